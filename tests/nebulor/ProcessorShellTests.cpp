@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "support/ProcessorChecks.h"
+
+TEST (NebulorProcessor, AnswersTheHostQueries)
+{
+    ZIRKAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Nebulor2");
+    EXPECT_TRUE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_FALSE (p.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (p.getBusCount (true), 1);
+    EXPECT_EQ (p.getBusCount (false), 1);
+    EXPECT_EQ (p.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (p.getMainBusNumOutputChannels(), 2);
+}
+
+TEST (NebulorProcessor, AcceptsOnlyTheListedBusLayouts)
+{
+    using S = juce::AudioChannelSet;
+    struct Case { S in, out; bool accepted; };
+    const Case cases[] = {
+        { S::stereo(), S::stereo(), true },    { S::disabled(), S::stereo(), true },
+        { S::mono(), S::mono(), true },        { S::disabled(), S::mono(), true },
+        { S::disabled(), S::disabled(), true }, { S::mono(), S::stereo(), false },
+        { S::stereo(), S::mono(), false },     { S::stereo(), S::create5point1(), false },
+        { S::quadraphonic(), S::quadraphonic(), false }, { S::stereo(), S::disabled(), false },
+    };
+
+    ZIRKAudioProcessor p;
+    for (auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST (NebulorProcessor, StateAndBlocks)
+{
+    ZIRKAudioProcessor p;
+    testsupport::expectStateRoundTrip (p);
+    testsupport::expectBadStateIgnored (p);
+    testsupport::expectFiniteBlocks (p, 48000.0, 512);
+}
