@@ -4,12 +4,3 @@
 
 static void NebulorDefaultPatch (benchmark::State& state) { bench::renderPhrase<ZIRKAudioProcessor> (state); }
 BENCHMARK (NebulorDefaultPatch)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,12 +4,3 @@
 
 static void VornaxDefaultPatch (benchmark::State& state) { bench::renderPhrase<Vornax> (state); }
 BENCHMARK (VornaxDefaultPatch)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
