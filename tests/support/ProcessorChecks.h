@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "support/AllocationCounter.h"
+
 namespace testsupport
 {
 inline void expectStateRoundTrip (juce::AudioProcessor& p)
@@ -49,7 +51,11 @@ inline void expectFiniteBlocks (juce::AudioProcessor& p, double rate, int block)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 10);
         if (i == 10)
             midi.addEvent (juce::MidiMessage::noteOff (1, 48), 0);
-        p.processBlock (buffer, midi);
+        {
+            ScopedAllocationCounter allocationsInBlock;
+            p.processBlock (buffer, midi);
+            EXPECT_EQ (allocationsInBlock.allocations(), 0u) << "block " << i << " allocated on the audio thread";
+        }
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             for (int s = 0; s < buffer.getNumSamples(); ++s)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, s)));
