@@ -6,6 +6,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <ctime>
+#include <fstream>
+#include <unistd.h>
 
 namespace bench
 {
@@ -87,5 +89,60 @@ template <typename Processor>
 void renderPhrase (benchmark::State& state)
 {
     renderPhrase<Processor> (state, [] (Processor&) {});
+}
+
+// An instance that plays nothing: share of one core it takes ("core_percent").
+template <typename Processor>
+void idleLoad (benchmark::State& state)
+{
+    Processor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (juce::jmax (2, processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+                                     blockSize);
+    juce::MidiBuffer midi;
+    const int blocks = (int) (phraseSeconds * sampleRate / blockSize);
+
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double start = threadCpuSeconds();
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            midi.clear();
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+        cpu += threadCpuSeconds() - start;
+    }
+    const double audio = (double) state.iterations() * blocks * blockSize / sampleRate;
+    state.counters["core_percent"] = benchmark::Counter (100.0 * cpu / audio);
+    processor.releaseResources();
+}
+
+inline double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream statm ("/proc/self/statm");
+    statm >> pages >> resident;
+    return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// Resident memory one prepared instance with its default patch adds to the process ("instance_MB").
+template <typename Processor>
+void instanceMemory (benchmark::State& state)
+{
+    double grown = 0.0;
+    for (auto _ : state)
+    {
+        const double before = residentMegabytes();
+        auto processor = std::make_unique<Processor>();
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+        grown = juce::jmax (grown, residentMegabytes() - before);
+        processor->releaseResources();
+    }
+    state.counters["instance_MB"] = benchmark::Counter (grown);
 }
 } // namespace bench
