@@ -2,10 +2,34 @@
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
-ZIRKAudioProcessorEditor::ZIRKAudioProcessorEditor (ZIRKAudioProcessor& processor)
-    : AudioProcessorEditor (processor)
+ZIRKAudioProcessorEditor::ZIRKAudioProcessorEditor (ZIRKAudioProcessor& owner)
+    : AudioProcessorEditor (owner), nebulor (owner)
 {
     setSize (960, 600);
+    shownError = getHeaderErrorText();
+    startTimer (100);
+}
+
+ZIRKAudioProcessorEditor::~ZIRKAudioProcessorEditor()
+{
+    stopTimer();
+}
+
+juce::String ZIRKAudioProcessorEditor::getHeaderErrorText() const
+{
+    if (! nebulor.isErrorSet())
+        return {};
+    return "Error: " + ZIRKAudioProcessor::getErrorMessage (nebulor.getErrorCode());
+}
+
+void ZIRKAudioProcessorEditor::timerCallback()
+{
+    const auto text = getHeaderErrorText();
+    if (text != shownError)
+    {
+        shownError = text;
+        repaint();
+    }
 }
 
 void ZIRKAudioProcessorEditor::paint (juce::Graphics& g)
@@ -20,4 +44,10 @@ void ZIRKAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawText ("Nebulor2", area.removeFromTop (48), juce::Justification::centredLeft);
     g.setFont (juce::Font (15.0f));
     g.drawText ("version " JucePlugin_VersionString, area.removeFromTop (24), juce::Justification::centredLeft);
+
+    if (shownError.isNotEmpty())
+    {
+        g.setColour (juce::Colour (0xffe0605a));
+        g.drawText (shownError, area.removeFromTop (24), juce::Justification::centredLeft);
+    }
 }

@@ -4,15 +4,25 @@
 
 class ZIRKAudioProcessor;
 
-// The Nebulor2 editor. For now it shows the instrument's name and version; the panels
-// arrive with the editor shell.
-class ZIRKAudioProcessorEditor : public juce::AudioProcessorEditor
+// The Nebulor2 editor. For now it shows the instrument's name, version and the processor's
+// error state; the panels arrive with the editor shell.
+class ZIRKAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                 private juce::Timer
 {
 public:
     explicit ZIRKAudioProcessorEditor (ZIRKAudioProcessor& processor);
+    ~ZIRKAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
 
+    // "Error: " and the message of the processor's error code while its error flag is set.
+    juce::String getHeaderErrorText() const;
+
 private:
+    void timerCallback() override;
+
+    ZIRKAudioProcessor& nebulor;
+    juce::String shownError;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessorEditor)
 };

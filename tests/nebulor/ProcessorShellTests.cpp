@@ -5,7 +5,8 @@
 
 TEST (NebulorProcessor, AnswersTheHostQueries)
 {
-    ZIRKAudioProcessor p;
+    auto instance = std::make_unique<ZIRKAudioProcessor>();
+    auto& p = *instance;
     EXPECT_EQ (p.getName(), "Nebulor2");
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
@@ -30,21 +31,21 @@ TEST (NebulorProcessor, AcceptsOnlyTheListedBusLayouts)
         { S::quadraphonic(), S::quadraphonic(), false }, { S::stereo(), S::disabled(), false },
     };
 
-    ZIRKAudioProcessor p;
+    auto p = std::make_unique<ZIRKAudioProcessor>();
     for (auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (c.in);
         layout.outputBuses.add (c.out);
-        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
+        EXPECT_EQ (p->checkBusesLayoutSupported (layout), c.accepted)
             << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }
 
 TEST (NebulorProcessor, StateAndBlocks)
 {
-    ZIRKAudioProcessor p;
-    testsupport::expectStateRoundTrip (p);
-    testsupport::expectBadStateIgnored (p);
-    testsupport::expectFiniteBlocks (p, 48000.0, 512);
+    auto p = std::make_unique<ZIRKAudioProcessor>();
+    testsupport::expectStateRoundTrip (*p);
+    testsupport::expectBadStateIgnored (*p);
+    testsupport::expectFiniteBlocks (*p, 48000.0, 512);
 }

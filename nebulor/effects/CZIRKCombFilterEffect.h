@@ -1,0 +1,36 @@
+#pragma once
+
+#include "nebulor/effects/CZIRKEffect.h"
+
+class CZIRKSettings;
+
+// The "COMB FILTER": a feedback comb tuned in Hz, run four times oversampled by the bus.
+// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
+// buffer passes untouched; parameterChanged only switches the effect on and off.
+class CZIRKCombFilterEffect : public CZIRKEffect
+{
+public:
+    CZIRKCombFilterEffect (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    bool init() override;
+    void initCompatibilityParameters() override {}
+    void initCompatibilityParameters5() override {}
+    void prepareToPlay (double, int) override {}
+    void updateTiming() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+
+private:
+    void initParameters();
+
+    CZIRKSettings* m_settings = nullptr;
+
+    std::atomic<float>* m_pOnOff = nullptr;
+    std::atomic<float>* m_pFrequency = nullptr;
+    std::atomic<float>* m_pDrive = nullptr;
+    std::atomic<float>* m_pLevel = nullptr;
+    std::atomic<float>* m_pDryWet = nullptr;
+    std::atomic<float>* m_pGain = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (CZIRKCombFilterEffect)
+};

@@ -1,0 +1,167 @@
+#include "nebulor/effects/CZIRKEffect.h"
+
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
+CZIRKEffect::~CZIRKEffect()
+{
+    if (m_processor == nullptr)
+        return;
+
+    auto& tree = m_processor->getParameterTree();
+    for (auto* parameter : getParameters())
+        if (parameter != nullptr)
+            tree.removeParameterListener (parameter->paramID, this);
+}
+
+void CZIRKEffect::setOversampling (int hostSampleRate, bool oversample)
+{
+    sampleRate = oversample ? hostSampleRate * 4 : hostSampleRate;
+
+    if (oversample != oversampled)
+    {
+        oversampled = oversample;
+        prepareToPlay ((double) sampleRate, samplesPerBlock);
+    }
+}
+
+bool CZIRKEffect::isOffOrSwitchingOff() const
+{
+    return isOff.load() || offRequested.load();
+}
+
+void CZIRKEffect::switchOff()
+{
+    offRequested.exchange (true);
+    if (m_processor != nullptr)
+        m_processor->requestUIUpdate (true, false, false, -1, -1);
+}
+
+void CZIRKEffect::switchOn()
+{
+    offRequested.exchange (false);
+    if (m_processor != nullptr)
+        m_processor->requestUIUpdate (true, false, false, -1, -1);
+}
+
+void CZIRKEffect::stepOnOffFade()
+{
+    if (offRequested.load())
+    {
+        if (isOff.load())
+            fadeCounter.exchange (0);
+        else if (fadeCounter.load() > 0)
+            fadeCounter.fetch_sub (1);
+        else
+            isOff.exchange (true);
+    }
+    else
+    {
+        if (! isOff.load())
+            fadeCounter.exchange (fadeSteps);
+        else if (fadeCounter.load() < fadeSteps)
+            fadeCounter.fetch_add (1);
+        else
+            isOff.exchange (false);
+    }
+}
+
+void CZIRKEffect::setEffectName (const juce::String& name)
+{
+    const juce::SpinLock::ScopedLockType lock (stringLock);
+    m_effectName = name;
+}
+
+juce::String CZIRKEffect::getEffectName() const
+{
+    const juce::SpinLock::ScopedLockType lock (stringLock);
+    return m_effectName;
+}
+
+juce::String CZIRKEffect::getOnOffParameterId() const
+{
+    const juce::SpinLock::ScopedLockType lock (stringLock);
+    return m_onOffParameterId;
+}
+
+juce::Array<juce::RangedAudioParameter*> CZIRKEffect::getParameters() const
+{
+    juce::Array<juce::RangedAudioParameter*> result;
+    for (auto& entry : m_parameterMap)
+        result.add (entry.second);
+    return result;
+}
+
+bool CZIRKEffect::isFullyOff() const
+{
+    return isOff.load() && offRequested.load();
+}
+
+void CZIRKEffect::restartFadeIn()
+{
+    if (! isOff.load() && ! offRequested.load())
+    {
+        fadeCounter.exchange (0);
+        offRequested.exchange (false);
+        isOff.exchange (true);
+    }
+}
+
+void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
+                                         juce::AudioProcessorValueTreeState& tree,
+                                         const juce::String& id,
+                                         const juce::String& name,
+                                         const juce::String& label,
+                                         int parameterNumber,
+                                         int modDestination,
+                                         juce::NormalisableRange<float> range,
+                                         float defaultValue,
+                                         ZIRKValueToText valueToText,
+                                         ZIRKTextToValue textToValue,
+                                         bool isMetaParameter,
+                                         bool isAutomatable,
+                                         bool isDiscrete,
+                                         bool isOnOffParameter,
+                                         bool addListener)
+{
+    juce::String fullId = id;
+    if (m_busNumber > 0)
+    {
+        fullId << "_bus" << (m_busNumber + 1);
+        modDestination = 0;
+    }
+
+    const juce::String prefix = getEffectName() == "Nebulor2" ? juce::String()
+                                                                : "FXBUS " + juce::String (m_busNumber + 1) + " ";
+    const juce::String hostName = (prefix + name).substring (0, maxNameLength);
+
+    auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
+                          .withLabel (label)
+                          .withStringFromValueFunction ([f = std::move (valueToText)] (float v, int) { return f (v); })
+                          .withValueFromStringFunction (std::move (textToValue))
+                          .withMeta (isMetaParameter)
+                          .withAutomatable (isAutomatable)
+                          .withDiscrete (isDiscrete)
+                          .withCategory (juce::AudioProcessorParameter::genericParameter)
+                          .withBoolean (false);
+
+    auto* parameter = tree.createAndAddParameter (
+        std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { fullId, 1 },
+                                                                         hostName, range, defaultValue, attributes));
+
+    m_parameterMap.emplace (parameterNumber, parameter);
+
+    if (m_processor != nullptr)
+        m_processor->recordModDestination (modDestination, fullId, range, parameter);
+
+    if (out != nullptr)
+        *out = tree.getRawParameterValue (fullId);
+
+    if (addListener)
+        tree.addParameterListener (fullId, this);
+
+    if (isOnOffParameter)
+    {
+        const juce::SpinLock::ScopedLockType lock (stringLock);
+        m_onOffParameterId = fullId;
+    }
+}

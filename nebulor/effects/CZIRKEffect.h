@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "nebulor/processor/ZIRKConverters.h"
+
+class ZIRKAudioProcessor;
+
+// Common base of the bus effects and of the engine: parameter creation, on/off fade,
+// oversampling state. Parameter changes arrive as parameterChanged calls from the tree.
+class CZIRKEffect : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    static constexpr int fadeSteps = 2000;
+
+    CZIRKEffect() = default;
+    // Unregisters from every parameter in the map (the tree outlives every effect).
+    ~CZIRKEffect() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override = 0;
+    virtual bool init() = 0;
+    virtual void initCompatibilityParameters() = 0;
+    virtual void initCompatibilityParameters5() = 0;
+    virtual void prepareToPlay (double sampleRate, int samplesPerBlock) = 0;
+    virtual void updateTiming() = 0;
+    virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
+
+    void setOversampling (int hostSampleRate, bool oversample);
+    bool isOffOrSwitchingOff() const;
+    void switchOff();
+    void switchOn();
+    void stepOnOffFade();
+
+    void setEffectName (const juce::String& name);
+    juce::String getEffectName() const;
+    juce::String getOnOffParameterId() const;
+    juce::Array<juce::RangedAudioParameter*> getParameters() const;
+    bool isFullyOff() const;
+    void restartFadeIn();
+
+    int getBusNumber() const { return m_busNumber; }
+    ZIRKAudioProcessor* getProcessor() const { return m_processor; }
+
+    // Creates one parameter in the tree and records it: value pointer into out, the effect's
+    // map under parameterNumber, the processor's modulation-destination tables. On bus 2 and 3
+    // the id gets "_bus2"/"_bus3" and no destination; every creator other than the engine
+    // ("Nebulor2") prefixes the name with "FXBUS n ". The host name is cut to 31 characters.
+    void createAndAddParameter (std::atomic<float>** out,
+                                juce::AudioProcessorValueTreeState& tree,
+                                const juce::String& id,
+                                const juce::String& name,
+                                const juce::String& label,
+                                int parameterNumber,
+                                int modDestination,
+                                juce::NormalisableRange<float> range,
+                                float defaultValue,
+                                ZIRKValueToText valueToText,
+                                ZIRKTextToValue textToValue,
+                                bool isMetaParameter,
+                                bool isAutomatable,
+                                bool isDiscrete,
+                                bool isOnOffParameter,
+                                bool addListener);
+
+    static constexpr int maxNameLength = 31;
+
+protected:
+    bool oversampled = false;
+    int sampleRate = 41000;
+    int samplesPerBlock = 100;
+    std::atomic<bool> isOff { false };
+    std::atomic<bool> offRequested { false };
+    std::atomic<int> fadeCounter { 0 };
+
+    int m_busNumber = 0;
+    ZIRKAudioProcessor* m_processor = nullptr;
+    std::multimap<int, juce::RangedAudioParameter*> m_parameterMap;
+    juce::String m_effectName;
+    juce::String m_onOffParameterId;
+
+private:
+    // Guards the two strings, which other threads may replace while the editor reads them.
+    mutable juce::SpinLock stringLock;
+
+    JUCE_DECLARE_NON_COPYABLE (CZIRKEffect)
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKFXBus.h"
+#include "nebulor/engine/CZIRKParamState.h"
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+class ZIRKAudioProcessor;
+
+// The synth engine: builds every parameter through its parameter builders (it is the creating
+// effect with bus number 0) and renders each block. No voices exist yet: it renders silence.
+class CZIRKXperience : public CZIRKEffect
+{
+public:
+    static constexpr int maxBlockSize = 32768;
+    static constexpr int numFXBusses = 3;
+
+    explicit CZIRKXperience (ZIRKAudioProcessor* processor);
+    ~CZIRKXperience() override;
+
+    // Runs the parameter builders in the host's parameter order; always true.
+    bool init() override;
+    // Limits the block size to 32768 (error 21 when it had to) and sizes the engine for it.
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    bool processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
+                            bool isPlaying, double ppqPosition, bool isLooping,
+                            double ppqPositionOfLastBarStart, double bpm);
+
+    bool suspendProcessing();
+    bool resumeProcessing();
+    bool isProcessingSuspended() const { return m_bSuspendAcknowledged.load(); }
+    bool isSuspendRequested() const { return m_bSuspendRequested.load(); }
+
+    void swapChangedWavetables() {}
+    void applyPendingDataChanges() {}
+
+    // CZIRKEffect operations the engine does not use as an effect.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void initCompatibilityParameters() override {}
+    void initCompatibilityParameters5() override {}
+    void updateTiming() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+
+    CZIRKSettings& getSettings() { return m_settings; }
+    CZIRKParamState* getParamState() const { return m_settings.paramState.get(); }
+    CZIRKPoly& getPoly() { return m_poly; }
+    CZIRKFXBus& getFXBus (int busIndex) { return m_fxBus[juce::jlimit (0, numFXBusses - 1, busIndex)]; }
+
+    int getSampleRate() const { return engineSampleRate.load(); }
+    int getSamplesPerBlock() const { return engineSamplesPerBlock.load(); }
+
+    std::atomic<int> engineSampleRate { 44100 };
+    std::atomic<int> engineSamplesPerBlock { 0 };
+    std::atomic<int> m_iFadeOutSamplesLeft { 0 };
+    std::atomic<int> m_iFadeInSamplesLeft { 0 };
+    std::atomic<int> m_iFadeLength { 2000 };
+
+private:
+    CZIRKSettings m_settings;
+    ZIRKAudioProcessor* m_pProcessor = nullptr;
+    CZIRKPoly m_poly;
+    CZIRKFXBus m_fxBus[numFXBusses];
+
+    std::atomic<bool> m_bSuspendRequested { false };
+    std::atomic<bool> m_bSuspendAcknowledged { false };
+    std::atomic<bool> m_bPrepareBusy { false };
+    std::int64_t m_iInitialSampleRate = 44100;
+
+    JUCE_DECLARE_NON_COPYABLE (CZIRKXperience)
+};
