@@ -2,8 +2,8 @@
 
 #include "vornax/engine/Vornax.h"
 
-VornaxEditor::VornaxEditor (Vornax& processor, juce::AudioProcessorValueTreeState*)
-    : AudioProcessorEditor (processor)
+VornaxEditor::VornaxEditor (Vornax& owner, juce::AudioProcessorValueTreeState*)
+    : AudioProcessorEditor (owner)
 {
     setSize (900, 520);
 }

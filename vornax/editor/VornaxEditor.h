@@ -9,7 +9,7 @@ class Vornax;
 class VornaxEditor : public juce::AudioProcessorEditor
 {
 public:
-    VornaxEditor (Vornax& processor, juce::AudioProcessorValueTreeState* parameters);
+    VornaxEditor (Vornax& owner, juce::AudioProcessorValueTreeState* parameters);
 
     void paint (juce::Graphics& g) override;
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "vornax/engine/AcidFilter.h"
+#include "vornax/engine/BiquadFilter.h"
+#include "vornax/engine/DiodeFilter.h"
+#include "vornax/engine/RcSmoother.h"
+
+#include <cmath>
+#include <complex>
+#include <limits>
+
+TEST (RcSmoother, ZeroTimeConstantFollowsTheInput)
+{
+    RcSmoother s;
+    s.setSampleRate (44100.0);
+    s.setTimeConstant (0.0);
+    for (double x : { 1.0, -3.0, 0.25 })
+        EXPECT_EQ (s.process (x), x);
+
+    s.setTimeConstant (10.0);
+    s.setState (0.0);
+    for (int i = 0; i < 441; ++i)
+        s.process (1.0);
+    EXPECT_NEAR (s.getState(), 1.0 - std::exp (-1.0), 1e-9);
+}
+
+TEST (AcidFilter, NoResonanceMeansNoFeedbackAndUnityGain)
+{
+    AcidFilter f;
+    f.setSampleRate (4 * 44100.0);
+    f.setResonance (0.0);
+    f.calculateCoefficientsApprox (800.0);
+    EXPECT_EQ (f.k, 0.0);
+    EXPECT_EQ (f.g, 1.0);
+
+    // The ladder passes DC with y4 = x, and the output is 2 * y4.
+    double y = 0.0;
+    for (int i = 0; i < 200000; ++i)
+        y = f.process (1.0);
+    EXPECT_NEAR (f.y4, 1.0, 1e-6);
+    EXPECT_NEAR (y, 2.0, 2e-6);
+
+    f.setResonance (1.0);
+    EXPECT_NEAR (f.getResonanceSkewed(), 1.0, 1e-12);
+    EXPECT_GT (f.k, 0.0);
+}
+
+TEST (ResonantFilters, CutoffIsLimitedTo200To20000)
+{
+    for (auto [request, stored] : { std::pair { 100.0, 200.0 }, { 30000.0, 20000.0 }, { 1234.0, 1234.0 } })
+    {
+        AcidFilter a;
+        a.calculateCoefficientsApprox (request);
+        EXPECT_EQ (a.getCutoff(), stored);
+
+        DiodeFilter d;
+        d.setCutoff (request);
+        EXPECT_EQ (d.getCutoff(), stored);
+    }
+}
+
+TEST (DiodeFilter, OctaveStageCoefficientIsCapped)
+{
+    DiodeFilter d;
+    d.setSampleRate (4 * 44100.0);
+    d.setOctave (true);
+    d.setCutoff (19000.0); // 2 pi 1.33 fc / fs = 0.9; well below the cap
+    EXPECT_LT (d.alphaOctave, std::tan (1.4) / (1.0 + std::tan (1.4)));
+
+    d.setSampleRate (4 * 8000.0);
+    d.setCutoff (19000.0);
+    EXPECT_NEAR (d.alphaOctave, std::tan (1.4) / (1.0 + std::tan (1.4)), 1e-15);
+}
+
+TEST (DiodeFilter, NonFiniteStateIsCleared)
+{
+    DiodeFilter d;
+    d.setSampleRate (4 * 44100.0);
+    d.setResonance (0.5);
+    d.process (std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE (std::isfinite (d.z1 + d.z2 + d.z3 + d.z4));
+
+    DiodeFilter fresh;
+    fresh.setSampleRate (4 * 44100.0);
+    fresh.setResonance (0.5);
+    EXPECT_EQ (d.process (0.3), fresh.process (0.3));
+    EXPECT_TRUE (std::isfinite (d.process (0.3)));
+}
+
+TEST (BiquadFilter, NotchPassesDcAndHighsAndCutsAround7Hz)
+{
+    BiquadFilter b;
+    b.setSampleRate (44100.0);
+    b.setMode (BiquadFilter::bandReject);
+    b.setFrequency (7.5164);
+    b.setBandwidth (4.7);
+
+    auto gainAt = [&b] (double hz)
+    {
+        const auto z = std::polar (1.0, -2.0 * M_PI * hz / 44100.0);
+        const auto num = b.b0 + b.b1 * z + b.b2 * z * z;
+        const auto den = 1.0 - b.a1 * z - b.a2 * z * z;
+        return std::abs (num / den);
+    };
+    EXPECT_NEAR (gainAt (0.0), 1.0, 1e-9);
+    EXPECT_NEAR (gainAt (22050.0), 1.0, 1e-6);
+    EXPECT_NEAR (gainAt (1000.0), 1.0, 1e-3);
+    EXPECT_LT (gainAt (7.5164), 1e-6);
+    EXPECT_LT (gainAt (3.0), 0.9);
+
+    BiquadFilter lp;
+    lp.setSampleRate (44100.0);
+    lp.setMode (BiquadFilter::lowpass12);
+    lp.setGain (-3.0103);
+    lp.setFrequency (200.0);
+    double y = 0.0;
+    for (int i = 0; i < 44100; ++i)
+        y = lp.process (1.0);
+    EXPECT_NEAR (y, 1.0, 1e-9);
+}

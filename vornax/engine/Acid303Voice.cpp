@@ -1,0 +1,324 @@
+#include "vornax/engine/Acid303Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// 12th-order elliptic low-pass at the oversampled rate; stop band from the host's Nyquist.
+constexpr double antiAliasA[12] = { -9.189160465218947,  40.1775536968705,   -110.11636661771178, 210.18506612078195,
+                                    -293.8474477190324,  308.16345558359234, -244.06786780384243, 144.81877911392738,
+                                    -62.7706921517242,   18.867762095902137, -3.5327094230551848, 0.3118318927520315 };
+constexpr double antiAliasB[13] = { 0.00013671732099945628, -0.0005553850126560638, 0.0013681887636296387,
+                                    -0.0022158566490711852, 0.0028320091007278322,  -0.0029776933151090413,
+                                    0.003028362824351499,   -0.0029776933151090413, 0.002832009100727833,
+                                    -0.002215856649071186,  0.0013681887636296393,  -0.0005553850126560638,
+                                    0.00013671732099945636 };
+
+int clampKey (unsigned int value) noexcept { return value > 127u ? 64 : (int) value; }
+} // namespace
+
+Acid303Voice::Acid303Voice()
+{
+    updateEnvModScalerAndOffset();
+    waveTable1.setShape (BandLimitedWaveTable::sawtooth);
+    waveTable2.setShape (BandLimitedWaveTable::saturatedSquare);
+    filterEnvelope.setTimeConstant (200.0);
+
+    ampEnvelope.setAttack (0.0);
+    ampEnvelope.setDecay (1230.0);
+    ampEnvelope.setSustain (0.0);
+    ampEnvelope.setRelease (0.5);
+    ampEnvelope.setTauScale (1.0);
+
+    pitchSmoother.setTimeConstant (60.0);
+    ampDeClicker.setMode (BiquadFilter::lowpass12);
+    ampDeClicker.setGain (-3.0103);
+    ampDeClicker.setFrequency (200.0);
+    envSmoother1.setTimeConstant (0.0);
+    envSmoother2.setTimeConstant (15.0);
+
+    preHighpass.setMode (OnePoleFilter::highpass);
+    postHighpass.setMode (OnePoleFilter::highpass);
+    postAllpass.setMode (OnePoleFilter::allpass);
+    notchFilter.setMode (BiquadFilter::bandReject);
+
+    setSampleRate (44100.0);
+
+    waveTable1.setShapeParameter (0.5);
+    waveTable2.setShapeParameter (0.5);
+
+    preHighpass.setCutoff (44.486);
+    postHighpass.setCutoff (24.167);
+    postAllpass.setCutoff (14.008);
+    notchFilter.setFrequency (7.5164);
+    notchFilter.setBandwidth (4.7);
+    teeBeeFilter.setFeedbackHighpassCutoff (150.0);
+}
+
+void Acid303Voice::setSampleRate (double rate)
+{
+    if (rate > 0.0)
+    {
+        filterEnvelope.setSampleRate (rate);
+        ampEnvelope.setSampleRate (rate);
+
+        pitchSmoother.setSampleRate (rate);
+        ampDeClicker.setSampleRate (rate);
+        envSmoother1.setSampleRate (rate);
+        envSmoother2.setSampleRate (rate);
+        lfo.setSampleRate (rate);
+        postHighpass.setSampleRate (rate);
+        postAllpass.setSampleRate (rate);
+        notchFilter.setSampleRate (rate);
+
+        const double oversampled = 4.0 * rate;
+        preHighpass.setSampleRate (oversampled);
+        oscillatorRate = oversampled;
+        oscillatorRateReciprocal = 1.0 / oversampled;
+        increment = frequency * tableLength * oscillatorRateReciprocal;
+        teeBeeFilter.setSampleRate (oversampled);
+        diodeFilter.setSampleRate (oversampled);
+
+        sampleRate = rate;
+    }
+}
+
+void Acid303Voice::setFilterModel (int model)
+{
+    filterModel = model;
+    diodeFilter.setOctave (model == diodeOctave);
+
+    if (model == teeBee)
+    {
+        if (modulatedCutoff != teeBeeFilter.getCutoff())
+            teeBeeFilter.calculateCoefficientsApprox (modulatedCutoff);
+    }
+    else if (modulatedCutoff != diodeFilter.getCutoff())
+    {
+        diodeFilter.setCutoff (modulatedCutoff);
+    }
+}
+
+void Acid303Voice::setSlideTime (double ms)
+{
+    if (ms < 0.0)
+        return;
+    slideTime = ms;
+    if (pitchSmoother.getTimeConstant() != 0.2 * slideTime)
+        pitchSmoother.setTimeConstant (0.2 * slideTime);
+}
+
+void Acid303Voice::updateEnvModScalerAndOffset()
+{
+    const double l = std::log (cutoff * 0.003186587996742342);
+    const double m = envMod;
+    envScaler = m * 0.03773996325111173 - m * l * 0.018572008288799072 + (0.736965594166206 - l * 0.36266413489449617)
+                + (m * 0.020641566168946635 + 0.4253480734017308) * l;
+    envOffset = l * 0.023765171889711553 + 0.294391201442418;
+}
+
+double Acid303Voice::pitchOfNote (int note) const noexcept
+{
+    return tuning * std::exp ((double) note * 0.05776226504666211) * 0.018581361171917516;
+}
+
+void Acid303Voice::noteOn (unsigned int note, int velocity)
+{
+    if (velocity != 0)
+    {
+        const bool accented = velocity >= 100;
+        if (numHeldNotes == 0)
+            triggerNote ((int) note, accented);
+        else
+            slideToNote ((int) note, accented);
+
+        // A list that is full (note-offs went missing) forgets its oldest key.
+        const int keep = std::min (numHeldNotes, maxHeldNotes - 1);
+        for (int i = keep; i > 0; --i)
+            heldNotes[(size_t) i] = heldNotes[(size_t) (i - 1)];
+        heldNotes[0] = { clampKey (note), velocity > 127 ? 64 : velocity, 0 };
+        numHeldNotes = keep + 1;
+    }
+    else
+    {
+        const int key = clampKey (note);
+        int kept = 0;
+        for (int i = 0; i < numHeldNotes; ++i)
+            if (heldNotes[(size_t) i].key != key)
+                heldNotes[(size_t) kept++] = heldNotes[(size_t) i];
+        numHeldNotes = kept;
+
+        if (numHeldNotes > 0)
+            targetFrequency = 8.175798915643707 * std::exp2 ((double) heldNotes[0].key / 12.0);
+        else
+            ampEnvelope.noteOff();
+    }
+    idle = false;
+}
+
+void Acid303Voice::clearFilterStates()
+{
+    teeBeeFilter.reset();
+    diodeFilter.reset();
+    preHighpass.reset();
+    postHighpass.reset();
+    postAllpass.reset();
+    notchFilter.reset();
+    ampDeClicker.reset();
+    antiAliasState.fill (0.0);
+}
+
+void Acid303Voice::applyAccentAndRelease (bool accented)
+{
+    double releaseTime;
+    if (accented)
+    {
+        accentGain = accent;
+        if (accentDecay > 0.001)
+            filterEnvelope.setTimeConstant (accentDecay);
+        releaseTime = accentRelease;
+    }
+    else
+    {
+        accentGain = 0.0;
+        if (filterDecay > 0.001)
+            filterEnvelope.setTimeConstant (filterDecay);
+        releaseTime = normalRelease;
+    }
+    ampEnvelope.setRelease (releaseTime);
+}
+
+void Acid303Voice::triggerNote (int note, bool accented)
+{
+    if (idle)
+    {
+        phase = startPhase;
+        clearFilterStates();
+    }
+
+    applyAccentAndRelease (accented);
+
+    const double f = pitchOfNote (note);
+    filterEnvelope.trigger();
+    pitchSmoother.setState (f);
+    targetFrequency = f;
+
+    ampEnvelope.trigger();
+    idle = false;
+}
+
+void Acid303Voice::slideToNote (int note, bool accented)
+{
+    targetFrequency = pitchOfNote (note);
+    applyAccentAndRelease (accented);
+    idle = false;
+}
+
+double Acid303Voice::antiAlias (double y) noexcept
+{
+    double w = y + 1.1754943508222875e-38;
+    for (int k = 0; k < 12; ++k)
+        w -= antiAliasA[k] * antiAliasState[(size_t) k];
+
+    double z = antiAliasB[0] * w;
+    for (int k = 0; k < 12; ++k)
+        z += antiAliasB[k + 1] * antiAliasState[(size_t) k];
+
+    for (int k = 11; k > 0; --k)
+        antiAliasState[(size_t) k] = antiAliasState[(size_t) (k - 1)];
+    antiAliasState[0] = w;
+    return z;
+}
+
+void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, int end)
+{
+    if (first >= end)
+        return;
+
+    float* out = buffer.getWritePointer (0);
+
+    for (int n = first; n < end; ++n)
+    {
+        if (idle)
+        {
+            out[n] = 0.0f;
+            continue;
+        }
+
+        double cutoffExponentMod = 0.0, volumeMod = 1.0, pitchMod = 1.0;
+        if (lfoEnabled && lfoDepth > 0.0)
+        {
+            const double b = lfo.next();
+            const double d = lfoDepth;
+            switch (lfoDestination)
+            {
+                case lfoToCutoff: cutoffExponentMod = (2.0 * d - 1.0) * (4.0 * b - 2.0); break;
+                case lfoToVolume: volumeMod = d * (2.0 * b - 1.0) + (1.0 - d); break;
+                case lfoToPitch:  pitchMod = std::exp2 ((2.0 * b - 1.0) * (2.0 * d - 1.0)); break;
+                default: break;
+            }
+        }
+
+        const double f = pitchSmoother.process (targetFrequency) * pitchMod;
+        if (f > 0.0 && f < 20000.0)
+            frequency = f;
+        increment = frequency * tableLength * oscillatorRateReciprocal;
+
+        const double e = filterEnvelope.process();
+        const double s1 = envSmoother1.process (e);
+        const double s2 = envSmoother2.process (accentGain > 0.0 ? e : 0.0);
+        const double exponent = (s1 - envOffset) * envScaler + s2 * accentGain + cutoffExponentMod;
+        const double fc = cutoff * std::exp2 (exponent);
+
+        // Comparing the limited value gives the same coefficients as recomputing every sample.
+        // Only the filter in use follows per sample; the other catches up when it is selected.
+        modulatedCutoff = std::clamp (fc, AcidFilter::minCutoff, AcidFilter::maxCutoff);
+        if (filterModel == teeBee)
+        {
+            if (modulatedCutoff != teeBeeFilter.getCutoff())
+                teeBeeFilter.calculateCoefficientsApprox (modulatedCutoff);
+        }
+        else if (modulatedCutoff != diodeFilter.getCutoff())
+        {
+            diodeFilter.setCutoff (modulatedCutoff);
+        }
+
+        double a = ampEnvelope.process();
+        if (ampEnvelope.isNoteOn())
+            a += (4.0 * accentGain + 0.45) * e;
+        const double smoothedAmp = ampDeClicker.process (a);
+
+        int level = 0;
+        if (increment >= 0.5)
+        {
+            int exp2 = 0;
+            std::frexp (increment, &exp2);
+            level = std::min (exp2 + 1, BandLimitedWaveTable::numLevels - 1);
+        }
+        const double* saw = waveTable1.getLevel (level);
+        const double* sq = waveTable2.getLevel (level);
+
+        double z = 0.0;
+        for (int os = 0; os < 4; ++os)
+        {
+            while (phase >= tableLength)
+                phase -= tableLength;
+            const int i = (int) phase;
+            const double t = phase - (double) i;
+            const double sawValue = t * saw[i + 1] + (1.0 - t) * saw[i];
+            const double sqValue = t * sq[i + 1] + (1.0 - t) * sq[i];
+            const double o = (waveformBlend - 1.0) * sawValue - 0.5 * waveformBlend * sqValue;
+            phase += increment;
+
+            const double x = preHighpass.process (o);
+            const double y = filterModel == teeBee ? teeBeeFilter.process (x) : diodeFilter.process (x);
+            z = antiAlias (y);
+        }
+
+        const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
+        out[n] = (float) (corrected * smoothedAmp * outputGain * volumeMod);
+    }
+
+    buffer.setNotClear();
+}
