@@ -1,0 +1,320 @@
+#include "CZIRKOscillatorBank.h"
+
+#include "ZIRKUndoableWavetableAction.h"
+
+namespace
+{
+// One process-wide spin lock serialises every slot access; it is held only for a reference
+// count change, so the audio thread never waits on a sleeping thread.
+juce::SpinLock& slotLock()
+{
+    static juce::SpinLock lock;
+    return lock;
+}
+} // namespace
+
+CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::load (const WaveTablePtr& slot)
+{
+    const juce::SpinLock::ScopedLockType sl (slotLock());
+    return slot;
+}
+
+void CZIRKOscillatorBank::store (WaveTablePtr& slot, WaveTablePtr value)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (slotLock());
+        slot.swap (value);
+    }
+    // `value` now holds the old table; releasing it here (outside the spin lock) may free it.
+}
+
+CZIRKOscillatorBank::CZIRKOscillatorBank (CZIRKWaveTable::Host& h, juce::UndoManager* um, int index)
+    : undoManager (um), host (h), bankIndex (index)
+{
+    raiseAllNotifications();
+    recordingActive = false;
+    recordedPosition = -1;
+    displayFlag = false;
+    undoPending = true;
+    store (undoPreviousWavetable, nullptr);
+    store (undoCopyWavetable, nullptr);
+    startTimer (1000);
+
+    auto table = std::make_shared<CZIRKWaveTable> (host);
+    table->addPosition();
+    replaceWavetable (std::move (table));
+}
+
+CZIRKOscillatorBank::~CZIRKOscillatorBank()
+{
+    stopTimer();
+    store (currentWavetable, nullptr);
+    store (softChangedWavetable, nullptr);
+    store (changedWavetable, nullptr);
+    store (undoPreviousWavetable, nullptr);
+    store (undoCopyWavetable, nullptr);
+}
+
+void CZIRKOscillatorBank::raiseAllNotifications() noexcept
+{
+    freqDomainViewChanged = true;
+    oscilloscopeChanged = true;
+    oscilloscopeContentChanged = true;
+    softChangeCommitted = true;
+    positionViewChanged = true;
+}
+
+void CZIRKOscillatorBank::raiseViewFlags() noexcept
+{
+    freqDomainViewChanged = true;
+    oscilloscopeChanged = true;
+    oscilloscopeContentChanged = true;
+    positionViewChanged = true;
+}
+
+void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
+{
+    // Sized here, on the editor's thread, so the audio thread never resizes a new table's buffers.
+    if (table != nullptr)
+        table->prepareBlockBuffers (preparedBlockSize.load());
+    const juce::ScopedLock sl (bankLock);
+    store (changedWavetable, std::move (table));
+    raiseViewFlags();
+    undoPending = true;
+}
+
+void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
+{
+    if (table != nullptr)
+        table->prepareBlockBuffers (preparedBlockSize.load());
+    const juce::ScopedLock sl (bankLock);
+    store (currentWavetable, std::move (table));
+    store (softChangedWavetable, nullptr);
+    store (changedWavetable, nullptr);
+    softFadeActive = false;
+    softFadeTargetId = -1;
+    softFadeArmed = false;
+    raiseViewFlags();
+    store (undoPreviousWavetable, nullptr);
+    store (undoCopyWavetable, nullptr);
+    undoPending = true;
+}
+
+CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::getEditableWavetable (bool forceClone, bool copyGenerated)
+{
+    if (! forceClone)
+        if (auto pending = getChangedWavetable())
+            return pending;
+
+    WaveTablePtr result;
+    if (auto current = getWavetable())
+    {
+        result = current->getClonedInstance (false, copyGenerated);
+        setWavetable (result);
+    }
+    if (result == nullptr)
+        result = std::make_shared<CZIRKWaveTable> (host);
+    return result;
+}
+
+void CZIRKOscillatorBank::startPositionRecording (int position)
+{
+    recordingActive = true;
+    recordedPosition = position;
+}
+
+void CZIRKOscillatorBank::stopPositionRecording()
+{
+    recordingActive = false;
+    beginBackgroundEdit();
+    auto table = getEditableWavetable (false, false);
+    const int recorded = recordedPosition.load();
+    if (recorded >= 0 && recorded + 1 < table->getNumPositions())
+    {
+        table->deletePosition (recorded);
+        setWavetable (table);
+    }
+    endBackgroundEdit();
+    recordedPosition = -1;
+}
+
+void CZIRKOscillatorBank::setDisplayFlag (bool flag)
+{
+    displayFlag = flag;
+    oscilloscopeChanged = true;
+}
+
+void CZIRKOscillatorBank::invalidateAllFreqTables()
+{
+    for (const auto& table : { getWavetable(), getSoftChangedWavetable(), getChangedWavetable() })
+        if (table != nullptr)
+            table->invalidateFreqTables();
+}
+
+void CZIRKOscillatorBank::prepareBlockBuffers (int samples)
+{
+    preparedBlockSize = juce::jmax (1, samples);
+    for (const auto& table : { getWavetable(), getSoftChangedWavetable(), getChangedWavetable() })
+        if (table != nullptr)
+            table->prepareBlockBuffers (samples);
+}
+
+void CZIRKOscillatorBank::setVoiceFadeFlag (int voice) noexcept
+{
+    if (voice >= 0 && voice < maxVoices)
+        voiceFadeFlags[(size_t) voice] = true;
+}
+
+void CZIRKOscillatorBank::clearVoiceFadeFlag (int voice) noexcept
+{
+    if (voice >= 0 && voice < maxVoices)
+        voiceFadeFlags[(size_t) voice] = false;
+}
+
+void CZIRKOscillatorBank::clearVoiceFadeFlags() noexcept
+{
+    for (auto& f : voiceFadeFlags)
+        f = false;
+}
+
+bool CZIRKOscillatorBank::isAnyVoiceFading() const noexcept
+{
+    for (const auto& f : voiceFadeFlags)
+        if (f.load())
+            return true;
+    return false;
+}
+
+void CZIRKOscillatorBank::startSoftChange()
+{
+    if (! softFadeActive)
+    {
+        clearVoiceFadeFlags();
+    }
+    else if (softFadeArmed && ! isAnyVoiceFading())
+    {
+        softFadeTargetId = -1;
+        softFadeActive = false;
+    }
+
+    if (runningEditCount.load() < 0)
+        runningEditCount = 0;
+
+    // Plain pointer tests under the spin lock: no reference is taken or dropped here.
+    bool hasChanged, hasSoft;
+    {
+        const juce::SpinLock::ScopedLockType sl (slotLock());
+        hasChanged = changedWavetable != nullptr;
+        hasSoft = softChangedWavetable != nullptr;
+    }
+    if (! hasChanged && ! hasSoft)
+        return;
+
+    const juce::ScopedTryLock tl (bankLock);
+    if (! tl.isLocked())
+        return;
+
+    // Only a pending table is taken over, and only when no earlier one still waits for its
+    // commit; otherwise the waiting edit would be dropped, or the fade armed with no table.
+    if (hasChanged && ! hasSoft && runningEditCount.load() == 0 && ! softFadeActive)
+    {
+        WaveTablePtr taken;
+        {
+            const juce::SpinLock::ScopedLockType sl (slotLock());
+            taken.swap (changedWavetable);
+            softChangedWavetable = taken;
+        }
+        softFadeActive = true;
+        softFadeArmed = false;
+
+        const int recorded = recordedPosition.load();
+        if (recordingActive && taken != nullptr && taken->getNumPositions() < CZIRKWaveTable::maxPositions && recorded >= 0
+            && recorded < taken->getNumPositions())
+            taken->copyPositionTo (recorded, taken->getNumPositions(), *taken);
+    }
+}
+
+bool CZIRKOscillatorBank::commitSoftChange (bool anyVoiceEnvelopeActive)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (slotLock());
+        if (softChangedWavetable == nullptr)
+            return true;
+    }
+
+    const juce::ScopedTryLock tl (bankLock);
+    if (! tl.isLocked())
+        return false;
+
+    if (softFadeActive)
+    {
+        if (! anyVoiceEnvelopeActive)
+            softFadeArmed = true;
+        if (softFadeArmed && ! isAnyVoiceFading())
+        {
+            softFadeActive = false;
+            softFadeTargetId = -1;
+        }
+    }
+    else
+    {
+        clearVoiceFadeFlags();
+    }
+
+    if (! softFadeActive)
+    {
+        WaveTablePtr old;
+        {
+            const juce::SpinLock::ScopedLockType sl (slotLock());
+            old.swap (currentWavetable);
+            currentWavetable.swap (softChangedWavetable);
+        }
+        raiseAllNotifications();
+        softFadeActive = false;
+        softFadeTargetId = -1;
+        softFadeArmed = false;
+        // `old` may be the last reference: the table is freed here, as the hand-over allows.
+    }
+    return true;
+}
+
+void CZIRKOscillatorBank::timerCallback()
+{
+    auto current = getWavetable();
+    if (current == nullptr)
+        return;
+    if (undoPending)
+    {
+        if (load (undoPreviousWavetable) == nullptr)
+        {
+            store (undoCopyWavetable, current);
+            store (undoPreviousWavetable, current);
+        }
+        else
+        {
+            if (undoManager != nullptr)
+                undoManager->perform (new ZIRKUndoableWavetableAction (this));
+            store (undoCopyWavetable, load (undoPreviousWavetable));
+            store (undoPreviousWavetable, current);
+        }
+    }
+    undoPending = false;
+}
+
+bool CZIRKOscillatorBank::canUndoWavetableChange() const
+{
+    auto copy = load (undoCopyWavetable);
+    auto current = getWavetable();
+    return copy != nullptr && current != nullptr && copy->getChangeCounter() != current->getChangeCounter();
+}
+
+bool CZIRKOscillatorBank::undoWavetableChange()
+{
+    if (! canUndoWavetableChange())
+        return false;
+    setWavetable (load (undoCopyWavetable));
+    store (undoPreviousWavetable, nullptr);
+    store (undoCopyWavetable, nullptr);
+    undoPending = true;
+    return true;
+}

@@ -1,0 +1,1330 @@
+#include "CZIRKWaveTable.h"
+
+#include "ZIRKHexSampleText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr int N = CZIRKWaveTable::cycleLength;
+constexpr double twoThirds = 0.6666666666666666;
+
+bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcept
+{
+    return i >= 0 && (size_t) i < list.size();
+}
+} // namespace
+
+//==============================================================================
+CZIRKWaveTable::CZIRKWaveTable (Host& h)
+    : host (h),
+      workTable ((size_t) N, 0.0f),
+      workSpectrum ((size_t) N),
+      fftIn ((size_t) N),
+      fftOut ((size_t) N),
+      synthTable ((size_t) N, 0.0f)
+{
+    int w = 1;
+    for (int i = 0; i < 8; ++i, w *= 16)
+        hexDigitWeights[i] = w;
+    clearPositions();
+    prepareBlockBuffers (16);
+    id = host.takeNextWavetableId();
+}
+
+CZIRKWaveTable::CZIRKWaveTable (const CZIRKWaveTable& other) : CZIRKWaveTable (other.host)
+{
+    copyFrom (other);
+}
+
+CZIRKWaveTable::~CZIRKWaveTable() = default;
+
+void CZIRKWaveTable::copyFrom (const CZIRKWaveTable& other)
+{
+    const juce::ScopedLock sl (lock);
+    clearPositions();
+    name = other.name;
+    positions.reserve (other.positions.size());
+    for (const auto& src : other.positions)
+    {
+        CZIRKWaveTablePosition rec;
+        rec.naiveTable = src.naiveTable;
+        rec.naiveTableFD = src.naiveTableFD;
+        rec.wtPos = src.wtPos;
+        rec.maxHarmonics = src.maxHarmonics;
+        rec.isInitial = src.isInitial;
+        rec.dirty = true;
+        positions.push_back (std::move (rec));
+    }
+    numPositions = (int) positions.size();
+    changeCounter = other.changeCounter.load();
+    multiSelect = other.multiSelect;
+    selectionStart = other.selectionStart;
+    selectionEnd = other.selectionEnd;
+    selectedPosition = other.selectedPosition;
+}
+
+std::shared_ptr<CZIRKWaveTable> CZIRKWaveTable::getClonedInstance (bool clearWtfx, bool copyGenerated) const
+{
+    auto copy = std::make_shared<CZIRKWaveTable> (*this);
+    if (copyGenerated)
+        copy->copyFreqTablesFrom (*this);
+    if (clearWtfx)
+        copy->clearWtfxCaches();
+    return copy;
+}
+
+void CZIRKWaveTable::copyFreqTablesFrom (const CZIRKWaveTable& other)
+{
+    const juce::ScopedLock sl (lock);
+    const auto count = std::min (positions.size(), other.positions.size());
+    for (size_t i = 0; i < count; ++i)
+        positions[i].copyGeneratedFrom (other.positions[i]);
+}
+
+//==============================================================================
+CZIRKWaveTablePosition CZIRKWaveTable::makeRecord()
+{
+    ++changeCounter;
+    return {};
+}
+
+void CZIRKWaveTable::renumber()
+{
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i].wtPos = (int) i;
+}
+
+void CZIRKWaveTable::addSilentBand (CZIRKWaveTablePosition& record)
+{
+    storeBand (record, N, workTable, 0.0f, 1.0f, 0, false, false, 0.0f, 0, false, record.naiveTableWtfx);
+}
+
+void CZIRKWaveTable::addPosition()
+{
+    const juce::ScopedLock sl (lock);
+    if ((int) positions.size() >= maxPositions)
+        return;
+    auto rec = makeRecord();
+    rec.wtPos = (int) positions.size();
+    addSilentBand (rec);
+    positions.push_back (std::move (rec));
+    numPositions = (int) positions.size();
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::addPositions (int n)
+{
+    const juce::ScopedLock sl (lock);
+    for (int i = 0; i < n; ++i)
+        addPosition();
+}
+
+void CZIRKWaveTable::insertEmptyPosition (int after)
+{
+    const juce::ScopedLock sl (lock);
+    if ((int) positions.size() >= maxPositions)
+        return;
+    auto rec = makeRecord();
+    addSilentBand (rec);
+    const auto at = (size_t) juce::jlimit (0, (int) positions.size(), after + 1);
+    positions.insert (positions.begin() + (std::ptrdiff_t) at, std::move (rec));
+    numPositions = (int) positions.size();
+    renumber();
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::duplicatePosition (int from, int to)
+{
+    const juce::ScopedLock sl (lock);
+    if ((int) positions.size() >= maxPositions || ! validIndex (positions, from))
+        return;
+    CZIRKWaveTablePosition copy = positions[(size_t) from];
+    const auto at = (size_t) juce::jlimit (0, (int) positions.size(), to);
+    positions.insert (positions.begin() + (std::ptrdiff_t) at, std::move (copy));
+    numPositions = (int) positions.size();
+    renumber();
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::copyPositionTo (int from, int to, CZIRKWaveTable& target) const
+{
+    if (! validIndex (positions, from))
+        return;
+    CZIRKWaveTablePosition copy = positions[(size_t) from];
+    const juce::ScopedLock sl (target.lock);
+    if ((int) target.positions.size() >= maxPositions)
+        return;
+    const auto at = (size_t) juce::jlimit (0, (int) target.positions.size(), to);
+    target.positions.insert (target.positions.begin() + (std::ptrdiff_t) at, std::move (copy));
+    target.numPositions = (int) target.positions.size();
+    target.renumber();
+    ++target.changeCounter;
+}
+
+void CZIRKWaveTable::insertPosition (int index, const CZIRKWaveTablePosition& record)
+{
+    const juce::ScopedLock sl (lock);
+    jassert ((int) positions.size() < maxPositions);
+    const auto at = (size_t) juce::jlimit (0, (int) positions.size(), index);
+    positions.insert (positions.begin() + (std::ptrdiff_t) at, record);
+    numPositions = (int) positions.size();
+    renumber();
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::deletePosition (int index)
+{
+    const juce::ScopedLock sl (lock);
+    if (index >= 0 && index <= (int) positions.size() - 1)
+    {
+        positions.erase (positions.begin() + index);
+        numPositions = (int) positions.size();
+        ++changeCounter;
+    }
+    renumber();
+    const int count = (int) positions.size();
+    if (count > 0)
+    {
+        selectedPosition = juce::jlimit (0, count - 1, selectedPosition);
+        selectionStart = juce::jlimit (0, count - 1, selectionStart);
+        selectionEnd = juce::jlimit (0, count - 1, selectionEnd);
+    }
+    else
+    {
+        selectedPosition = selectionStart = selectionEnd = 0;
+        multiSelect = false;
+    }
+}
+
+void CZIRKWaveTable::clearPositions()
+{
+    const juce::ScopedLock sl (lock);
+    numPositions = 0;
+    positions.clear();
+    changeCounter = 0;
+    name.clear();
+    bandIndexCache[0] = bandIndexCache[1] = 0;
+}
+
+std::vector<float>& CZIRKWaveTable::getNaiveTable (int position)
+{
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        position = 0;
+    }
+    return positions[(size_t) position].naiveTable;
+}
+
+std::vector<std::complex<float>>& CZIRKWaveTable::getFreqDomainBuffer (int position)
+{
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        position = 0;
+    }
+    return positions[(size_t) position].naiveTableFD;
+}
+
+bool CZIRKWaveTable::getPosition (int position, CZIRKWaveTablePosition*& record)
+{
+    if (position < 0 || (size_t) position + 1 > positions.size())
+        return false;
+    record = &positions[(size_t) position];
+    return true;
+}
+
+//==============================================================================
+void CZIRKWaveTable::setSelection (int start, int end)
+{
+    const int count = numPositions.load();
+    const int s = std::max (start, 0);
+    const int e = std::min (end, count - 1);
+    if (s == e)
+    {
+        multiSelect = false;
+        selectedPosition = s;
+        return;
+    }
+    multiSelect = true;
+    selectionStart = s;
+    selectionEnd = e;
+    if (selectedPosition < s)
+        selectedPosition = s;
+    else if (selectedPosition > e)
+        selectedPosition = e;
+}
+
+void CZIRKWaveTable::extendSelectionTo (int p)
+{
+    const int count = numPositions.load();
+    multiSelect = true;
+    selectionStart = std::min (p, selectedPosition);
+    selectionEnd = std::min (std::max (p, selectedPosition), count - 1);
+    if (selectedPosition < selectionStart)
+        selectedPosition = selectionStart;
+    else if (selectedPosition > selectionEnd)
+        selectedPosition = selectionEnd;
+}
+
+int CZIRKWaveTable::selectAll()
+{
+    const int count = numPositions.load();
+    multiSelect = true;
+    selectionStart = 0;
+    selectionEnd = count - 1;
+    return count - 1;
+}
+
+int CZIRKWaveTable::selectSinglePosition (int p)
+{
+    const int count = numPositions.load();
+    multiSelect = false;
+    selectionStart = selectionEnd = 0;
+    selectedPosition = p < 0 ? 0 : std::min (p, count - 1);
+    return count - 1;
+}
+
+void CZIRKWaveTable::clearSelection()
+{
+    multiSelect = false;
+    selectionStart = selectionEnd = 0;
+}
+
+//==============================================================================
+void CZIRKWaveTable::computeSpectrum (const float* cycle, std::complex<float>* spectrum)
+{
+    auto* in = fftIn.data();
+    for (int i = 0; i < N; ++i)
+        in[i] = { 0.0f, cycle[i] };
+    host.performFFT (in, spectrum, true);
+    for (int k = 0; k < N; ++k)
+    {
+        auto v = spectrum[k] * 0.00048828125f;
+        const double re = v.real(), im = v.imag();
+        const double mag2 = re * re + im * im;
+        if (mag2 < 1e-9)
+            v = { (float) std::sqrt (mag2), 0.0f };
+        spectrum[k] = v;
+    }
+    spectrum[0] = {};
+    spectrum[1024] = {};
+}
+
+int CZIRKWaveTable::findMaxHarmonics (const std::vector<std::complex<float>>& spectrum) noexcept
+{
+    for (int k = 1024; k >= 1; --k)
+        if (std::abs (spectrum[(size_t) k].real()) + std::abs (spectrum[(size_t) k].imag()) >= 1e-6f)
+            return k;
+    return 0;
+}
+
+void CZIRKWaveTable::resetBandRanges (CZIRKWaveTablePosition& record) noexcept
+{
+    for (auto& band : record.wavetableFreqs)
+    {
+        band.rangeBottom = band.origRangeBottom;
+        band.rangeTop = band.origRangeTop;
+    }
+}
+
+void CZIRKWaveTable::updatePosition (int position, bool buildNow, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position))
+        return;
+    if (positions[(size_t) position].dirty)
+        generateWaveTableFreqs (position, buildNow, wtMode);
+    positions[(size_t) position].dirty = false;
+    positions[(size_t) position].isInitial = false;
+}
+
+void CZIRKWaveTable::generateWaveTableFreqs (int position, bool buildNow, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        return;
+    }
+    auto& rec = positions[(size_t) position];
+    for (auto& band : rec.wavetableFreqs)
+        band.stale = true;
+    rec.numWaveTableFreqs = 0;
+    rec.clearWtfxCache();
+
+    computeSpectrum (rec.naiveTable.data(), rec.naiveTableFD.data());
+    rec.maxHarmonics = findMaxHarmonics (rec.naiveTableFD);
+    rec.isInitial = false;
+
+    if (rec.maxHarmonics == 0)
+    {
+        storeBand (rec, N, workTable, 0.0f, 1.0f, 0, false, false, 0.0f, 0, false, rec.naiveTableWtfx);
+    }
+    else
+    {
+        static const std::vector<float> noTable;
+        int c = rec.maxHarmonics;
+        float bottom = 0.0f;
+        auto top = (float) (twoThirds / c);
+        while (c != 0)
+        {
+            if (buildNow)
+                createWaveTableFreq (position, N, bottom, top, c, false, 0, wtMode, 0.0f, 0, 0.0f);
+            else
+                storeBand (rec, N, noTable, bottom, top, c, false, true, 0.0f, 0, false, rec.naiveTableWtfx);
+
+            const auto f = (int) ((double) c * 0.8);
+            bottom = top;
+            top = f > 0 ? (float) (twoThirds / f) : 1.0f;
+            c = (f == c) ? 0 : f;
+        }
+    }
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const std::vector<float>& table,
+                                float rangeBottom, float rangeTop, int harmonics, bool stale, bool regenerate,
+                                float wtfxAmount, int wtfxType, bool toWtfxCache, const std::vector<float>& sourceTable)
+{
+    auto fill = [&] (CZIRKWaveTableFreq& band, bool cacheEntry)
+    {
+        if (&band.table != &table)
+            band.table.assign (table.begin(), table.end());
+        band.tableLength = length;
+        band.rangeBottom = band.origRangeBottom = rangeBottom;
+        band.rangeTop = band.origRangeTop = rangeTop;
+        band.numHarmonics = harmonics;
+        band.stale = stale;
+        band.regenerate = regenerate;
+        band.wtfxValue = wtfxAmount;
+        band.wtfxType = wtfxType;
+        band.isWtfxCacheEntry = cacheEntry;
+        // Only a cache entry's source is ever read back (a cache hit restores it for display);
+        // the list bands do not keep one, which saves 8 KB per band.
+        if (! cacheEntry)
+            band.sourceTable.clear();
+        else if (&band.sourceTable != &sourceTable)
+            band.sourceTable.assign (sourceTable.begin(), sourceTable.end());
+    };
+
+    if (! toWtfxCache)
+    {
+        for (auto& band : rec.wavetableFreqs)
+        {
+            if (band.stale)
+            {
+                fill (band, false);
+                if (! stale)
+                    ++rec.numWaveTableFreqs;
+                ++changeCounter;
+                return;
+            }
+        }
+        if (rec.numWaveTableFreqs < maxBands)
+        {
+            rec.wavetableFreqs.emplace_back();
+            fill (rec.wavetableFreqs.back(), false);
+            ++rec.numWaveTableFreqs;
+        }
+    }
+    else
+    {
+        fill (rec.nextWtfxCacheSlot(), true);
+    }
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::addWaveTableFreq (int position, int length, const std::vector<float>& table, float rangeBottom,
+                                       float rangeTop, int harmonics, bool stale, bool regenerate, float wtfxAmount,
+                                       int wtfxType, bool toWtfxCache, const std::vector<float>& sourceTable)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        return;
+    }
+    storeBand (positions[(size_t) position], length, table, rangeBottom, rangeTop, harmonics, stale, regenerate,
+               wtfxAmount, wtfxType, toWtfxCache, sourceTable);
+}
+
+void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, const std::vector<float>& table,
+                                       float rangeBottom, float rangeTop, int harmonics, bool stale, float wtfxAmount,
+                                       int wtfxType)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position) || bandIndex < 0
+        || (size_t) bandIndex >= positions[(size_t) position].wavetableFreqs.size())
+    {
+        jassertfalse;
+        return;
+    }
+    auto& band = positions[(size_t) position].wavetableFreqs[(size_t) bandIndex];
+    if (wtfxType != 0)
+    {
+        band.rangeBottom = rangeBottom;
+        band.rangeTop = rangeTop;
+    }
+    else
+    {
+        band.rangeBottom = band.origRangeBottom;
+        band.rangeTop = band.origRangeTop;
+    }
+    if (&band.table != &table)
+        band.table.assign (table.begin(), table.end());
+    band.tableLength = length;
+    band.numHarmonics = harmonics;
+    band.stale = stale;
+    band.regenerate = false;
+    band.wtfxValue = wtfxAmount;
+    band.wtfxType = wtfxType;
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                                          bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
+                                          float phaseIncrement)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position) || length != N)
+    {
+        jassertfalse;
+        return;
+    }
+    auto& rec = positions[(size_t) position];
+    const int t = wtfxType == CZIRKWaveTableEffects::fmFromNextType ? 0 : wtfxType;
+
+    const std::complex<float>* spectrum = rec.naiveTableFD.data();
+    int n = harmonics;
+    float top = rangeTop;
+    if (t <= 0)
+    {
+        rec.wtfxTableValid = false;
+    }
+    else
+    {
+        rec.naiveTableWtfx.resize ((size_t) N);
+        std::copy (rec.naiveTable.begin(), rec.naiveTable.end(), rec.naiveTableWtfx.begin());
+        if (auto fn = getWtfxFunction (t))
+            fn (rec.naiveTableWtfx.data(), wtfxAmount);
+        rec.wtfxTableChanged = true;
+        rec.wtfxTableValid = true;
+        computeSpectrum (rec.naiveTableWtfx.data(), workSpectrum.data());
+        spectrum = workSpectrum.data();
+        top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
+        n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
+    }
+    n = juce::jlimit (0, 1024, n);
+
+    auto* bins = fftIn.data();
+    std::fill (fftIn.begin(), fftIn.end(), std::complex<float> {});
+    auto put = [&] (int k, float g)
+    {
+        bins[k] = spectrum[k] * g;
+        bins[length - k] = spectrum[length - k] * g;
+    };
+    switch (wtMode)
+    {
+        case 0:
+            for (int k = 1; k <= n; ++k)
+                put (k, 1.0f);
+            break;
+        case 1:
+        {
+            const int nn = n >= 11 ? n - 1 : n;
+            for (int k = 1; k <= nn; ++k)
+            {
+                float g = 1.0f;
+                if ((float) k > 0.3f * (float) nn)
+                {
+                    const float x = (2.857143f / (float) nn) * (float) (int) ((float) k - 0.3f * (float) nn);
+                    g = 1.0f / (x * x + 1.0f);
+                }
+                put (k, g);
+            }
+            break;
+        }
+        case 2:
+            for (int k = 1; k <= n; ++k)
+                put (k, 1.0f - (float) (k - 1) / (float) n);
+            break;
+        default:
+            jassertfalse;
+            break;
+    }
+
+    host.performFFT (fftIn.data(), fftOut.data(), false);
+    synthTable.resize ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        synthTable[(size_t) i] = fftOut[(size_t) i].imag();
+    const bool isStale = std::isnan (synthTable[0]);
+
+    if (inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size())
+    {
+        auto& band = rec.wavetableFreqs[(size_t) bandIndex];
+        if (t != 0)
+        {
+            band.rangeBottom = rangeBottom;
+            band.rangeTop = top;
+        }
+        else
+        {
+            band.rangeBottom = band.origRangeBottom;
+            band.rangeTop = band.origRangeTop;
+        }
+        band.table.assign (synthTable.begin(), synthTable.end());
+        band.tableLength = length;
+        band.numHarmonics = harmonics;
+        band.stale = isStale;
+        band.regenerate = false;
+        band.wtfxValue = wtfxAmount;
+        band.wtfxType = t;
+        ++changeCounter;
+    }
+    else if (! inPlace)
+    {
+        storeBand (rec, length, synthTable, rangeBottom, rangeTop, harmonics, isStale, false, wtfxAmount, t, false,
+                   rec.naiveTableWtfx);
+    }
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandIndex)
+{
+    if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
+        return;
+    const juce::ScopedLock sl (lock);
+    if (record.numWtfxFreqs >= maxBands)
+        record.clearWtfxCache();
+    const auto& band = record.wavetableFreqs[(size_t) bandIndex];
+    storeBand (record, band.tableLength, band.table, band.rangeBottom, band.rangeTop, band.numHarmonics, band.stale,
+               band.regenerate, band.wtfxValue, band.wtfxType, true, record.naiveTableWtfx);
+}
+
+bool CZIRKWaveTable::freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept
+{
+    const int t = type == CZIRKWaveTableEffects::fmFromNextType ? 0 : type;
+    return ! (juce::approximatelyEqual (amount, band.wtfxValue) && t == band.wtfxType && ! band.regenerate);
+}
+
+void CZIRKWaveTable::invalidateFreqTables()
+{
+    for (auto& rec : positions)
+        for (auto& band : rec.wavetableFreqs)
+            band.regenerate = true;
+}
+
+bool CZIRKWaveTable::isConsistent() const
+{
+    if (positions.empty() || (int) positions.size() != numPositions.load())
+        return false;
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        const auto& rec = positions[i];
+        if (rec.wtPos != (int) i)
+            return false;
+        if (rec.numWtfxFreqs < 0 || (size_t) rec.numWtfxFreqs > rec.wavetableFreqsWtfx.size())
+            return false;
+        for (int b = 0; b < rec.numWtfxFreqs; ++b)
+            if (rec.wavetableFreqsWtfx[(size_t) b].table.size() != (size_t) N)
+                return false;
+    }
+    return true;
+}
+
+//==============================================================================
+void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
+{
+    samplesPerBlock = std::max (1, samplesPerBlock);
+    ramp.setSize (1, samplesPerBlock, false, false, true);
+    unisonScratch.setSize (1, samplesPerBlock, false, false, true);
+    for (auto& b : reads)
+        b.setSize (2, samplesPerBlock, false, false, true);
+    for (auto& b : mixes)
+        b.setSize (2, samplesPerBlock, false, false, true);
+}
+
+void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
+{
+    // Normally sized by prepareBlockBuffers; grows only when a caller passes a longer buffer.
+    if (reads[0].getNumSamples() != numSamples)
+        prepareBlockBuffers (numSamples);
+    if (unisonScratch.getNumSamples() < numSamples)
+        unisonScratch.setSize (1, numSamples, false, false, true);
+}
+
+bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
+                                          int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert,
+                                          int wtMode, float amount, int type, bool copyForDisplay, bool& regenerated)
+{
+    if (! validIndex (positions, position))
+        return false;
+    auto* rec = &positions[(size_t) position];
+    const int numBands = std::min (rec->numWaveTableFreqs, (int) rec->wavetableFreqs.size());
+    if (numBands <= 0)
+        return false;
+
+    // Band choice, starting from the band used last.
+    int b = bandIndexCache[cache];
+    if (b >= numBands || b < 0)
+        b = numBands - 1;
+    const float inc = increments[start];
+    auto& bands = rec->wavetableFreqs;
+    if (inc <= bands[(size_t) b].rangeBottom)
+    {
+        while (b > 0)
+        {
+            const auto& below = bands[(size_t) b - 1];
+            if (below.rangeTop < inc || below.stale)
+                break;
+            --b;
+        }
+    }
+    else if (inc > bands[(size_t) b].rangeTop)
+    {
+        for (;;)
+        {
+            if (b >= numBands - 1 || bands[(size_t) b].stale)
+                break;
+            ++b;
+            if (! (bands[(size_t) b].rangeTop <= inc))
+                break;
+        }
+    }
+    if (inc <= bands[(size_t) b].rangeBottom || inc > bands[(size_t) b].rangeTop)
+        b = numBands - 1;
+    bandIndexCache[cache] = b;
+
+    auto* band = &bands[(size_t) b];
+    if (band->regenerate || band->table.size() < (size_t) N)
+    {
+        createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode, amount,
+                             type, inc);
+        regenerated = true;
+        if (! validIndex (positions, position))
+            return false;
+        rec = &positions[(size_t) position];
+        band = &rec->wavetableFreqs[(size_t) b];
+    }
+    else if (freqNeedsWtfxUpdate (*band, amount, type))
+    {
+        regenerated = true;
+        busy = 1;
+        bool fromCache = false;
+        if (band->wtfxType != type)
+        {
+            const juce::ScopedLock sl (lock);
+            rec->wtfxTableValid = false;
+            rec->clearWtfxCache();
+            resetBandRanges (*rec);
+        }
+        if (type > 0 && band->wtfxType == type && rec->numWtfxFreqs > 0)
+        {
+            for (int e = rec->numWtfxFreqs - 1; e >= 0; --e)
+            {
+                const auto& entry = rec->wavetableFreqsWtfx[(size_t) e];
+                if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
+                    && std::abs (entry.wtfxValue - amount) < 0.05f)
+                {
+                    band->assignFrom (entry);
+                    if (copyForDisplay)
+                    {
+                        rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
+                        rec->wtfxTableChanged = true;
+                    }
+                    fromCache = true;
+                    break;
+                }
+            }
+        }
+        if (! fromCache)
+        {
+            if (type != CZIRKWaveTableEffects::fmFromNextType)
+                cacheFreqForWtfx (*rec, b);
+            createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode,
+                                 amount, type, inc);
+            if (type == 0 || type == CZIRKWaveTableEffects::fmFromNextType)
+            {
+                const juce::ScopedLock sl (lock);
+                rec->clearWtfxCache();
+                rec->wtfxTableValid = false;
+            }
+        }
+        busy = 0;
+    }
+
+    if (band->table.size() < (size_t) N)
+        return false;
+
+    const float* table = band->table.data();
+    float* scratch = unisonScratch.getWritePointer (0);
+    for (int u = 0; u < numUnison; ++u)
+    {
+        const float* ph = phases[u];
+        for (int s = 0; s < n; ++s)
+        {
+            const float x = 2048.0f * ph[start + s];
+            const int i = (int) x;
+            const float f = x - (float) i;
+            const float A = table[i & (N - 1)];
+            const float B = table[(i + 1) & (N - 1)];
+            scratch[s] = A - f * A + f * B;
+        }
+        if (u == 0 && invert)
+            juce::FloatVectorOperations::negate (scratch, scratch, n);
+
+        if (numUnison == 1 || (u == 0 && (numUnison & 1) != 0))
+        {
+            dest.addFrom (0, start, scratch, n, 0.707f);
+            dest.addFrom (1, start, scratch, n, 0.707f);
+        }
+        else
+        {
+            dest.addFrom ((u & 1) == 0 ? 0 : 1, start, scratch, n, 1.0f);
+        }
+    }
+    return true;
+}
+
+bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const float* phaseIncrements, int numUnison,
+                                       juce::AudioBuffer<float>& output, int start, int n, bool invert, int wtMode,
+                                       int voice, int /*bank*/, bool noteStart, bool takeNewValues, float position,
+                                       float wtfxAmount, int wtfxType, int crossfadeLength, int crossfadeElapsed,
+                                       CZIRKWaveTable* previousTable, bool& regenerated, bool displayFlag)
+{
+    if (n <= 0)
+        return true;
+    voice = juce::jlimit (0, maxVoices - 1, voice);
+    ensureWorkBuffers (output.getNumSamples());
+
+    const int count = numPositions.load();
+    if (previousTable != nullptr && previousTable != this)
+    {
+        voiceStartPos[voice] = previousTable->voiceStartPos[voice];
+        voiceStartWtfxValue[voice] = previousTable->voiceStartWtfxValue[voice];
+        voiceStartWtfxType[voice] = previousTable->voiceStartWtfxType[voice];
+        voiceEndPos[voice] = previousTable->voiceEndPos[voice];
+        voiceEndWtfxValue[voice] = previousTable->voiceEndWtfxValue[voice];
+        voiceEndWtfxType[voice] = previousTable->voiceEndWtfxType[voice];
+    }
+    else if (noteStart || takeNewValues)
+    {
+        float endPos = position;
+        if (displayFlag)
+        {
+            const float pos = multiSelect ? (float) selectionStart + (float) (selectionEnd - selectionStart) * position
+                                          : (float) selectedPosition;
+            endPos = (count - 1 < 1) ? 0.0f : pos / (float) (count - 1);
+        }
+        endPos = juce::jlimit (0.0f, 1.0f, endPos);
+        if (noteStart)
+        {
+            voiceStartPos[voice] = endPos;
+            voiceStartWtfxValue[voice] = wtfxAmount;
+            voiceStartWtfxType[voice] = wtfxType;
+        }
+        else
+        {
+            voiceStartPos[voice] = voiceEndPos[voice];
+            voiceStartWtfxValue[voice] = voiceEndWtfxValue[voice];
+            voiceStartWtfxType[voice] = voiceEndWtfxType[voice];
+        }
+        voiceEndPos[voice] = endPos;
+        voiceEndWtfxValue[voice] = wtfxAmount;
+        voiceEndWtfxType[voice] = wtfxType;
+    }
+
+    if (count <= 0)
+    {
+        output.clear (start, n);
+        return false;
+    }
+
+    const float posStart = (float) (count - 1) * juce::jlimit (0.0f, 1.0f, voiceStartPos[voice]);
+    const float posEnd = (float) (count - 1) * juce::jlimit (0.0f, 1.0f, voiceEndPos[voice]);
+    const float amountStart = voiceStartWtfxValue[voice], amountEnd = voiceEndWtfxValue[voice];
+    const int typeStart = voiceStartWtfxType[voice], typeEnd = voiceEndWtfxType[voice];
+
+    const bool fxChanged = amountStart != amountEnd || typeStart != typeEnd;
+    const bool moves = std::abs (posEnd - posStart) > 1e-8f;
+    const int P0 = std::min ((int) posStart, count - 1);
+    const int P1 = std::min ((int) posEnd, count - 1);
+    const bool hasNext0 = P0 < count - 1;
+    const bool hasNext1 = P1 < count - 1;
+
+    for (int p : { P0, P1, hasNext0 ? P0 + 1 : -1, hasNext1 ? P1 + 1 : -1 })
+        if (p >= 0 && positions[(size_t) p].dirty)
+            updatePosition (p, false, wtMode);
+
+    enum
+    {
+        r0s, r0e, r0ns, r0ne, r1s, r1e, r1ns, r1ne
+    };
+    bool ok = true;
+    auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay)
+    {
+        auto& buf = reads[which];
+        buf.clear (start, n);
+        ok = ok && renderPositionBlock (cache, pos, unisonPhases, phaseIncrements, numUnison, start, n, buf, invert,
+                                        wtMode, amount, type, copyForDisplay, regenerated);
+    };
+
+    read (r0s, lowerCache, P0, amountStart, typeStart, ! (moves || fxChanged || hasNext0));
+    if (fxChanged)
+        read (r0e, lowerCache, P0, amountEnd, typeEnd, ! (moves || hasNext0));
+    if (hasNext0)
+    {
+        read (r0ns, upperCache, P0 + 1, amountStart, typeStart, ! (moves || fxChanged));
+        if (fxChanged)
+            read (r0ne, upperCache, P0 + 1, amountEnd, typeEnd, ! moves);
+    }
+    if (moves)
+    {
+        read (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1));
+        if (fxChanged)
+            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1);
+        if (hasNext1)
+        {
+            read (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged);
+            if (fxChanged)
+                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true);
+        }
+    }
+
+    if (! ok)
+    {
+        output.clear (start, n);
+        return false;
+    }
+
+    if (! hasNext0 && ! fxChanged && ! moves)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            output.addFrom (ch, start, reads[r0s], ch, start, n);
+        return true;
+    }
+
+    float* R = ramp.getWritePointer (0);
+    if (fxChanged || moves)
+    {
+        juce::FloatVectorOperations::fill (R + start, 1.0f, n);
+        const float len = (float) std::max (1, crossfadeLength);
+        float g0 = (float) (crossfadeElapsed - n) / len;
+        float g1 = (float) crossfadeElapsed / len;
+        int rampLength = n;
+        if (crossfadeElapsed > crossfadeLength)
+        {
+            g1 = 1.0f;
+            rampLength = crossfadeElapsed - crossfadeLength;
+        }
+        rampLength = juce::jlimit (0, n, rampLength);
+        if (g0 <= 1.0f && rampLength > 0)
+        {
+            const float stepSize = rampLength > 1 ? (g1 - g0) / (float) rampLength : 0.0f;
+            for (int i = 0; i < rampLength; ++i)
+                R[start + i] *= g0 + stepSize * (float) i;
+        }
+    }
+
+    // a := a·(1-R) + b·R over the range, per channel.
+    auto crossfadeInto = [&] (juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& bBuf)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* pa = a.getWritePointer (ch, start);
+            const float* pb = bBuf.getReadPointer (ch, start);
+            for (int i = 0; i < n; ++i)
+                pa[i] = pa[i] + (pb[i] - pa[i]) * R[start + i];
+        }
+    };
+    auto blendInto = [&] (juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& bBuf, float frac)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* pa = a.getWritePointer (ch, start);
+            const float* pb = bBuf.getReadPointer (ch, start);
+            for (int i = 0; i < n; ++i)
+                pa[i] = pa[i] * (1.0f - frac) + pb[i] * frac;
+        }
+    };
+    auto copyRange = [&] (juce::AudioBuffer<float>& dst, const juce::AudioBuffer<float>& src)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            dst.copyFrom (ch, start, src, ch, start, n);
+    };
+
+    auto& M1 = mixes[0];
+    copyRange (M1, reads[r0s]);
+    if (fxChanged)
+        crossfadeInto (M1, reads[r0e]);
+    if (hasNext0)
+    {
+        auto& M2 = mixes[1];
+        copyRange (M2, reads[r0ns]);
+        if (fxChanged)
+            crossfadeInto (M2, reads[r0ne]);
+        blendInto (M1, M2, posStart - (float) P0);
+    }
+
+    if (moves)
+    {
+        auto& M3 = mixes[2];
+        copyRange (M3, reads[r1s]);
+        if (fxChanged)
+            crossfadeInto (M3, reads[r1e]);
+        if (hasNext1)
+        {
+            auto& M4 = mixes[3];
+            copyRange (M4, reads[r1ns]);
+            if (fxChanged)
+                crossfadeInto (M4, reads[r1ne]);
+            blendInto (M3, M4, posEnd - (float) P1);
+        }
+        crossfadeInto (M1, M3);
+        copyRange (output, M1);
+    }
+    else
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            output.addFrom (ch, start, M1, ch, start, n);
+    }
+    return true;
+}
+
+//==============================================================================
+void CZIRKWaveTable::setNaiveTable (int position, std::vector<float> table, bool buildNow, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        return;
+    }
+    table.resize ((size_t) N, 0.0f);
+    positions[(size_t) position].naiveTable = std::move (table);
+    markPositionChanged (position, buildNow, wtMode);
+}
+
+void CZIRKWaveTable::markPositionChanged (int position, bool buildNow, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        return;
+    }
+    auto& rec = positions[(size_t) position];
+    rec.dirty = true;
+    rec.isInitial = false;
+    ++changeCounter;
+    for (auto& band : rec.wavetableFreqs)
+    {
+        band.stale = true;
+        band.regenerate = true;
+    }
+    updatePosition (position, buildNow, wtMode);
+}
+
+void CZIRKWaveTable::setFreqDomainTables (int position, std::vector<std::complex<float>>& spectrum, bool buildNow,
+                                          bool clip, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    spectrum.resize ((size_t) N);
+    for (int k = 1; k < 1024; ++k)
+        spectrum[(size_t) k] *= 2.0f;
+    for (int k = 1024; k < N; ++k)
+        spectrum[(size_t) k] = {};
+
+    if (! validIndex (positions, position))
+        return;
+    auto& rec = positions[(size_t) position];
+    rec.naiveTableFD = spectrum;
+    rec.isInitial = false;
+    rec.maxHarmonics = findMaxHarmonics (rec.naiveTableFD);
+
+    const int h = rec.maxHarmonics;
+    const auto top = h > 0 ? (float) (twoThirds / h) : 1.0f;
+    const bool hasBands = ! rec.wavetableFreqs.empty();
+    createWaveTableFreq (position, N, 0.0f, top, h, hasBands, 0, wtMode, 0.0f, 0, 0.0f);
+
+    auto& rec2 = positions[(size_t) position];
+    std::vector<float> cycle ((size_t) N, 0.0f);
+    if (! rec2.wavetableFreqs.empty())
+        cycle = rec2.wavetableFreqs[0].table;
+    cycle.resize ((size_t) N, 0.0f);
+
+    if (clip)
+    {
+        for (auto& s : cycle)
+            s = std::isnan (s) ? -1.0f : juce::jlimit (-1.0f, 1.0f, s);
+    }
+    else
+    {
+        float peak = 0.0f;
+        for (auto s : cycle)
+            peak = std::max (peak, std::abs (s));
+        if (peak != 0.0f)
+            for (auto& s : cycle)
+                s *= 1.0f / peak;
+    }
+    setNaiveTable (position, std::move (cycle), buildNow, wtMode);
+}
+
+bool CZIRKWaveTable::setFromSampleArrays (const SampleSource& source, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+    clearPositions();
+    const int cycles = juce::jlimit (0, maxPositions, source.numCycles);
+    addPositions (cycles);
+    for (int i = 0; i < cycles; ++i)
+        setNaiveTable (i, extractCycle (source, i), true, wtMode);
+    name = source.name;
+    return true;
+}
+
+std::vector<float> CZIRKWaveTable::extractCycle (const SampleSource& source, int i)
+{
+    std::vector<float> cycle ((size_t) N, 0.0f);
+    if (i >= 0 && i < source.numCycles)
+    {
+        const size_t from = (size_t) i * (size_t) N;
+        for (size_t k = 0; k < (size_t) N && from + k < source.samples.size(); ++k)
+            cycle[k] = source.samples[from + k];
+    }
+    return cycle;
+}
+
+void CZIRKWaveTable::generateWaveform (float* table, int type)
+{
+    switch (type)
+    {
+        case 0:
+            for (int n = 0; n < N; ++n)
+                table[n] = (float) std::sin (2.0 * juce::MathConstants<double>::pi * n / 2048.0);
+            break;
+        case 1:
+            for (int n = 0; n < N; ++n)
+            {
+                const float v = 2.0f * (float) n * 0.0004885198f;
+                table[n] = n < 1024 ? v : v - 2.0f;
+            }
+            break;
+        case 2:
+            for (int n = 0; n < N; ++n)
+            {
+                const int m = (n + 512) % N;
+                table[n] = (float) (1024 - std::abs (m - 1024)) * 0.001953125f - 1.0f;
+            }
+            break;
+        case 3:
+            for (int n = 0; n < N; ++n)
+                table[n] = n < 1024 ? 1.0f : -1.0f;
+            break;
+        case 5:
+            for (int n = 0; n < N; ++n)
+                table[n] = n <= 1023 ? (float) n * 0.00048828125f * 2.0f
+                                     : (float) std::sin ((double) n * 0.0030679615757712823);
+            break;
+        default:
+            break;
+    }
+}
+
+void CZIRKWaveTable::squeezeCycleInto (const float* x, float* out, float amount) noexcept
+{
+    const float w = (257.0f - amount) * 7.9688716f;
+    const auto width = (int) w;
+    const float step = 2048.0f / w;
+    for (int n = 0; n < N; ++n)
+    {
+        if (n < width)
+        {
+            const float p = (float) n * step;
+            const int i = (int) p;
+            const float f = p - (float) i;
+            out[n] = (1.0f - f) * x[i & (N - 1)] + f * x[(i + 1) & (N - 1)];
+        }
+        else
+        {
+            out[n] = 0.0f;
+        }
+    }
+}
+
+void CZIRKWaveTable::stretchCycleInto (const float* x, float* out, float amount) noexcept
+{
+    const float L = amount * 1.0039216f + 2048.0f;
+    const auto len = (int) L;
+    // The extended sequence repeats the cycle, so it is flat exactly when the cycle is.
+    bool flat = true;
+    for (int i = 1; i < N && flat; ++i)
+        flat = ! (x[i] != x[i - 1]);
+    if (flat || len <= 0)
+    {
+        std::fill (out, out + N, 0.0f);
+        return;
+    }
+    const float step = L * 0.0004885198f;
+    for (int n = 0; n < N; ++n)
+    {
+        const float p = (float) n * step;
+        const int i = (int) p;
+        const float f = p - (float) i;
+        const int a = (i % len) % N;
+        const int b = ((i + 1) % len) % N;
+        out[n] = (1.0f - f) * x[a] + f * x[b];
+    }
+}
+
+std::vector<float> CZIRKWaveTable::squeezeCycle (const std::vector<float>& cycle, float amount)
+{
+    std::vector<float> in (cycle), out ((size_t) N, 0.0f);
+    in.resize ((size_t) N, 0.0f);
+    squeezeCycleInto (in.data(), out.data(), amount);
+    return out;
+}
+
+std::vector<float> CZIRKWaveTable::stretchCycle (const std::vector<float>& cycle, float amount)
+{
+    std::vector<float> in (cycle), out ((size_t) N, 0.0f);
+    in.resize ((size_t) N, 0.0f);
+    stretchCycleInto (in.data(), out.data(), amount);
+    return out;
+}
+
+std::vector<float> CZIRKWaveTable::getNaiveTableSqueezed (int step, int position, float scale) const
+{
+    if (! validIndex (positions, position))
+        return std::vector<float> ((size_t) N, 0.0f);
+    return squeezeCycle (positions[(size_t) position].naiveTable, (float) step * scale);
+}
+
+std::vector<float> CZIRKWaveTable::getNaiveTableStretched (int step, int position, float scale) const
+{
+    if (! validIndex (positions, position))
+        return std::vector<float> ((size_t) N, 0.0f);
+    return stretchCycle (positions[(size_t) position].naiveTable, (float) step * scale);
+}
+
+//==============================================================================
+const std::vector<float>& CZIRKWaveTable::getNaiveTableWithWtfx (int position, int type, float amount, bool force)
+{
+    if (! validIndex (positions, position))
+    {
+        jassertfalse;
+        return positions.empty() ? workTable : positions[0].naiveTable;
+    }
+    auto& rec = positions[(size_t) position];
+    if (rec.wtfxTableValid && ! force && rec.naiveTableWtfxDisplay.size() == (size_t) N)
+        return rec.naiveTableWtfxDisplay;
+    if (type == 0 || type == CZIRKWaveTableEffects::fmFromNextType)
+        return rec.naiveTable;
+    rec.naiveTableWtfxDisplay.assign (rec.naiveTable.begin(), rec.naiveTable.end());
+    if (auto fn = getWtfxFunction (type))
+        fn (rec.naiveTableWtfxDisplay.data(), amount);
+    return rec.naiveTableWtfxDisplay;
+}
+
+int CZIRKWaveTable::copyWtfxTablesForDisplay()
+{
+    for (auto& rec : positions)
+    {
+        if (rec.wtfxTableChanged)
+        {
+            busy = 1;
+            rec.naiveTableWtfxDisplay.assign (rec.naiveTableWtfx.begin(), rec.naiveTableWtfx.end());
+            rec.wtfxTableChanged = false;
+            busy = 0;
+        }
+    }
+    return numPositions.load();
+}
+
+void CZIRKWaveTable::clearWtfxCaches()
+{
+    const juce::ScopedLock sl (lock);
+    for (auto& rec : positions)
+    {
+        rec.clearWtfxCache();
+        rec.wtfxTableValid = false;
+        rec.wtfxTableChanged = false;
+        rec.naiveTableWtfx.clear();
+        rec.naiveTableWtfxDisplay.clear();
+    }
+}
+
+//==============================================================================
+void CZIRKWaveTable::writeToValueTree (juce::ValueTree& element)
+{
+    const juce::ScopedLock sl (lock);
+    element.removeAllChildren (nullptr);
+    element.removeAllProperties (nullptr);
+    element.setProperty ("waveTableName", name, nullptr);
+    element.setProperty ("numPositions", numPositions.load(), nullptr);
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        const auto& rec = positions[i];
+        juce::ValueTree child ("waveTablePosition" + juce::String ((int) i));
+        child.setProperty ("isInitial", rec.isInitial, nullptr);
+        if (! rec.isInitial)
+            child.setProperty ("naiveTable", ZIRKHexSampleText::encode (rec.naiveTable.data(), N), nullptr);
+        child.setProperty ("maxHarmonics", rec.maxHarmonics, nullptr);
+        child.setProperty ("numWaveTableFreqs", rec.numWaveTableFreqs, nullptr);
+        child.setProperty ("wtPos", rec.wtPos, nullptr);
+        element.appendChild (child, nullptr);
+    }
+    cachedElement = element.createCopy();
+}
+
+bool CZIRKWaveTable::readFromValueTree (const juce::ValueTree& element, int wtMode)
+{
+    const juce::ScopedLock sl (lock);
+
+    // A stored count beyond the model's limit is refused before anything is allocated.
+    const int count = (int) element.getProperty ("numPositions", 0);
+    if (count > maxPositions)
+        return false;
+
+    busy = 1;
+    clearPositions();
+    name = element.getProperty ("waveTableName").toString();
+    positions.clear();
+    changeCounter = 0;
+    numPositions = 0;
+
+    auto fail = [this]
+    {
+        numPositions = (int) positions.size();
+        busy = 0;
+        return false;
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto child = element.getChildWithName ("waveTablePosition" + juce::String (i));
+        auto rec = makeRecord();
+        rec.dirty = true;
+        rec.isInitial = (bool) child.getProperty ("isInitial", false);
+        if (! rec.isInitial
+            && ! ZIRKHexSampleText::decodeWaveTable (child.getProperty ("naiveTable").toString(), rec.naiveTable.data(), N))
+            return fail();
+        rec.maxHarmonics = (int) child.getProperty ("maxHarmonics", 0);
+        rec.numWaveTableFreqs = (int) child.getProperty ("numWaveTableFreqs", 0);
+        rec.wtPos = (int) child.getProperty ("wtPos", 0);
+        positions.push_back (std::move (rec));
+        numPositions = (int) positions.size();
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (positions[(size_t) i].wtPos != i)
+            return fail();
+        markPositionChanged (i, false, wtMode);
+    }
+    busy = 0;
+    return count > 0 && (int) positions.size() == count && isConsistent();
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "CZIRKWaveTableEffects.h"
+#include "CZIRKWaveTablePosition.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <atomic>
+#include <complex>
+#include <memory>
+#include <vector>
+
+// The sound data of one oscillator bank: up to 256 positions of 2048-sample cycles with their
+// spectra and band-limited tables, and the block renderer that voices play through.
+// Shared between threads only through shared pointers; the editor edits clones.
+class CZIRKWaveTable
+{
+public:
+    static constexpr int cycleLength = 2048;
+    static constexpr int maxPositions = 256;
+    static constexpr int maxVoices = 32;
+    static constexpr int maxBands = CZIRKWaveTablePosition::maxBands;
+
+    // What a wavetable needs of the engine settings: the shared 2048-point FFT (inverse not
+    // normalised) and the wavetable id counter.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual int takeNextWavetableId() noexcept = 0;
+        virtual void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept = 0;
+    };
+
+    // A loaded multi-cycle wavetable file: cycles of 2048 samples back to back.
+    struct SampleSource
+    {
+        int numCycles = 0;
+        juce::String name;
+        std::vector<float> samples;
+    };
+
+    explicit CZIRKWaveTable (Host& host);
+    CZIRKWaveTable (const CZIRKWaveTable& other);
+    CZIRKWaveTable& operator= (const CZIRKWaveTable&) = delete;
+    ~CZIRKWaveTable();
+
+    void copyFrom (const CZIRKWaveTable& other);
+    std::shared_ptr<CZIRKWaveTable> getClonedInstance (bool clearWtfx, bool copyGenerated) const;
+    void copyFreqTablesFrom (const CZIRKWaveTable& other);
+    Host& getHost() const noexcept { return host; }
+
+    // Position list
+    void addPosition();
+    void addPositions (int n);
+    void insertEmptyPosition (int after);
+    void duplicatePosition (int from, int to);
+    void copyPositionTo (int from, int to, CZIRKWaveTable& target) const;
+    void insertPosition (int index, const CZIRKWaveTablePosition& record);
+    void deletePosition (int index);
+    void clearPositions();
+    void setWaveTableName (const juce::String& newName) { name = newName; }
+    juce::String getWaveTableName() const { return name; }
+    int getNumPositions() const noexcept { return numPositions.load(); }
+
+    std::vector<float>& getNaiveTable (int position);
+    std::vector<std::complex<float>>& getFreqDomainBuffer (int position);
+    bool getPosition (int position, CZIRKWaveTablePosition*& record);
+    bool isPositionUpToDate (int position) const { return ! positions[(size_t) position].dirty; }
+    int getID() const noexcept { return id; }
+    int getChangeCounter() const noexcept { return changeCounter.load(); }
+    bool isBusy() const noexcept { return busy.load() != 0; }
+
+    // Selection
+    void setSelection (int start, int end);
+    void extendSelectionTo (int p);
+    int selectAll();
+    int selectSinglePosition (int p);
+    void clearSelection();
+    bool isMultiSelect() const noexcept { return multiSelect; }
+    int getSelectedPosition() const noexcept { return selectedPosition; }
+    int getSelectionStart() const noexcept { return multiSelect ? selectionStart : selectedPosition; }
+    int getSelectionEnd() const noexcept { return multiSelect ? selectionEnd : selectedPosition; }
+
+    // Bands and rendering
+    void prepareBlockBuffers (int samplesPerBlock);
+    bool renderVoiceBlock (const float* const* unisonPhases, const float* phaseIncrements, int numUnison,
+                           juce::AudioBuffer<float>& output, int start, int n, bool invert, int wtMode,
+                           int voice, int bank, bool noteStart, bool takeNewValues, float position,
+                           float wtfxAmount, int wtfxType, int crossfadeLength, int crossfadeElapsed,
+                           CZIRKWaveTable* previousTable, bool& regenerated, bool displayFlag);
+    void updatePosition (int position, bool buildNow, int wtMode);
+    void generateWaveTableFreqs (int position, bool buildNow, int wtMode);
+    void createWaveTableFreq (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                              bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType, float phaseIncrement);
+    void addWaveTableFreq (int position, int length, const std::vector<float>& table, float rangeBottom, float rangeTop,
+                           int harmonics, bool stale, bool regenerate, float wtfxAmount, int wtfxType,
+                           bool toWtfxCache, const std::vector<float>& sourceTable);
+    void setWaveTableFreq (int position, int bandIndex, int length, const std::vector<float>& table, float rangeBottom,
+                           float rangeTop, int harmonics, bool stale, float wtfxAmount, int wtfxType);
+    void cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandIndex);
+    static bool freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept;
+    void invalidateFreqTables();
+    bool isConsistent() const;
+
+    // Edits
+    void setNaiveTable (int position, std::vector<float> table, bool buildNow, int wtMode);
+    void markPositionChanged (int position, bool buildNow, int wtMode);
+    void setFreqDomainTables (int position, std::vector<std::complex<float>>& spectrum, bool buildNow, bool clip, int wtMode);
+    bool setFromSampleArrays (const SampleSource& source, int wtMode);
+    static std::vector<float> extractCycle (const SampleSource& source, int i);
+    static void generateWaveform (float* table, int type);
+    std::vector<float> getNaiveTableSqueezed (int step, int position, float scale) const;
+    std::vector<float> getNaiveTableStretched (int step, int position, float scale) const;
+    static std::vector<float> squeezeCycle (const std::vector<float>& cycle, float amount);
+    static std::vector<float> stretchCycle (const std::vector<float>& cycle, float amount);
+    // Allocation-free forms for the audio thread (`out` must not alias `in`).
+    static void squeezeCycleInto (const float* in, float* out, float amount) noexcept;
+    static void stretchCycleInto (const float* in, float* out, float amount) noexcept;
+
+    // Effects
+    static CZIRKWaveTableEffects::Function getWtfxFunction (int type) noexcept { return CZIRKWaveTableEffects::getFunction (type); }
+    const std::vector<float>& getNaiveTableWithWtfx (int position, int type, float amount, bool force);
+    int copyWtfxTablesForDisplay();
+    void clearWtfxCaches();
+
+    // The oscBank patch element
+    void writeToValueTree (juce::ValueTree& element);
+    bool readFromValueTree (const juce::ValueTree& element, int wtMode);
+    const juce::ValueTree& getCachedElement() const noexcept { return cachedElement; }
+
+    juce::CriticalSection& getLock() noexcept { return lock; }
+
+private:
+    enum BandCache
+    {
+        lowerCache = 0,
+        upperCache = 1
+    };
+
+    CZIRKWaveTablePosition makeRecord();
+    void renumber();
+    void addSilentBand (CZIRKWaveTablePosition& record);
+    void storeBand (CZIRKWaveTablePosition& record, int length, const std::vector<float>& table, float rangeBottom,
+                    float rangeTop, int harmonics, bool stale, bool regenerate, float wtfxAmount, int wtfxType,
+                    bool toWtfxCache, const std::vector<float>& sourceTable);
+    void computeSpectrum (const float* cycle, std::complex<float>* spectrum);
+    static int findMaxHarmonics (const std::vector<std::complex<float>>& spectrum) noexcept;
+    void resetBandRanges (CZIRKWaveTablePosition& record) noexcept;
+    bool renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
+                              int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert, int wtMode,
+                              float amount, int type, bool copyForDisplay, bool& regenerated);
+    void ensureWorkBuffers (int numSamples);
+
+    std::atomic<int8_t> busy { 0 };
+    bool multiSelect = false;
+    int selectionStart = 0;
+    int selectionEnd = 0;
+    int selectedPosition = 0;
+    int id = 0;
+
+    float voiceStartPos[maxVoices] {};
+    float voiceStartWtfxValue[maxVoices] {};
+    int voiceStartWtfxType[maxVoices] {};
+    float voiceEndPos[maxVoices] {};
+    float voiceEndWtfxValue[maxVoices] {};
+    int voiceEndWtfxType[maxVoices] {};
+
+    Host& host;
+    juce::ValueTree cachedElement;
+    int hexDigitWeights[8] {};
+    juce::String name;
+    std::atomic<int> numPositions { 0 };
+    std::vector<CZIRKWaveTablePosition> positions;
+    std::atomic<int> changeCounter { 0 };
+    std::vector<float> workTable;
+    std::vector<std::complex<float>> workSpectrum;
+    std::vector<std::complex<float>> fftIn, fftOut;
+    std::vector<float> synthTable;
+    juce::CriticalSection lock;
+    int bandIndexCache[2] { 0, 0 };
+
+    juce::AudioBuffer<float> unisonScratch, ramp;
+    juce::AudioBuffer<float> reads[8];
+    juce::AudioBuffer<float> mixes[4];
+};

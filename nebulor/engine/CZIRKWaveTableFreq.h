@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+// One band-limited copy of a position's cycle, serving phase increments in
+// (rangeBottom, rangeTop]. Tables are filled lazily: `regenerate` asks the renderer to
+// synthesise the table before its first read.
+class CZIRKWaveTableFreq
+{
+public:
+    static constexpr int defaultLength = 2048;
+
+    bool stale = false;
+    float rangeTop = 0.0f;
+    float rangeBottom = 0.0f;
+    float origRangeTop = 0.0f;
+    float origRangeBottom = 0.0f;
+    int tableLength = defaultLength;
+    int numHarmonics = 0;
+    float wtfxValue = 0.0f;
+    int wtfxType = 0;
+    std::vector<float> table;
+    bool regenerate = false;
+    bool isWtfxCacheEntry = false;
+    std::vector<float> sourceTable;
+
+    // Copies every field into existing storage, so a reused slot does not reallocate.
+    void assignFrom (const CZIRKWaveTableFreq& other);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CZIRKWaveTableFreq.h"
+
+#include <complex>
+#include <vector>
+
+// One position of a wavetable: the cycle as drawn plus everything derived from it.
+// Copied by value; the effect cache keeps its storage beyond `numWtfxFreqs` so that refilling
+// it on the audio thread reuses memory.
+class CZIRKWaveTablePosition
+{
+public:
+    static constexpr int cycleLength = 2048;
+    static constexpr int maxBands = 128;
+
+    CZIRKWaveTablePosition();
+
+    int numWaveTableFreqs = 0;
+    int numWtfxFreqs = 0;
+    int wtPos = -1;
+    std::vector<float> naiveTable;
+    std::vector<float> naiveTableWtfx;
+    std::vector<float> naiveTableWtfxDisplay;
+    bool wtfxTableChanged = false;
+    bool wtfxTableValid = false;
+    std::vector<std::complex<float>> naiveTableFD;
+    int maxHarmonics = 0;
+    bool isInitial = true;
+    std::vector<CZIRKWaveTableFreq> wavetableFreqs;
+    std::vector<CZIRKWaveTableFreq> wavetableFreqsWtfx;
+    bool dirty = false;
+
+    // Empties the effect cache logically; its records stay allocated for reuse.
+    void clearWtfxCache() noexcept { numWtfxFreqs = 0; }
+    // The slot for the next cache entry (reused or appended).
+    CZIRKWaveTableFreq& nextWtfxCacheSlot();
+    // A copy holding only the valid cache entries.
+    void copyGeneratedFrom (const CZIRKWaveTablePosition& other);
+};
