@@ -2,6 +2,9 @@
 
 #include "support/AllocationCounter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -16,11 +19,21 @@ TEST (AllocationCounter, CountsOnlyThisThreadInsideTheScope)
     auto* one = new int (2);
     EXPECT_EQ (counter.allocations(), 2u);
 
+    // The C allocator counts too: JUCE's buffers grow with malloc/realloc.
+    void* raw = std::malloc (64);
+    raw = std::realloc (raw, 4096);
+    EXPECT_EQ (counter.allocations(), 4u);
+    std::free (raw);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    EXPECT_GT (counter.allocations(), 4u);
+    const auto beforeThread = counter.allocations();
+
     std::thread other ([] { std::vector<double> w (1000); (void) w; });
     other.join();
     const auto afterThread = counter.allocations();
-    EXPECT_GE (afterThread, 2u); // starting the thread may allocate here, the thread's own vector does not count
-    EXPECT_LE (afterThread, 4u);
+    EXPECT_GE (afterThread, beforeThread); // starting the thread may allocate here, the thread's own vector does not count
+    EXPECT_LE (afterThread, beforeThread + 2);
 
     delete one;
     delete outside;

@@ -10,8 +10,6 @@ thread_local size_t count = 0;
 
 void* allocate (std::size_t size)
 {
-    if (counting)
-        ++count;
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -28,6 +26,35 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 } // namespace
+
+// The C allocator too: JUCE's containers (MidiBuffer, HeapBlock) allocate with malloc.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+
+void* malloc (std::size_t size)
+{
+    if (counting)
+        ++count;
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t n, std::size_t size)
+{
+    if (counting)
+        ++count;
+    return __libc_calloc (n, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    if (counting)
+        ++count;
+    return __libc_realloc (p, size);
+}
+}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
