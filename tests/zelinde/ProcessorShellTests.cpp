@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "ZelindeTestHome.h"
+#include "platform/Clock.h"
 #include "support/ProcessorChecks.h"
+#include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
-TEST (ZelindeProcessor, AnswersTheHostQueries)
+using ZelindeProcessor = zelindetest::WithHome;
+
+TEST_F (ZelindeProcessor, AnswersTheHostQueries)
 {
     ZelindeAudioProcessor p;
     EXPECT_EQ (p.getName(), "Zelinde");
@@ -15,16 +20,101 @@ TEST (ZelindeProcessor, AnswersTheHostQueries)
     ASSERT_EQ (p.getBusCount (false), 1);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getMainBusNumOutputChannels(), 2);
-    EXPECT_GE (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getNumPrograms(), 143);
     EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "ERROR");
 
     testsupport::expectOutputOnlyLayouts (p);
 }
 
-TEST (ZelindeProcessor, StateAndBlocks)
+TEST_F (ZelindeProcessor, StateAndBlocks)
 {
     ZelindeAudioProcessor p;
     testsupport::expectStateRoundTrip (p);
-    testsupport::expectBadStateIgnored (p);
     testsupport::expectFiniteBlocks (p, 44100.0, 256);
+}
+
+TEST_F (ZelindeProcessor, StateNamesTheProgramAndBadStateShowsTheError)
+{
+    ZelindeAudioProcessor p;
+    auto* data = p.get_synth_data();
+    EXPECT_EQ (data->program_display_name, "FACTORY DEFAULT (SCRATCH)");
+    data->find_parameter ("FLT_0_cutoff")->set_value (0.33f);
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROJECT-1.0");
+    EXPECT_EQ (xml->getStringAttribute ("MODDED_PROGRAM"), "FACTORY DEFAULT (SCRATCH)");
+
+    ZelindeAudioProcessor q;
+    q.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (q.get_synth_data()->find_parameter ("FLT_0_cutoff")->value, 0.33f);
+    EXPECT_EQ (q.get_synth_data()->program_display_name, "0RIGINAL WAS: FACTORY DEFAULT (SCRATCH)");
+
+    const char junk[] = "VC2!\xff\xff\xff\x7fnot xml at all";
+    q.setStateInformation (junk, (int) sizeof (junk));
+    EXPECT_EQ (q.get_synth_data()->program_display_name, "ERROR: Could not load patch!");
+    EXPECT_FLOAT_EQ (q.get_synth_data()->find_parameter ("FLT_0_cutoff")->value, 0.33f);
+
+    juce::MemoryBlock other_root;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("THEME-1.0"), other_root);
+    q.setStateInformation (other_root.getData(), (int) other_root.getSize());
+    EXPECT_FLOAT_EQ (q.get_synth_data()->find_parameter ("FLT_0_cutoff")->value, 0.33f);
+}
+
+TEST_F (ZelindeProcessor, HostProgramChangesWaitAfterARestore)
+{
+    platform::Clock::setManualTime (1'000'000);
+    ZelindeAudioProcessor p;
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    p.setStateInformation (state.getData(), (int) state.getSize());
+
+    p.setCurrentProgram (5);
+    EXPECT_EQ (p.get_synth_data()->get_current_program(), -1);
+    platform::Clock::advanceManualTime (1500);
+    p.setCurrentProgram (5);
+    EXPECT_EQ (p.getCurrentProgram(), 5);
+    EXPECT_EQ (p.get_synth_data()->program_display_name, p.getProgramName (5));
+    platform::Clock::useRealTime();
+}
+
+TEST_F (ZelindeProcessor, ClosingSavesTheMapAndSettings)
+{
+    {
+        ZelindeAudioProcessor p;
+        p.get_synth_data()->find_parameter ("SD_2_volume")->midi_control->set_controller (7, {}, &p);
+        p.get_synth_data()->find_parameter ("SD_2_smooth_motor_time")->set_value (400.0f);
+    }
+    ZelindeAudioProcessor again;
+    EXPECT_EQ (again.get_synth_data()->find_parameter ("SD_2_volume")->midi_control->controller, 7);
+    EXPECT_EQ (again.get_synth_data()->find_parameter ("SD_2_smooth_motor_time")->value, 400.0f);
+}
+
+TEST_F (ZelindeProcessor, ControllersInTheBlockAreLearnedAndAnsweredWithFeedback)
+{
+    ZelindeAudioProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    auto& volume = *p.get_synth_data()->find_parameter ("SD_2_volume");
+    p.get_midi_learn_handler()->set_learning_parameter (&volume, nullptr);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 10), 0);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (volume.midi_control->controller, 21);
+
+    p.get_midi_learn_handler()->toggle_learning();
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, 127), 3);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (volume.value, 1.0f);
+
+    // The answer goes out on channel 1, the learned controller with the new position.
+    bool answered = false;
+    for (const auto e : midi)
+        answered |= e.getMessage().isControllerOfType (21) && e.getMessage().getControllerValue() == 127
+                    && e.getMessage().getChannel() == 1;
+    EXPECT_TRUE (answered);
 }

@@ -2,8 +2,8 @@
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
-Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (ZelindeAudioProcessor& processor)
-    : AudioProcessorEditor (processor)
+Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (ZelindeAudioProcessor& owner)
+    : AudioProcessorEditor (owner)
 {
     setSize (1020, 600);
 }

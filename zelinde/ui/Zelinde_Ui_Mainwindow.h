@@ -9,7 +9,7 @@ class ZelindeAudioProcessor;
 class Zelinde_Ui_Mainwindow : public juce::AudioProcessorEditor
 {
 public:
-    explicit Zelinde_Ui_Mainwindow (ZelindeAudioProcessor& processor);
+    explicit Zelinde_Ui_Mainwindow (ZelindeAudioProcessor& owner);
 
     void paint (juce::Graphics& g) override;
 

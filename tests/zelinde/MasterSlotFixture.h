@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ZelindeTestHome.h"
+
+#include "zelinde/core/RuntimeNotifyer.h"
+#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/ui/UiLookAndFeel.h"
+
+namespace zelindetest
+{
+// A master slot without a processor, living in its own home folder.
+class MasterSlot : public WithHome
+{
+protected:
+    void SetUp() override { master = make_master(); }
+    void TearDown() override { master.reset(); }
+
+    std::unique_ptr<ZelindeSynthData> make_master()
+    {
+        return std::make_unique<ZelindeSynthData> (ZelindeSynthData::master_id, &look_and_feel, nullptr,
+                                                   notifier.get(), nullptr, nullptr);
+    }
+
+    Parameter& param (const juce::String& name)
+    {
+        auto* p = master->find_parameter (name);
+        EXPECT_NE (p, nullptr) << name;
+        return *p;
+    }
+
+    std::unique_ptr<RuntimeNotifyer> notifier = std::make_unique<RuntimeNotifyer>();
+    UiLookAndFeel look_and_feel;
+    std::unique_ptr<ZelindeSynthData> master;
+};
+} // namespace zelindetest

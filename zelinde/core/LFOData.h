@@ -1,0 +1,17 @@
+#pragma once
+
+#include "zelinde/core/ParameterGroup.h"
+
+// One LFO: speed (whole-number division), wave and phase.
+class LFOData : public ParameterGroup
+{
+public:
+    LFOData (SmoothManager* manager, int id, const char* group);
+
+    void append_program_parameters (juce::Array<Parameter*>& list) const;
+
+    int id;
+    Parameter* speed;
+    Parameter* wave;
+    Parameter* phase;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+class SmoothedParameter;
+class ChangeParamOverTime;
+
+// What a parameter is doing right now: its smoother, the last block's results and its ramp.
+struct ParameterRuntimeInfo
+{
+    ParameterRuntimeInfo() = default;
+    ~ParameterRuntimeInfo();
+
+    // Stops and deletes the running value ramp, if any.
+    void stop_value_ramp();
+
+    SmoothedParameter* smoothed_parameter = nullptr;
+    bool enabled = true;
+    float last_block_output = 0.0f;
+    float last_block_value = -9999.0f;
+    float last_block_modulation = -9999.0f;
+
+    // Owned; the ramp deletes itself when it reaches its target and clears this pointer first.
+    ChangeParamOverTime* active_ramp = nullptr;
+
+    ParameterRuntimeInfo (const ParameterRuntimeInfo&) = delete;
+    ParameterRuntimeInfo& operator= (const ParameterRuntimeInfo&) = delete;
+};

@@ -1,0 +1,3 @@
+#include "zelinde/core/SmoothManager.h"
+
+SmoothManager::SmoothManager (RuntimeNotifyer* n) : RuntimeListener (n) {}
