@@ -1,0 +1,6 @@
+#include "vornax/engine/JuceProcWrapper.h"
+
+JuceProcWrapper::JuceProcWrapper (const juce::String& processorName)
+    : name (processorName)
+{
+}
