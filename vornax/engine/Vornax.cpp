@@ -1,5 +1,7 @@
 #include "vornax/engine/Vornax.h"
 
+#include "vornax/engine/OverdriveUserModels.h"
+
 #include "vornax/editor/VornaxEditor.h"
 
 #include <cmath>
@@ -41,7 +43,7 @@ float tempoFromParameter (int value) noexcept { return juce::jlimit (20.0f, 300.
 juce::ParameterID pid (const char* id) { return juce::ParameterID { id, 0 }; }
 } // namespace
 
-juce::AudioProcessorValueTreeState::ParameterLayout Vornax::createParameterLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout Vornax::createParameterLayout (int overdriveModelCount)
 {
     using Float = juce::AudioParameterFloat;
     using Int = juce::AudioParameterInt;
@@ -73,7 +75,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout Vornax::createParameterLayou
     addFloat ("lfoDepth", "LFO Depth", 0.0f, 1.0f, 0.0f);
     layout.add (std::make_unique<Choice> (pid ("lfoDestination"), "LFO Destination",
                                           juce::StringArray { "Cutoff", "Volume", "Pitch" }, 0));
-    layout.add (std::make_unique<Int> (pid ("overdriveModelIndex"), "Overdrive Model Index", 0, builtInOverdriveModels - 1, 1));
+    layout.add (std::make_unique<Int> (pid ("overdriveModelIndex"), "Overdrive Model Index", 0,
+                                       juce::jmax (1, overdriveModelCount - 1), 1));
     addFloat ("overdriveLevel", "Drive", 0.0f, 1.0f, 0.15f);
     addFloat ("overdriveDryWet", "Dry/Wet", 0.0f, 1.0f, 0.35f);
     layout.add (std::make_unique<Bool> (pid ("switchOverdriveState"), "Switch Overdrive Mod", false));
@@ -102,7 +105,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout Vornax::createParameterLayou
 
 Vornax::Vornax()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, juce::Identifier (stateRootTag), createParameterLayout())
+      dataFolder (OverdriveUserModels::defaultDataFolder()),
+      modelFolder (OverdriveUserModels::modelFolderFor (dataFolder)),
+      parameters (*this, nullptr, juce::Identifier (stateRootTag),
+                  createParameterLayout (OverdriveUserModels::scanUserModels (dataFolder, modelFolder, overdrive)))
 {
     decayMinMs = 200.0;
     decayMaxMs = 2000.0;
@@ -163,6 +169,8 @@ Vornax::Vornax()
     for (int i = 22; i <= 24; ++i)
         applyParameter (i, engineValues[(size_t) i]->load());
 
+    OverdriveUserModels::ensureDataFolders (dataFolder, modelFolder);
+
     for (auto* id : listenedIds)
         parameters.addParameterListener (id, this);
 
@@ -197,6 +205,10 @@ void Vornax::endDroppedNotes (int lastPosition)
 void Vornax::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     voice.setSampleRate (sampleRate);
+
+    overdrive.prepareProcessing (sampleRate, maximumExpectedSamplesPerBlock);
+    dryWetMixer.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 });
+    dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
 
     sequencer.sampleRate = sampleRate;
     sequencer.ticksPerStep = 24;
@@ -375,7 +387,11 @@ void Vornax::applyParameter (int index, float value)
         }
         case 19: voice.lfoDepth = v; break;
         case 20: voice.lfoDestination = (int) value; break;
-        default: break; // 8 and 21 have no mapping; 22..24 belong to the overdrive stage
+        case 22: overdrive.applyDriveControl (value); break;
+        case 23: dryWetMixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, value)); break;
+        // Selecting may parse a user model file: never on the audio thread, so it is requested.
+        case 24: overdrive.requestOverdriveModel ((int) value); break;
+        default: break; // 8 and 21 have no mapping
     }
 }
 
@@ -721,6 +737,15 @@ void Vornax::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& m
     endDroppedNotes (juce::jmax (0, n - 1));
 
     midi.swapWith (outputMidi);
+
+    if (switchOverdriveStateValue->load() != 0.0f)
+    {
+        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) juce::jmin (2, buffer.getNumChannels()),
+                                            (size_t) n);
+        dryWetMixer.pushDrySamples (block);
+        overdrive.processAudioBlock (buffer);
+        dryWetMixer.mixWetSamples (block);
+    }
 
     if (buffer.getNumChannels() > 1 && ! buffer.hasBeenCleared())
         for (int c = 1; c < buffer.getNumChannels(); ++c)

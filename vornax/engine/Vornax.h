@@ -3,8 +3,10 @@
 #include "vornax/engine/Acid303Event.h"
 #include "vornax/engine/Acid303Sequencer.h"
 #include "vornax/engine/Acid303Voice.h"
+#include "vornax/engine/NeuralAmp.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -25,8 +27,6 @@ public:
 
     static constexpr int numParameters = 40;
     static constexpr int eventQueueSize = 64;
-    // Built-in overdrive models; user models extend the range once the overdrive is wired in.
-    static constexpr int builtInOverdriveModels = 37;
 
     Vornax();
     ~Vornax() override;
@@ -67,10 +67,13 @@ public:
     static constexpr const char* patternTag = "AcidSeq303";
 
     Acid303Voice voice;
+    NeuralAmp overdrive;
+    juce::dsp::DryWetMixer<float> dryWetMixer;
     Acid303Sequencer sequencer;
 
 private:
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    // The model count fixes the range of overdriveModelIndex for the life of the instance.
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (int overdriveModelCount);
 
     void queueEvent (const Acid303Event& e) noexcept;
     void applyQueuedEvent (const Acid303Event& e, int position);
@@ -94,6 +97,11 @@ private:
     bool wasStepRecording = false;
 
 public:
+    // The user's data folder and the folder searched for overdrive models; they and the amp
+    // must exist before the parameter tree is built.
+    juce::File dataFolder;
+    juce::File modelFolder;
+
     juce::AudioProcessorValueTreeState parameters;
     std::atomic<int> pendingCommand { commandNone };
 
