@@ -1,26 +1,204 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "nebulor/engine/CZIRKWaveTable.h"
+#include "nebulor/engine/ZIRKARPData.h"
+#include "nebulor/engine/ZIRKLockedFFT.h"
+#include "nebulor/engine/ZIRKMSEGData.h"
+#include "nebulor/engine/ZIRKModMatrixSlot.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
+#include "platform/Random15.h"
+#include "platform/anamark/CSingleScale.h"
 
 class ZIRKAudioProcessor;
 class CZIRKParamState;
 
-// Engine-wide state shared by voices, effects and the editor. Only the members the parameter
-// model and the block protocol need exist so far.
-class CZIRKSettings
+// Engine-wide state shared by voices, filters, effects, the modulation matrix and the editor:
+// audio configuration, controller and transport state, the modulation buffers the matrix
+// sources read, the editor- and audio-side modulation data, precomputed tables and tuning.
+// Several megabytes; one per processor, never copied.
+class CZIRKSettings : public CZIRKWaveTable::Host,
+                      public ZIRKMSEGData::TempoSource
 {
 public:
-    explicit CZIRKSettings (ZIRKAudioProcessor* owner) : processor (owner) {}
-    virtual ~CZIRKSettings() = default;
+    static constexpr int maxVoices = 32;
+    static constexpr int numMatrixSlots = 16;
+    static constexpr int numMatrixDestinations = 220;
+    static constexpr int numMatrixSources = 30;
+    static constexpr int firstSlotAmountDestination = 183;
+    static constexpr int numMSEGs = 5;
+    static constexpr int numLFOs = 5;
+    static constexpr int numStepSeqs = 3;
+    static constexpr int numCustomModulators = 4;
+    static constexpr int noiseTableSize = 576000;
+    static constexpr int lookupTableSize = 512;
+    static constexpr int numTimeDivisions = 19;
+
+    explicit CZIRKSettings (ZIRKAudioProcessor* owner);
+    virtual ~CZIRKSettings();
 
     ZIRKAudioProcessor* processor = nullptr;
+    float envelopeFollowerState = 0.0f;
     std::atomic<int> sampleRate { 44100 };
+    float a4Frequency = 440.0f;
+
+    // Modulation buffers, read at channel 0. Per voice: MSEG envelopes, LFOs, note number,
+    // velocity. Global: LFOs, step sequencers, custom modulators, input wave and envelope.
+    std::array<std::array<juce::AudioBuffer<float>, numMSEGs>, maxVoices> voiceMSEGBuffers;
+    std::array<std::array<juce::AudioBuffer<float>, numLFOs>, maxVoices> voiceLFOBuffers;
+    std::array<juce::AudioBuffer<float>, maxVoices> voiceNoteBuffers;
+    std::array<juce::AudioBuffer<float>, maxVoices> voiceVelocityBuffers;
+    std::array<juce::AudioBuffer<float>, numLFOs> globalLFOBuffers;
+    std::array<juce::AudioBuffer<float>, numStepSeqs> stepSeqBuffers;
+    std::array<juce::AudioBuffer<float>, numCustomModulators> customModulatorBuffers;
+    juce::AudioBuffer<float> inputWaveBuffer;
+    juce::AudioBuffer<float> inputEnvelopeBuffer;
+
+    float pitchWheelPosition = 1.0f;
+    bool pitchWheelCentred = true;
+    int bendRange = 1;
     int numberOfVoices = 32;
     int requestedNumberOfVoices = 2;
+    std::array<int, maxVoices> timbreValue, timbreNote, pressureValue, pressureNote;
+
+    // Transport snapshot, stored by the engine at every block start.
+    std::atomic<bool> hostIsPlaying { false };
+    std::atomic<double> ppqPosition { 0.0 };
+    std::atomic<bool> hostIsLooping { false };
+    std::atomic<double> ppqPositionOfLastBarStart { 0.0 };
+    std::atomic<double> tempoBpm { 0.0 };
+
+    std::atomic<int> modWheel { 0 };
     std::shared_ptr<CZIRKParamState> paramState;
 
+    std::array<ZIRKMSEGData, numMSEGs> mseg, msegEditor;
+    std::array<ZIRKMSEGData, numStepSeqs> stepSeq, stepSeqEditor;
+    ZIRKARPData arpData, arpDataEditor;
+
+    std::atomic<uint64_t> currentModulationContext { 0 };
+
+    // Matrix routing caches, rewritten by updateModMatrixRouting from whichever thread calls it.
+    std::array<std::atomic<bool>, numMatrixDestinations> destinationRouted {};
+    std::array<std::atomic<bool>, numMatrixSources> sourceUsed {};
+    std::array<std::atomic<bool>, numMatrixSlots> slotActive {};
+    std::array<std::atomic<int>, numMatrixSlots> slotDestination {};
+    // Raw source value of the most recent evaluation, per slot, source and voice (editor display).
+    float lastSourceValues[numMatrixSlots][numMatrixSources][maxVoices] {};
+
+    std::array<ZIRKModMatrixSlot, numMatrixSlots> modMatrixSlots;
+    std::array<float, numMatrixSlots> driftSlowState {}, driftFastState {};
+    bool legacyModMatrixSkew = false;
+    int wtMode = 0;
+
+    ZIRKLockedFFT fft;
+    std::atomic<int> wavetableIdCounter { 0 };
+    TUN::CSingleScale tuningScale;
+    std::vector<float> noiseTable; // noiseTableSize entries in -1..1, filled at construction
+
+    // Lookup tables in one block, in this order (index i = 0..511).
+    float pitchRatioTable[lookupTableSize] {};
+    float sinTable1x[lookupTableSize] {};
+    float cosTable1x[lookupTableSize] {};
+    float sinTable2x[lookupTableSize] {};
+    float cosTable2x[lookupTableSize] {};
+    float sinTable4x[lookupTableSize] {};
+    float cosTable4x[lookupTableSize] {};
+    float decibelGainTable[lookupTableSize] {};
+    float inversePitchRatioTable[lookupTableSize] {};
+    int lastTableSampleRate = -1;
+    float lastTableA4 = -1.0f;
+    float powerOfTwoTable[22] {};
+    float fractionalPowerOfTwoTable[1000] {};
+
+    // Buffers, controller state and time
+    void prepareModulationBuffers (int maxBlockSize);
+    void storeTransport (bool isPlaying, double ppq, bool isLooping, double ppqLastBarStart, double bpm) noexcept;
+    void updateLookupTables() noexcept;
+    void calcEnvelopeFollower (int numSamples) noexcept;
+    double getTimeBeatsFactor (int timeDivision) const override;
+    double getHostBpm() const override { return tempoBpm.load(); }
+    double getMillisecondsForTimeBeats (int timeDivision) const;
+    double getMillisecondsPerBeat() const;
+    float getNoteFrequency (int note, float a4) const noexcept;
+    float fastPowerOfTwo (float x) const noexcept;
+    // Reads an AnaMark tuning file; an unreadable file resets the scale to 12-TET, A4 = 440 Hz.
+    bool loadTuningFile (const juce::String& path);
+    static int getTimeOfDay (const void* ignored, int64_t* seconds, int64_t* microseconds) noexcept;
+
+    // Wavetable host
+    int takeNextWavetableId() noexcept override { return wavetableIdCounter.fetch_add (1); }
+    void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept override
+    {
+        fft.perform (in, out, inverse);
+    }
+
+    // Modulation matrix. A null context evaluates in the context of the voice being rendered.
+    float getParameterValueWithMatrixModulation (const std::atomic<float>* value, int destination,
+                                                 const ZIRKModulationContext* context,
+                                                 bool* modulated = nullptr) noexcept;
+    void getModMatrixSlotSourceValue (int slot, float& amount, float& sourceValue, int& polarity,
+                                      int destination, const ZIRKModulationContext* context) noexcept;
+    void updateModMatrixRouting() noexcept;
+    void bindModMatrixSlot (int slot);
+    void bindAllModMatrixSlots();
+    bool isModMatrixDestinationRouted (int destination) const noexcept;
+    bool isModMatrixSourceUsed (int source) const noexcept;
+    bool isModMatrixRouted (int source, int destination) const noexcept;
+    int getModMatrixSlotForDestination (int destination) const noexcept;
+    int getFirstFreeModMatrixSlot() const noexcept;
+
+    struct SlotValues
+    {
+        float value = 0.0f, curve = 0.0f;
+        int source = 0, destination = 0, polarity = 1;
+        std::array<float, maxVoices> lastSourceValues {};
+    };
+    SlotValues getModMatrixSlotValues (int slot) const noexcept;
+    SlotValues getModMatrixSlotValuesModulated (int slot) noexcept;
+
+    // Editing, on the message thread, through the parameters so host and undo see the changes.
+    void clearModMatrixSlot (int slot);
+    void clearModMatrix();
+    void removeModMatrixDestination (int destination);
+    void swapModMatrixSlots (int a, int b);
+
+    static double applyBiasCurve (double x, double bias) noexcept;
+    static double fastPow (double base, double exponent) noexcept;
+
+    void setCurrentModulationContext (const ZIRKModulationContext& c) noexcept
+    {
+        currentModulationContext.store (ZIRKModulationContext::pack (c));
+    }
+    ZIRKModulationContext getCurrentModulationContext() const noexcept
+    {
+        return ZIRKModulationContext::unpack (currentModulationContext.load());
+    }
+
 private:
+    void generateNoiseTable();
+    // pathMask holds the slots whose amounts are being evaluated further up: a slot met again
+    // contributes its plain amount, which cuts every cycle of amount-to-amount routings.
+    float evaluate (const std::atomic<float>* value, int destination, const ZIRKModulationContext& c,
+                    bool* modulated, uint32_t pathMask) noexcept;
+    void slotSourceValue (int slot, float& amount, float& sourceValue, int& polarity, int destination,
+                          const ZIRKModulationContext& c, uint32_t pathMask) noexcept;
+    float readSource (int slot, int source, const ZIRKModulationContext& c) noexcept;
+    bool isModMatrixDestinationModulated (int destination) const noexcept;
+    bool isModMatrixSourceModulating (int source) const noexcept;
+    void setParameterText (const juce::String& id, const juce::String& text);
+    void writeSlot (int n, int destination, int source, float amount, float curve, int polarity);
+
+    platform::Random15 driftRandom;
+    std::array<std::atomic<float>*, numMSEGs> msegPolarity {};
+    std::array<std::atomic<float>*, numLFOs> lfoPerVoice {}, lfoPolarity {};
+
     CZIRKSettings (const CZIRKSettings&) = delete;
     CZIRKSettings& operator= (const CZIRKSettings&) = delete;
 };

@@ -40,6 +40,7 @@ bool CZIRKXperience::init()
         bus.initCompatibilityParameters5();
 
     m_settings.sampleRate.store (engineSampleRate.load());
+    m_settings.bindAllModMatrixSlots();
     m_bSuspendRequested.store (false);
     m_bSuspendAcknowledged.store (false);
     m_iFadeOutSamplesLeft.store (0);
@@ -69,7 +70,9 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     engineSampleRate.store ((int) newSampleRate);
     engineSamplesPerBlock.store (newBlockSize);
     m_iFadeLength.store ((int) ((float) engineSampleRate.load() * 0.05f));
+    m_settings.prepareModulationBuffers (newBlockSize);
     m_settings.sampleRate.exchange (engineSampleRate.load());
+    m_settings.updateModMatrixRouting();
 
     for (auto& bus : m_fxBus)
         bus.prepareToPlay (newBlockSize);
