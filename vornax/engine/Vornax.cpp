@@ -253,7 +253,7 @@ bool Vornax::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* Vornax::createEditor()
 {
-    return new VornaxEditor (*this, &parameters);
+    return new VornaxEditor (*this, parameters);
 }
 
 //==============================================================================

@@ -1,0 +1,7 @@
+#include "vornax/editor/AssignableSlider.h"
+
+void AssignableSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
