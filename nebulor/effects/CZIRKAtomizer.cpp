@@ -1,5 +1,6 @@
 #include "nebulor/effects/CZIRKAtomizer.h"
 
+#include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
@@ -18,12 +19,20 @@ void CZIRKAtomizer::parameterChanged (const juce::String& parameterID, float new
 {
     if (parameterID.startsWith ("m_bAtomizerOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();
+    else if (parameterID.startsWith ("m_fAtomizerLFOFreq") || parameterID.startsWith ("m_bAtomizerSynch")
+             || parameterID.startsWith ("m_uAtomizerTimeBeats"))
+        m_timingUpdateRequested = true;
+    else if (parameterID.startsWith ("m_uAtomizerLFOWave"))
+        m_waveChangeRequested = true;
 }
 
 bool CZIRKAtomizer::init()
 {
     initParameters();
     restartFadeIn();
+    m_lfo.reset();
+    m_lfo.setParameters (sampleRate, 2);
+    retuneLFO (m_pLfoFrequency->load());
     return true;
 }
 
@@ -61,4 +70,187 @@ void CZIRKAtomizer::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fAtomizerGain", "Atomizer output gain", "Gain", 11, 129,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+
+void CZIRKAtomizer::retuneLFO (float frequency)
+{
+    m_lfo.start (frequency);
+}
+
+void CZIRKAtomizer::updateTiming()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    if (m_pSync->load() == 0.0f)
+    {
+        m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        return;
+    }
+    double bpm = m_bpm.load();
+    if (bpm == 0.0)
+        return;
+    if (bpm < 3.0)
+        bpm = 120.0;
+    const double period = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
+    m_lfoFrequency.setCurrentAndTargetValue (1.0f);
+    m_lfoFrequency.setTargetValue ((float) (999.99994 / period));
+}
+
+void CZIRKAtomizer::prepareToPlay (double, int blockSize)
+{
+    numChannels = 2;
+    samplesPerBlock = blockSize;
+    m_lfoFrequency.reset ((double) sampleRate, 0.001);
+    for (auto* s : { &m_dryWet, &m_lowCut, &m_highCut, &m_harmonicsSmoother, &m_emphasisSmoother, &m_dephaseSmoother, &m_gain })
+        s->reset ((double) sampleRate, 0.02);
+    setupFrame (frameLength);
+
+    if (m_pOnOff != nullptr)
+    {
+        // Start at the live values rather than ramping in from zero.
+        m_lfoFrequency.setCurrentAndTargetValue (m_pLfoFrequency->load());
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_lowCut.setCurrentAndTargetValue (m_lowCutValue = m_pLowCut->load());
+        m_highCut.setCurrentAndTargetValue (m_highCutValue = m_pHighCut->load());
+        m_harmonicsSmoother.setCurrentAndTargetValue (m_harmonics = m_pHarmonics->load());
+        m_emphasisSmoother.setCurrentAndTargetValue (m_emphasis = m_pEmphasis->load());
+        m_dephaseSmoother.setCurrentAndTargetValue (m_dephase = m_pDephase->load());
+        m_gain.setCurrentAndTargetValue (m_outputGain = m_pGain->load());
+        m_timingUpdateRequested = false;
+        updateTiming();
+        m_waveChangeRequested = false;
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        retuneLFO (m_pLfoFrequency->load());
+    }
+    restartFadeIn();
+}
+
+void CZIRKAtomizer::transformSpectrum()
+{
+    fft->perform (timeFrame.data(), spectrum.data(), false);
+
+    const int N = frameSize;
+    const float d = (m_lfoValue * 0.005f + 0.005f) * ((float) N * 0.5f + 1.0f);
+    const int lowBin = (int) (d * m_lowCutValue);
+    const int highBin = (int) (d * m_highCutValue);
+    const float m = (100.0f - m_dephase) * 0.01f;
+    const float l = m_dephase * 0.01f;
+    const float r = (100.0f - m_emphasis) * 0.01f;
+
+    for (int i = 0; i <= N / 2; ++i)
+    {
+        const auto bin = spectrum[(size_t) i];
+        float A = std::sqrt (bin.real() * bin.real() + bin.imag() * bin.imag());
+        const float p = std::atan2 (bin.imag(), bin.real());
+        if (i < lowBin || i > highBin)
+            A = 0.0f;
+        A = A * (1.0f + ((float) i / ((float) N * 0.5f)) * m_harmonics * 0.2f);
+        const float re = (std::cos (p) * m + l) * A;
+        spectrum[(size_t) i] = { re, (std::sin (p) * m + l) * A * r };
+        if (i > 0 && i < N / 2)
+            spectrum[(size_t) (N - i)] = { re, (std::sin (-p) * m + l) * A * r };
+    }
+
+    fft->perform (spectrum.data(), timeFrame.data(), true);
+}
+
+void CZIRKAtomizer::processFrames (juce::AudioBuffer<float>& buffer, int n)
+{
+    currentInputWritePosition = inputWritePosition;
+    currentOutputWritePosition = outputWritePosition;
+    currentOutputReadPosition = outputReadPosition;
+    currentSamplesSinceLastFrame = samplesSinceLastFrame;
+
+    float* io[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    float* in[2] = { inputBuffer.getWritePointer (0), inputBuffer.getWritePointer (1) };
+    float* out[2] = { outputBuffer.getWritePointer (0), outputBuffer.getWritePointer (1) };
+    const bool synced = m_pSync->load() != 0.0f;
+    const int N = frameSize;
+
+    for (int i = 0; i < n; ++i)
+    {
+        stepOnOffFade();
+
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        const float W = m_dryWet.getNextValue();
+        m_dephaseSmoother.setTargetValue (m_pDephase->load());
+        m_dephase = m_dephaseSmoother.getNextValue();
+        m_emphasisSmoother.setTargetValue (m_pEmphasis->load());
+        m_emphasis = m_emphasisSmoother.getNextValue();
+        m_harmonicsSmoother.setTargetValue (m_pHarmonics->load());
+        m_harmonics = m_harmonicsSmoother.getNextValue();
+        m_highCut.setTargetValue (m_pHighCut->load());
+        m_highCutValue = m_highCut.getNextValue();
+        m_lowCut.setTargetValue (m_pLowCut->load());
+        m_lowCutValue = m_lowCut.getNextValue();
+        m_gain.setTargetValue (m_pGain->load());
+        m_outputGain = m_gain.getNextValue();
+
+        if (! synced)
+            m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        if (m_lfoFrequency.isSmoothing())
+            retuneLFO (m_lfoFrequency.getNextValue());
+        m_lfoValue = m_lfo.getNextSample();
+
+        float y[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            in[c][currentInputWritePosition] = io[c][i];
+            y[c] = out[c][currentOutputReadPosition];
+            out[c][currentOutputReadPosition] = 0.0f;
+        }
+        if (++currentInputWritePosition >= inputLength)
+            currentInputWritePosition = 0;
+        if (++currentOutputReadPosition >= outputLength)
+            currentOutputReadPosition = 0;
+
+        if (++currentSamplesSinceLastFrame >= hopSize)
+        {
+            currentSamplesSinceLastFrame = 0;
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int k = 0; k < N; ++k)
+                    timeFrame[(size_t) k] = { in[c][(currentInputWritePosition + k) % N] * window[(size_t) k], 0.0f };
+                transformSpectrum();
+                for (int k = 0; k < N; ++k)
+                    out[c][(currentOutputWritePosition + k) % N] += timeFrame[(size_t) k].real() * windowScale;
+            }
+            currentOutputWritePosition += hopSize;
+            if (currentOutputWritePosition >= outputLength)
+                currentOutputWritePosition = 0;
+        }
+
+        const float w = (float) fadeCounter.load() * W * 0.0000050000003f;
+        for (int c = 0; c < 2; ++c)
+            io[c][i] = (1.0f - w) * io[c][i] + w * y[c];
+    }
+
+    inputWritePosition = currentInputWritePosition;
+    outputWritePosition = currentOutputWritePosition;
+    outputReadPosition = currentOutputReadPosition;
+    samplesSinceLastFrame = currentSamplesSinceLastFrame;
+}
+
+void CZIRKAtomizer::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2 || frameSize == 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        retuneLFO (m_pLfoFrequency->load());
+    }
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    processFrames (buffer, numSamples);
+
+    const float factor = m_outputGain * 0.01f;
+    if (factor != 1.0f)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKPhaser.h"
+#include "nebulor/effects/STFT.h"
 
 class CZIRKSettings;
 
 // The "ATOMIZER": a spectral effect that sweeps a band of kept FFT bins with an LFO.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
-class CZIRKAtomizer : public CZIRKEffect
+class CZIRKAtomizer : public CZIRKEffect,
+                      public STFT
 {
 public:
     CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
@@ -16,14 +17,33 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
-    void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
+    void updateTiming() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+public:
+    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
+    void setTempoBpm (double bpm) { m_bpm = bpm; }
+    static constexpr int frameLength = 1024;
+
+private:
+    void transformSpectrum() override;
+    void processFrames (juce::AudioBuffer<float>& buffer, int n);
+    void retuneLFO (float frequency);
+
+    float m_harmonics = 0.0f, m_dephase = 0.0f, m_lowCutValue = 0.0f, m_highCutValue = 0.0f,
+          m_emphasis = 0.0f, m_outputGain = 100.0f, m_lfoValue = 0.0f;
+    juce::SmoothedValue<float> m_lfoFrequency, m_dryWet, m_lowCut, m_highCut, m_harmonicsSmoother,
+                               m_emphasisSmoother, m_dephaseSmoother, m_gain;
+    CZIRKPhaser::ModulationLFO m_lfo;
+    std::atomic<double> m_bpm { 0.0 };
+    std::atomic<bool> m_timingUpdateRequested { false };
+    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "BITCRUSH": bit-depth and sample-rate reduction, run four times oversampled by the bus.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKBitcrush : public CZIRKEffect
 {
 public:
@@ -16,14 +15,25 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void setHighPass (float frequency);
+
+    juce::SmoothedValue<float> m_dryWet, m_lowCut, m_bitDepth, m_jitter;
+    juce::Random m_random;
+    CZIRKBiQuad m_highPassL, m_highPassR;
+    int m_holdCounter = 0;
+    int m_holdLength = 0;
+    float m_heldL = 0.0f;
+    float m_heldR = 0.0f;
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,10 +1,11 @@
 #include "nebulor/effects/CZIRKChorus.h"
 
+#include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
 CZIRKChorus::CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+    : m_settings (settings), m_left (settings), m_middle (settings), m_right (settings)
 {
     m_processor = processor;
     m_busNumber = busIndex;
@@ -18,12 +19,18 @@ void CZIRKChorus::parameterChanged (const juce::String& parameterID, float newVa
 {
     if (parameterID.startsWith ("m_bChorusOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();
+    else if (parameterID.startsWith ("m_fChorusRate_hz") || parameterID.startsWith ("m_bChorusSynch")
+             || parameterID.startsWith ("m_uChorusTimeBeats"))
+        m_timingUpdateRequested = true;
 }
 
 bool CZIRKChorus::init()
 {
     initParameters();
-    restartFadeIn();
+    for (auto* module : { &m_left, &m_middle, &m_right })
+        module->update();
+    updateTiming();
+    reset();
     return true;
 }
 
@@ -52,4 +59,129 @@ void CZIRKChorus::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fChorusGain", "Chorus output gain", "Gain", 6, 110,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+
+void CZIRKChorus::updateModules()
+{
+    const float r = m_rateInUse;
+    const float d = m_depthInUse;
+    m_left.setDepth (d);
+    m_middle.setDepth (d);
+    m_right.setDepth (d);
+    m_left.setLFORate (r);
+    m_middle.setLFORate (r + 0.01f);
+    m_right.setLFORate (r + 0.02f);
+    m_left.setFeedbackPercent (d * 0.5f);
+    m_right.setFeedbackPercent (d * 0.5f);
+    m_middle.setFeedbackPercent (d * 0.33333334f);
+    for (auto* module : { &m_left, &m_middle, &m_right })
+    {
+        module->setMode (CModDelayModule::chorus);
+        module->startLFO();
+        module->updateDelayLine();
+    }
+}
+
+void CZIRKChorus::reset()
+{
+    for (auto* module : { &m_left, &m_middle, &m_right })
+        module->prepare (sampleRate, oversampled);
+    m_rateInUse = m_depthInUse = m_dryWetFraction = 1.0f;
+    restartFadeIn();
+    updateModules();
+}
+
+void CZIRKChorus::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* module : { &m_left, &m_middle, &m_right })
+        module->prepare (sampleRate, oversampled);
+    for (auto* s : { &m_rate, &m_depth, &m_dryWet, &m_gain })
+        s->reset ((double) sampleRate, 0.02);
+    if (m_pOnOff != nullptr)
+    {
+        // Start at the live values rather than ramping in from zero.
+        m_rate.setCurrentAndTargetValue (m_pRate->load());
+        m_depth.setCurrentAndTargetValue (m_pDepth->load());
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_timingUpdateRequested = false;
+        updateTiming();
+    }
+    updateModules();
+    reset();
+}
+
+void CZIRKChorus::updateTiming()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    if (m_pSync->load() == 0.0f)
+    {
+        m_rate.setTargetValue (m_pRate->load());
+        return;
+    }
+    double bpm = m_bpm.load();
+    if (bpm == 0.0)
+        return;
+    if (bpm < 3.0)
+        bpm = 120.0;
+    const double t = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
+    m_rate.setCurrentAndTargetValue (1.0f);
+    m_rate.setTargetValue ((float) (999.99994 / t));
+}
+
+void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const bool synced = m_pSync->load() != 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+        bool changed = false;
+
+        if (! synced)
+            m_rate.setTargetValue (m_pRate->load());
+        if (m_rate.getNextValue() != m_rateInUse)
+        {
+            m_rateInUse = m_rate.getNextValue();
+            changed = true;
+        }
+        m_depth.setTargetValue (m_pDepth->load());
+        if (m_depth.getNextValue() != m_depthInUse)
+        {
+            m_depthInUse = m_depth.getNextValue();
+            changed = true;
+        }
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWetFraction = m_dryWet.getNextValue() * 0.01f;
+        m_gain.setTargetValue (m_pGain->load());
+        m_currentGain = m_gain.getNextValue();
+
+        if (changed || m_rate.isSmoothing() || m_depth.isSmoothing())
+            updateModules();
+
+        const float inL = left[i];
+        const float inR = right[i];
+        const float m = 0.5f * (inL + inR);
+        float l, c, r;
+        m_left.processSample (&inL, &l);
+        m_middle.processSample (&m, &c);
+        m_right.processSample (&inR, &r);
+
+        const float q = (float) fadeCounter.load() * 0.0005f * m_dryWetFraction;
+        left[i] = ((0.1f * c + 0.8f * l) * q + (1.0f - q) * inL) * m_currentGain * 0.01f;
+        right[i] = ((0.1f * c + 0.8f * r) * q + (1.0f - q) * inR) * m_currentGain * 0.01f;
+    }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CModDelayModule.h"
 
 class CZIRKSettings;
 
 // The "CHORUS": three modulated delays (left, middle, right), free or tempo-synced.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKChorus : public CZIRKEffect
 {
 public:
@@ -16,14 +15,31 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
-    void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
+    void updateTiming() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+public:
+    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
+    void setTempoBpm (double bpm) { m_bpm = bpm; }
+
+private:
+    void reset();
+    void updateModules();
+
+    CModDelayModule m_left, m_middle, m_right;
+    juce::SmoothedValue<float> m_rate, m_depth, m_dryWet, m_gain;
+    float m_currentGain = 100.0f;
+    float m_rateInUse = 1.0f;
+    float m_depthInUse = 1.0f;
+    float m_dryWetFraction = 1.0f;
+    std::atomic<double> m_bpm { 0.0 };
+    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

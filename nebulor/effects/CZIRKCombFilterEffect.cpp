@@ -22,6 +22,11 @@ void CZIRKCombFilterEffect::parameterChanged (const juce::String& parameterID, f
 bool CZIRKCombFilterEffect::init()
 {
     initParameters();
+    // Five seconds at the rate known now; the longest comb period is 20 ms at any rate we run.
+    m_left.resizeBuffer (5 * sampleRate);
+    m_right.resizeBuffer (5 * sampleRate);
+    m_left.requestReset();
+    m_right.requestReset();
     restartFadeIn();
     return true;
 }
@@ -48,4 +53,93 @@ void CZIRKCombFilterEffect::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fCombGain", "Comb filter output gain", "Gain", 5, 146,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+void CZIRKCombFilterEffect::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* line : { &m_left, &m_right })
+    {
+        line->resetGain();
+        line->setSampleRate (sampleRate);
+        line->requestReset();
+    }
+    for (auto* s : { &m_frequency, &m_dryWet, &m_gain, &m_drive, &m_level })
+        s->reset ((double) sampleRate, 0.15);
+    // Start at the live values rather than gliding in from zero.
+    if (m_pOnOff != nullptr)
+    {
+        m_frequency.setCurrentAndTargetValue (m_pFrequency->load());
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_drive.setCurrentAndTargetValue (m_pDrive->load());
+        m_level.setCurrentAndTargetValue (m_pLevel->load());
+    }
+    restartFadeIn();
+}
+
+void CZIRKCombFilterEffect::processStereoSample (float xL, float xR, float& yL, float& yR)
+{
+    const float rL = m_left.readInterpolated();
+    const float feedbackL = m_left.readsAtWritePosition() ? 0.0f : rL;
+    const float rR = m_right.readInterpolated();
+    const float feedbackR = m_right.readsAtWritePosition() ? 0.0f : rR;
+
+    m_level.setTargetValue (m_pLevel->load());
+    const float level = m_level.getNextValue();
+    m_dryWet.setTargetValue (m_pDryWet->load());
+    const float mix = m_dryWet.getNextValue();
+
+    const float t = std::pow (0.001f, 1.0f - level * 0.00990099f);
+    m_left.writeSample (xL + t * feedbackL);
+    m_right.writeSample (xR + t * feedbackR);
+    const float wetL = m_left.readsAtWritePosition() ? xL : rL;
+    const float wetR = m_right.readsAtWritePosition() ? xR : rR;
+
+    const float B = (float) fadeCounter.load() * mix * 5.0000003e-6f;
+    yL = (1.0f - B) * xL + B * wetL;
+    yR = (1.0f - B) * xR + B * wetR;
+
+    if (! (yL > -10.0f && yL < 10.0f) || ! (yR > -10.0f && yR < 10.0f))
+    {
+        m_left.requestReset();
+        m_right.requestReset();
+        restartFadeIn();
+    }
+}
+
+void CZIRKCombFilterEffect::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+
+        m_frequency.setTargetValue (m_pFrequency->load());
+        const float f = m_frequency.getNextValue();
+        m_drive.setTargetValue (m_pDrive->load());
+        const float d = m_drive.getNextValue();
+        m_gain.setTargetValue (m_pGain->load());
+        const float a = m_gain.getNextValue();
+
+        const float delayMs = 1000.0f / juce::jmax (f, 50.0f);
+        if (delayMs != m_left.getDelayMs())
+        {
+            m_left.setDelayMs (delayMs);
+            m_right.setDelayMs (delayMs);
+        }
+
+        const float w = (float) std::pow (10.0, (double) d * 0.05);
+        float yL, yR;
+        processStereoSample (left[i] * w, right[i] * w, yL, yR);
+        left[i] = a * yL * 0.01f;
+        right[i] = a * yR * 0.01f;
+    }
 }

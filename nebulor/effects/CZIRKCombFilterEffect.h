@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKDelay.h"
 
 class CZIRKSettings;
 
 // The "COMB FILTER": a feedback comb tuned in Hz, run four times oversampled by the bus.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKCombFilterEffect : public CZIRKEffect
 {
 public:
@@ -16,14 +15,19 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void processStereoSample (float xL, float xR, float& yL, float& yR);
+
+    juce::SmoothedValue<float> m_frequency, m_dryWet, m_gain, m_drive, m_level;
+    CZIRKDelay m_left, m_right;
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pFrequency = nullptr;

@@ -69,3 +69,87 @@ void CZIRKCompressorExpander::initParameters()
                            juce::NormalisableRange<float> (-12.0f, 12.0f), 0.0f,
                            dbToText, textToDb, false, true, false, false, true);
 }
+
+void CZIRKCompressorExpander::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* smoother : { &m_dryWet, &m_threshold, &m_makeupGain, &m_ratio })
+        smoother->reset ((double) sampleRate, 0.02);
+    // Start at the live values rather than ramping up from zero.
+    if (m_pOnOff != nullptr)
+    {
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_threshold.setCurrentAndTargetValue (m_pThreshold->load());
+        m_makeupGain.setCurrentAndTargetValue (m_pMakeupGain->load());
+        m_ratio.setCurrentAndTargetValue (m_pRatio->load());
+    }
+    m_inverseRate = 1.0f / (float) sampleRate;
+    m_inverseE = 0.36787945f;
+    for (int c = 0; c < 2; ++c)
+        m_envelope[c] = m_previousReduction[c] = 0.0f;
+}
+
+float CZIRKCompressorExpander::timeCoefficient (float seconds) const
+{
+    if (seconds == 0.0f)
+        return 0.0f;
+    return std::pow (m_inverseE, m_inverseRate / seconds);
+}
+
+void CZIRKCompressorExpander::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    const bool gate = (int) m_pMode->load() == 1;
+    const float alphaA = timeCoefficient (m_pAttack->load() * 0.001f);
+    const float alphaR = timeCoefficient (m_pRelease->load() * 0.001f);
+    const int channels = juce::jmin (2, buffer.getNumChannels());
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* data[2] = { buffer.getWritePointer (0), channels > 1 ? buffer.getWritePointer (1) : nullptr };
+    const float gateAverage = 1.0f - 0.9999f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+
+        // The live values arrive through the value pointers; modulation enters here once wired.
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_threshold.setTargetValue (m_pThreshold->load());
+        m_ratio.setTargetValue (m_pRatio->load());
+        m_makeupGain.setTargetValue (m_pMakeupGain->load());
+        const float W = m_dryWet.getNextValue();
+        const float T = m_threshold.getNextValue();
+        const float Q = m_ratio.getNextValue();
+        const float G = m_makeupGain.getNextValue();
+        const float w = (float) fadeCounter.load() * 0.0005f * W * 0.01f;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const float x = data[c][i];
+            const float p = x * x;
+            m_envelope[c] = gate ? 0.9999f * m_envelope[c] + gateAverage * p : p;
+            const float L = m_envelope[c] > 0.000001f ? 10.0f * std::log10 (m_envelope[c]) : -60.0f;
+            const float previous = m_previousReduction[c];
+            float s;
+            if (! gate)
+            {
+                const float y = L >= T ? T + (L - T) / Q : L;
+                const float r = L - y;
+                s = r > previous ? alphaA * previous + (1.0f - alphaA) * r
+                                 : alphaR * previous + (1.0f - alphaR) * r;
+            }
+            else
+            {
+                const float y = L > T ? L : T + (L - T) * Q;
+                const float r = L - y;
+                s = r >= previous ? alphaR * previous + (1.0f - alphaR) * r
+                                  : alphaA * previous + (1.0f - alphaA) * r;
+            }
+            m_previousReduction[c] = s;
+            const float gain = std::pow (10.0f, (G - s) * 0.05f);
+            data[c][i] = w * (x * gain) + (1.0f - w) * x;
+        }
+    }
+}

@@ -5,8 +5,7 @@
 class CZIRKSettings;
 
 // The "LIMITER / GATE": a limiter or a noise gate per channel.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
+// Left and right are detected and controlled independently (no stereo link).
 class CZIRKCompressorExpander : public CZIRKEffect
 {
 public:
@@ -16,15 +15,22 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
     static const juce::StringArray& getModeNames();
 
 private:
     void initParameters();
+    float timeCoefficient (float seconds) const;
+
+    juce::SmoothedValue<float> m_dryWet, m_threshold, m_makeupGain, m_ratio;
+    float m_envelope[2] {};
+    float m_previousReduction[2] {};
+    float m_inverseRate = 1.0f / 44100.0f;
+    float m_inverseE = 0.36787945f;
 
     CZIRKSettings* m_settings = nullptr;
 

@@ -22,7 +22,15 @@ void CZIRKDistortion::parameterChanged (const juce::String& parameterID, float n
 bool CZIRKDistortion::init()
 {
     initParameters();
-    restartFadeIn();
+    for (int c = 0; c < 2; ++c)
+    {
+        m_preEmphasis[c].clearState();
+        m_deEmphasis[c].clearState();
+        m_highPass[c].clearState();
+    }
+    setFixedFilters();
+    setHighPass (m_pLowCut->load());
+    reset();
     return true;
 }
 
@@ -50,4 +58,154 @@ void CZIRKDistortion::initParameters()
                            floatValueToText, textToFloatValue, false, true, false, false, true);
     createAndAddParameter (&m_pGain, tree, "m_fDistGain", "Distortion output gain", "Gain", 6, 135, gain, 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+namespace
+{
+constexpr double sqrt2 = 1.4142135623730951;
+constexpr double sqrt20 = 4.47213595499958;
+
+double tanOfCorner (double frequency, double rate)
+{
+    // A corner at or above half the rate would turn the section unstable.
+    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
+    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
+}
+} // namespace
+
+void CZIRKDistortion::setFixedFilters()
+{
+    const double rate = sampleRate;
+    {
+        const double K = tanOfCorner (800.0, rate);
+        const double d = 1.0 + sqrt20 * K + 10.0 * K * K;
+        auto& f = m_preEmphasis[0];
+        f.b0 = (1.0 + sqrt2 * K + K * K) / d;
+        f.b1 = 2.0 * (K * K - 1.0) / d;
+        f.b2 = (1.0 - sqrt2 * K + K * K) / d;
+        f.a1 = 2.0 * (10.0 * K * K - 1.0) / d;
+        f.a2 = (1.0 - sqrt20 * K + 10.0 * K * K) / d;
+        m_preEmphasis[1].copyCoefficients (f);
+    }
+    {
+        const double K = tanOfCorner (2000.0, rate);
+        const double d = 10.0 + sqrt20 * K + K * K;
+        auto& f = m_deEmphasis[0];
+        f.b0 = (1.0 + sqrt2 * K + K * K) / d;
+        f.b1 = 2.0 * (K * K - 1.0) / d;
+        f.b2 = (1.0 - sqrt2 * K + K * K) / d;
+        f.a1 = 2.0 * (K * K - 10.0) / d;
+        f.a2 = (10.0 - sqrt20 * K + K * K) / d;
+        m_deEmphasis[1].copyCoefficients (f);
+    }
+}
+
+void CZIRKDistortion::setHighPass (float frequency)
+{
+    const double K = tanOfCorner (frequency, sampleRate);
+    const double n = 1.0 / (1.0 + sqrt2 * K + K * K);
+    auto& f = m_highPass[0];
+    f.b0 = n;
+    f.b1 = -2.0 * n;
+    f.b2 = n;
+    f.a1 = 2.0 * (K * K - 1.0) * n;
+    f.a2 = (1.0 - sqrt2 * K + K * K) * n;
+    m_highPass[1].copyCoefficients (f);
+}
+
+void CZIRKDistortion::reset()
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        m_preEmphasis[c].clearState();
+        m_deEmphasis[c].clearState();
+        m_highPass[c].clearState();
+    }
+    restartFadeIn();
+}
+
+void CZIRKDistortion::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    setFixedFilters();
+    for (auto* smoother : { &m_dryWet, &m_drive, &m_fuzz, &m_lowCut, &m_gain, &m_preGain })
+        smoother->reset ((double) sampleRate, 0.02);
+    // The filters start from the current lowcut, so a value set before preparing is heard.
+    if (m_pOnOff != nullptr)
+    {
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_drive.setCurrentAndTargetValue (m_pDrive->load());
+        m_fuzz.setCurrentAndTargetValue (m_pFuzz->load());
+        m_lowCut.setCurrentAndTargetValue (m_pLowCut->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_preGain.setCurrentAndTargetValue (m_pPreGain->load());
+        setHighPass (m_lowCut.getCurrentValue());
+    }
+    reset();
+}
+
+void CZIRKDistortion::processStereoSample (float inL, float inR, float& yL, float& yR)
+{
+    m_dryWet.setTargetValue (m_pDryWet->load());
+    const float m = m_dryWet.getNextValue();
+    m_drive.setTargetValue (m_pDrive->load());
+    const float r = m_drive.getNextValue();
+    m_fuzz.setTargetValue (m_pFuzz->load());
+    const float z = m_fuzz.getNextValue();
+    m_preGain.setTargetValue (m_pPreGain->load());
+    const float p = m_preGain.getNextValue();
+    m_lowCut.setTargetValue (m_pLowCut->load());
+    if (m_lowCut.isSmoothing())
+        setHighPass (m_lowCut.getNextValue());
+
+    const float v = 1.0f + 0.1f * r;
+    const float k = z + 1.0f;
+    const float w = (float) fadeCounter.load() * m * 0.000005f;
+    const float in[2] = { inL, inR };
+    float out[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const float t = m_preEmphasis[c].processSample (p * in[c] * 0.01f);
+        float a = m_highPass[c].processSample (t) * v;
+        a = juce::jmin (a, 1.0f);
+
+        float s = 0.0f;
+        if (a != 0.0f && ! std::isnan (a))
+        {
+            const float magnitude = std::abs (a);
+            s = 0.06f * (a / magnitude) * (1.0f - std::pow (2.7182817f, k * magnitude));
+        }
+        s = std::isnan (s) ? 0.0f : juce::jlimit (-1.0f, 1.0f, s);
+
+        const float wet = m_deEmphasis[c].processSample (s);
+        out[c] = (1.0f - w) * in[c] + w * wet;
+    }
+    yL = out[0];
+    yR = out[1];
+}
+
+void CZIRKDistortion::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+        float yL, yR;
+        processStereoSample (left[i], right[i], yL, yR);
+        m_gain.setTargetValue (m_pGain->load());
+        const float g = m_gain.getNextValue();
+        left[i] = yL * g * 0.01f;
+        right[i] = yR * g * 0.01f;
+        for (float y : { yL, yR })
+            if (! (y > -10.0f && y < 10.0f))
+                reset();
+    }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "DISTORTION": emphasis distortion with fuzz, run four times oversampled by the bus.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKDistortion : public CZIRKEffect
 {
 public:
@@ -16,14 +15,22 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void setFixedFilters();
+    void setHighPass (float frequency);
+    void processStereoSample (float inL, float inR, float& yL, float& yR);
+
+    CZIRKBiQuad m_preEmphasis[2], m_deEmphasis[2], m_highPass[2];
+    juce::SmoothedValue<float> m_dryWet, m_drive, m_fuzz, m_lowCut, m_gain, m_preGain;
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -22,7 +22,7 @@ void CZIRKEq::parameterChanged (const juce::String& parameterID, float newValue)
 bool CZIRKEq::init()
 {
     initParameters();
-    restartFadeIn();
+    reset();
     return true;
 }
 
@@ -53,4 +53,99 @@ void CZIRKEq::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fEQGain", "EQ output gain", "Gain", 9, 106,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+namespace
+{
+constexpr float bandFrequencies[8] = { 50.0f, 250.0f, 500.0f, 1000.0f, 2000.0f, 4000.0f, 8000.0f, 16000.0f };
+} // namespace
+
+void CZIRKEq::updateBand (int band)
+{
+    std::atomic<float>* const values[numBands] = { m_pBand1, m_pBand2, m_pBand3, m_pBand4,
+                                                   m_pBand5, m_pBand6, m_pBand7, m_pBand8 };
+    const float gain = values[band]->load();
+    const int type = band == 0 ? CZIRKBiQuad::lowShelf : band == numBands - 1 ? CZIRKBiQuad::highShelf : CZIRKBiQuad::peak;
+    // At low rates the upper bands would sit at or above half the rate, where tan() turns over.
+    const double frequency = juce::jmin ((double) bandFrequencies[band], sampleRate * 0.45);
+    m_left[band].calcBiquad (type, frequency, (double) sampleRate, (double) 0.70710677f, (double) gain);
+    m_right[band].copyCoefficients (m_left[band]);
+    m_bandGains[band] = gain;
+}
+
+void CZIRKEq::updateAllBands()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    for (int band = 0; band < numBands; ++band)
+        updateBand (band);
+}
+
+void CZIRKEq::reset()
+{
+    for (int band = 0; band < numBands; ++band)
+    {
+        m_left[band].clearState();
+        m_right[band].clearState();
+    }
+    restartFadeIn();
+}
+
+void CZIRKEq::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    m_gain.reset ((double) sampleRate, 0.02);
+    if (m_pGain != nullptr)
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+    updateAllBands();
+    reset();
+}
+
+void CZIRKEq::processStereoSample (float inL, float inR, float& yL, float& yR)
+{
+    float l = inL, r = inR;
+    for (int band = 0; band < numBands; ++band)
+    {
+        if (m_bandGains[band] == 0.0f)
+            continue;
+        l = m_left[band].processSample (l);
+        r = m_right[band].processSample (r);
+    }
+    yL = l;
+    yR = r;
+}
+
+void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    std::atomic<float>* const values[numBands] = { m_pBand1, m_pBand2, m_pBand3, m_pBand4,
+                                                   m_pBand5, m_pBand6, m_pBand7, m_pBand8 };
+    for (int band = 0; band < numBands; ++band)
+        if (values[band]->load() != m_bandGains[band])
+            updateBand (band);
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+        float yL, yR;
+        processStereoSample (left[i], right[i], yL, yR);
+        const float w = (float) fadeCounter.load() * 0.0005f;
+        left[i] = (1.0f - w) * left[i] + w * yL;
+        right[i] = (1.0f - w) * right[i] + w * yR;
+    }
+
+    m_gain.setTargetValue (m_pGain->load());
+    const float g = m_gain.getNextValue();
+    if (numSamples > 1)
+        m_gain.skip (numSamples - 1);
+    const float factor = g * 0.01f;
+    if (factor != 1.0f)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "EQUALIZER": eight fixed bands per channel and an output gain.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKEq : public CZIRKEffect
 {
 public:
@@ -16,14 +15,26 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void updateAllBands();
+    void updateBand (int band);
+    void processStereoSample (float inL, float inR, float& yL, float& yR);
+
+    static constexpr int numBands = 8;
+    juce::SmoothedValue<float> m_gain;
+    CZIRKBiQuad m_left[numBands], m_right[numBands];
+    // Gains the coefficients were computed for; the audio thread recomputes a band when its
+    // live gain moves, so coefficients are only ever written on the thread that uses them.
+    float m_bandGains[numBands] {};
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pBand1 = nullptr;

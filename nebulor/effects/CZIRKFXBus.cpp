@@ -1,6 +1,10 @@
 #include "nebulor/effects/CZIRKFXBus.h"
 
+#include <cmath>
+
+#include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
 
 CZIRKFXBus::CZIRKFXBus (ZIRKAudioProcessor* processorToUse, CZIRKSettings* settingsToUse, int index)
     : processor (processorToUse),
@@ -19,7 +23,8 @@ CZIRKFXBus::CZIRKFXBus (ZIRKAudioProcessor* processorToUse, CZIRKSettings* setti
       limiterGateEffect (processorToUse, settingsToUse, index),
       stereoDelayEffect (processorToUse, settingsToUse, index),
       reverbEffect (processorToUse, settingsToUse, index),
-      waveshaperEffect (processorToUse, settingsToUse, index)
+      waveshaperEffect (processorToUse, settingsToUse, index),
+      oversamplers { CZIRKOversampler (settingsToUse), CZIRKOversampler (settingsToUse), CZIRKOversampler (settingsToUse) }
 {
     effectEntries = { { { false, &eq },
                         { false, &chorusEffect },
@@ -41,6 +46,11 @@ CZIRKFXBus::CZIRKFXBus (ZIRKAudioProcessor* processorToUse, CZIRKSettings* setti
 
 bool CZIRKFXBus::init()
 {
+    for (auto& o : oversamplers)
+        o.reset();
+    oversampledBuffer.setSize (2, 16);
+    monoBuffer.setSize (1, 16);
+
     bool ok = true;
     for (auto& entry : effectEntries)
         ok = entry.effect->init() && ok;
@@ -65,6 +75,23 @@ void CZIRKFXBus::initCompatibilityParameters5()
 void CZIRKFXBus::prepareToPlay (int samplesPerBlock)
 {
     const int hostRate = settings != nullptr ? settings->sampleRate.load() : 44100;
+    const int n = juce::jlimit (1, maxBlockSize, samplesPerBlock);
+
+    // Room for the largest block first, then the prepared size: later blocks up to the
+    // maximum resize within that memory and never allocate on the audio thread.
+    oversampledBuffer.setSize (2, oversamplingFactor * maxBlockSize, false, false, true);
+    oversampledBuffer.setSize (2, oversamplingFactor * n, false, true, true);
+    monoBuffer.setSize (1, maxBlockSize, false, false, true);
+    monoBuffer.setSize (1, n, false, true, true);
+
+    monoCutFilterLeft.clearState();
+    monoCutFilterRight.clearState();
+
+    for (auto& o : oversamplers)
+    {
+        o.reset();
+        o.setFactor4();
+    }
 
     for (auto& entry : effectEntries)
     {
@@ -181,4 +208,217 @@ bool CZIRKFXBus::tryCopySequenceForBlock (std::array<int, numEffects>& order) co
     for (int i = 0; i < numEffects; ++i)
         order[(size_t) i] = i < fxSequence.size() ? fxSequence.getUnchecked (i) : 0;
     return true;
+}
+
+int CZIRKFXBus::getLastBlockRunOversampler (int run) const noexcept
+{
+    return juce::isPositiveAndBelow (run, juce::jmin (lastBlockRunCount, maxLoggedRuns))
+               ? lastBlockRunOversampler[(size_t) run] : -1;
+}
+
+bool CZIRKFXBus::isActiveOversampled (int effectNumber) const
+{
+    return juce::isPositiveAndBelow (effectNumber, numEffects)
+           && effectEntries[(size_t) effectNumber].oversampled
+           && ! effectEntries[(size_t) effectNumber].effect->isFullyOff();
+}
+
+void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int n = pool.getCurrentBlockSize();
+    auto& busBuffer = pool.getBusBuffer (busIndex);
+    lastBlockRunCount = 0;
+
+    if (n <= 0 || settings == nullptr || settings->paramState == nullptr || busBuffer.getNumSamples() < n)
+        return;
+
+    auto& params = *settings->paramState;
+
+    ZIRKModulationContext context;
+    context.voiceNo = processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+    context.sampleIndex = 0;
+
+    std::atomic<float>* const monoFrequencies[] = { params.m_fMBMonoFrequency, params.m_fMBMonoFrequency_Bus2,
+                                                    params.m_fMBMonoFrequency_Bus3 };
+    auto* monoFrequencyParam = monoFrequencies[busIndex];
+    const float monoFrequency = monoFrequencyParam != nullptr
+                                    ? settings->getParameterValueWithMatrixModulation (monoFrequencyParam, 180 + busIndex, &context)
+                                    : 0.0f;
+
+    sumRoutedSources (pool, busBuffer, n);
+
+    const bool monoCut = monoFrequency > 0.0f;
+    if (monoCut)
+        splitMonoBand (busBuffer, n, monoFrequency);
+    else
+        monoCutWasActive = false;
+
+    runChain (busBuffer, midiMessages, n);
+
+    if (monoCut)
+    {
+        busBuffer.addFrom (0, 0, monoBuffer, 0, 0, n);
+        busBuffer.addFrom (1, 0, monoBuffer, 0, 0, n);
+    }
+}
+
+void CZIRKFXBus::sumRoutedSources (ZIRKBlockBuffers& pool, juce::AudioBuffer<float>& busBuffer, int n)
+{
+    auto& p = *settings->paramState;
+    const float target = (float) (4 + busIndex);   // "FXBus1".."FXBus3" in the source routing lists
+
+    auto routesHere = [target] (const std::atomic<float>* routing)
+    {
+        return routing != nullptr && routing->load() == target;
+    };
+
+    auto add = [&busBuffer, n] (const juce::AudioBuffer<float>& source)
+    {
+        if (source.getNumSamples() < n || source.getNumChannels() < 2)
+            return;
+        busBuffer.addFrom (0, 0, source, 0, 0, n);
+        busBuffer.addFrom (1, 0, source, 1, 0, n);
+    };
+
+    // An oscillator bank, the noise or the sampler enters once even when both routings name this bus.
+    const std::atomic<float>* const sourceRoutings[6][2] = {
+        { p.m_uOscRouting1_OscA, p.m_uOscRouting2_OscA },
+        { p.m_uOscRouting1_OscB, p.m_uOscRouting2_OscB },
+        { p.m_uOscRouting1_OscC, p.m_uOscRouting2_OscC },
+        { p.m_uOscRouting1_OscD, p.m_uOscRouting2_OscD },
+        { p.m_uNoiseRouting1, p.m_uNoiseRouting2 },
+        { p.m_uSamplerRouting1, p.m_uSamplerRouting2 }
+    };
+    for (int s = 0; s < 6; ++s)
+        if (routesHere (sourceRoutings[s][0]) || routesHere (sourceRoutings[s][1]))
+            add (pool.getSourceBuffer (ZIRKBlockBuffers::oscA + s));
+
+    // A filter's two routings count separately.
+    const std::atomic<float>* const filterRoutings[3][2] = {
+        { p.m_uFilterRouting_Filter1, p.m_uFilterRouting2_Filter1 },
+        { p.m_uFilterRouting_Filter2, p.m_uFilterRouting2_Filter2 },
+        { p.m_uFilterRouting_Filter3, p.m_uFilterRouting2_Filter3 }
+    };
+    for (int f = 0; f < 3; ++f)
+        for (auto* routing : filterRoutings[f])
+            if (routesHere (routing))
+                add (pool.getSourceBuffer (ZIRKBlockBuffers::filter1 + f));
+
+    // Bus routing lists: 1 "FXBus2", 2 "FXBus3".
+    auto busRoutesTo = [] (const std::atomic<float>* routing, float value)
+    {
+        return routing != nullptr && routing->load() == value;
+    };
+    if (busIndex == 1 && busRoutesTo (p.m_uFxBusRouting, 1.0f))
+        add (pool.getBusBuffer (0));
+    if (busIndex == 2)
+    {
+        if (busRoutesTo (p.m_uFxBusRouting, 2.0f))
+            add (pool.getBusBuffer (0));
+        if (busRoutesTo (p.m_uFxBusRouting_Bus2, 2.0f))
+            add (pool.getBusBuffer (1));
+    }
+}
+
+void CZIRKFXBus::splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, float frequency)
+{
+    if (! monoCutWasActive)
+    {
+        monoCutFilterLeft.clearState();
+        monoCutFilterRight.clearState();
+    }
+    monoCutWasActive = true;
+
+    monoBuffer.setSize (1, n, false, false, true);
+    monoBuffer.clear();
+
+    // A high-shelf cut of 18 dB above f + 50 Hz: its output is the low band plus 1/V of the rest.
+    // The corner is held below Nyquist, where the tangent would turn the section unstable.
+    const double fs = (double) juce::jmax (1, settings->sampleRate.load());
+    const double corner = juce::jmin ((double) frequency + 50.0, 0.49 * fs);
+    const double K = std::tan (juce::MathConstants<double>::pi * corner / fs);
+    const double V = 7.943282127380371;
+    const double s2V = std::sqrt (2.0 * V);
+    const double sqrt2 = 1.4142135623730951;
+    const double KK = K * K;
+    const double norm = 1.0 / (V + s2V * K + KK);
+
+    monoCutFilterLeft.b0 = (1.0 + sqrt2 * K + KK) * norm;
+    monoCutFilterLeft.b1 = 2.0 * (KK - 1.0) * norm;
+    monoCutFilterLeft.b2 = (1.0 - sqrt2 * K + KK) * norm;
+    monoCutFilterLeft.a1 = 2.0 * (KK - V) * norm;
+    monoCutFilterLeft.a2 = (V - s2V * K + KK) * norm;
+    monoCutFilterRight.copyCoefficients (monoCutFilterLeft);
+
+    float* left = busBuffer.getWritePointer (0);
+    float* right = busBuffer.getWritePointer (1);
+    float* mono = monoBuffer.getWritePointer (0);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float lowL = monoCutFilterLeft.processSample (left[i]);
+        const float lowR = monoCutFilterRight.processSample (right[i]);
+        left[i] -= lowL;
+        right[i] -= lowR;
+        mono[i] = 0.5f * (lowL + lowR);
+    }
+}
+
+void CZIRKFXBus::runChain (juce::AudioBuffer<float>& busBuffer, juce::MidiBuffer& midiMessages, int n)
+{
+    // A swap in the editor takes effect from the next block; a held list keeps last block's order.
+    tryCopySequenceForBlock (blockOrder);
+
+    const int hostRate = juce::jmax (1, settings->sampleRate.load());
+    const int n4 = oversamplingFactor * n;
+    bool runOpen = false;
+    int runsClosed = 0;
+
+    for (int i = 0; i < numEffects; ++i)
+    {
+        const int e = blockOrder[(size_t) i];
+        if (! juce::isPositiveAndBelow (e, numEffects))
+            continue;
+
+        auto& entry = effectEntries[(size_t) e];
+
+        if (! entry.oversampled)
+        {
+            entry.effect->setOversampling (hostRate, false);
+            entry.effect->processBlock (busBuffer, midiMessages, n);
+            continue;
+        }
+
+        entry.effect->setOversampling (hostRate, true);
+
+        if (! runOpen && ! entry.effect->isFullyOff())
+        {
+            runOpen = true;
+            oversampledBuffer.setSize (2, n4, false, false, true);
+            oversampledBuffer.clear();
+            oversamplers[0].upsampleBlock (juce::dsp::AudioBlock<float> (busBuffer),
+                                           juce::dsp::AudioBlock<float> (oversampledBuffer), n);
+        }
+
+        entry.effect->processBlock (oversampledBuffer, midiMessages, n4);
+
+        if (runOpen)
+        {
+            const bool continues = i + 1 < numEffects && isActiveOversampled (blockOrder[(size_t) (i + 1)]);
+            if (! continues)
+            {
+                // Each run of the block keeps its own decimator history; a fourth run reuses the first.
+                const int k = runsClosed % numOversamplers;
+                oversamplers[k].downsampleBlock (juce::dsp::AudioBlock<float> (oversampledBuffer),
+                                                 juce::dsp::AudioBlock<float> (busBuffer), n4);
+                if (runsClosed < maxLoggedRuns)
+                    lastBlockRunOversampler[(size_t) runsClosed] = k;
+                ++runsClosed;
+                runOpen = false;
+            }
+        }
+    }
+
+    lastBlockRunCount = runsClosed;
 }

@@ -18,17 +18,25 @@
 #include "nebulor/effects/CZIRKReverb.h"
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/effects/CZIRKWaveshaper.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/effects/CZIRKOversampler.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
 
 class ZIRKAudioProcessor;
 class CZIRKSettings;
 
 // One effect bus: owns one instance of each of the 14 effects and the order in which they
-// run (fxSequence), which is part of the stored state. Routing, mono cut, oversampling and
-// the per-block chain are not built yet; the bus holds the effects and their order.
+// run (fxSequence), which is part of the stored state. Per block it sums the sources routed
+// to it, splits off a mono low band (mono cut), runs the chain at the host rate or, around
+// stretches of adjacent active oversampled effects, at four times the host rate, and adds the
+// mono band back. Its output stays in its buffer of the block pool for the engine to route.
 class CZIRKFXBus
 {
 public:
     static constexpr int numEffects = 14;
+    static constexpr int numOversamplers = 3;
+    static constexpr int maxBlockSize = 32768;
+    static constexpr int oversamplingFactor = 4;
 
     // Effect numbers: index into the entries and the default order.
     enum EffectNumber
@@ -49,6 +57,15 @@ public:
     void prepareToPlay (int samplesPerBlock);
     void updateTiming();
 
+    // Audio thread: one block into pool.getBusBuffer (busIndex), which the engine cleared.
+    void processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMessages);
+
+    // What the last processBuffer did: the number of oversampled runs and the oversampler
+    // that down-sampled each of the first runs.
+    int getLastBlockRunCount() const noexcept { return lastBlockRunCount; }
+    int getLastBlockRunOversampler (int run) const noexcept;
+    bool wasMonoCutActiveLastBlock() const noexcept { return monoCutWasActive; }
+
     int getBusIndex() const { return busIndex; }
     CZIRKEffect* getEffect (int effectNumber) const;
     bool isEffectOversampled (int effectNumber) const;
@@ -68,6 +85,10 @@ public:
 
 private:
     void fillDefaultSequence();
+    void sumRoutedSources (ZIRKBlockBuffers& pool, juce::AudioBuffer<float>& busBuffer, int n);
+    void splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, float frequency);
+    void runChain (juce::AudioBuffer<float>& busBuffer, juce::MidiBuffer& midiMessages, int n);
+    bool isActiveOversampled (int effectNumber) const;
 
     struct EffectEntry
     {
@@ -95,6 +116,20 @@ private:
     CZIRKWaveshaper waveshaperEffect;
 
     std::array<EffectEntry, numEffects> effectEntries;
+
+    CZIRKBiQuad monoCutFilterLeft, monoCutFilterRight;
+    bool monoCutWasActive = true;
+    juce::AudioBuffer<float> monoBuffer;
+
+    CZIRKOversampler oversamplers[numOversamplers];
+    juce::AudioBuffer<float> oversampledBuffer;
+
+    // The order the chain runs this block; kept from the last block while a writer holds the list.
+    std::array<int, numEffects> blockOrder {};
+
+    static constexpr int maxLoggedRuns = 8;
+    int lastBlockRunCount = 0;
+    std::array<int, maxLoggedRuns> lastBlockRunOversampler {};
 
     mutable juce::SpinLock sequenceLock;
     juce::Array<int> fxSequence;

@@ -1,5 +1,6 @@
 #include "nebulor/effects/CZIRKFlanger.h"
 
+#include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
@@ -18,12 +19,20 @@ void CZIRKFlanger::parameterChanged (const juce::String& parameterID, float newV
 {
     if (parameterID.startsWith ("m_bFlangerOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();
+    else if (parameterID.startsWith ("m_fFlangerLFOFreq") || parameterID.startsWith ("m_bFlangerSynch")
+             || parameterID.startsWith ("m_uFlangerTimeBeats"))
+        m_timingUpdateRequested = true;
+    else if (parameterID.startsWith ("m_uFlangerLFOWave"))
+        m_waveChangeRequested = true;
 }
 
 bool CZIRKFlanger::init()
 {
     initParameters();
     restartFadeIn();
+    m_lfo.reset();
+    m_lfo.setParameters (sampleRate, 2);
+    m_lfo.start (m_pLfoFrequency->load());
     return true;
 }
 
@@ -60,4 +69,121 @@ void CZIRKFlanger::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fFlangerGain", "Flanger output gain", "Gain", 9, 121,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+
+void CZIRKFlanger::updateTiming()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    if (m_pSync->load() == 0.0f)
+    {
+        m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        return;
+    }
+    double bpm = m_bpm.load();
+    if (bpm == 0.0)
+        return;
+    if (bpm < 3.0)
+        bpm = 120.0;
+    const double period = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
+    m_lfoFrequency.setCurrentAndTargetValue (1.0f);
+    m_lfoFrequency.setTargetValue ((float) (999.99994 / period));
+}
+
+void CZIRKFlanger::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    restartFadeIn();
+    for (auto* s : { &m_delay, &m_width, &m_feedback, &m_lfoFrequency, &m_dryWet, &m_gain })
+        s->reset ((double) sampleRate, 0.02);
+
+    m_lineLength = juce::jmax (1, 1 + (int) ((float) sampleRate * 0.040000003f));
+    m_line.setSize (2, m_lineLength, false, false, true);
+    m_line.clear();
+    m_writeIndex = 0;
+
+    if (m_pOnOff != nullptr)
+    {
+        // Start at the live values rather than ramping in from zero.
+        m_delay.setCurrentAndTargetValue (m_pDelay->load());
+        m_width.setCurrentAndTargetValue (m_pWidth->load());
+        m_feedback.setCurrentAndTargetValue (m_pFeedback->load());
+        m_lfoFrequency.setCurrentAndTargetValue (m_pLfoFrequency->load());
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_waveChangeRequested = false;
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+}
+
+void CZIRKFlanger::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2 || m_lineLength == 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* io[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+    float* line[2] = { m_line.getWritePointer (0), m_line.getWritePointer (1) };
+    const int J = m_lineLength;
+    const bool synced = m_pSync->load() != 0.0f;
+    int p = m_writeIndex;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+
+        if (! synced)
+            m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        if (m_lfoFrequency.isSmoothing())
+            m_lfo.start (m_lfoFrequency.getNextValue());
+
+        m_delay.setTargetValue (m_pDelay->load());
+        const float e = m_delay.getNextValue();
+        m_width.setTargetValue (m_pWidth->load());
+        const float w = m_width.getNextValue();
+        m_feedback.setTargetValue (m_pFeedback->load());
+        const float k = m_feedback.getNextValue();
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        const float m = m_dryWet.getNextValue();
+        m_gain.setTargetValue (m_pGain->load());
+        const float g = m_gain.getNextValue();
+
+        const float l = m_lfo.getNextSample();
+        // The longest sweep (20 + 20 ms) must stay inside the line.
+        const float D = juce::jlimit (0.0f, (float) (J - 1), (w * 0.001f * l + e * 0.001f) * (float) sampleRate);
+        const float K = std::fmod ((float) p - D + (float) J, (float) J);
+        const int n = juce::jlimit (0, J - 1, (int) std::floor (K));
+        const float x = K - (float) n;
+        const float s = (float) fadeCounter.load() * 0.0005f * (0.01f * m);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* d_ = line[c];
+            const float a = d_[(n - 1 + J) % J];
+            const float b = d_[n];
+            const float d = d_[(n + 1) % J];
+            const float f = d_[(n + 2) % J];
+            float y = b + x * (0.5f * d - 0.5f * a) + x * x * (a - 2.5f * b + 2.0f * d - 0.5f * f)
+                      + x * x * x * (1.5f * b - 0.5f * a - 1.5f * d + 0.5f * f);
+            if (std::isnan (y))
+                y = 0.0f;
+            const float in = io[c][i];
+            io[c][i] = (s * (y + in) + (1.0f - s) * in) * g * 0.01f;
+            line[c][p] = y * k + in;
+        }
+        if (++p >= J)
+            p -= J;
+    }
+    m_writeIndex = p;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKPhaser.h"
 
 class CZIRKSettings;
 
 // The "FLANGER": a short LFO-swept delay with feedback, free or tempo-synced.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKFlanger : public CZIRKEffect
 {
 public:
@@ -16,14 +15,28 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
-    void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
+    void updateTiming() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+public:
+    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
+    void setTempoBpm (double bpm) { m_bpm = bpm; }
+
+private:
+    juce::SmoothedValue<float> m_delay, m_width, m_feedback, m_lfoFrequency, m_dryWet, m_gain;
+    juce::AudioBuffer<float> m_line;
+    int m_lineLength = 0;
+    int m_writeIndex = 0;
+    CZIRKPhaser::ModulationLFO m_lfo;
+    std::atomic<double> m_bpm { 0.0 };
+    std::atomic<bool> m_timingUpdateRequested { false };
+    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

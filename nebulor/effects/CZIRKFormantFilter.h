@@ -5,8 +5,6 @@
 class CZIRKSettings;
 
 // The "FORMANT FILTER": two vowel filters crossfaded into each other.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKFormantFilter : public CZIRKEffect
 {
 public:
@@ -16,9 +14,9 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
     static const juce::StringArray& getVowelNames();
@@ -27,6 +25,13 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void processStereoSample (float inL, float inR, float& outL, float& outR);
+
+    juce::SmoothedValue<float> m_vowelMix, m_dryWet, m_gain;
+    // Left/first, right/first, left/second, right/second vowel; entry 0 is the newest output.
+    double m_memory[4][10] {};
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -12,6 +12,20 @@ CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKAudioProcessor* processo
     isOff = true;
     offRequested = true;
     fadeCounter = 0;
+
+    std::atomic<float>** values[3][5] = {
+        { &m_pThresholdLow, &m_pRatioLow, &m_pGainLow, &m_pAttackLow, &m_pReleaseLow },
+        { &m_pThresholdMid, &m_pRatioMid, &m_pGainMid, &m_pAttackMid, &m_pReleaseMid },
+        { &m_pThresholdHigh, &m_pRatioHigh, &m_pGainHigh, &m_pAttackHigh, &m_pReleaseHigh },
+    };
+    for (int b = 0; b < 3; ++b)
+    {
+        m_bands[b].thresholdValue = values[b][0];
+        m_bands[b].ratioValue = values[b][1];
+        m_bands[b].gainValue = values[b][2];
+        m_bands[b].attackValue = values[b][3];
+        m_bands[b].releaseValue = values[b][4];
+    }
 }
 
 void CZIRKMultibandCompressor::parameterChanged (const juce::String& parameterID, float newValue)
@@ -84,4 +98,242 @@ void CZIRKMultibandCompressor::initParameters()
                            release, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
     createAndAddParameter (&m_pGainHigh, tree, "m_fMBCompGainHB", "Compressor gain high band (dB)", "HighGain", 17, 156,
                            gain, 10.0f, dbToText, textToFloatValue, false, true, false, false, true);
+}
+
+namespace
+{
+constexpr double butterworthQ = 1.4142135623730951;
+
+// tan() of a frequency at or above half the rate has no meaning; stay just below it.
+double limitBelowNyquist (double frequency, double rate)
+{
+    return juce::jlimit (1.0, rate * 0.49, frequency);
+}
+} // namespace
+
+void CZIRKMultibandCompressor::Section::setLowPass (double frequency, double rate)
+{
+    const double n = 1.0 / std::tan (juce::MathConstants<double>::pi * limitBelowNyquist (frequency, rate) / rate);
+    const double c = 1.0 / (1.0 + butterworthQ * n + n * n);
+    b0 = (float) c;
+    b1 = (float) (2.0 * c);
+    b2 = (float) c;
+    a1 = (float) (2.0 * c * (1.0 - n * n));
+    a2 = (float) (c * (1.0 - butterworthQ * n + n * n));
+}
+
+void CZIRKMultibandCompressor::Section::setHighPass (double frequency, double rate)
+{
+    const double n = std::tan (juce::MathConstants<double>::pi * limitBelowNyquist (frequency, rate) / rate);
+    const double c = 1.0 / (1.0 + butterworthQ * n + n * n);
+    b0 = (float) c;
+    b1 = (float) (-2.0 * c);
+    b2 = (float) c;
+    a1 = (float) (2.0 * c * (n * n - 1.0));
+    a2 = (float) (c * (1.0 - butterworthQ * n + n * n));
+}
+
+void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = samples[i];
+        float y = b0 * x + s1;
+        if (std::isnan (y))
+            y = 0.0f;
+        samples[i] = y;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+    }
+    if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
+    if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
+}
+
+void CZIRKMultibandCompressor::setLowCrossoverCoefficients (double frequency)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        m_sections[0][k].setLowPass (frequency, sampleRate);
+        m_sections[1][k].setHighPass (frequency, sampleRate);
+    }
+}
+
+void CZIRKMultibandCompressor::setHighCrossoverCoefficients (double frequency)
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        m_sections[3][k].setHighPass (frequency, sampleRate);
+        m_sections[2][k].setLowPass (frequency, sampleRate);
+    }
+}
+
+void CZIRKMultibandCompressor::updateLowCrossover()
+{
+    setLowCrossoverCoefficients (m_lowCrossover.getNextValue());
+}
+
+void CZIRKMultibandCompressor::updateHighCrossover()
+{
+    setHighCrossoverCoefficients (m_highCrossover.getNextValue());
+}
+
+void CZIRKMultibandCompressor::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    const double rate = sampleRate;
+    m_lowCrossover.reset (rate, 0.02);
+    m_highCrossover.reset (rate, 0.02);
+
+    const int capacity = juce::jmax (blockSize, maxChunk);
+    m_bandBuffers.setSize (6, capacity, false, false, true);
+    m_detectorInput.assign ((size_t) capacity, 0.0f);
+
+    for (auto& band : m_bands)
+    {
+        for (auto* smoother : { &band.threshold, &band.ratio, &band.gain })
+            smoother->reset (rate, 0.02);
+        if (*band.thresholdValue != nullptr)
+        {
+            band.threshold.setCurrentAndTargetValue ((*band.thresholdValue)->load());
+            band.ratio.setCurrentAndTargetValue ((*band.ratioValue)->load());
+            band.gain.setCurrentAndTargetValue ((*band.gainValue)->load());
+        }
+        band.gains.assign ((size_t) capacity, 0.0f);
+        band.detector = 0.0f;
+    }
+
+    restartFadeIn();
+
+    if (m_pLowCrossover != nullptr)
+    {
+        m_lowCrossover.setTargetValue (m_pLowCrossover->load());
+        m_highCrossover.setTargetValue (m_pHighCrossover->load());
+    }
+    updateLowCrossover();
+    updateHighCrossover();
+}
+
+void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int n)
+{
+    const double s = (double) sampleRate * 0.001;
+    const float alphaA = (float) std::exp (-1.0 / ((double) (*band.attackValue)->load() * s));
+    const float alphaR = (float) std::exp (-1.0 / ((double) (*band.releaseValue)->load() * s));
+    const float threshold = (*band.thresholdValue)->load();
+    const float ratio = (*band.ratioValue)->load();
+    const float makeup = (*band.gainValue)->load();
+
+    for (int i = 0; i < n; ++i)
+    {
+        band.threshold.setTargetValue (threshold);
+        band.ratio.setTargetValue (ratio);
+        band.gain.setTargetValue (makeup);
+        const float T = band.threshold.getNextValue();
+        const float Q = band.ratio.getNextValue();
+        const float G = band.gain.getNextValue();
+
+        const float x = std::abs (d[i]);
+        const float xG = x >= 0.000001f ? 20.0f * std::log10 (x) : -120.0f;
+        const float yG = xG >= T ? T + (xG - T) / Q : xG;
+        const float xL = xG - yG;
+        const float y = band.detector;
+        const float yL = xL > y ? alphaA * y + (1.0f - alphaA) * xL : alphaR * y + (1.0f - alphaR) * xL;
+        band.gains[(size_t) i] = (float) std::pow (10.0, ((double) G - (double) yL) * 0.05);
+        band.detector = yL;
+    }
+}
+
+void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n)
+{
+    // Crossovers move once per block while ramping and land exactly on the target.
+    m_lowCrossover.setTargetValue (m_pLowCrossover->load());
+    if (m_lowCrossover.isSmoothing())
+    {
+        updateLowCrossover();
+        const bool wasMoving = m_lowCrossover.isSmoothing();
+        m_lowCrossover.skip (n);
+        if (wasMoving && ! m_lowCrossover.isSmoothing())
+            setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
+    }
+    m_highCrossover.setTargetValue (m_pHighCrossover->load());
+    if (m_highCrossover.isSmoothing())
+    {
+        updateHighCrossover();
+        const bool wasMoving = m_highCrossover.isSmoothing();
+        m_highCrossover.skip (n);
+        if (wasMoving && ! m_highCrossover.isSmoothing())
+            setHighCrossoverCoefficients (m_highCrossover.getTargetValue());
+    }
+
+    float* lowL = m_bandBuffers.getWritePointer (0);
+    float* lowR = m_bandBuffers.getWritePointer (1);
+    float* midL = m_bandBuffers.getWritePointer (2);
+    float* midR = m_bandBuffers.getWritePointer (3);
+    float* highL = m_bandBuffers.getWritePointer (4);
+    float* highR = m_bandBuffers.getWritePointer (5);
+    for (float* dest : { lowL, midL, highL })
+        juce::FloatVectorOperations::copy (dest, left, n);
+    for (float* dest : { lowR, midR, highR })
+        juce::FloatVectorOperations::copy (dest, right, n);
+
+    m_sections[0][0].processSamplesGuarded (lowL, n);
+    m_sections[0][1].processSamplesGuarded (lowL, n);
+    m_sections[0][2].processSamplesGuarded (lowR, n);
+    m_sections[0][3].processSamplesGuarded (lowR, n);
+    m_sections[1][0].processSamplesGuarded (midL, n);
+    m_sections[1][1].processSamplesGuarded (midL, n);
+    m_sections[2][0].processSamplesGuarded (midL, n);
+    m_sections[2][1].processSamplesGuarded (midL, n);
+    m_sections[1][2].processSamplesGuarded (midR, n);
+    m_sections[1][3].processSamplesGuarded (midR, n);
+    m_sections[2][2].processSamplesGuarded (midR, n);
+    m_sections[2][3].processSamplesGuarded (midR, n);
+    m_sections[3][0].processSamplesGuarded (highL, n);
+    m_sections[3][1].processSamplesGuarded (highL, n);
+    m_sections[3][2].processSamplesGuarded (highR, n);
+    m_sections[3][3].processSamplesGuarded (highR, n);
+
+    float* bandChannels[3][2] = { { lowL, lowR }, { midL, midR }, { highL, highR } };
+    for (int b = 0; b < 3; ++b)
+    {
+        float* d = m_detectorInput.data();
+        for (int i = 0; i < n; ++i)
+            d[i] = 0.5f * bandChannels[b][0][i] + 0.5f * bandChannels[b][1][i];
+        computeBandGain (m_bands[b], d, n);
+        juce::FloatVectorOperations::multiply (bandChannels[b][0], m_bands[b].gains.data(), n);
+        juce::FloatVectorOperations::multiply (bandChannels[b][1], m_bands[b].gains.data(), n);
+    }
+
+    const float c0 = (float) fadeCounter.load();
+    for (int i = 0; i < n; ++i)
+        stepOnOffFade();
+    const float c1 = (float) fadeCounter.load();
+
+    const float start = c0 * 0.0005f;
+    const float step = (c1 - c0) * 0.0005f / (float) n;
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = start + step * (float) i;
+        left[i] = (lowL[i] + midL[i] + highL[i]) * g;
+        right[i] = (lowR[i] + midR[i] + highR[i]) * g;
+    }
+}
+
+void CZIRKMultibandCompressor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    // Switching off is immediate: the fade only runs while the parameter says on.
+    if (m_pOnOff->load() != 1.0f)
+        return;
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    const int capacity = m_bandBuffers.getNumSamples();
+    if (capacity == 0)
+        return;
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    for (int start = 0; start < numSamples; start += capacity)
+        processChunk (left + start, right + start, juce::jmin (capacity, numSamples - start));
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "nebulor/effects/CZIRKEffect.h"
 
 class CZIRKSettings;
 
 // The "COMPRESSOR": three-band compressor with two crossovers.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
+// Linkwitz-Riley bands (two Butterworth sections in cascade), a feed-forward compressor per band.
 class CZIRKMultibandCompressor : public CZIRKEffect
 {
 public:
@@ -16,12 +17,50 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
+
+    // Largest block processed in one pass; longer blocks are processed in pieces.
+    static constexpr int maxChunk = 32768;
 
 private:
     void initParameters();
+
+    // Second-order section in transposed direct form II; a NaN output becomes 0.
+    struct Section
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f;
+        void setLowPass (double frequency, double rate);
+        void setHighPass (double frequency, double rate);
+        void processSamplesGuarded (float* samples, int n);
+    };
+
+    struct Band
+    {
+        juce::SmoothedValue<float> threshold, ratio, gain;
+        std::atomic<float>** thresholdValue = nullptr;
+        std::atomic<float>** ratioValue = nullptr;
+        std::atomic<float>** gainValue = nullptr;
+        std::atomic<float>** attackValue = nullptr;
+        std::atomic<float>** releaseValue = nullptr;
+        float detector = 0.0f;
+        std::vector<float> gains;
+    };
+
+    void updateLowCrossover();
+    void updateHighCrossover();
+    void setLowCrossoverCoefficients (double frequency);
+    void setHighCrossoverCoefficients (double frequency);
+    void computeBandGain (Band& band, const float* detectorInput, int n);
+    void processChunk (float* left, float* right, int n);
+
+    juce::SmoothedValue<float> m_lowCrossover, m_highCrossover;
+    Band m_bands[3]; // low, mid, high
+    Section m_sections[4][4]; // groups: low-pass low, high-pass low, low-pass high, high-pass high
+    juce::AudioBuffer<float> m_bandBuffers; // low L/R, mid L/R, high L/R
+    std::vector<float> m_detectorInput;
 
     CZIRKSettings* m_settings = nullptr;
 

@@ -1,5 +1,6 @@
 #include "nebulor/effects/CZIRKPhaser.h"
 
+#include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
@@ -18,12 +19,20 @@ void CZIRKPhaser::parameterChanged (const juce::String& parameterID, float newVa
 {
     if (parameterID.startsWith ("m_bPhaserOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();
+    else if (parameterID.startsWith ("m_fPhaserLFOFreq") || parameterID.startsWith ("m_uPhaserTimeBeats")
+             || parameterID.startsWith ("m_bPhaserSynch"))
+        m_timingUpdateRequested = true;
+    else if (parameterID.startsWith ("m_uPhaserLFOWave"))
+        m_waveChangeRequested = true;
 }
 
 bool CZIRKPhaser::init()
 {
     initParameters();
     restartFadeIn();
+    m_lfo.reset();
+    m_lfo.setParameters (sampleRate, 2);
+    m_lfo.start (m_pLfoFrequency->load());
     return true;
 }
 
@@ -60,4 +69,207 @@ void CZIRKPhaser::initParameters()
     createAndAddParameter (&m_pGain, tree, "m_fPhaserGain", "Phaser output gain", "Gain", 9, 115,
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+
+void CZIRKPhaser::ModulationLFO::reset()
+{
+    phase = 0.0;
+    running = false;
+    initialised = false;
+    holdCounter = -1.0;
+    heldValue = 0.0f;
+}
+
+void CZIRKPhaser::ModulationLFO::setParameters (int rate, int wave)
+{
+    sampleRate = juce::jmax (1, rate);
+    waveform = wave;
+    increment = frequency / (double) sampleRate;
+}
+
+void CZIRKPhaser::ModulationLFO::start (float newFrequency)
+{
+    frequency = newFrequency;
+    increment = frequency / (double) sampleRate;
+    running = true;
+    initialised = true;
+}
+
+float CZIRKPhaser::ModulationLFO::getNextSample()
+{
+    float value = 0.0f;
+    if (initialised)
+    {
+        const float p = (float) phase;
+        switch (waveform)
+        {
+            case 0: value = running ? std::sin (juce::MathConstants<float>::twoPi * p) : 0.0f; break;
+            case 1: value = running ? (p <= 0.5f ? 2.0f * p : 2.0f * p - 2.0f) : 0.0f; break;
+            case 2: value = running ? (p < 0.25f ? 4.0f * p : p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f) : 0.0f; break;
+            case 3: value = running ? (p <= 0.5f ? 1.0f : -1.0f) : 0.0f; break;
+            case 4: value = random.nextUnit() * 2.0f - 1.0f; break;
+            case 5: value = running ? (p <= 0.5f ? 2.0f * p : std::sin (juce::MathConstants<float>::twoPi * p)) : 0.0f; break;
+            case 6:
+            {
+                if (holdCounter >= 0.0)
+                {
+                    const double period = frequency > 0.0f ? sampleRate / (double) frequency : 1.0e30;
+                    if (holdCounter > period)
+                    {
+                        holdCounter -= period;
+                        heldValue = random.nextUnit() * 2.0f - 1.0f;
+                    }
+                    holdCounter += 1.0;
+                }
+                else
+                {
+                    heldValue = random.nextUnit() * 2.0f - 1.0f;
+                    holdCounter = 1.0;
+                }
+                value = heldValue;
+                break;
+            }
+            default: break;
+        }
+    }
+    value = value * 0.5f + 0.5f;
+    phase += increment;
+    phase -= std::floor (phase);
+    return value;
+}
+
+double CZIRKPhaser::syncedFrequencyTarget (bool& valid) const
+{
+    double bpm = m_bpm.load();
+    valid = bpm != 0.0;
+    if (! valid)
+        return 0.0;
+    if (bpm < 3.0)
+        bpm = 120.0;
+    const double period = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
+    return 999.99994 / period;
+}
+
+void CZIRKPhaser::updateTiming()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    if (m_pSync->load() == 0.0f)
+    {
+        m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        return;
+    }
+    bool valid = false;
+    const double target = syncedFrequencyTarget (valid);
+    if (! valid)
+        return;
+    m_lfoFrequency.setCurrentAndTargetValue (1.0f);
+    m_lfoFrequency.setTargetValue ((float) target);
+}
+
+void CZIRKPhaser::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* s : { &m_width, &m_feedback, &m_minFrequency, &m_lfoFrequency, &m_dryWet, &m_gain })
+        s->reset ((double) sampleRate, 0.02);
+    for (auto& stage : m_stages)
+        stage = Stage();
+    m_memory[0] = m_memory[1] = 0.0f;
+    m_updateCounter = 0;
+    m_inverseRate = 1.0f / (float) sampleRate;
+
+    if (m_pOnOff != nullptr)
+    {
+        // Start at the live values rather than ramping in from zero.
+        m_width.setCurrentAndTargetValue (m_pWidth->load());
+        m_feedback.setCurrentAndTargetValue (m_pFeedback->load());
+        m_minFrequency.setCurrentAndTargetValue (m_pMinFrequency->load());
+        m_lfoFrequency.setCurrentAndTargetValue (m_pLfoFrequency->load());
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_timingUpdateRequested = false;
+        updateTiming();
+        m_waveChangeRequested = false;
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+    restartFadeIn();
+}
+
+void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const bool synced = m_pSync->load() != 0.0f;
+    unsigned int n = m_updateCounter;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+
+        if (! synced)
+            m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+        if (m_lfoFrequency.isSmoothing())
+            m_lfo.start (m_lfoFrequency.getNextValue());
+
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        const float m = m_dryWet.getNextValue();
+        m_gain.setTargetValue (m_pGain->load());
+        const float g = m_gain.getNextValue();
+        m_width.setTargetValue (m_pWidth->load());
+        const float w = m_width.getNextValue();
+        m_feedback.setTargetValue (m_pFeedback->load());
+        const float k = m_feedback.getNextValue();
+
+        const float l = m_lfo.getNextSample();
+        m_minFrequency.setTargetValue (m_pMinFrequency->load());
+        const float f = w * l + m_minFrequency.getNextValue();
+
+        if (n % (unsigned int) updateInterval == 0)
+        {
+            const float x = juce::jmin (juce::MathConstants<float>::twoPi * f * m_inverseRate, 3.1101767270538954f);
+            const float t = std::tan (x * 0.5f);
+            const float c = (t - 1.0f) / (t + 1.0f);
+            for (auto& stage : m_stages)
+            {
+                stage.c0 = c;
+                stage.c1 = 1.0f;
+                stage.c2 = 0.0f;
+                stage.c3 = c;
+                stage.c4 = 0.0f;
+            }
+        }
+        ++n;
+
+        const float inL = left[i];
+        const float inR = right[i];
+        float yL = m_memory[0] * k + inL;
+        float yR = m_memory[1] * k + inR;
+        for (int s = 0; s < stagesPerChannel; ++s)
+        {
+            yL = m_stages[s].process (yL);
+            yR = m_stages[stagesPerChannel + s].process (yR);
+        }
+        m_memory[0] = yL;
+        m_memory[1] = yR;
+
+        const float share = (float) fadeCounter.load() * 0.0005f * (m * 0.01f);
+        left[i] = (yL * share + (1.0f - share) * inL) * g * 0.01f;
+        right[i] = (yR * share + (1.0f - share) * inR) * g * 0.01f;
+    }
+    m_updateCounter = n;
 }

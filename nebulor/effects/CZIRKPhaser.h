@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "platform/Random15.h"
 
 class CZIRKSettings;
 
 // The "PHASER": four swept allpass stages per channel with feedback.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKPhaser : public CZIRKEffect
 {
 public:
@@ -16,14 +15,69 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
-    void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
+    void updateTiming() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+public:
+    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
+    void setTempoBpm (double bpm) { m_bpm = bpm; }
+
+    // The effects' modulation LFO: waves 0..6 of the LFO wave list, unipolar (0..1), slot 0 only,
+    // no ramp and no retrigger fade. Shared with the flanger.
+    struct ModulationLFO
+    {
+        void reset();
+        void setParameters (int rate, int wave);
+        void start (float frequency);   // keeps the phase
+        float getNextSample();
+
+        int sampleRate = 44100;
+        int waveform = 2;
+        float frequency = 1.0f;
+        double phase = 0.0;
+        double increment = 0.0;
+        bool running = false;
+        bool initialised = false;
+        double holdCounter = -1.0;
+        float heldValue = 0.0f;
+        platform::Random15 random;
+    };
+
+private:
+    struct Stage
+    {
+        float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f, c3 = 0.0f, c4 = 0.0f;
+        float p = 0.0f, q = 0.0f;
+        float process (float in)
+        {
+            float out = c0 * in + p;
+            if (std::abs (out) <= 1.0e-8f)
+                out = 0.0f;
+            p = c1 * in - c3 * out + q;
+            q = c2 * in - c4 * out;
+            return out;
+        }
+    };
+
+    double syncedFrequencyTarget (bool& valid) const;
+
+    static constexpr int stagesPerChannel = 4;
+    static constexpr int updateInterval = 32;
+    juce::SmoothedValue<float> m_width, m_feedback, m_minFrequency, m_lfoFrequency, m_dryWet, m_gain;
+    ModulationLFO m_lfo;
+    Stage m_stages[2 * stagesPerChannel];
+    float m_memory[2] {};
+    float m_inverseRate = 1.0f / 44100.0f;
+    unsigned int m_updateCounter = 0;
+    std::atomic<double> m_bpm { 0.0 };
+    std::atomic<bool> m_timingUpdateRequested { false };
+    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKPlateReverb.h"
+#include "nebulor/effects/COnePoleLowpass.h"
+#include "nebulor/effects/CCombFilter.h"
+#include "nebulor/effects/CDelayAPF.h"
+#include "nebulor/effects/CDelay.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "REVERB": a room network or a plate network behind shared low and high cuts.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKReverb : public CZIRKEffect
 {
 public:
@@ -16,9 +20,9 @@ public:
     bool init() override;
     void initCompatibilityParameters() override;
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
     static const juce::StringArray& getModeNames();
@@ -27,6 +31,34 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void updateNetwork();
+    void processRoomSample (float inL, float inR, float m, float& yL, float& yR);
+    void setHighPass (float frequency);
+    void setLowPass (float frequency);
+    void prepareNetworkBuffers();
+
+    juce::SmoothedValue<float> m_gainSmoother, m_dryWetSmoother, m_feedbackSmoother, m_sizeSmoother,
+                               m_preDelaySmoother, m_lowCutSmoother, m_highCutSmoother, m_dampingSmoother;
+    float m_currentSize = 1.0f;
+    float m_currentFeedback = 1.0f;
+    float m_currentDamping = 1.0f;
+    float m_currentPreDelay = 1.0f;
+
+    CDelay m_preDelay;
+    COnePoleLowpass m_inputLowpass;
+    CDelayAPF m_allPass1, m_allPass2;
+    CCombFilter m_combs[8];
+    COnePoleLowpass m_dampingLeft, m_dampingRight;
+    CDelayAPF m_outputAllPassLeft, m_outputAllPassRight;
+    CZIRKBiQuad m_highPassMono, m_highPassLeft, m_highPassRight, m_lowPassMono, m_lowPassLeft, m_lowPassRight;
+    float m_dampingCoefficient = 0.0f;
+    CZIRKPlateReverb m_plate;
+
+    // Work asked for from other threads, done by the audio thread before its next block.
+    std::atomic<bool> m_resetRequested { false };
+    std::atomic<bool> m_networkUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pMode = nullptr;

@@ -24,13 +24,31 @@ const juce::StringArray& CZIRKStereoDelay::getModeNames()
 void CZIRKStereoDelay::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bDelayOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
+    {
+        if (newValue == 1.0f)
+        {
+            m_resetRequested = true;
+            switchOn();
+        }
+        else
+        {
+            switchOff();
+        }
+    }
+    else if (parameterID.startsWith ("m_uDelayMode") || parameterID.startsWith ("m_bDelaySynch")
+             || parameterID.startsWith ("m_fDelayTime") || parameterID.startsWith ("m_uDelayTimeBeats"))
+    {
+        m_timingUpdateRequested = true;
+    }
 }
 
 bool CZIRKStereoDelay::init()
 {
     initParameters();
-    restartFadeIn();
+    m_line1.setSampleRate (sampleRate);
+    m_line2.setSampleRate (sampleRate);
+    reset();
+    m_currentDryWet = m_currentFeedback = m_currentDelayTime = 1.0f;
     return true;
 }
 
@@ -75,4 +93,196 @@ void CZIRKStereoDelay::initCompatibilityParameters()
     createAndAddParameter (&m_pHighCut, m_processor->getParameterTree(), "m_fDelayHighcut", "Delay highcut frequency",
                            "Highcut", 4, 169, juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 18000.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+namespace
+{
+double tanOfCorner (double frequency, double rate)
+{
+    // A corner at or above half the rate would turn the section unstable.
+    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
+    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
+}
+} // namespace
+
+double CZIRKStereoDelay::getTimeBeatsFactor (int timeDivision)
+{
+    // "1/256" ... "64", in the order of the time-division list.
+    static constexpr double factors[] = { 1.0 / 256, 1.0 / 128, 1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 9, 1.0 / 8,
+                                          1.0 / 4,   1.0 / 3,   1.0 / 2,  1.0,      1.5,      2.0,      3.0,
+                                          4.0,       8.0,       16.0,     32.0,     64.0 };
+    return factors[juce::jlimit (0, (int) std::size (factors) - 1, timeDivision)];
+}
+
+void CZIRKStereoDelay::setHighPass (float frequency)
+{
+    const double K = tanOfCorner (frequency, sampleRate);
+    const double c = 1.4142135865763297 * K;
+    const double n = 1.0 / (1.0 + c + K * K);
+    m_highPassL.b0 = n;
+    m_highPassL.b1 = -2.0 * n;
+    m_highPassL.b2 = n;
+    m_highPassL.a1 = 2.0 * (K * K - 1.0) * n;
+    m_highPassL.a2 = (1.0 - c + K * K) * n;
+    m_highPassR.copyCoefficients (m_highPassL);
+}
+
+void CZIRKStereoDelay::setLowPass (float frequency)
+{
+    const double K = tanOfCorner (frequency, sampleRate);
+    const double c = 1.4142135865763297 * K;
+    const double d = 1.0 + c + K * K;
+    m_lowPassL.b0 = K * K / d;
+    m_lowPassL.b1 = 2.0 * K * K / d;
+    m_lowPassL.b2 = K * K / d;
+    m_lowPassL.a1 = 2.0 * (K * K - 1.0) / d;
+    m_lowPassL.a2 = (1.0 - c + K * K) / d;
+    m_lowPassR.copyCoefficients (m_lowPassL);
+}
+
+void CZIRKStereoDelay::reset()
+{
+    m_line1.reset();
+    m_line2.reset();
+    for (auto* f : { &m_highPassL, &m_highPassR, &m_lowPassL, &m_lowPassR })
+        f->clearState();
+    restartFadeIn();
+}
+
+double CZIRKStereoDelay::modeRatio() const
+{
+    const float mode = m_pMode != nullptr ? m_pMode->load() : 0.0f;
+    return mode == 1.0f ? 0.8 : mode == 2.0f ? 0.0 : 0.5;
+}
+
+void CZIRKStereoDelay::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* line : { &m_line1, &m_line2 })
+    {
+        line->setSampleRate (sampleRate);
+        line->resizeBuffer ((int) (sampleRate * 5.0));
+        line->setFeedback (0.1f);
+    }
+    m_resetRequested = false;
+    reset();
+
+    m_delayTime.reset ((double) sampleRate, 0.5);
+    for (auto* s : { &m_dryWet, &m_gain, &m_feedback, &m_lowCut, &m_highCut })
+        s->reset ((double) sampleRate, 0.02);
+
+    if (m_pOnOff == nullptr)
+        return;
+    // Start at the live values rather than ramping in from zero.
+    m_lowCut.setCurrentAndTargetValue (m_pLowCut->load());
+    m_highCut.setCurrentAndTargetValue (m_pHighCut != nullptr ? m_pHighCut->load() : 18000.0f);
+    setHighPass (m_lowCut.getCurrentValue());
+    setLowPass (m_highCut.getCurrentValue());
+    m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+    m_gain.setCurrentAndTargetValue (m_pGain->load());
+    m_feedback.setCurrentAndTargetValue (m_pFeedback->load());
+    m_currentDryWet = m_pDryWet->load();
+    m_currentFeedback = m_pFeedback->load();
+    m_delayTime.setCurrentAndTargetValue (m_pTime->load());
+    m_currentDelayTime = m_pTime->load();
+    m_timingUpdateRequested = false;
+    updateTiming();
+}
+
+void CZIRKStereoDelay::updateTiming()
+{
+    if (m_pOnOff == nullptr)
+        return;
+    double t;
+    if (m_pSync->load() != 0.0f)
+    {
+        double bpm = m_bpm.load();
+        if (bpm == 0.0)
+            return;
+        if (bpm < 3.0)
+            bpm = 120.0;
+        t = getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm;
+    }
+    else
+    {
+        t = m_currentDelayTime;
+    }
+    t = juce::jlimit (0.1, 5000.0, t);
+    const double q = modeRatio();
+    m_line1.setDelayMs (t);
+    m_line2.setDelayMs (q > 0.0 ? t * q : t);
+}
+
+void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    if (m_resetRequested.exchange (false))
+        reset();
+    m_delayTime.setTargetValue (m_pTime->load());
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const int mode = (int) m_pMode->load();
+    const float highCut = m_pHighCut != nullptr ? m_pHighCut->load() : 18000.0f;
+    float g = m_gain.getCurrentValue();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+
+        if (m_delayTime.isSmoothing())
+        {
+            m_currentDelayTime = m_delayTime.getNextValue();
+            if (m_delayTime.isSmoothing())
+                updateTiming();
+        }
+        m_currentDelayTime = m_delayTime.getCurrentValue();
+
+        m_feedback.setTargetValue (m_pFeedback->load());
+        m_currentFeedback = m_feedback.getNextValue();
+        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_currentDryWet = m_dryWet.getNextValue();
+        m_gain.setTargetValue (m_pGain->load());
+        g = m_gain.getNextValue();
+        m_lowCut.setTargetValue (m_pLowCut->load());
+        if (m_lowCut.isSmoothing())
+            setHighPass (m_lowCut.getNextValue());
+        m_highCut.setTargetValue (highCut);
+        if (m_highCut.isSmoothing())
+            setLowPass (m_highCut.getNextValue());
+
+        const double fL = m_lowPassL.processSample (m_highPassL.processSample (left[i]));
+        const double fR = m_lowPassR.processSample (m_highPassR.processSample (right[i]));
+        const double a = m_line1.readInterpolated();
+        const double b = m_line2.readInterpolated();
+        const double F = m_currentFeedback * 0.01;
+
+        double x1 = 0.0, x2 = 0.0;
+        switch (mode)
+        {
+            case 0: x1 = fL + F * b; x2 = fR + F * a; break;
+            case 1: x1 = fR + F * b; x2 = fL + F * a; break;
+            case 2: x1 = fL + F * a; x2 = fR + F * b; break;
+            default: break;
+        }
+
+        double o1, o2;
+        m_line1.processSample (&x1, &o1);
+        m_line2.processSample (&x2, &o2);
+
+        const float fade = (float) fadeCounter.load() * 5.0000003e-6f;
+        left[i] = left[i] + fade * (float) (o1 * m_currentDryWet);
+        right[i] = right[i] + fade * (float) (o2 * m_currentDryWet);
+    }
+
+    const float factor = g * 0.01f;
+    if (factor != 1.0f)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
 }

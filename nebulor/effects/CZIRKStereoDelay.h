@@ -1,12 +1,12 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CDelayLineAPF.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "STEREO DELAY": two fed-back delay lines, ping-pong, crossed or straight.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKStereoDelay : public CZIRKEffect
 {
 public:
@@ -16,9 +16,9 @@ public:
     bool init() override;
     void initCompatibilityParameters() override;
     void initCompatibilityParameters5() override {}
-    void prepareToPlay (double, int) override {}
-    void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
+    void updateTiming() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
     static const juce::StringArray& getModeNames();
@@ -27,6 +27,29 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+public:
+    // Host tempo for the synced time; 0 while unknown. Written by the engine, read by updateTiming.
+    void setTempoBpm (double bpm) { m_bpm = bpm; }
+    static double getTimeBeatsFactor (int timeDivision);
+
+private:
+    void reset();
+    void setHighPass (float frequency);
+    void setLowPass (float frequency);
+    double modeRatio() const;
+
+    CDelayLineAPF m_line1, m_line2;
+    juce::SmoothedValue<float> m_delayTime, m_dryWet, m_gain, m_feedback, m_lowCut, m_highCut;
+    CZIRKBiQuad m_highPassL, m_highPassR, m_lowPassL, m_lowPassR;
+    float m_currentDryWet = 1.0f;
+    float m_currentFeedback = 1.0f;
+    float m_currentDelayTime = 1.0f;
+    std::atomic<double> m_bpm { 0.0 };
+
+    // Work asked for from other threads, done by the audio thread before its next block.
+    std::atomic<bool> m_resetRequested { false };
+    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pMode = nullptr;

@@ -34,7 +34,14 @@ void CZIRKWaveshaper::parameterChanged (const juce::String& parameterID, float n
 
 bool CZIRKWaveshaper::init()
 {
-    restartFadeIn();
+    for (int c = 0; c < 2; ++c)
+    {
+        m_highPass[c].clearState();
+        m_lowPass[c].clearState();
+    }
+    setHighPass (50.0f);
+    setLowPass (18000.0f);
+    reset();
     return true;
 }
 
@@ -77,4 +84,192 @@ void CZIRKWaveshaper::initParameters()
                            floatValueToText, textToFloatValue, false, true, false, false, true);
     createAndAddParameter (&m_pGain, tree, "m_fWaveshaperGain", "Waveshaper output gain", "Gain", 8, 211, gain, 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
+}
+
+namespace
+{
+constexpr double sqrt2 = 1.4142135623730951;
+constexpr int tableSize = 1024;
+
+struct ShaperTables
+{
+    float asym[tableSize];
+    float sine[tableSize];
+
+    ShaperTables()
+    {
+        for (int k = 0; k < tableSize; ++k)
+        {
+            const double x = (k - 512) / 32.0 + 0.5;
+            asym[k] = (float) ((std::exp (x) - std::exp (-1.2 * x)) / (std::exp (x) + std::exp (-x)) - 0.4877103173146575);
+            sine[k] = (float) std::sin ((k - 512) * juce::MathConstants<double>::twoPi / tableSize);
+        }
+    }
+};
+
+const ShaperTables& shaperTables()
+{
+    static const ShaperTables tables;
+    return tables;
+}
+
+float lookup (const float* table, float a, float scale, bool wrap)
+{
+    float u = a * scale + 512.0f;
+    if (! (u == u))
+        u = 512.0f;
+    u = juce::jlimit (-1.0e7f, 1.0e7f, u);
+    int j = (int) std::nearbyint (u);
+    const float t = u - (float) j;
+    if (wrap)
+        j = juce::jlimit (-32768, 32767, j) & (tableSize - 1);
+    else
+        j = juce::jlimit (0, tableSize - 2, j);
+    return table[(j + 1) & (tableSize - 1)] * t + table[j & (tableSize - 1)] * (1.0f - t);
+}
+
+float shape (int type, float a)
+{
+    switch (type)
+    {
+        case 1: return lookup (shaperTables().asym, a, 32.0f, false);
+        case 2: return lookup (shaperTables().sine, a, 256.0f, true);
+        case 3:
+        {
+            const float s = a * (a * a + 27.0f) / (9.0f * a * a + 27.0f);
+            return juce::jmax (juce::jmin (s, 1.0f), -1.0f);
+        }
+        default: return juce::jlimit (-1.0f, 1.0f, a);
+    }
+}
+
+double tanOfCorner (double frequency, double rate)
+{
+    // A corner at or above half the rate would turn the section unstable.
+    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
+    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
+}
+} // namespace
+
+void CZIRKWaveshaper::setHighPass (float frequency)
+{
+    shaperTables();
+    const double K = tanOfCorner (frequency, sampleRate);
+    const double n = 1.0 / (1.0 + sqrt2 * K + K * K);
+    auto& f = m_highPass[0];
+    f.b0 = n;
+    f.b1 = -2.0 * n;
+    f.b2 = n;
+    f.a1 = 2.0 * (K * K - 1.0) * n;
+    f.a2 = (1.0 - sqrt2 * K + K * K) * n;
+    m_highPass[1].copyCoefficients (f);
+}
+
+void CZIRKWaveshaper::setLowPass (float frequency)
+{
+    const double K = tanOfCorner (frequency, sampleRate);
+    const double d = 1.0 + sqrt2 * K + K * K;
+    auto& f = m_lowPass[0];
+    f.b0 = K * K / d;
+    f.b1 = 2.0 * K * K / d;
+    f.b2 = K * K / d;
+    f.a1 = 2.0 * (K * K - 1.0) / d;
+    f.a2 = (1.0 - sqrt2 * K + K * K) / d;
+    m_lowPass[1].copyCoefficients (f);
+}
+
+void CZIRKWaveshaper::reset()
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        m_highPass[c].clearState();
+        m_lowPass[c].clearState();
+    }
+    restartFadeIn();
+}
+
+void CZIRKWaveshaper::prepareToPlay (double, int blockSize)
+{
+    samplesPerBlock = blockSize;
+    for (auto* smoother : { &m_dryWet, &m_drive, &m_highCut, &m_lowCut, &m_gain, &m_preGain })
+        smoother->reset ((double) sampleRate, 0.02);
+    // The filters start from the current cutoffs, so values set before preparing are heard.
+    if (m_pOnOff != nullptr)
+    {
+        m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
+        m_drive.setCurrentAndTargetValue (m_pDrive->load());
+        m_highCut.setCurrentAndTargetValue (m_pHighCut->load());
+        m_lowCut.setCurrentAndTargetValue (m_pLowCut->load());
+        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_preGain.setCurrentAndTargetValue (m_pPreGain->load());
+        setHighPass (m_lowCut.getCurrentValue());
+        setLowPass (m_highCut.getCurrentValue());
+    }
+    else
+    {
+        setHighPass (50.0f);
+        setLowPass (18000.0f);
+    }
+    reset();
+}
+
+void CZIRKWaveshaper::processStereoSample (float inL, float inR, float& yL, float& yR)
+{
+    m_dryWet.setTargetValue (m_pDryWet->load());
+    const float m = m_dryWet.getNextValue();
+    m_drive.setTargetValue (m_pDrive->load());
+    const float r = m_drive.getNextValue();
+    m_preGain.setTargetValue (m_pPreGain->load());
+    const float p = m_preGain.getNextValue();
+    m_lowCut.setTargetValue (m_pLowCut->load());
+    if (m_lowCut.isSmoothing())
+        setHighPass (m_lowCut.getNextValue());
+    m_highCut.setTargetValue (m_pHighCut->load());
+    if (m_highCut.isSmoothing())
+        setLowPass (m_highCut.getNextValue());
+
+    const float in[2] = { inL, inR };
+    const int eqPosition = (int) m_pPrePostEq->load();
+    const int type = (int) m_pType->load();
+    const float d = std::pow (10.0f, 0.012f * r);
+    const float w = (float) fadeCounter.load() * m * 0.000005f;
+    float out[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        float x = p * in[c] * 0.01f;
+        if (eqPosition == 0)
+            x = m_lowPass[c].processSample (m_highPass[c].processSample (x));
+        float s = shape (type, d * x);
+        if (eqPosition == 1)
+            s = m_lowPass[c].processSample (m_highPass[c].processSample (s));
+        out[c] = (1.0f - w) * in[c] + w * s;
+    }
+    yL = out[0];
+    yR = out[1];
+}
+
+void CZIRKWaveshaper::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stepOnOffFade();
+        float yL, yR;
+        processStereoSample (left[i], right[i], yL, yR);
+        m_gain.setTargetValue (m_pGain->load());
+        const float g = m_gain.getNextValue();
+        left[i] = yL * g * 0.01f;
+        right[i] = yR * g * 0.01f;
+        for (float y : { yL, yR })
+            if (! (y > -10.0f && y < 10.0f))
+                reset();
+    }
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "WAVESHAPER": one of four transfer curves with filters, run four times oversampled by the bus.
-// Only its parameters exist so far: preparing, timing and processing do nothing yet, so the
-// buffer passes untouched; parameterChanged only switches the effect on and off.
 class CZIRKWaveshaper : public CZIRKEffect
 {
 public:
@@ -16,9 +15,9 @@ public:
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override;
-    void prepareToPlay (double, int) override {}
+    void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
     static const juce::StringArray& getTypeNames();
@@ -28,6 +27,14 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+
+    void reset();
+    void setHighPass (float frequency);
+    void setLowPass (float frequency);
+    void processStereoSample (float inL, float inR, float& yL, float& yR);
+
+    CZIRKBiQuad m_highPass[2], m_lowPass[2];
+    juce::SmoothedValue<float> m_dryWet, m_drive, m_highCut, m_lowCut, m_gain, m_preGain;
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

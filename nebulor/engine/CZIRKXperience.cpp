@@ -38,6 +38,7 @@ bool CZIRKXperience::init()
     params.initWTFXParameters (tree, *this);
     for (auto& bus : m_fxBus)
         bus.initCompatibilityParameters5();
+    m_blockBuffers.allocateBuffers();
 
     m_settings.sampleRate.store (engineSampleRate.load());
     m_settings.bindAllModMatrixSlots();
@@ -45,6 +46,10 @@ bool CZIRKXperience::init()
     m_bSuspendAcknowledged.store (false);
     m_iFadeOutSamplesLeft.store (0);
     m_iFadeInSamplesLeft.store (0);
+
+    if (m_initialScopeBuffer == nullptr)
+        m_initialScopeBuffer = std::make_unique<CZIRKRingBuffer> (1, 640);
+    m_pScopeBuffer.store (m_initialScopeBuffer.get());
     return true;
 }
 
@@ -74,13 +79,22 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     m_settings.sampleRate.exchange (engineSampleRate.load());
     m_settings.updateModMatrixRouting();
 
+    m_blockBuffers.prepareForBlock (newBlockSize, false);
+    m_blockBuffers.reserve (maxBlockSize);
     for (auto& bus : m_fxBus)
         bus.prepareToPlay (newBlockSize);
+
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_poly.getOscillatorBank (i).prepareBlockBuffers (newBlockSize);
+
+    if (m_preparedScopeBuffer == nullptr)
+        m_preparedScopeBuffer = std::make_unique<CZIRKRingBuffer> (1, 110250);
+    m_pScopeBuffer.store (m_preparedScopeBuffer.get());
 
     m_bPrepareBusy.store (false);
 }
 
-bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int,
+bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
                                         bool, double, bool, double, double)
 {
     if (buffer.getNumSamples() > maxBlockSize)
@@ -103,7 +117,17 @@ bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::
     swapChangedWavetables();
 
     const int n = buffer.getNumSamples();
+    m_blockBuffers.prepareForBlock (n, true);
     buffer.clear();
+
+    // The voices (not built yet) render into the pool's source buffers before the busses run.
+    for (auto& bus : m_fxBus)
+        bus.processBuffer (m_blockBuffers, midi);
+
+    mixToMaster (n);
+    auto& master = m_blockBuffers.getMasterBuffer();
+    for (int ch = 0; ch < juce::jmin (2, numOutputChannels, buffer.getNumChannels()); ++ch)
+        buffer.copyFrom (ch, 0, master, ch, 0, n);
 
     auto advance = [n] (std::atomic<int>& counter)
     {
@@ -129,6 +153,9 @@ bool CZIRKXperience::suspendProcessing()
         jassertfalse;
         return false;
     }
+
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_poly.getOscillatorBank (i).setSoftFadeActive (false);
     m_bSuspendAcknowledged.store (false);
     return true;
 }
@@ -148,7 +175,85 @@ bool CZIRKXperience::resumeProcessing()
     return true;
 }
 
+void CZIRKXperience::swapChangedWavetables()
+{
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_poly.getOscillatorBank (i).startSoftChange();
+}
+
+void CZIRKXperience::applyPendingDataChanges()
+{
+    const bool envelopesActive = m_poly.isAnyVoiceEnvelopeActive();
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_poly.getOscillatorBank (i).commitSoftChange (envelopesActive);
+
+    // Busy copies are retried at the next block: the flags stay set.
+    for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
+        if (m_settings.msegEditor[(size_t) i].isChanged() && m_settings.mseg[(size_t) i].tryCopyDataFrom (m_settings.msegEditor[(size_t) i]))
+            m_settings.msegEditor[(size_t) i].clearChanged();
+
+    for (int i = 0; i < CZIRKSettings::numStepSeqs; ++i)
+        if (m_settings.stepSeqEditor[(size_t) i].isChanged() && m_settings.stepSeq[(size_t) i].tryCopyDataFrom (m_settings.stepSeqEditor[(size_t) i]))
+            m_settings.stepSeqEditor[(size_t) i].clearChanged();
+
+    if (m_settings.arpDataEditor.isChanged() && m_settings.arpData.tryCopyFrom (m_settings.arpDataEditor))
+    {
+        m_settings.arpData.setChanged();
+        m_settings.arpDataEditor.clearChanged();
+    }
+}
+
 void CZIRKXperience::parameterChanged (const juce::String&, float)
 {
     // The engine's reactions to its parameters arrive with the voice engine.
+}
+
+void CZIRKXperience::mixToMaster (int numSamples)
+{
+    auto* params = m_settings.paramState.get();
+    if (params == nullptr || numSamples <= 0)
+        return;
+
+    auto& master = m_blockBuffers.getMasterBuffer();
+    auto add = [&master, numSamples] (const juce::AudioBuffer<float>& source)
+    {
+        master.addFrom (0, 0, source, 0, 0, numSamples);
+        master.addFrom (1, 0, source, 1, 0, numSamples);
+    };
+    auto equals = [] (const std::atomic<float>* routing, float value)
+    {
+        return routing != nullptr && routing->load() == value;
+    };
+
+    constexpr float sourceToMaster = 7.0f;
+    constexpr float busToMaster = 3.0f;
+
+    // Banks, noise and sampler enter once; each routing of a filter counts on its own.
+    const std::atomic<float>* const sourceRoutings[6][2] = {
+        { params->m_uOscRouting1_OscA, params->m_uOscRouting2_OscA },
+        { params->m_uOscRouting1_OscB, params->m_uOscRouting2_OscB },
+        { params->m_uOscRouting1_OscC, params->m_uOscRouting2_OscC },
+        { params->m_uOscRouting1_OscD, params->m_uOscRouting2_OscD },
+        { params->m_uNoiseRouting1, params->m_uNoiseRouting2 },
+        { params->m_uSamplerRouting1, params->m_uSamplerRouting2 }
+    };
+    for (int s = 0; s < 6; ++s)
+        if (equals (sourceRoutings[s][0], sourceToMaster) || equals (sourceRoutings[s][1], sourceToMaster))
+            add (m_blockBuffers.getSourceBuffer (ZIRKBlockBuffers::oscA + s));
+
+    const std::atomic<float>* const filterRoutings[3][2] = {
+        { params->m_uFilterRouting_Filter1, params->m_uFilterRouting2_Filter1 },
+        { params->m_uFilterRouting_Filter2, params->m_uFilterRouting2_Filter2 },
+        { params->m_uFilterRouting_Filter3, params->m_uFilterRouting2_Filter3 }
+    };
+    for (int f = 0; f < 3; ++f)
+        for (auto* routing : filterRoutings[f])
+            if (equals (routing, sourceToMaster))
+                add (m_blockBuffers.getSourceBuffer (ZIRKBlockBuffers::filter1 + f));
+
+    const std::atomic<float>* const busRoutings[3] = { params->m_uFxBusRouting, params->m_uFxBusRouting_Bus2,
+                                                       params->m_uFxBusRouting_Bus3 };
+    for (int b = 0; b < ZIRKBlockBuffers::numBusses; ++b)
+        if (equals (busRoutings[b], busToMaster))
+            add (m_blockBuffers.getBusBuffer (b));
 }

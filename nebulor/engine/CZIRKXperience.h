@@ -9,7 +9,9 @@
 #include "nebulor/effects/CZIRKFXBus.h"
 #include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKRingBuffer.h"
 #include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
 
 class ZIRKAudioProcessor;
 
@@ -37,8 +39,16 @@ public:
     bool isProcessingSuspended() const { return m_bSuspendAcknowledged.load(); }
     bool isSuspendRequested() const { return m_bSuspendRequested.load(); }
 
-    void swapChangedWavetables() {}
-    void applyPendingDataChanges() {}
+    // Audio thread: take handed-over wavetables at the block start, commit editor data at its end.
+    void swapChangedWavetables();
+    void applyPendingDataChanges();
+
+    // While set, parameter changes skip their per-change rebuilds (a bulk reset does them once).
+    void setBulkChange (bool active) noexcept { m_bBulkChange.store (active); }
+    bool isBulkChange() const noexcept { return m_bBulkChange.load(); }
+
+    // The oscilloscope FIFO: 640 samples after init, 110250 once prepared.
+    CZIRKRingBuffer* getOscilloscopeBuffer() const noexcept { return m_pScopeBuffer.load(); }
 
     // CZIRKEffect operations the engine does not use as an effect.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -51,6 +61,10 @@ public:
     CZIRKParamState* getParamState() const { return m_settings.paramState.get(); }
     CZIRKPoly& getPoly() { return m_poly; }
     CZIRKFXBus& getFXBus (int busIndex) { return m_fxBus[juce::jlimit (0, numFXBusses - 1, busIndex)]; }
+    ZIRKBlockBuffers& getBlockBuffers() { return m_blockBuffers; }
+    // Block step after the busses: adds the sources and busses routed to "Master" into the
+    // pool's master buffer (numSamples samples, gain 1).
+    void mixToMaster (int numSamples);
 
     int getSampleRate() const { return engineSampleRate.load(); }
     int getSamplesPerBlock() const { return engineSamplesPerBlock.load(); }
@@ -66,10 +80,16 @@ private:
     ZIRKAudioProcessor* m_pProcessor = nullptr;
     CZIRKPoly m_poly;
     CZIRKFXBus m_fxBus[numFXBusses];
+    // Source sums, bus outputs and master of the block being rendered.
+    ZIRKBlockBuffers m_blockBuffers;
 
     std::atomic<bool> m_bSuspendRequested { false };
     std::atomic<bool> m_bSuspendAcknowledged { false };
     std::atomic<bool> m_bPrepareBusy { false };
+    std::atomic<bool> m_bBulkChange { false };
+    // Both FIFOs live as long as the engine, so a writer holding the old pointer stays safe.
+    std::unique_ptr<CZIRKRingBuffer> m_initialScopeBuffer, m_preparedScopeBuffer;
+    std::atomic<CZIRKRingBuffer*> m_pScopeBuffer { nullptr };
     std::int64_t m_iInitialSampleRate = 44100;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKXperience)

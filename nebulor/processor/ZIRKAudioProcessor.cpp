@@ -1,9 +1,22 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/processor/ZIRKCrashReport.h"
+#include "nebulor/processor/ZIRKFolders.h"
+#include "nebulor/processor/ZIRKPatchText.h"
+#include "nebulor/processor/ZIRKSettingsFile.h"
+#include "platform/Registry.h"
+#include "platform/SafeFileWriter.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -21,25 +34,75 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     m_inBlock.store (false);
     m_bypassed.store (false);
 
+    ZIRKCrashReport::install();
+
     m_engine.engineSampleRate.store (44100);
     m_engine.init();
 
     // The tree builds one child per parameter from the parameters that exist now.
     m_parameterTree.state = juce::ValueTree (juce::Identifier (patchRootTag));
 
+    m_midiLearnId = {};
+    m_midiControlPending.store (false);
+    m_loadFailedAlertRequested.store (false);
     m_updateRequested.store (false);
+    m_editorReloadRequested.store (false);
+    m_presetDisplayRefreshRequested.store (false);
     clearErrorState();
+    m_loadCounter.store (0);
+    m_levelMeterSource.reserveChannels (8);
+
+    initSettings();
+
+    m_presetData.reloadPresetArray (false);
 
     m_undoManager.clearUndoHistory();
     m_undoManager.beginNewTransaction();
 
     m_initialised.store (true);
+
+    if (auto* init = m_presetData.getPreset (0))
+        m_presetData.setCurrentPreset (*init);
+    else
+        m_presetData.setCurrentPreset (ZIRKPresetData::makeInitElement());
+
     m_updateRequested.store (true);
+    m_presetTreeRefreshRequested.store (true);
+
+    // The reset clears the error state; a settings file that failed to read or write must
+    // still be reported.
+    const bool settingsFailed = m_errorFlag.load();
+    const int settingsError = m_errorCode.load();
+    initializeToDefaults();
+    if (settingsFailed)
+        setErrorState (settingsError);
+
+    m_loadWorker.onProgramRequest = [this] (int index) { loadPresetNow (index); };
+    m_loadWorker.start();
+    startTimer (100);
 }
 
 ZIRKAudioProcessor::~ZIRKAudioProcessor()
 {
+    stopTimer();
+    m_presetData.stopScan();
+
+    if (auto* editor = getActiveEditor())
+    {
+        juce::Component* top = editor;
+        while (top->getParentComponent() != nullptr)
+            top = top->getParentComponent();
+        // The wrapper normally closes its editor first; an editor still open goes before we do.
+        juce::MessageManager::getInstance()->callFunctionOnMessageThread ([] (void* c) -> void*
+        {
+            delete static_cast<juce::Component*> (c);
+            return nullptr;
+        }, top);
+    }
+
+    // A background load waiting for the audio thread gives up once audio counts as stopped.
     m_audioStarted.store (false);
+    m_loadWorker.stop();
 }
 
 bool ZIRKAudioProcessor::isAudioThread()
@@ -126,12 +189,24 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         m_bypassed.store (false);
     }
 
+    m_presetData.applyScannedPresetArray();
+
+    if (const int program = m_pendingProgram.load(); program >= 0)
+        loadPreset (program);
+
     const int numSamples = buffer.getNumSamples();
     for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
         if (c < buffer.getNumChannels())
             buffer.clear (c, 0, numSamples);
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isController())
+            handleMidiController (message.getControllerNumber(), message.getControllerValue());
+    }
 
     bool isPlaying = false, isLooping = false;
     double ppqPosition = 0.0, ppqPositionOfLastBarStart = 0.0, bpm = 0.0;
@@ -154,6 +229,10 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (numSamples > maxBlockSize)
         buffer.clear();
 
+    m_levelMeterSource.measureLevels (buffer);
+    if (auto* scope = m_engine.getOscilloscopeBuffer())
+        scope->writeSamples (buffer, numSamples);
+
     midi.clear();
     m_inBlock.store (false);
 }
@@ -168,8 +247,19 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
         m_engine.getPoly().stopAllNotes (false);
     m_bypassed.store (true);
 
+    m_presetData.applyScannedPresetArray();
+
+    if (const int program = m_pendingProgram.load(); program >= 0)
+        loadPreset (program);
+
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_engine.getPoly().getOscillatorBank (i).setSoftFadeActive (false);
+
     m_engine.swapChangedWavetables();
     m_engine.applyPendingDataChanges();
+
+    if (const int program = m_pendingProgram.load(); program >= 0)
+        loadPreset (program);
 }
 
 bool ZIRKAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -189,28 +279,14 @@ bool ZIRKAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
 
 juce::AudioProcessorEditor* ZIRKAudioProcessor::createEditor()
 {
+    // Another instance may have changed the shared settings since.
+    readSettingsFromFile();
     return new ZIRKAudioProcessorEditor (*this);
 }
 
-const juce::String ZIRKAudioProcessor::getProgramName (int index)
+juce::String ZIRKAudioProcessor::getVersionString() const
 {
-    return index == 0 ? juce::String ("Init") : juce::String();
-}
-
-void ZIRKAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::XmlElement patch (patchRootTag);
-    copyXmlToBinary (patch, destData);
-}
-
-void ZIRKAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (patchRootTag))
-        return;
+    return ZIRKCrashReport::makeVersionString (wrapperType);
 }
 
 void ZIRKAudioProcessor::setErrorState (int code)
@@ -300,4 +376,1189 @@ const ZIRKModDestinationRecord& ZIRKAudioProcessor::getModDestinationRecord (int
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new ZIRKAudioProcessor();
+}
+
+//==============================================================================
+// Patch XML and state chunk
+
+namespace
+{
+constexpr const char* acceptedPatchVersions[] = { "ZIRKNebulorParamsV2.00000", "ZIRKNebulorParamsV2.10000",
+                                                  "ZIRKNebulorParamsV2.20000" };
+
+bool isAcceptedVersion (const juce::String& version)
+{
+    for (auto* accepted : acceptedPatchVersions)
+        if (version == accepted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+juce::String ZIRKAudioProcessor::formatPatchNumber (double value)
+{
+    std::ostringstream stream;
+    stream.imbue (std::locale::classic());
+    stream << std::setprecision (6) << value;
+    return juce::String (stream.str());
+}
+
+std::unique_ptr<juce::XmlElement> ZIRKAudioProcessor::createPatchXML()
+{
+    auto copy = m_parameterTree.copyState();
+    copy.removeAllChildren (nullptr);
+
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto& id = ranged->paramID;
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", id, nullptr);
+
+        if (id.startsWith ("m_f"))
+        {
+            const auto normalised = juce::jlimit (0.0f, 1.0f, ranged->getValue());
+            child.setProperty ("text", formatPatchNumber ((double) ranged->convertFrom0to1 (normalised)), nullptr);
+        }
+        else
+        {
+            child.setProperty ("text", ranged->getCurrentValueAsText(), nullptr);
+        }
+        copy.appendChild (child, nullptr);
+    }
+
+    const auto current = m_presetData.getCurrentPreset();
+    copy.setProperty ("PatchVersion", currentPatchVersion, nullptr);
+    copy.setProperty ("PatchName", current.name, nullptr);
+    copy.setProperty ("PatchCategory", current.category, nullptr);
+    copy.setProperty ("PatchTag", current.tags, nullptr);
+    copy.setProperty ("PatchMPEPreset", ZIRKPatchText::flagText (current.mpePreset), nullptr);
+    copy.setProperty ("PatchMPEBendRange", juce::String (current.mpeBendRange), nullptr);
+    copy.setProperty ("PatchAuthor", current.author, nullptr);
+    copy.setProperty ("PatchComments", current.comments, nullptr);
+    copy.setProperty ("CustomModulator1Text", current.customModulator1, nullptr);
+    copy.setProperty ("CustomModulator2Text", current.customModulator2, nullptr);
+    copy.setProperty ("CustomModulator3Text", current.customModulator3, nullptr);
+    copy.setProperty ("CustomModulator4Text", current.customModulator4, nullptr);
+
+    writeChunkData (copy);
+    return copy.createXml();
+}
+
+void ZIRKAudioProcessor::writeChunkData (juce::ValueTree& root)
+{
+    juce::ValueTree chunk ("chunkData");
+    root.appendChild (chunk, nullptr);
+
+    auto& poly = m_engine.getPoly();
+    auto& settings = m_engine.getSettings();
+
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+    {
+        juce::ValueTree bankTree ("oscBank" + juce::String (i));
+        // The reference keeps the table alive even if the audio thread replaces it meanwhile.
+        if (auto table = poly.getOscillatorBank (i).getWavetable())
+        {
+            juce::ValueTree loaded;
+            {
+                const juce::ScopedLock sl (m_loadedBankLock);
+                const auto& record = m_loadedBankElements[(size_t) i];
+                if (record.table.lock() == table && record.changeCounter == table->getChangeCounter()
+                    && record.element.getProperty ("waveTableName").toString() == table->getWaveTableName()
+                    && (int) record.element.getProperty ("numPositions") == table->getNumPositions())
+                    loaded = record.element;
+            }
+
+            const auto& cached = table->getCachedElement();
+            if (loaded.isValid())
+                bankTree.copyPropertiesAndChildrenFrom (loaded, nullptr);
+            else if (cached.isValid() && cached.hasProperty ("waveTableName"))
+                bankTree.copyPropertiesAndChildrenFrom (cached, nullptr);
+            else
+                table->writeToValueTree (bankTree);
+        }
+        chunk.appendChild (bankTree, nullptr);
+    }
+
+    if (auto sound = poly.getSamplerSound())
+    {
+        juce::ValueTree sampleTree ("sampleData");
+        chunk.appendChild (sampleTree, nullptr);
+        sound->writeToValueTree (sampleTree);
+    }
+
+    for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
+    {
+        juce::ValueTree element ("msegData" + juce::String (i));
+        chunk.appendChild (element, nullptr);
+        settings.mseg[(size_t) i].writeToValueTree (element, true);
+    }
+
+    for (int i = 0; i < CZIRKSettings::numStepSeqs; ++i)
+    {
+        juce::ValueTree element ("stepSeqData" + juce::String (i));
+        chunk.appendChild (element, nullptr);
+        settings.stepSeq[(size_t) i].writeToValueTree (element, false);
+    }
+
+    juce::ValueTree arp ("arpData0");
+    chunk.appendChild (arp, nullptr);
+    settings.arpData.writeToValueTree (arp);
+
+    for (int b = 1; b <= CZIRKXperience::numFXBusses; ++b)
+    {
+        juce::ValueTree busTree ("fxBusData" + juce::String (b));
+        chunk.appendChild (busTree, nullptr);
+        m_engine.getFXBus (b - 1).writeFXSequence (busTree);
+    }
+}
+
+void ZIRKAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    destData.reset();
+    if (auto xml = createPatchXML())
+        copyXmlToBinary (*xml, destData);
+}
+
+void ZIRKAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    m_lastStateLoadTime.store (juce::Time::getMillisecondCounter());
+
+    if (data == nullptr || sizeInBytes < 9)
+        return;
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const auto version = xml->getStringAttribute ("PatchVersion");
+    if (! isAcceptedVersion (version))
+        return;
+
+    const auto current = m_presetData.getCurrentPreset();
+    ZIRKPresetElement fresh;
+    loadPatchTree (*xml, 0, current, current.listIndex, version != acceptedPatchVersions[0], true, fresh);
+}
+
+void ZIRKAudioProcessor::copyHeaderInto (const juce::ValueTree& root, ZIRKPresetElement& element)
+{
+    auto text = [&root] (const char* name) { return root.getProperty (name).toString(); };
+    element.name = text ("PatchName");
+    element.category = text ("PatchCategory");
+    element.tags = text ("PatchTag");
+    element.mpePreset = text ("PatchMPEPreset") == "X";
+    element.mpeBendRange = ZIRKPatchText::leadingInteger (text ("PatchMPEBendRange"));
+    element.author = text ("PatchAuthor");
+    element.comments = text ("PatchComments");
+    element.customModulator1 = text ("CustomModulator1Text");
+    element.customModulator2 = text ("CustomModulator2Text");
+    element.customModulator3 = text ("CustomModulator3Text");
+    element.customModulator4 = text ("CustomModulator4Text");
+}
+
+void ZIRKAudioProcessor::loadPatchTree (const juce::XmlElement& xml, int headerOnly, const ZIRKPresetElement& source,
+                                        int index, bool isV21OrLater, bool synchronous, ZIRKPresetElement& target)
+{
+    const auto version = xml.getStringAttribute ("PatchVersion");
+    if (! isAcceptedVersion (version))
+    {
+        setErrorState (7);
+        return;
+    }
+
+    target = source;
+    target.version = version;
+
+    if (! xml.hasTagName (patchRootTag))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (xml);
+
+    if (headerOnly == 1)
+    {
+        copyHeaderInto (tree, target);
+        return;
+    }
+
+    if (synchronous)
+    {
+        applyPatchTree (tree, isV21OrLater, target, index, this, false, false);
+        return;
+    }
+
+    if (ZIRKLoadWorker::isWorkerThread())
+    {
+        applyPatchTree (tree, isV21OrLater, target, index, this, true, false);
+        return;
+    }
+
+    ZIRKPresetElement element (target);
+    m_loadWorker.post ([tree, isV21OrLater, element, index, this]
+    {
+        applyPatchTree (tree, isV21OrLater, element, index, this, true, false);
+    });
+}
+
+void ZIRKAudioProcessor::decrementLoadCounter() noexcept
+{
+    int value = m_loadCounter.load();
+    while (value > 0 && ! m_loadCounter.compare_exchange_weak (value, value - 1))
+    {
+    }
+}
+
+bool ZIRKAudioProcessor::waitForAudioAcknowledgement (int checks, int sleepMs) const
+{
+    // Outside a block the next one parks at its start, so the engine is as good as parked;
+    // this keeps a host that stopped calling blocks from stalling every load.
+    auto parked = [this]
+    {
+        return m_engine.isProcessingSuspended() || ! m_audioStarted.load() || m_bypassed.load() || ! m_inBlock.load();
+    };
+
+    for (int i = 0; i < checks; ++i)
+    {
+        if (parked())
+            return true;
+        std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (sleepMs));
+    }
+    return parked();
+}
+
+void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater, ZIRKPresetElement element, int index,
+                                         ZIRKAudioProcessor* processor, bool onBackgroundThread, bool initOnly)
+{
+    auto& p = *processor;
+    auto& engine = p.m_engine;
+    auto& settings = engine.getSettings();
+    auto& poly = engine.getPoly();
+
+    if (! initOnly && ! tree.isValid())
+    {
+        p.setErrorState (19);
+        return;
+    }
+
+    if (onBackgroundThread)
+    {
+        if (++p.m_loadCounter > 1)
+        {
+            p.decrementLoadCounter();
+            return;
+        }
+    }
+
+    if (! engine.suspendProcessing())
+    {
+        p.decrementLoadCounter();
+        return;
+    }
+
+    // Any load that does not run on the audio thread itself waits until no block runs in the
+    // engine, so no block reads the data rewritten below. A host's synchronous restore waits
+    // like a background load, but gives up without leaving the instrument silent for good.
+    if (! isAudioThread() && ! p.waitForAudioAcknowledgement (onBackgroundThread ? 51 : 30,
+                                                               onBackgroundThread ? 250 : 100))
+    {
+        p.decrementLoadCounter();
+        p.setErrorState (16);
+        if (! onBackgroundThread)
+            engine.resumeProcessing();
+        return;
+    }
+
+    std::array<std::shared_ptr<CZIRKWaveTable>, CZIRKPoly::numOscillatorBanks> tables;
+    for (auto& table : tables)
+        table = std::make_shared<CZIRKWaveTable> (settings);
+
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        auto child = tree.getChild (i);
+        const auto id = child.getProperty ("id").toString();
+        if (id.contains ("MultibandCompressor"))
+        {
+            const int at = id.indexOf ("MultibandCompressor");
+            child.setProperty ("id", id.substring (0, at) + "MBComp" + id.substring (at + 19), nullptr);
+        }
+    }
+
+    auto finishStopped = [&p, &engine]
+    {
+        p.decrementLoadCounter();
+        engine.resumeProcessing();
+    };
+
+    juce::ValueTree chunk;
+    ZIRKSamplerSound::Ptr samplerSound;
+
+    if (! initOnly)
+    {
+        if (isV21OrLater)
+        {
+            for (int i = 0; i < tree.getNumChildren();)
+            {
+                auto child = tree.getChild (i);
+                if (! child.hasType ("PARAM"))
+                {
+                    ++i;
+                    continue;
+                }
+
+                const auto id = child.getProperty ("id").toString();
+                if (! p.m_parameterTree.state.getChildWithProperty ("id", id).isValid())
+                {
+                    tree.removeChild (i, nullptr);
+                    continue;
+                }
+
+                const auto text = child.getProperty ("text").toString();
+                juce::String value;
+                if (id.startsWith ("m_f") || id.startsWith ("m_i"))
+                {
+                    value = text;
+                }
+                else if (auto* parameter = p.m_parameterTree.getParameter (id))
+                {
+                    const float v = parameter->getValueForText (text);
+                    value = formatPatchNumber ((double) parameter->convertFrom0to1 (v));
+                }
+                else
+                {
+                    ++i;
+                    continue;
+                }
+
+                child.setProperty ("value", value, nullptr);
+                child.removeProperty ("text", nullptr);
+                ++i;
+            }
+        }
+
+        // The chunk is read into new objects first: a damaged chunk (no chunkData, a missing or
+        // unreadable bank) leaves the instrument as it was.
+        chunk = tree.getChildWithName ("chunkData");
+        if (! chunk.isValid())
+        {
+            p.setErrorState (10);
+            finishStopped();
+            return;
+        }
+
+        {
+            for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+            {
+                const auto bankTree = chunk.getChildWithName ("oscBank" + juce::String (i));
+                if (! bankTree.isValid())
+                {
+                    p.setErrorState (8);
+                    finishStopped();
+                    return;
+                }
+                if (! tables[(size_t) i]->readFromValueTree (bankTree, settings.wtMode))
+                {
+                    p.setErrorState (9);
+                    finishStopped();
+                    return;
+                }
+            }
+
+            const auto sampleTree = chunk.getChildWithName ("sampleData");
+            if (sampleTree.isValid())
+                samplerSound = ZIRKSamplerSound::createFromValueTree (sampleTree);
+        }
+    }
+
+    p.initializeToDefaults();
+
+    if (! initOnly)
+    {
+        if (element.version == acceptedPatchVersions[0] || element.version == acceptedPatchVersions[1])
+            settings.legacyModMatrixSkew = true;
+
+        {
+            if (samplerSound != nullptr)
+            {
+                if (auto* sound = poly.getSynthSound())
+                {
+                    sound->clearSamplerSounds();
+                    sound->setSamplerSound (samplerSound);
+                    sound->addSamplerSoundChanged (new ZIRKSamplerSound (*samplerSound));
+                    sound->setChanged (true);
+                }
+                else
+                {
+                    p.setErrorState (10);
+                }
+            }
+
+            const auto& tempo = static_cast<const ZIRKMSEGData::TempoSource&> (settings);
+            for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
+            {
+                const auto msegTree = chunk.getChildWithName ("msegData" + juce::String (i));
+                if (msegTree.isValid())
+                {
+                    settings.msegEditor[(size_t) i].readFromValueTree (msegTree, true, tempo);
+                    settings.mseg[(size_t) i].readFromValueTree (msegTree, true, tempo);
+                }
+            }
+
+            for (int i = 0; i < CZIRKSettings::numStepSeqs; ++i)
+            {
+                const auto stepTree = chunk.getChildWithName ("stepSeqData" + juce::String (i));
+                if (stepTree.isValid())
+                {
+                    settings.stepSeqEditor[(size_t) i].readFromValueTree (stepTree, false, tempo);
+                    settings.stepSeq[(size_t) i].readFromValueTree (stepTree, false, tempo);
+                }
+            }
+
+            const auto arp = chunk.getChildWithName ("arpData0");
+            if (arp.isValid())
+            {
+                settings.arpDataEditor.readFromValueTree (arp);
+                settings.arpData.readFromValueTree (arp);
+            }
+
+            for (int b = 1; b <= CZIRKXperience::numFXBusses; ++b)
+            {
+                const auto busTree = chunk.getChildWithName ("fxBusData" + juce::String (b));
+                if (busTree.isValid())
+                    engine.getFXBus (b - 1).readFXSequence (busTree);
+            }
+
+            tree.removeChild (chunk, nullptr);
+            p.m_parameterTree.replaceState (tree);
+
+            poly.updateVoiceOscillators();
+            for (int lfo = 0; lfo < CZIRKSettings::numLFOs; ++lfo)
+                poly.initLFO (lfo);
+
+            for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+            {
+                {
+                    const juce::ScopedLock sl (p.m_loadedBankLock);
+                    auto& record = p.m_loadedBankElements[(size_t) i];
+                    record.table = tables[(size_t) i];
+                    record.changeCounter = tables[(size_t) i]->getChangeCounter();
+                    record.element = chunk.getChildWithName ("oscBank" + juce::String (i)).createCopy();
+                }
+
+                auto& bank = poly.getOscillatorBank (i);
+                if (p.m_inBlock.load())
+                    bank.setWavetable (tables[(size_t) i]);
+                else
+                    bank.replaceWavetable (tables[(size_t) i]);
+            }
+        }
+    }
+
+    ZIRKPresetElement current;
+    p.m_presetData.copyPreset (index, current);
+    if (! initOnly)
+    {
+        current.isInit = false;
+        copyHeaderInto (tree, current);
+    }
+    p.m_presetData.setCurrentPreset (current);
+    p.requestUIPresetTreeRefresh();
+    p.m_currentPresetIndex.store (current.listIndex);
+    p.m_undoManager.clearUndoHistory();
+    p.m_undoManager.beginNewTransaction();
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        poly.getOscillatorBank (i).raiseViewFlags();
+
+    if (onBackgroundThread && p.m_audioStarted.load() && ! p.m_bypassed.load() && ! engine.isSuspendRequested())
+    {
+        if (! engine.suspendProcessing())
+        {
+            p.setErrorState (16);
+            p.decrementLoadCounter();
+            return;
+        }
+        if (! p.waitForAudioAcknowledgement (30, 100))
+        {
+            p.setErrorState (16);
+            p.decrementLoadCounter();
+            return;
+        }
+    }
+
+    if (p.getSampleRate() > 0.0)
+        engine.prepareToPlay (p.getSampleRate(), p.getBlockSize());
+    p.requestUIPresetUpdate();
+    engine.m_iFadeInSamplesLeft.store (engine.m_iFadeLength.load());
+    p.decrementLoadCounter();
+    engine.resumeProcessing();
+    ++p.m_completedLoadCount;
+}
+
+//==============================================================================
+// Reset to the Init patch
+
+void ZIRKAudioProcessor::initializeToDefaults()
+{
+    auto& settings = m_engine.getSettings();
+    auto& poly = m_engine.getPoly();
+
+    clearErrorState();
+    settings.legacyModMatrixSkew = false;
+
+    m_engine.setBulkChange (true);
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    m_engine.setBulkChange (false);
+
+    poly.updateVoiceOscillators();
+    for (int lfo = 0; lfo < CZIRKSettings::numLFOs; ++lfo)
+        poly.initLFO (lfo);
+    poly.m_bArpResetRequested.store (true);
+    settings.updateModMatrixRouting();
+
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+    {
+        auto& bank = poly.getOscillatorBank (i);
+        bank.invalidateAllFreqTables();
+
+        auto table = std::make_shared<CZIRKWaveTable> (settings);
+        table->addPosition();
+
+        if (i == 0)
+        {
+            CZIRKWaveTable::generateWaveform (table->getNaiveTable (0).data(), 1);
+            table->setWaveTableName (juce::translate ("Basic Saw"));
+            table->markPositionChanged (0, true, settings.wtMode);
+        }
+
+        if (m_inBlock.load())
+            bank.setWavetable (std::move (table));
+        else
+            bank.replaceWavetable (std::move (table));
+    }
+
+    if (auto* sound = poly.getSynthSound())
+    {
+        sound->clearSamplerSounds();
+        sound->clearChangedSamplerSounds();
+        sound->setChanged (true);
+    }
+
+    auto value = [this] (const juce::String& id)
+    {
+        auto* raw = m_parameterTree.getRawParameterValue (id);
+        return raw != nullptr ? (double) raw->load() : 0.0;
+    };
+
+    for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
+    {
+        const auto suffix = "_MSEG" + juce::String (i + 1);
+        for (auto* data : { &settings.mseg[(size_t) i], &settings.msegEditor[(size_t) i] })
+        {
+            data->initToADSR (i);
+            data->setSynch (value ("m_bMSEGSynch" + suffix) != 0.0);
+            data->setTimeBeats ((int) value ("m_uMSEGTimeBeats" + suffix));
+            data->setSustainLevelExternal (value ("m_fSustainLevel" + suffix) * 0.01);
+            data->setAttackSteps (value ("m_fAttackSteps" + suffix), settings);
+            data->setDecaySteps (value ("m_fDecaySteps" + suffix), settings);
+            data->setReleaseSteps (value ("m_fReleaseSteps" + suffix), settings);
+            data->setAttackTime (value ("m_fAttackTime" + suffix));
+            data->setDecayTime (value ("m_fDecayTime" + suffix));
+            data->setReleaseTime (value ("m_fReleaseTime" + suffix));
+        }
+    }
+
+    // Times derived back from the points, as a stored patch reads them, so the Init patch
+    // saves, restores and saves again to the same chunk.
+    auto normalise = [&settings] (ZIRKMSEGData& data, bool isMSEG)
+    {
+        juce::ValueTree element ("normalise");
+        data.writeToValueTree (element, isMSEG);
+        data.readFromValueTree (element, isMSEG, settings);
+    };
+
+    for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
+    {
+        normalise (settings.mseg[(size_t) i], true);
+        normalise (settings.msegEditor[(size_t) i], true);
+    }
+
+    for (int i = 0; i < CZIRKSettings::numStepSeqs; ++i)
+    {
+        settings.stepSeq[(size_t) i].initStepSeqDefault();
+        settings.stepSeqEditor[(size_t) i].initStepSeqDefault();
+        normalise (settings.stepSeq[(size_t) i], false);
+        normalise (settings.stepSeqEditor[(size_t) i], false);
+    }
+
+    settings.arpData.loadBuiltInPattern (0);
+    settings.arpDataEditor.loadBuiltInPattern (0);
+
+    for (int b = 0; b < CZIRKXperience::numFXBusses; ++b)
+        m_engine.getFXBus (b).resetFXSequence();
+
+    m_undoManager.beginNewTransaction();
+}
+
+//==============================================================================
+// Preset files and programs
+
+bool ZIRKAudioProcessor::savePatchXML (const juce::File& file)
+{
+    auto xml = createPatchXML();
+    auto text = xml != nullptr ? xml->toString() : juce::String();
+    text = text.removeCharacters ("\r");
+
+    // Written beside the old file and swapped in, so a failed save keeps the old preset.
+    if (xml == nullptr || ! platform::SafeFileWriter::writeText (file, text))
+    {
+        setErrorState (5);
+        return false;
+    }
+    return true;
+}
+
+bool ZIRKAudioProcessor::loadPatchXMLDocument (juce::XmlDocument& document, int headerOnly,
+                                               const ZIRKPresetElement& source, int index, ZIRKPresetElement& target)
+{
+    auto element = document.getDocumentElement (headerOnly != 0);
+    if (element == nullptr)
+    {
+        setErrorState (6);
+        return false;
+    }
+
+    loadPatchTree (*element, headerOnly, source, index, true, false, target);
+    return true;
+}
+
+void ZIRKAudioProcessor::loadPreset (int index)
+{
+    if (index > 9000)
+        return;
+
+    m_currentPresetIndex.store (index);
+    m_engine.getPoly().stopAllNotes (true);
+    m_engine.m_iFadeOutSamplesLeft.store (m_engine.m_iFadeLength.load());
+
+    if (isAudioThread())
+    {
+        // Files are read on the loader thread; the audio thread only hands the number over.
+        if (index >= 0 && index < getNumPrograms())
+            m_loadWorker.requestProgram (index);
+        m_pendingProgram.store (-1);
+        return;
+    }
+
+    loadPresetNow (index);
+}
+
+void ZIRKAudioProcessor::loadPresetNow (int index)
+{
+    bool fallback = false;
+    ZIRKPresetElement element;
+
+    if (index >= 0 && index < getNumPrograms() && m_presetData.copyPreset (index, element))
+    {
+        const auto current = m_presetData.getCurrentPreset();
+
+        if (! element.isInit && ! element.invalid)
+        {
+            juce::XmlDocument document (juce::File::isAbsolutePath (element.path) ? juce::File (element.path) : juce::File());
+            ZIRKPresetElement copy (current);
+            if (! loadPatchXMLDocument (document, 0, current, index, copy))
+            {
+                m_pendingProgram.store (-1);
+                m_presetData.reloadPresetArray (false);
+                fallback = true;
+                setCurrentProgram (0);
+            }
+            requestUIPresetUpdate();
+        }
+        else
+        {
+            const ZIRKPresetElement copy (current);
+            if (ZIRKLoadWorker::isWorkerThread())
+                applyPatchTree ({}, false, copy, index, this, true, true);
+            else
+                m_loadWorker.post ([copy, index, this] { applyPatchTree ({}, false, copy, index, this, true, true); });
+        }
+    }
+
+    if (! fallback)
+        m_pendingProgram.store (-1);
+}
+
+void ZIRKAudioProcessor::loadPatchFromFile (const juce::File& file)
+{
+    ZIRKPresetElement element;
+    juce::XmlDocument document (file);
+    loadPatchXMLDocument (document, 0, element, 0, element);
+}
+
+int ZIRKAudioProcessor::getNumPrograms()
+{
+    return m_presetData.getPresetCount() + 1;
+}
+
+void ZIRKAudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= getNumPrograms())
+        return;
+
+    if (juce::Time::getMillisecondCounter() - m_lastStateLoadTime.load() < programChangeBlockMs)
+        return;
+
+    // Before the host has prepared us there is no rate to pass on; 0 would stall the engine.
+    if (getSampleRate() > 0.0)
+        m_engine.engineSampleRate.store ((int) getSampleRate());
+
+    if (m_audioStarted.load())
+        m_pendingProgram.store (index);
+    else
+        loadPreset (index);
+}
+
+const juce::String ZIRKAudioProcessor::getProgramName (int index)
+{
+    if (index == 9999)
+        return m_presetData.getCurrentPreset().name;
+
+    ZIRKPresetElement element;
+    if (! m_presetData.copyPreset (index, element))
+        return "n/a";
+
+    const auto text = element.category.isEmpty() ? element.name : element.category + " " + element.name;
+    return text.trim();
+}
+
+void ZIRKAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    auto* element = m_presetData.getPreset (index);
+    if (element == nullptr)
+        return;
+
+    element->name = newName;
+    m_presetData.getCurrentPreset().name = newName;
+    requestUIPresetTreeRefresh();
+}
+
+//==============================================================================
+// Preset library host and editor requests
+
+juce::String ZIRKAudioProcessor::getPresetRootFolderSetting() const
+{
+    const juce::ScopedLock sl (m_textLock);
+    return m_presetRootFolder;
+}
+
+bool ZIRKAudioProcessor::requestUIPresetBrowserUpdate()
+{
+    const bool previous = m_updateRequested.exchange (true);
+    m_presetTreeRefreshRequested.exchange (true);
+    return previous;
+}
+
+void ZIRKAudioProcessor::clearUIUpdateRequest()
+{
+    m_updateRequested.exchange (false);
+    m_updateAll.exchange (false);
+    m_updateMatrix.exchange (false);
+    m_updateParameterControls.exchange (false);
+    m_updateModDestination1.exchange (-1);
+    m_updateModDestination2.exchange (-1);
+}
+
+void ZIRKAudioProcessor::requestUIFullRefresh()
+{
+    m_editorReloadRequested.exchange (true);
+    requestUIUpdate (true, true, true, -1, -1);
+}
+
+void ZIRKAudioProcessor::requestUIPresetTreeRefresh() noexcept
+{
+    m_updateRequested.exchange (true);
+    m_presetTreeRefreshRequested.exchange (true);
+}
+
+void ZIRKAudioProcessor::requestUIPresetReload() noexcept
+{
+    m_updateRequested.exchange (true);
+    m_presetListReloadRequested.exchange (true);
+}
+
+void ZIRKAudioProcessor::timerCallback()
+{
+    completePendingMidiLearn();
+}
+
+//==============================================================================
+// Settings file
+
+juce::String ZIRKAudioProcessor::getSettingsFilePath (bool checkFallback, bool& usedFallback)
+{
+    return ZIRKSettingsFile::getSettingsFilePath (checkFallback, usedFallback);
+}
+
+bool ZIRKAudioProcessor::readSettingsFromFile()
+{
+    return ZIRKSettingsFile::read (*this);
+}
+
+bool ZIRKAudioProcessor::writeSettingsToFile()
+{
+    return ZIRKSettingsFile::write (*this);
+}
+
+std::unique_ptr<juce::XmlElement> ZIRKAudioProcessor::createSettingsXML()
+{
+    return ZIRKSettingsFile::createXml (*this);
+}
+
+void ZIRKAudioProcessor::writeSettingsToFileAsync()
+{
+    juce::Component::SafePointer<juce::Component> anchor (&m_anchor);
+    juce::Timer::callAfterDelay (50, [anchor, this]
+    {
+        if (anchor != nullptr)
+            writeSettingsToFile();
+    });
+}
+
+void ZIRKAudioProcessor::initSettings()
+{
+    if (readSettingsFromFile())
+        return;
+
+    loadDefaultMidiMapping();
+
+    const auto documents = ZIRKFolders::documentsFolder();
+    juce::String presets = documents.getChildFile (ZIRKFolders::presetsFolderName).getFullPathName();
+    juce::String tables = documents.getChildFile (ZIRKFolders::tablesFolderName).getFullPathName();
+    juce::String noises = documents.getChildFile (ZIRKFolders::noisesFolderName).getFullPathName();
+
+    auto overrideFrom = [] (const char* key, juce::String& folder)
+    {
+        if (const auto value = platform::Registry::getString (key); value && value->isNotEmpty())
+            folder = *value;
+    };
+    overrideFrom ("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZIRK Kinetra\\Nebulor2\\Settings\\UserPresetFolder", presets);
+    overrideFrom ("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZIRK Kinetra\\Nebulor2\\Settings\\UserTableFolder", tables);
+    overrideFrom ("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZIRK Kinetra\\Nebulor2\\Settings\\UserNoisesFolder", noises);
+    setRootFolders (presets, tables, noises);
+
+    m_pluginWidth = defaultPluginWidth;
+    m_pluginHeight = defaultPluginHeight;
+    m_modWheelPermaLink = 1;
+    setMidiKeyboardCharLayout (initialKeyboardLayout);
+    m_keyboardBaseOctave = 2;
+
+    writeSettingsToFile();
+}
+
+void ZIRKAudioProcessor::setRootFolders (const juce::String& presets, const juce::String& tables, const juce::String& noises)
+{
+    const juce::ScopedLock sl (m_textLock);
+    m_presetRootFolder = presets;
+    m_wavetableRootFolder = tables;
+    m_wavRootFolder = noises;
+}
+
+//==============================================================================
+// MIDI mapping and learn
+
+void ZIRKAudioProcessor::setMidiLearnParameter (int parameterIndex, const juce::String& componentId)
+{
+    // A learn the audio thread completed still takes the id it was armed with.
+    completePendingMidiLearn();
+    m_midiLearnId = componentId;
+    m_midiLearnParameterIndex.store (parameterIndex);
+}
+
+void ZIRKAudioProcessor::applyMidiMappingEntry (int controller, int parameterIndex)
+{
+    auto& entry = m_midiMapping[(size_t) controller];
+    entry.isParameter.store (parameterIndex != MidiMappingEntry::NoParameterTarget);
+    entry.parameterIndex.store (parameterIndex);
+}
+
+void ZIRKAudioProcessor::assignMidiLearnToController (int controller)
+{
+    if (controller < 0 || controller >= numMidiControllers)
+        return;
+
+    const int learned = m_midiLearnParameterIndex.exchange (-1);
+    if (learned < 0)
+        return;
+
+    applyMidiMappingEntry (controller, learned);
+    m_midiMapping[(size_t) controller].idText = m_midiLearnId;
+    m_learnTextPending[(size_t) controller].store (false);
+    m_midiLearnId = {};
+    requestUIUpdate (true, true, true, -1, -1);
+    writeSettingsToFileAsync();
+}
+
+void ZIRKAudioProcessor::handleMidiController (int controller, int value) noexcept
+{
+    if (controller < 0 || controller >= numMidiControllers)
+        return;
+
+    // A learn completes here; its id text and the settings write follow on the message thread.
+    const int learned = m_midiLearnParameterIndex.exchange (-1);
+    if (learned >= 0)
+    {
+        applyMidiMappingEntry (controller, learned);
+        m_learnTextPending[(size_t) controller].store (true);
+        m_learnCompletionPending.store (true);
+        requestUIUpdate (true, true, true, -1, -1);
+        return;
+    }
+
+    const int index = m_midiMapping[(size_t) controller].parameterIndex.load();
+    if (index < 0)
+        return;
+
+    const float scaled = (float) value * (1.0f / 127.0f);
+
+    if (index == MidiMappingEntry::NoParameterTarget)
+    {
+        m_midiControlController.store (controller);
+        m_midiControlValue.store (scaled);
+        m_midiControlPending.store (true);
+        return;
+    }
+
+    const auto& parameters = getParameters();
+    if (index < parameters.size())
+        parameters.getUnchecked (index)->setValueNotifyingHost (scaled);
+}
+
+void ZIRKAudioProcessor::completePendingMidiLearn()
+{
+    if (! m_learnCompletionPending.exchange (false))
+        return;
+
+    for (int c = 0; c < numMidiControllers; ++c)
+        if (m_learnTextPending[(size_t) c].exchange (false))
+            m_midiMapping[(size_t) c].idText = m_midiLearnId;
+
+    m_midiLearnId = {};
+    writeSettingsToFileAsync();
+}
+
+void ZIRKAudioProcessor::forgetMidiMapping (const juce::String& id)
+{
+    for (auto& entry : m_midiMapping)
+        if (entry.idText == id)
+            entry.parameterIndex.store (-1);
+
+    m_midiLearnParameterIndex.store (-1);
+    m_midiLearnId = {};
+    requestUIUpdate (true, true, true, -1, -1);
+    writeSettingsToFileAsync();
+}
+
+void ZIRKAudioProcessor::clearMidiMapping()
+{
+    for (auto& entry : m_midiMapping)
+    {
+        entry.isParameter.store (false);
+        entry.parameterIndex.store (-1);
+        entry.idText = {};
+    }
+}
+
+void ZIRKAudioProcessor::loadDefaultMidiMapping()
+{
+    for (auto& entry : m_midiMapping)
+        entry.parameterIndex.store (-1);
+
+    const std::pair<int, const char*> defaults[] = { { 5, "m_fPortamento" }, { 111, "m_fMasterVolumedB" } };
+    const auto& parameters = getParameters();
+    for (auto& [controller, id] : defaults)
+        for (int i = 0; i < parameters.size(); ++i)
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]))
+                if (ranged->paramID == id)
+                    m_midiMapping[(size_t) controller].parameterIndex.store (i);
+}
+
+int ZIRKAudioProcessor::getMidiMappingController (int parameterIndex) const
+{
+    for (int c = 0; c < numMidiControllers; ++c)
+        if (m_midiMapping[(size_t) c].parameterIndex.load() == parameterIndex)
+            return c;
+    return -1;
+}
+
+int ZIRKAudioProcessor::getMidiMappingParameterIndex (int controller) const
+{
+    return controller >= 0 && controller < numMidiControllers ? m_midiMapping[(size_t) controller].parameterIndex.load() : -1;
+}
+
+juce::String ZIRKAudioProcessor::getMidiMappingParameterId (int controller) const
+{
+    return controller >= 0 && controller < numMidiControllers ? m_midiMapping[(size_t) controller].idText : juce::String();
+}
+
+void ZIRKAudioProcessor::setMidiControlledComponent (const juce::String& componentId, float value)
+{
+    {
+        const juce::ScopedLock sl (m_textLock);
+        m_midiControlId = componentId;
+    }
+    m_midiControlController.store (-1);
+    m_midiControlValue.store (value);
+    m_midiControlPending.store (true);
+}
+
+juce::String ZIRKAudioProcessor::getMidiControlTargetId() const
+{
+    const int controller = m_midiControlController.load();
+    if (controller >= 0)
+        return getMidiMappingParameterId (controller);
+
+    const juce::ScopedLock sl (m_textLock);
+    return m_midiControlId;
+}
+
+//==============================================================================
+// Services for the editor
+
+void ZIRKAudioProcessor::setParameterValue (const juce::String& id, float normalisedValue)
+{
+    if (auto* parameter = m_parameterTree.getParameter (id))
+        parameter->setValueNotifyingHost (normalisedValue);
+}
+
+void ZIRKAudioProcessor::setParameterText (const juce::String& id, const juce::String& text, bool silent)
+{
+    auto* parameter = m_parameterTree.getParameter (id);
+    if (parameter == nullptr)
+        return;
+
+    const float value = parameter->getValueForText (text);
+    if (silent)
+        parameter->setValue (value);
+    else
+        parameter->setValueNotifyingHost (value);
+}
+
+juce::String ZIRKAudioProcessor::getParameterIDForModDestination (int destination) const
+{
+    const auto found = m_modDestinationToParameterId.find (destination);
+    return found != m_modDestinationToParameterId.end() ? found->second : juce::String();
+}
+
+int ZIRKAudioProcessor::getModDestinationIndex (const juce::String& id) const
+{
+    const auto found = m_parameterIdToModDestination.find (id);
+    return found != m_parameterIdToModDestination.end() ? found->second : -1;
+}
+
+void ZIRKAudioProcessor::setModDestinationRecord (int number, float start, float end, float skew, const juce::String&,
+                                                  juce::RangedAudioParameter* parameter)
+{
+    if (number < 0 || number >= numModDestinationRecords)
+        return;
+
+    auto& record = m_modDestinationRecords[(size_t) number];
+    record.start = start;
+    record.end = end;
+    record.skew = skew;
+    record.parameterId = parameter != nullptr ? juce::StringRef (parameter->paramID) : juce::StringRef ("");
+    record.parameter = parameter;
+}
+
+void ZIRKAudioProcessor::setMidiKeyboardCharLayout (const juce::String& layout)
+{
+    const juce::ScopedLock sl (m_textLock);
+    m_keyboardLayout = layout;
+}
+
+juce::String ZIRKAudioProcessor::getMidiKeyboardCharLayout() const
+{
+    const juce::ScopedLock sl (m_textLock);
+    return m_keyboardLayout;
+}
+
+void ZIRKAudioProcessor::toggleNoteHold()
+{
+    const bool hold = ! m_noteHold.load();
+    m_noteHold.store (hold);
+    auto& poly = m_engine.getPoly();
+    poly.m_bHoldNotes.store (hold);
+    if (! hold)
+    {
+        poly.stopAllNotes (true);
+        poly.m_bReleaseHeldNotes.store (true);
+    }
+}
+
+bool ZIRKAudioProcessor::isMPEActive() const
+{
+    if (m_mpeMode == 1)
+        return true;
+    if (m_mpeMode == 0)
+        return const_cast<ZIRKPresetData&> (m_presetData).getCurrentPreset().mpePreset;
+    return false;
+}
+
+void ZIRKAudioProcessor::setBendRange (int range)
+{
+    m_engine.getSettings().bendRange = range;
+    requestUIUpdate (true, false, false, -1, -1);
+}
+
+void ZIRKAudioProcessor::setUserTuningFile (const juce::String& path)
+{
+    {
+        const juce::ScopedLock sl (m_textLock);
+        m_tuningFile = path;
+    }
+    m_engine.getSettings().loadTuningFile (path);
+}
+
+juce::String ZIRKAudioProcessor::getUserTuningFile() const
+{
+    const juce::ScopedLock sl (m_textLock);
+    return m_tuningFile;
+}
+
+void ZIRKAudioProcessor::setUIFontSize (int size)
+{
+    m_uiFontSize = size;
+    m_editorReloadRequested.exchange (true);
+    requestUIUpdate (true, true, true, -1, -1);
+}
+
+void ZIRKAudioProcessor::setWTmode (int mode)
+{
+    auto& settings = m_engine.getSettings();
+    if (mode == settings.wtMode)
+        return;
+
+    settings.wtMode = mode;
+    for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        m_engine.getPoly().getOscillatorBank (i).invalidateAllFreqTables();
+}
+
+float ZIRKAudioProcessor::getPluginScaleWidth() const
+{
+    return m_defaultPluginWidth != 0 ? (float) m_pluginWidth / (float) m_defaultPluginWidth : 1.0f;
+}
+
+float ZIRKAudioProcessor::getPluginScaleHeight() const
+{
+    return m_defaultPluginHeight != 0 ? (float) m_pluginHeight / (float) m_defaultPluginHeight : 1.0f;
+}
+
+void ZIRKAudioProcessor::togglePerspectiveDisplay (int bank)
+{
+    if (bank < 0 || bank > 3)
+        return;
+    m_perspectiveDisplay[(size_t) bank] = ! m_perspectiveDisplay[(size_t) bank];
+    writeSettingsToFileAsync();
 }

@@ -8,10 +8,17 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/presets/ZIRKPresetData.h"
+#include "nebulor/presets/ZIRKPresetLibraryHost.h"
+#include "nebulor/processor/MidiMappingEntry.h"
+#include "nebulor/processor/ZIRKLoadWorker.h"
 #include "nebulor/processor/ZIRKModDestinationRecord.h"
+#include "nebulor/processor/ZIRKVUMeterSource.h"
 
 // The processor of Nebulor2: owns the whole instrument and answers the host.
-class ZIRKAudioProcessor : public juce::AudioProcessor
+class ZIRKAudioProcessor : public juce::AudioProcessor,
+                           public ZIRKPresetLibraryHost,
+                           private juce::Timer
 {
 public:
     static constexpr int numModDestinationRecords = 220;
@@ -42,16 +49,160 @@ public:
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
+    int getNumPrograms() override;
+    int getCurrentProgram() override { return m_currentPresetIndex.load(); }
+    void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
-    void changeProgramName (int, const juce::String&) override {}
+    void changeProgramName (int index, const juce::String& newName) override;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override { getStateInformation (destData); }
     void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
 
     static constexpr const char* patchRootTag = "ZIRKnebulor2";
+    static constexpr const char* currentPatchVersion = "ZIRKNebulorParamsV2.20000";
+    static constexpr const char* initialKeyboardLayout = "ysxdcvgbhnjmq2w3er5t6z7";
+    static constexpr int defaultPluginWidth = 1420;
+    static constexpr int defaultPluginHeight = 820;
+    static constexpr int numMidiControllers = 128;
+    static constexpr int numSkins = 4;
+    static constexpr juce::uint32 programChangeBlockMs = 400;
+
+    // Patch XML and loading
+    std::unique_ptr<juce::XmlElement> createPatchXML();
+    void writeChunkData (juce::ValueTree& root);
+    // Six significant digits in the general form ("0.5", "1e-05", "1.23457e+06").
+    static juce::String formatPatchNumber (double value);
+    bool loadPatchXMLDocument (juce::XmlDocument& document, int headerOnly, const ZIRKPresetElement& source,
+                               int index, ZIRKPresetElement& target);
+    void loadPatchTree (const juce::XmlElement& xml, int headerOnly, const ZIRKPresetElement& source, int index,
+                        bool isV21OrLater, bool synchronous, ZIRKPresetElement& target);
+    static void applyPatchTree (juce::ValueTree tree, bool isV21OrLater, ZIRKPresetElement element, int index,
+                                ZIRKAudioProcessor* processor, bool onBackgroundThread, bool initOnly);
+    static void copyHeaderInto (const juce::ValueTree& root, ZIRKPresetElement& element);
+    void initializeToDefaults();
+
+    // Preset files and programs. savePatchXML reports (and returns) a failed write; the old file stays.
+    bool savePatchXML (const juce::File& file);
+    void loadPreset (int index);
+    void loadPatchFromFile (const juce::File& file);
+    int getCompletedLoadCount() const noexcept { return m_completedLoadCount.load(); }
+    int getPendingProgram() const noexcept { return m_pendingProgram.load(); }
+    bool isBackgroundLoadBusy() const noexcept { return m_loadWorker.isBusy(); }
+    ZIRKPresetData& getPresetData() noexcept { return m_presetData; }
+
+    // Load bookkeeping
+    void incrementLoadCounter() noexcept { ++m_loadCounter; }
+    void decrementLoadCounter() noexcept;
+    bool isLoadInProgress() const noexcept { return m_loadCounter.load() > 1; }
+
+    // Preset library host
+    juce::String getPresetRootFolderSetting() const override;
+    void reportPresetError (int errorCode) override { setErrorState (errorCode); }
+    bool isInitCompleted() const override { return m_initialised.load(); }
+    void writeSettingsToFileAsync() override;
+    bool readSettingsFromFile() override;
+    bool requestUIPresetBrowserUpdate() override;
+
+    // Settings file
+    bool writeSettingsToFile();
+    void initSettings();
+    static juce::String getSettingsFilePath (bool checkFallback, bool& usedFallback);
+    std::unique_ptr<juce::XmlElement> createSettingsXML();
+
+    // MIDI mapping and learn
+    void setMidiLearnParameter (int parameterIndex, const juce::String& componentId);
+    void assignMidiLearnToController (int controller);
+    void forgetMidiMapping (const juce::String& id);
+    void clearMidiMapping();
+    void loadDefaultMidiMapping();
+    int getMidiMappingController (int parameterIndex) const;
+    int getMidiMappingParameterIndex (int controller) const;
+    juce::String getMidiMappingParameterId (int controller) const;
+    int getMidiLearnParameterIndex() const noexcept { return m_midiLearnParameterIndex.load(); }
+    // Audio thread: one controller message (learn or apply).
+    void handleMidiController (int controller, int value) noexcept;
+    // Message thread: finishes what a learn on the audio thread left (id text, settings write).
+    void completePendingMidiLearn();
+    void setMidiControlledComponent (const juce::String& componentId, float value);
+    bool isMidiControlTargetPending() const noexcept { return m_midiControlPending.load(); }
+    juce::String getMidiControlTargetId() const;
+    float getMidiControlTargetValue() const noexcept { return m_midiControlValue.load(); }
+    void clearMidiControlTarget() noexcept { m_midiControlPending.store (false); }
+    bool isEditorShowing() const noexcept { return m_editorShowing.load(); }
+    void setEditorShowing (bool showing) noexcept { m_editorShowing.store (showing); }
+
+    // Services for the editor
+    void setParameterValue (const juce::String& id, float normalisedValue);
+    void setParameterText (const juce::String& id, const juce::String& text, bool silent);
+    juce::String getParameterIDForModDestination (int destination) const;
+    int getModDestinationIndex (const juce::String& id) const;
+    void setModDestinationRecord (int number, float start, float end, float skew, const juce::String& id,
+                                  juce::RangedAudioParameter* parameter);
+    void setMidiKeyboardCharLayout (const juce::String& layout);
+    juce::String getMidiKeyboardCharLayout() const;
+    void setMidiKeyboardBaseOctave (int octave) { m_keyboardBaseOctave = octave; }
+    int getMidiKeyboardBaseOctave() const { return m_keyboardBaseOctave; }
+    void toggleNoteHold();
+    bool isNoteHold() const noexcept { return m_noteHold.load(); }
+    bool isMPEActive() const;
+    void setMPEMode (int mode) { m_mpeMode = juce::jlimit (0, 2, mode); }
+    int getMPEMode() const { return m_mpeMode; }
+    void setBendRange (int range);
+    int getBendRange() { return m_engine.getSettings().bendRange; }
+    void setUserTuningFile (const juce::String& path);
+    juce::String getUserTuningFile() const;
+    void setUIFontSize (int size);
+    int getUIFontSize() const { return m_uiFontSize; }
+    void setWTmode (int mode);
+    int getWTmode() { return m_engine.getSettings().wtMode; }
+    float getPluginScaleWidth() const;
+    float getPluginScaleHeight() const;
+    void togglePerspectiveDisplay (int bank);
+    bool getPerspectiveDisplay (int bank) const { return m_perspectiveDisplay[(size_t) juce::jlimit (0, 3, bank)]; }
+    int getWTEditorDrawMode() const { return m_wtEditorDrawMode; }
+    int getWTEditorGridMode() const { return m_wtEditorGridMode; }
+    int getWTEditorBinMode() const { return m_wtEditorBinMode; }
+    int getWTEditorBinEditMode() const { return m_wtEditorBinEditMode; }
+    int getModWheelPermaLink() const { return m_modWheelPermaLink; }
+    void setModWheelPermaLink (int link) { m_modWheelPermaLink = link; }
+    ZIRKVUMeterSource& getLevelMeterSource() { return m_levelMeterSource; }
+    int getSkinIndex() const { return m_skinIndex; }
+    void setSkinIndex (int skin) { m_skinIndex = juce::jlimit (0, numSkins - 1, skin); }
+    int getPluginWidth() const { return m_pluginWidth; }
+    int getPluginHeight() const { return m_pluginHeight; }
+    void setPluginSize (int width, int height) { m_pluginWidth = width; m_pluginHeight = height; }
+    bool isOpenGLDisabled() const { return m_openGLDisabled; }
+    juce::String getWavetableRootFolder() const { return m_wavetableRootFolder; }
+    juce::String getWavRootFolder() const { return m_wavRootFolder; }
+    void setRootFolders (const juce::String& presets, const juce::String& tables, const juce::String& noises);
+    int getPresetBrowserSortColumn() const { return m_presetBrowserSortColumn; }
+    bool getPresetBrowserSortForward() const { return m_presetBrowserSortForward; }
+
+    // Editor requests
+    void clearUIUpdateRequest();
+    void requestUIFullRefresh();
+    void requestUIPresetUpdate() noexcept { m_presetDisplayRefreshRequested.exchange (true); }
+    void requestUIPresetTreeRefresh() noexcept;
+    void requestUIPresetReload() noexcept;
+    void requestUILoadFailedAlert() noexcept { m_loadFailedAlertRequested.exchange (true); }
+    void setUIInitialised() noexcept { m_editorInitialised.exchange (true); }
+    bool isPresetTreeRefreshRequested() const noexcept { return m_presetTreeRefreshRequested.load(); }
+    void clearPresetTreeRefreshRequest() noexcept { m_presetTreeRefreshRequested.store (false); }
+    bool isPresetDisplayRefreshRequested() const noexcept { return m_presetDisplayRefreshRequested.load(); }
+    void clearPresetDisplayRefreshRequest() noexcept { m_presetDisplayRefreshRequested.store (false); }
+    bool isPresetListReloadRequested() const noexcept { return m_presetListReloadRequested.load(); }
+    void clearPresetListReloadRequest() noexcept { m_presetListReloadRequested.store (false); }
+    bool isEditorReloadRequested() const noexcept { return m_editorReloadRequested.load(); }
+    void clearEditorReloadRequest() noexcept { m_editorReloadRequested.store (false); }
+    bool isLoadFailedAlertRequested() const noexcept { return m_loadFailedAlertRequested.load(); }
+    void clearLoadFailedAlertRequest() noexcept { m_loadFailedAlertRequested.store (false); }
+    bool isUIInitialised() const noexcept { return m_editorInitialised.load(); }
+    void clearUIInitialised() noexcept { m_editorInitialised.store (false); }
+
+    juce::String getVersionString() const;
+    juce::UndoManager& getUndoManager() noexcept { return m_undoManager; }
 
     // Audio-thread protocol
     static bool isAudioThread();
@@ -97,6 +248,15 @@ public:
     juce::MidiKeyboardState keyboardState;
 
 private:
+    friend class ZIRKSettingsFile;
+
+    void timerCallback() override;
+    void loadPresetNow (int index);
+    bool waitForAudioAcknowledgement (int checks, int sleepMs) const;
+    void applyMidiMappingEntry (int controller, int parameterIndex);
+
+    std::atomic<int> m_midiLearnParameterIndex { -1 };
+    juce::String m_midiLearnId;
     std::array<ZIRKModDestinationRecord, numModDestinationRecords> m_modDestinationRecords;
     std::multimap<int, juce::String> m_modDestinationToParameterId;
     std::map<juce::String, int> m_parameterIdToModDestination;
@@ -104,14 +264,70 @@ private:
     juce::UndoManager m_undoManager { 3000 };
     juce::AudioProcessorValueTreeState m_parameterTree { *this, &m_undoManager };
     CZIRKXperience m_engine { this };
+    ZIRKPresetData m_presetData { this };
+    std::atomic<int> m_currentPresetIndex { 0 };
+    juce::String m_presetRootFolder, m_wavetableRootFolder, m_wavRootFolder, m_tuningFile;
+    bool m_openGLDisabled = false;
+    int m_pluginWidth = 0, m_pluginHeight = 0;
+    std::array<bool, 4> m_perspectiveDisplay {};
+    int m_wtEditorDrawMode = 0, m_wtEditorGridMode = 0, m_wtEditorBinMode = 0, m_wtEditorBinEditMode = 0;
+    int m_defaultPluginWidth = defaultPluginWidth, m_defaultPluginHeight = defaultPluginHeight;
+    double m_defaultAspectRatio = (double) defaultPluginWidth / (double) defaultPluginHeight;
 
     std::atomic<bool> m_audioStarted { false };
     std::atomic<bool> m_inBlock { false };
+    std::atomic<int> m_completedLoadCount { 0 };
+    int m_skinIndex = 3;
+    int m_uiFontSize = 0;
+    // The themes live with the editor; the sort order of the selected one is kept here.
+    int m_presetBrowserSortColumn = -1;
+    bool m_presetBrowserSortForward = true;
     std::atomic<bool> m_initialised { false };
+    std::atomic<bool> m_editorShowing { false };
+    std::atomic<bool> m_midiControlPending { false };
+    std::atomic<int> m_midiControlController { -1 };
+    std::atomic<float> m_midiControlValue { 0.0f };
+    juce::String m_midiControlId;
+    std::atomic<bool> m_noteHold { false };
     std::atomic<int> m_pendingProgram { -1 };
+    std::atomic<juce::uint32> m_lastStateLoadTime { 0 };
+    std::atomic<bool> m_presetTreeRefreshRequested { false };
+    std::atomic<bool> m_presetListReloadRequested { false };
+    std::atomic<bool> m_editorInitialised { false };
+    int m_mpeMode = 0;
+    int m_modWheelPermaLink = 0;
+    juce::String m_keyboardLayout { initialKeyboardLayout };
+    int m_keyboardBaseOctave = 4;
     std::atomic<bool> m_bypassed { false };
     std::atomic<bool> m_errorFlag { false };
     std::atomic<int> m_errorCode { 0 };
+    std::atomic<bool> m_editorReloadRequested { false };
+    std::atomic<bool> m_presetDisplayRefreshRequested { false };
+    std::atomic<bool> m_loadFailedAlertRequested { false };
+    std::array<MidiMappingEntry, numMidiControllers> m_midiMapping;
+    // Controllers learned on the audio thread whose id text the message thread still has to set.
+    std::array<std::atomic<bool>, numMidiControllers> m_learnTextPending {};
+    std::atomic<bool> m_learnCompletionPending { false };
+    ZIRKVUMeterSource m_levelMeterSource;
+    std::atomic<int> m_loadCounter { 0 };
+    juce::Label m_anchor;
+
+    // The element each bank's table was loaded from: written back as long as the table is
+    // unchanged, so a restored patch saves exactly as it was stored.
+    struct LoadedBankElement
+    {
+        std::weak_ptr<CZIRKWaveTable> table;
+        int changeCounter = -1;
+        juce::ValueTree element;
+    };
+    std::array<LoadedBankElement, CZIRKPoly::numOscillatorBanks> m_loadedBankElements;
+    juce::CriticalSection m_loadedBankLock;
+
+    // Texts that other threads read are swapped under this lock (never taken on the audio thread).
+    mutable juce::CriticalSection m_textLock;
+    // Keeps settings reads and writes apart from each other.
+    juce::CriticalSection m_settingsLock;
+    ZIRKLoadWorker m_loadWorker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessor)
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "nebulor/effects/CBiQuad.h"
+
+// CBiQuad with the coefficient calculator for the seven response types.
+class CZIRKBiQuad : public CBiQuad
+{
+public:
+    enum Type
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        notch = 3,
+        peak = 4,
+        lowShelf = 5,
+        highShelf = 6
+    };
+
+    // Sets b0..a2 for type 0..6; any other type leaves them as they were. State is untouched.
+    // q is not used by the shelves; gainDb only by peak and shelves.
+    void calcBiquad (int type, double frequency, double sampleRate, double q, double gainDb);
+};

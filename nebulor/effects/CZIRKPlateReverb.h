@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "nebulor/effects/CZIRKPlateFilter.h"
+
+// Stereo plate reverberator: input filters, pre-delay, four diffusers and a two-half tank whose
+// output is gathered from taps over both halves. All delay memory is reserved at construction.
+class CZIRKPlateReverb
+{
+public:
+    static constexpr int lineCapacity = 96000;
+
+    CZIRKPlateReverb();
+
+    void reset();
+    void setParameter (int index, float value);
+    void processSample (const float* in, float* out);
+
+    // Settings the owner writes directly.
+    float sampleRate = 44100.0f;
+    float dampingSetting = 18000.0f;
+    float firstStageCoefficient = 1.0f;
+    float inputCutoffSetting = 18000.0f;
+    float preDelaySetting = 4410.0f;
+    float decay = 0.5f;
+    float outputGain = 1.0f;
+    float blendTarget = 1.0f;
+    int updateInterval = 44;
+
+    float getSecondStageCoefficient() const { return secondStageCoefficient; }
+    int getPreDelayLength() const { return preDelay.length; }
+    int getTankDelayLength (int which) const { return tankDelay[which].length; }
+    int getDiffuserLength (int which) const { return diffuser[which].length; }
+
+private:
+    struct Line
+    {
+        float* data = nullptr;
+        int position = 0;
+        int length = 0;
+        int taps[3] {};
+        float coefficient = 0.0f;
+
+        void clear();
+        void advance() { if (++position >= length) position = 0; }
+        float tap (int which) const;
+        float allPass (float x, float g);
+        float delay (float x);
+    };
+
+    void resetTank();
+    static int clampLength (double samples);
+
+    std::vector<float> memory;
+    Line diffuser[4];
+    Line tankAllPass[4]; // left stage 1, left stage 2, right stage 1, right stage 2
+    CZIRKPlateFilter inputFilterL, inputFilterR, dampingFilterL, dampingFilterR;
+    Line preDelay;
+    Line tankDelay[4];   // A, B (left half), C, D (right half)
+
+    float secondStageCoefficient = 0.25f;
+    float sizeFactor = 1.0f;
+    float smoothedBlend = 0.0f;
+    float smoothedDecay = 0.0f;
+    float inputCutoff = 18000.0f;
+    float dampingCutoff = 18000.0f;
+    float feedbackLeft = 0.0f;
+    float feedbackRight = 0.0f;
+    int updateCounter = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+// 2:1 polyphase IIR half-band decimator for the voice filter block's twice-rate types: the six
+// all-pass pairs of CDecimator's steep set, but for any even sample count, so a chunk whose
+// length is not a multiple of four needs no padding that would disturb the filter history.
+class CZIRKHalfBandDecimator
+{
+public:
+    static constexpr int numStages = 6;
+
+    CZIRKHalfBandDecimator() noexcept { reset(); }
+
+    void reset() noexcept;
+
+    // count input samples per channel (odd counts drop the last one) in, count / 2 out.
+    void process (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept;
+
+private:
+    struct AllPass
+    {
+        float in = 0.0f, out = 0.0f;
+    };
+
+    float processPath (AllPass* path, const float* coefficients, float x) noexcept;
+
+    AllPass evenPath[2][numStages];
+    AllPass oddPath[2][numStages];
+};

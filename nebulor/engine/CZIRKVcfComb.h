@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "nebulor/effects/CZIRKDelay.h"
+
+// Feedback comb of the COMB FILTER and SCREAMFILTER types, run at four times the rate: one
+// delay line per channel whose period follows the filter cutoff, with smoothed drive, gain,
+// dry/wet and feedback level.
+class CZIRKVcfComb
+{
+public:
+    CZIRKVcfComb() = default;
+
+    // baseRate: the engine's rate; the comb itself runs at four times that.
+    void prepare (double baseRate);
+    void requestReset() noexcept { resetFlag = true; }
+    bool isResetRequested() const noexcept { return resetFlag; }
+
+    void setParameter (const char* id, float value, bool jump, int skip) noexcept;
+    void processBlock (float* const* buffer, int count) noexcept;
+    void processSample (float xL, float xR, float& yL, float& yR) noexcept;
+
+    // Feedback factor for a level value: 0.001^(1 - level / 101).
+    static float feedbackForLevel (float level) noexcept;
+
+private:
+    juce::LinearSmoothedValue<float> frequency, dryWet, gain, drive, level;
+    CZIRKDelay lines[2];
+    double baseRate = 44100.0;
+    float lastPeriod = -1.0f;
+    // pow() per sample dominates the comb's cost; the smoothed values mostly sit still.
+    float lastDrive = 0.0f, driveFactor = 1.0f;
+    float lastLevel = -1.0f, levelFeedback = 0.0f;
+    bool resetFlag = true;
+};

@@ -1,0 +1,78 @@
+#include "nebulor/processor/ZIRKLoadWorker.h"
+
+namespace
+{
+thread_local bool onWorkerThread = false;
+constexpr int pollMs = 5;
+} // namespace
+
+ZIRKLoadWorker::ZIRKLoadWorker() : juce::Thread ("Nebulor2 patch loader") {}
+
+ZIRKLoadWorker::~ZIRKLoadWorker()
+{
+    stop();
+}
+
+void ZIRKLoadWorker::start()
+{
+    if (! isThreadRunning())
+        startThread();
+}
+
+void ZIRKLoadWorker::stop()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (-1);
+}
+
+bool ZIRKLoadWorker::isWorkerThread() noexcept
+{
+    return onWorkerThread;
+}
+
+bool ZIRKLoadWorker::post (Job job)
+{
+    {
+        const juce::ScopedLock sl (jobLock);
+        bool expected = false;
+        if (! busy.compare_exchange_strong (expected, true))
+            return false;
+        pendingJob = std::move (job);
+    }
+    notify();
+    return true;
+}
+
+void ZIRKLoadWorker::run()
+{
+    onWorkerThread = true;
+
+    while (! threadShouldExit())
+    {
+        const int program = requestedProgram.exchange (-1);
+        if (program >= 0 && onProgramRequest)
+        {
+            // Counts as a running load: loads offered meanwhile are refused.
+            const bool jobQueued = busy.exchange (true);
+            onProgramRequest (program);
+            if (! jobQueued)
+                busy.store (false);
+        }
+
+        Job job;
+        {
+            const juce::ScopedLock sl (jobLock);
+            std::swap (job, pendingJob);
+        }
+
+        if (job)
+        {
+            job();
+            busy.store (false);
+            continue;
+        }
+
+        wait (pollMs);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include <juce_core/juce_core.h>
+
+// The thread on which patch loads run. One load at a time: a load offered while another is
+// queued or running is refused. The audio thread never queues a job itself; it leaves a
+// program number, which the worker picks up within a few milliseconds.
+class ZIRKLoadWorker : private juce::Thread
+{
+public:
+    using Job = std::function<void()>;
+
+    ZIRKLoadWorker();
+    ~ZIRKLoadWorker() override;
+
+    void start();
+    // Waits for the running job (which is expected to end soon once audio has stopped).
+    void stop();
+
+    // Any thread but the audio thread. False when a load is queued or running.
+    bool post (Job job);
+
+    // Audio thread: lock-free and allocation-free.
+    void requestProgram (int index) noexcept { requestedProgram.store (index); }
+
+    std::function<void (int)> onProgramRequest;
+
+    bool isBusy() const noexcept { return busy.load() || requestedProgram.load() >= 0; }
+    static bool isWorkerThread() noexcept;
+
+private:
+    void run() override;
+
+    juce::CriticalSection jobLock;
+    Job pendingJob;
+    std::atomic<bool> busy { false };
+    std::atomic<int> requestedProgram { -1 };
+};

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "nebulor/effects/CDecimator.h"
+#include "nebulor/effects/CZIRKOversampler.h"
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+double tableGainDb (double frequency)   // frequency relative to the four-times rate
+{
+    const float* taps = CZIRKOversampler::getFIRTable();
+    std::complex<double> sum = 0.0;
+    for (int k = 0; k < CZIRKOversampler::tapCount; ++k)
+        sum += (double) taps[k] * std::polar (1.0, -2.0 * pi * frequency * k);
+    return 20.0 * std::log10 (std::abs (sum));
+}
+
+struct Stereo
+{
+    explicit Stereo (int n) : buffer (2, n) { buffer.clear(); }
+    juce::dsp::AudioBlock<float> block() { return juce::dsp::AudioBlock<float> (buffer); }
+    float* left() { return buffer.getWritePointer (0); }
+    float* right() { return buffer.getWritePointer (1); }
+    juce::AudioBuffer<float> buffer;
+};
+
+struct Oversampler : ::testing::Test
+{
+    Oversampler() { os.reset(); os.setFactor4(); }
+
+    // Host-rate signal up to four times the rate and back down.
+    std::vector<float> roundTrip (const std::vector<float>& in) { return roundTrip (os, in); }
+
+    static std::vector<float> roundTrip (CZIRKOversampler& o, const std::vector<float>& in)
+    {
+        const int n = (int) in.size();
+        Stereo host (n), quad (4 * n), out (n);
+        for (int i = 0; i < n; ++i)
+            host.left()[i] = host.right()[i] = in[(size_t) i];
+        o.upsampleBlock (host.block(), quad.block(), n);
+        o.downsampleBlock (quad.block(), out.block(), 4 * n);
+        const float* result = out.buffer.getReadPointer (0);
+        return { result, result + n };
+    }
+
+    // A sine at the four-times rate straight into the decimator; returns the settled peak.
+    double decimatedPeak (double relativeFrequency)
+    {
+        const int n = 8192;
+        Stereo quad (n), out (n / 4);
+        for (int i = 0; i < n; ++i)
+            quad.left()[i] = quad.right()[i] = (float) std::sin (2.0 * pi * relativeFrequency * i);
+        os.downsampleBlock (quad.block(), out.block(), n);
+        double peak = 0.0;
+        for (int k = 256; k < n / 4; ++k)
+            peak = std::max (peak, (double) std::abs (out.left()[k]));
+        return peak;
+    }
+
+    CZIRKOversampler os { nullptr };
+};
+} // namespace
+
+TEST (OversamplerTable, IsSymmetricWithTheStatedResponse)
+{
+    const float* taps = CZIRKOversampler::getFIRTable();
+    double sum = 0.0;
+    for (int k = 0; k < CZIRKOversampler::tapCount; ++k)
+    {
+        EXPECT_EQ (taps[k], taps[CZIRKOversampler::tapCount - 1 - k]) << k;
+        sum += taps[k];
+    }
+    EXPECT_NEAR (sum, 1.0, 5.0e-4);
+    EXPECT_GT (taps[255], 0.2f);
+    EXPECT_LT (std::abs (taps[0]), 1.0e-5f);
+
+    double passMin = 0.0, passMax = -1.0e9;
+    for (int i = 0; i <= 400; ++i)
+    {
+        const double g = tableGainDb (0.112 * i / 400.0) - tableGainDb (0.0);
+        passMin = std::min (passMin, g);
+        passMax = std::max (passMax, g);
+    }
+    EXPECT_GT (passMin, -0.006) << "flat within +-0.003 dB around the DC level";
+    EXPECT_LT (passMax, 0.006);
+
+    double stopMax = -1.0e9;
+    for (int i = 0; i <= 6000; ++i)
+        stopMax = std::max (stopMax, tableGainDb (0.125 + 0.375 * i / 6000.0));
+    EXPECT_LT (stopMax, -126.0) << "from the host rate's Nyquist frequency upwards";
+
+    EXPECT_LT (tableGainDb (0.120), -10.0) << "the transition lies between 0.112 and 0.125";
+}
+
+TEST_F (Oversampler, ImpulseComesBackAsTwinPeaksAfterTheLatency)
+{
+    std::vector<float> in (300, 0.0f);
+    in[10] = 1.0f;
+    const auto out = roundTrip (in);
+
+    const int first = 10 + (int) CZIRKOversampler::latencyInHostSamples;
+    EXPECT_EQ (first, 74);
+    EXPECT_NEAR (out[74], out[75], 1.0e-6f);
+    EXPECT_GT (out[74], 0.4f);
+    for (int i = 0; i < 300; ++i)
+    {
+        if (i != 74 && i != 75)
+        {
+            EXPECT_LT (out[(size_t) i], out[74]) << i;
+        }
+    }
+    for (int j = 1; j < 60; ++j)
+        EXPECT_NEAR (out[(size_t) (74 - j)], out[(size_t) (75 + j)], 1.0e-6f) << "linear phase at " << j;
+    EXPECT_NEAR (out[9], 0.0f, 1.0e-6f) << "nothing before the input";
+}
+
+TEST_F (Oversampler, PassesTheBandAndRejectsImages)
+{
+    EXPECT_NEAR (decimatedPeak (0.02), 1.0, 2.0e-3);
+    EXPECT_NEAR (decimatedPeak (0.1), 1.0, 2.0e-3);
+    for (double f : { 0.13, 0.2, 0.3, 0.45 })
+        EXPECT_LT (20.0 * std::log10 (decimatedPeak (f) + 1.0e-12), -120.0) << f;
+}
+
+TEST_F (Oversampler, UpsamplesByHoldingEachSample)
+{
+    Stereo host (2), quad (8);
+    host.left()[0] = 0.5f;  host.left()[1] = -0.25f;
+    host.right()[0] = 1.0f; host.right()[1] = 0.0f;
+    os.upsampleBlock (host.block(), quad.block(), 2);
+
+    const float expectedLeft[] = { 0.5f, 0.5f, 0.5f, 0.5f, -0.25f, -0.25f, -0.25f, -0.25f };
+    const float expectedRight[] = { 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (quad.left()[i], expectedLeft[i]);
+        EXPECT_EQ (quad.right()[i], expectedRight[i]);
+    }
+}
+
+TEST_F (Oversampler, ConstantSettlesAtTheTapSum)
+{
+    double sum = 0.0;
+    for (int k = 0; k < CZIRKOversampler::tapCount; ++k)
+        sum += CZIRKOversampler::getFIRTable()[k];
+
+    const auto out = roundTrip (std::vector<float> (256, 1.0f));
+    EXPECT_NEAR (out[128], sum, 1.0e-5);
+    EXPECT_NEAR (out[255], sum, 1.0e-5);
+}
+
+TEST_F (Oversampler, SilentBlocksKeepTheHistory)
+{
+    std::vector<float> a (64), b (64);
+    for (int i = 0; i < 64; ++i)
+    {
+        a[(size_t) i] = (float) std::sin (0.3 * i);
+        b[(size_t) i] = (float) std::cos (0.1 * i);
+    }
+
+    CZIRKOversampler twin (nullptr);
+    twin.reset();
+    twin.setFactor4();
+
+    roundTrip (a);
+    const auto silent = roundTrip (std::vector<float> (64, 0.0f));
+    for (float s : silent)
+        EXPECT_EQ (s, 0.0f);
+    const auto afterSilence = roundTrip (b);
+
+    roundTrip (twin, a);   // the same steps without the silent block
+    const auto direct = roundTrip (twin, b);
+    for (size_t i = 0; i < direct.size(); ++i)
+        EXPECT_EQ (afterSilence[i], direct[i]) << i;
+}
+
+TEST_F (Oversampler, FactorOneCopiesAndNullInputsWriteNothing)
+{
+    CZIRKOversampler plain (nullptr);
+    plain.reset();
+    EXPECT_EQ (plain.getFactor(), 1);
+    Stereo in (8), out (8);
+    for (int i = 0; i < 8; ++i)
+    {
+        in.left()[i] = (float) i;
+        in.right()[i] = (float) -i;
+    }
+    plain.downsampleBlock (in.block(), out.block(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (out.left()[i], (float) i);
+        EXPECT_EQ (out.right()[i], (float) -i);
+    }
+
+    CDecimator decimator;
+    const float four[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    float l = 123.0f, r = 456.0f;
+    decimator.decimateStereo (nullptr, four, l, r);
+    decimator.decimateStereo (four, nullptr, l, r);
+    EXPECT_EQ (l, 123.0f);
+    EXPECT_EQ (r, 456.0f);
+}
