@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ZelindeEngineFixture.h"
 #include "ZelindeTestHome.h"
 #include "platform/Clock.h"
 #include "support/ProcessorChecks.h"
@@ -95,6 +96,8 @@ TEST_F (ZelindeProcessor, ClosingSavesTheMapAndSettings)
 TEST_F (ZelindeProcessor, ControllersInTheBlockAreLearnedAndAnsweredWithFeedback)
 {
     ZelindeAudioProcessor p;
+    zelindetest::TestPlayHead head; // blocks without a transport handle no MIDI
+    p.setPlayHead (&head);
     p.prepareToPlay (48000.0, 256);
     auto& volume = *p.get_synth_data()->find_parameter ("SD_2_volume");
     p.get_midi_learn_handler()->set_learning_parameter (&volume, nullptr);

@@ -2,6 +2,7 @@
 
 #include "zelinde/core/Parameter.h"
 #include "zelinde/core/SmoothManager.h"
+#include "zelinde/core/ENV.h"
 
 SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     : RuntimeListener (m != nullptr ? m->notifier : nullptr), manager (m), parameter (p),
@@ -92,4 +93,164 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
         value_ramp.filled = true;
     }
     parameter->get_runtime_info()->last_block_value = out[count - 1];
+}
+
+namespace
+{
+// Follows a per-sample source: directly once faded in, otherwise a clamped fade over `total`.
+float follow (LinearRamp& ramp, int& countdown, float source, int total) noexcept
+{
+    if (countdown < 1)
+    {
+        ramp.current = ramp.output = source;
+        ramp.target = source;
+        ramp.counter = 0;
+        return source;
+    }
+    if (countdown == total)
+        ramp.counter = countdown;
+    if (ramp.target != source)
+    {
+        ramp.target = source;
+        ramp.delta = ramp.counter > 0 ? (source - ramp.current) / (float) ramp.counter : 0.0f;
+    }
+    --countdown;
+    ramp.tick();
+    ramp.output = juce::jlimit (0.0f, 1.0f, ramp.output);
+    return ramp.output;
+}
+} // namespace
+
+void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, int count) noexcept
+{
+    count = juce::jlimit (0, values.getNumSamples(), count);
+    const int total = value_ramp.steps;
+    ramp7.steps = total;
+    auto* v = values.getWritePointer (0);
+    const float amount = parameter->is_modulatable() ? parameter->modulation : 0.0f;
+
+    auto modulate = [this, v, amount] (int i, float fade) {
+        const float a = amount * fade;
+        v[i] = a > 0.0f ? v[i] + a * (max_value - v[i]) : v[i] + a * (v[i] - min_value);
+    };
+
+    if (enabled)
+    {
+        for (int i = 0; i < count; ++i)
+            modulate (i, follow (ramp7, ramp7_countdown, modulator[i], total));
+        value_ramp.filled = false;
+    }
+    else
+    {
+        ramp7.aim (0.0f);
+        if (ramp7.is_running())
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                ramp7.tick();
+                modulate (i, juce::jlimit (0.0f, 1.0f, ramp7.output) * modulator[i]);
+            }
+            value_ramp.filled = false;
+        }
+        ramp7_countdown = total;
+    }
+    parameter->get_runtime_info()->last_block_modulation = amount;
+}
+
+void SmoothedParameter::process_level_with_envelope (bool use_envelope, ENV& envelope, float* out, int count) noexcept
+{
+    count = juce::jlimit (0, values.getNumSamples(), count);
+    const int total = value_ramp.steps;
+    ramp8.steps = total;
+    const auto* v = values.getReadPointer (0);
+
+    if (use_envelope)
+    {
+        envelope.process (out, count);
+        for (int i = 0; i < count; ++i)
+            out[i] = v[i] * follow (ramp8, ramp8_countdown, out[i], total);
+        ramp8.filled = false;
+    }
+    else
+    {
+        if (! ramp8.filled)
+        {
+            ramp8.aim (1.0f);
+            ramp8.filled = true;
+        }
+        if (ramp8.is_running())
+        {
+            envelope.process (out, count);
+            for (int i = 0; i < count; ++i)
+            {
+                ramp8.tick();
+                out[i] = v[i] * juce::jlimit (0.0f, 1.0f, ramp8.output);
+            }
+        }
+        else
+        {
+            juce::FloatVectorOperations::copy (out, v, count);
+            if (count > 0)
+            {
+                envelope.level = v[count - 1];
+                envelope.last_sustain = v[count - 1];
+            }
+        }
+        ramp8_countdown = total;
+    }
+    if (count > 0)
+        parameter->get_runtime_info()->last_block_output = out[count - 1];
+}
+
+void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int smoothing_ms, const float* source,
+                                       float morph_amount, const Parameter* left, const Parameter* right,
+                                       int count) noexcept
+{
+    count = juce::jlimit (0, values.getNumSamples(), count);
+    const int steps = steps_for (sample_rate, smoothing_ms);
+    for (auto& r : ramps)
+        r.steps = steps;
+    ramp7.steps = ramp8.steps = steps;
+    auto& position = ramps[4];
+
+    if (refresh && position.target != position.output)
+    {
+        position.target = position.output;
+        position.counter = steps;
+        position.delta = 0.0f;
+    }
+    ramps[0].aim (left->value);
+    ramps[1].aim (right->value);
+    const bool modulatable = parameter->is_modulatable();
+    if (modulatable)
+    {
+        ramps[2].aim (left->modulation);
+        ramps[3].aim (right->modulation);
+    }
+
+    auto* v = values.getWritePointer (0);
+    auto* m = modulation_values.getWritePointer (0);
+    for (int i = 0; i < count; ++i)
+    {
+        float pos;
+        if (morph_modulated)
+            pos = follow (position, ramp6_steps_copy, source[i], steps);
+        else
+        {
+            position.aim (morph_amount);
+            position.tick();
+            pos = position.output = juce::jlimit (0.0f, 1.0f, position.output);
+        }
+        for (auto& r : ramps)
+            if (&r != &position)
+                r.tick();
+        v[i] = juce::jlimit (min_value, max_value, (1.0f - pos) * ramps[0].output + pos * ramps[1].output);
+        if (modulatable)
+            m[i] = (1.0f - pos) * ramps[2].output + pos * ramps[3].output;
+    }
+    if (! morph_modulated)
+        ramp6_steps_copy = steps;
+    value_ramp.filled = false;
+    if (count > 0)
+        parameter->get_runtime_info()->last_block_value = v[count - 1];
 }

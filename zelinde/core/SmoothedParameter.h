@@ -7,6 +7,7 @@
 
 class Parameter;
 class SmoothManager;
+class ENV;
 
 // Turns a parameter's stepwise value into a per-sample buffer for the audio thread.
 class SmoothedParameter : public RuntimeListener
@@ -20,6 +21,27 @@ public:
     // Fills `values` for a block of `count` samples (at most the prepared block size),
     // ramping toward the parameter's value over smoothing_ms.
     void process_value (int smoothing_ms, int count) noexcept;
+
+    // process_value under its own name: the plain ramp of a parameter outside morphing.
+    void process_plain (int smoothing_ms, int count) noexcept { process_value (smoothing_ms, count); }
+
+    // Moves the value buffer toward max (positive amount) or min (negative) by the
+    // modulation amount times the modulator; switching off fades the modulation out.
+    void apply_modulation (bool enabled, const float* modulator, int count) noexcept;
+
+    // Level buffers: the value shaped by an envelope, or held at the full value (fading
+    // from the envelope's level) while no envelope is used.
+    void process_level_with_envelope (bool use_envelope, ENV& envelope, float* out, int count) noexcept;
+
+    // Per-sample blend of a morph group's left and right source values; the position follows
+    // `position_source` (the morph LFO) when modulated, else glides to `morph_amount`.
+    void process_morph (bool refresh, bool morph_modulated, int smoothing_ms, const float* position_source,
+                        float morph_amount, const Parameter* left, const Parameter* right, int count) noexcept;
+    // True while the morph position still moves toward the group's amount.
+    bool is_morph_position_moving (float morph_amount) const noexcept
+    {
+        return ramps[4].is_running() || ramps[4].output != morph_amount;
+    }
 
     static int steps_for (double sample_rate, int smoothing_ms) noexcept
     {

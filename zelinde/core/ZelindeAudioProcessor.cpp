@@ -1,21 +1,44 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
 #include "platform/Clock.h"
+#include "zelinde/core/HostNameTable.h"
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/RuntimeNotifyer.h"
 #include "zelinde/core/SharedSingleton.h"
+#include "zelinde/core/ZelindeCrashLog.h"
+#include "zelinde/core/ZelindeSynthesiserSound.h"
+#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/ZelindeSynthesizer.h"
 #include "zelinde/ui/Zelinde_Ui_Mainwindow.h"
+
+#include <cmath>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 ZelindeAudioProcessor::ZelindeAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       zel_AudioDeviceManager (new RuntimeNotifyer())
 {
+    ZelindeCrashLog::install();
+
+    status = make_get_shared_singleton<Status>();
     popup_env = make_get_shared_singleton<ENVData> (nullptr, 999);
     popup_lfo = make_get_shared_singleton<LFOData> (nullptr, 999, "CBFO");
+    env_copied = make_get_shared_singleton<mapped_value<0, bool, 0>>();
+    lfo_copied = make_get_shared_singleton<mapped_value<1, bool, 0>>();
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        juce::LookAndFeel::setDefaultLookAndFeel (&look_and_feel);
     midi_learn = std::make_unique<MIDILearnHandler> (&look_and_feel, this);
+
     synth_data = std::make_unique<ZelindeSynthData> (ZelindeSynthData::master_id, &look_and_feel, this,
                                                      runtime_notifier, &clock, nullptr);
     synth_data->is_standalone = wrapperType == wrapperType_Standalone;
+
+    voice = new ZelindeSynthesiserVoice (this, synth_data.get(), runtime_notifier, &runtime_info, &data_buffer);
+    synth_data->voice = voice;
+    synthesizer = std::make_unique<ZelindeSynthesizer> (synth_data.get(), voice, new ZelindeSynthesiserSound(),
+                                                        midi_learn.get());
 
     if (synth_data->is_standalone)
     {
@@ -30,6 +53,8 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
         synth_data->read_midi_map();
         synth_data->load_default();
     }
+
+    build_host_parameters();
 }
 
 ZelindeAudioProcessor::~ZelindeAudioProcessor()
@@ -37,75 +62,364 @@ ZelindeAudioProcessor::~ZelindeAudioProcessor()
     cancelPendingUpdate();
     for (auto* p : synth_data->get_all_parameters())
         p->midi_control->send_clear_feedback();
+    for (auto* p : host_parameters)
+        if (p != nullptr)
+        {
+            p->listeners.removeAllInstancesOf (this);
+            p->always_listeners.removeAllInstancesOf (this);
+        }
     synth_data->write_midi_map();
     synth_data->save_settings();
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look_and_feel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    {
+        const juce::ScopedLock sl (synthesizer->get_lock());
+        synthesizer->clearVoices();
+        voice = nullptr;
+    }
+    synthesizer.reset();
     synth_data.reset();
+    midi_learn.reset();
+    lfo_copied.reset();
+    env_copied.reset();
+    popup_lfo.reset();
+    popup_env.reset();
+    status.reset();
 }
 
-void ZelindeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+//==============================================================================
+void ZelindeAudioProcessor::build_host_parameters()
 {
-    runtime_notifier->set_sample_rate (sampleRate);
-    runtime_notifier->set_block_size (maximumExpectedSamplesPerBlock);
+    juce::Array<Parameter*> remaining (synth_data->get_host_parameters());
+    juce::Array<Parameter*> ordered;
+    juce::Array<const HostNameTable::Entry*> names;
+    for (int i = 0; i < HostNameTable::size(); ++i)
+    {
+        const auto& entry = HostNameTable::begin()[i];
+        names.add (&entry);
+        for (int k = 0; k < remaining.size(); ++k)
+            if (remaining[k]->get_name() == entry.id)
+            {
+                ordered.add (remaining[k]);
+                remaining.remove (k);
+                break;
+            }
+    }
+    synth_data->set_host_parameters (ordered);
+
+    for (auto* p : ordered)
+        for (int k = 0; k < names.size(); ++k)
+            if (p->get_name() == names[k]->id)
+            {
+                p->info->short_name = juce::String (names[k]->host_name).trim();
+                names.remove (k);
+                break;
+            }
+
+    for (auto* p : ordered)
+    {
+        p->info->host_index = host_parameters.size();
+        host_parameters.add (p);
+        if (! p->always_listeners.contains (this))
+        {
+            p->listeners.add (this);
+            p->always_listeners.add (this);
+        }
+        p->listeners.minimiseStorageOverheads();
+        p->always_listeners.minimiseStorageOverheads();
+        if (p->is_modulatable())
+            host_parameters.add (nullptr);
+    }
+}
+
+Parameter* ZelindeAudioProcessor::entry_parameter (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, host_parameters.size()))
+        return nullptr;
+    if (auto* p = host_parameters[index])
+        return p;
+    return index > 0 ? host_parameters[index - 1] : nullptr;
+}
+
+bool ZelindeAudioProcessor::is_modulation_entry (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, host_parameters.size()) && host_parameters[index] == nullptr;
+}
+
+int ZelindeAudioProcessor::getNumParameters() { return host_parameters.size(); }
+
+const juce::String ZelindeAudioProcessor::getParameterName (int index)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return {};
+    return is_modulation_entry (index) ? p->info->short_name + "_MOD" : p->info->short_name;
+}
+
+float ZelindeAudioProcessor::getParameter (int index)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return 0.0f;
+    if (is_modulation_entry (index))
+        return (p->modulation + 1.0f) * 0.5f;
+    const float range = p->info->max_value - p->info->min_value;
+    return range != 0.0f ? (p->value - p->info->min_value) / range : 0.0f;
+}
+
+const juce::String ZelindeAudioProcessor::getParameterText (int index)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return {};
+    if (is_modulation_entry (index))
+        return juce::String ((float) std::round (p->modulation * 100.0f * 10.0f) / 10.0f);
+    return juce::String ((float) std::round (p->value * 100.0f) / 100.0f);
+}
+
+int ZelindeAudioProcessor::getParameterNumSteps (int index)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return AudioProcessor::getDefaultNumParameterSteps();
+    return is_modulation_entry (index) ? 2000 : p->info->num_steps;
+}
+
+float ZelindeAudioProcessor::getParameterDefaultValue (int index)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return 0.0f;
+    if (is_modulation_entry (index))
+        return (float) (int) ((p->info->init_modulation + 1.0f) * 0.5f);
+    const float range = p->info->max_value - p->info->min_value;
+    return range != 0.0f ? (float) (int) ((p->info->init_value - p->info->min_value) / range) : 0.0f;
+}
+
+juce::String ZelindeAudioProcessor::getParameterLabel (int index) const { return is_modulation_entry (index) ? "%" : ""; }
+
+void ZelindeAudioProcessor::setParameter (int index, float v)
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return;
+    // A host change is not echoed back to the host.
+    p->ignored_listener = this;
+    if (is_modulation_entry (index))
+        p->set_modulation_amount (2.0f * v - 1.0f);
+    else
+        p->set_value (p->info->min_value + v * (p->info->max_value - p->info->min_value));
+    p->ignored_listener = nullptr;
+}
+
+bool ZelindeAudioProcessor::isParameterAutomatable (int index) const
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr || is_modulation_entry (index))
+        return true;
+    return ! (p->info->short_name.contains ("CFG") || p->info->short_name.contains ("RMT"));
+}
+
+bool ZelindeAudioProcessor::isMetaParameter (int index) const
+{
+    auto* p = entry_parameter (index);
+    return p != nullptr && p->info->short_name.endsWith ("a") && p->info->short_name.contains ("*meta");
+}
+
+void ZelindeAudioProcessor::parameter_value_changed (Parameter* p)
+{
+    if (p->info->host_index < 0)
+        return;
+    const float range = p->info->max_value - p->info->min_value;
+    sendParamChangeMessageToListeners (p->info->host_index, range != 0.0f ? (p->value - p->info->min_value) / range : 0.0f);
+}
+
+void ZelindeAudioProcessor::parameter_value_changed_by_blend (Parameter* p) { parameter_value_changed (p); }
+
+void ZelindeAudioProcessor::parameter_value_restored (Parameter* p)
+{
+    parameter_value_changed (p);
+    if (p->is_modulatable())
+        parameter_modulation_changed (p);
+}
+
+void ZelindeAudioProcessor::parameter_modulation_changed (Parameter* p)
+{
+    if (p->info->host_index >= 0 && p->is_modulatable())
+        sendParamChangeMessageToListeners (p->info->host_index + 1, (p->modulation + 1.0f) * 0.5f);
+}
+
+//==============================================================================
+void ZelindeAudioProcessor::sample_rate_or_block_changed()
+{
+    if (first_broadcast || runtime_notifier->sample_rate != getSampleRate() || runtime_notifier->block_size != getBlockSize())
+    {
+        first_broadcast = false;
+        prepareToPlay (runtime_notifier->sample_rate, runtime_notifier->block_size);
+    }
+    zel_AudioDeviceManager::sample_rate_or_block_changed();
+}
+
+void ZelindeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    position.timeInSamples = 0;
+    if (sampleRate > 0.0)
+    {
+        voice->fade.counter = 0;
+        voice->fade.current = voice->fade.output = voice->fade.target;
+        voice->fade_length = juce::jmax (1, (int) ((float) sampleRate * 0.03f));
+        synthesizer->setCurrentPlaybackSampleRate (sampleRate);
+        if (runtime_notifier->sample_rate != sampleRate)
+            runtime_notifier->set_sample_rate (sampleRate);
+    }
+    if (samplesPerBlock > 0)
+    {
+        if (runtime_notifier->block_size != samplesPerBlock)
+            runtime_notifier->set_block_size (samplesPerBlock);
+        data_buffer.resize (samplesPerBlock);
+    }
     // Loading the tuning library touches the file system: done here, not in a block.
     synth_data->tuning->create_client();
+    voice->reset_all();
 }
 
-void ZelindeAudioProcessor::releaseResources() {}
+void ZelindeAudioProcessor::set_fade_target (float t) noexcept
+{
+    auto& f = voice->fade;
+    if (f.target == t)
+        return;
+    f.target = t;
+    f.counter = voice->fade_length;
+    f.delta = (t - f.current) / (float) voice->fade_length;
+}
 
-void ZelindeAudioProcessor::reset() {}
+void ZelindeAudioProcessor::releaseResources()
+{
+    position.timeInSamples = 0;
+    set_fade_target (0.0f);
+    voice->release_pedal_envelopes();
+}
+
+void ZelindeAudioProcessor::reset()
+{
+    position.timeInSamples = 0;
+    set_fade_target (0.0f);
+}
 
 void ZelindeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
-    synth_data->tuning->poll_tuning_master();
-    buffer.clear();
-
-    // Controllers drive MIDI learn and the learned parameters until the synthesiser takes
-    // over the block's MIDI.
-    const float pickup = synth_data->slot->midi_pickup_offset->value;
-    for (const auto event : midi)
-    {
-        const auto message = event.getMessage();
-        if (message.isController())
-            midi_learn->handle_controller (message.getChannel(), message.getControllerNumber(),
-                                           message.getControllerValue(), synth_data->get_all_parameters(), pickup);
-    }
-
-    // Controller feedback queued by MIDI learn and program loads goes out with this block.
-    midi.clear();
-    if (buffer.getNumSamples() > 0)
-        midi_collector.removeNextBlockOfMessages (midi, buffer.getNumSamples());
+    set_fade_target (1.0f);
+    block_road (buffer, midi);
 }
 
+void ZelindeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    set_fade_target (0.0f);
+    block_road (buffer, midi);
+}
+
+void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (buffer.getNumChannels() == 0)
+        return;
+    const int n = buffer.getNumSamples();
+    // A block longer than prepared would run past the work buffers: render it in pieces.
+    if (n > data_buffer.block_size)
+    {
+        juce::MidiBuffer part;
+        for (int start = 0; start < n; start += data_buffer.block_size)
+        {
+            const int len = juce::jmin (data_buffer.block_size, n - start);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
+            part.clear();
+            part.addEvents (midi, start, len, -start);
+            block_road (view, part);
+        }
+        return;
+    }
+
+    // A host that changed rate or block size without preparing again is caught up here.
+    if ((getSampleRate() > 0.0 && getSampleRate() != zel_AudioDeviceManager::sample_rate)
+        || (getBlockSize() > 0 && getBlockSize() != zel_AudioDeviceManager::block_size))
+        prepareToPlay (getSampleRate(), getBlockSize());
+
+    if (synth_data->tuning != nullptr)
+        synth_data->tuning->poll_tuning_master();
+
+    buffer.clear();
+    const auto previous_position = position.timeInSamples;
+    const bool was_playing = position.isPlaying;
+
+    auto* head = getPlayHead();
+    if (head != nullptr)
+    {
+        juce::AudioPlayHead::CurrentPositionInfo info;
+        if (head->getCurrentPosition (info))
+        {
+            position = info;
+            if (position.isLooping && previous_position != 0)
+                position.timeInSamples = previous_position;
+        }
+        processNextMidiBuffer (midi, 0, n, true);
+        juce::ignoreUnused (was_playing);
+        synthesizer->process_next_block (buffer, midi, n);
+        midi.clear();
+        midi_collector.removeNextBlockOfMessages (midi, n);
+    }
+
+    if (position.isLooping)
+        position.timeInSamples = position.isPlaying ? position.timeInSamples + n : 0;
+}
+
+//==============================================================================
 bool ZelindeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor()
+juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor() { return new Zelinde_Ui_Mainwindow (*this); }
+
+void ZelindeAudioProcessor::clear_queued_midi_messages()
 {
-    return new Zelinde_Ui_Mainwindow (*this);
+    const juce::ScopedLock sl (synthesizer->get_lock());
+    synthesizer->note_tracker.clear();
+}
+
+void ZelindeAudioProcessor::register_editor_component (PeakFinder* component)
+{
+    const juce::ScopedLock sl (component_lock);
+    meter_component = component;
+}
+
+void ZelindeAudioProcessor::unregister_editor_component()
+{
+    const juce::ScopedLock sl (component_lock);
+    meter_component = nullptr;
+}
+
+void ZelindeAudioProcessor::feed_meter (const float* samples, int count) noexcept
+{
+    const juce::ScopedTryLock sl (component_lock);
+    if (sl.isLocked() && meter_component != nullptr)
+        meter_component->process (samples, count);
 }
 
 // Hosts do not cope with a processor that has no program at all.
-int ZelindeAudioProcessor::getNumPrograms()
-{
-    return juce::jmax (1, synth_data->get_total_program_count());
-}
+int ZelindeAudioProcessor::getNumPrograms() { return juce::jmax (1, synth_data->get_total_program_count()); }
 
-int ZelindeAudioProcessor::getCurrentProgram()
-{
-    return juce::jmax (0, synth_data->get_global_program_index());
-}
+int ZelindeAudioProcessor::getCurrentProgram() { return juce::jmax (0, synth_data->get_global_program_index()); }
 
 void ZelindeAudioProcessor::setCurrentProgram (int index)
 {
-    if (! synth_data->is_standalone && restored_once
-        && platform::Clock::nowMs() - last_restore_ms < (juce::int64) synth_data->restore_time_ms)
+    if (! synth_data->is_standalone && last_state_restore_ms >= 0
+        && platform::Clock::nowMs() - last_state_restore_ms < (juce::int64) synth_data->restore_time_ms)
         return;
 
-    // Program loads read files: a request from the audio thread is carried out on the message thread.
+    // Program loads read files: a request from another thread is carried out on the message thread.
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
         pending_program = index;
@@ -115,11 +429,25 @@ void ZelindeAudioProcessor::setCurrentProgram (int index)
     select_program (index);
 }
 
+void ZelindeAudioProcessor::request_bank_program (int number)
+{
+    pending_bank_program = number;
+    triggerAsyncUpdate();
+}
+
 void ZelindeAudioProcessor::handleAsyncUpdate()
 {
     const int index = pending_program.exchange (-2);
     if (index != -2)
         select_program (index);
+
+    const int number = pending_bank_program.exchange (-1);
+    if (number >= 0 && number != synth_data->get_current_program())
+    {
+        synth_data->set_current_program (number);
+        if (synth_data->get_current_program() == number)
+            synth_data->load_program();
+    }
 }
 
 void ZelindeAudioProcessor::select_program (int index)
@@ -137,15 +465,17 @@ void ZelindeAudioProcessor::changeProgramName (int index, const juce::String& ne
 {
     synth_data->select_program_by_global_index (index);
     synth_data->rename_program (newName);
+    if (auto* editor = getActiveEditor())
+        editor->repaint();
 }
 
 void ZelindeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement program (programRootTag);
     const auto& shown = synth_data->program_display_name;
-    program.setAttribute ("MODDED_PROGRAM",
-                          shown.startsWith (modded_prefix) ? shown.fromFirstOccurrenceOf (modded_prefix, false, false)
-                                                           : shown);
+    const auto candidate = shown.contains (modded_prefix) ? shown.fromFirstOccurrenceOf (modded_prefix, false, false)
+                                                          : juce::String();
+    program.setAttribute ("MODDED_PROGRAM", candidate.isNotEmpty() ? candidate : shown);
     synth_data->write_to (program);
     copyXmlToBinary (program, destData);
 }
@@ -153,9 +483,10 @@ void ZelindeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     std::unique_ptr<juce::XmlElement> xml;
-    if (data != nullptr && sizeInBytes > 0)
+    if (data != nullptr && sizeInBytes > 8)
         xml = getXmlFromBinary (data, sizeInBytes);
 
+    last_state_restore_ms = platform::Clock::nowMs();
     if (xml == nullptr)
     {
         synth_data->program_display_name = load_error_text;
@@ -165,11 +496,12 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
         return;
 
     synth_data->read_from (xml.get());
-    if (xml->hasAttribute ("MODDED_PROGRAM"))
-        synth_data->program_display_name = modded_prefix + xml->getStringAttribute ("MODDED_PROGRAM");
-    last_restore_ms = platform::Clock::nowMs();
-    restored_once = true;
+    const auto modded = xml->getStringAttribute ("MODDED_PROGRAM", no_modded_program);
+    if (modded != no_modded_program)
+        synth_data->program_display_name = modded_prefix + modded;
 }
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "zelinde/core/ClockRecord.h"
+#include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/ENVData.h"
 #include "zelinde/core/LFOData.h"
 #include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/PeakFinder.h"
+#include "zelinde/core/RuntimeInfo.h"
+#include "zelinde/core/Status.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/zel_AudioDeviceManager.h"
 #include "zelinde/ui/UiLookAndFeel.h"
@@ -13,9 +17,23 @@
 #include <atomic>
 #include <memory>
 
+class ZelindeSynthesiserVoice;
+class ZelindeSynthesizer;
+
+template <int N, typename T, int D>
+struct mapped_value
+{
+    T value = (T) D;
+};
+
 // The processor of the Zelinde monosynth: one stereo output, MIDI in and out. It owns the
-// master program slot with its files; the voice engine is not part of it yet.
-class ZelindeAudioProcessor : public juce::AudioProcessor, public zel_AudioDeviceManager, private juce::AsyncUpdater
+// master program slot, the voice and its synthesiser, and answers the host through the
+// numbered (legacy) parameter interface in a fixed order.
+class ZelindeAudioProcessor : public juce::AudioProcessor,
+                              public juce::MidiKeyboardState,
+                              public zel_AudioDeviceManager,
+                              public ParameterListener,
+                              private juce::AsyncUpdater
 {
 public:
     ZelindeAudioProcessor();
@@ -25,19 +43,19 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    void reset() override;
 
     using AudioProcessor::processBlock;
+    using AudioProcessor::processBlockBypassed;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
+    void reset() override;
 
-    bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
@@ -48,31 +66,89 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Numbered host parameters: each automated parameter, followed by its "_MOD" entry when
+    // it has a modulation amount.
+    using AudioProcessor::getParameterName;
+    using AudioProcessor::getParameterText;
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    int getParameterNumSteps (int index) override;
+    float getParameterDefaultValue (int index) override;
+    juce::String getParameterLabel (int index) const override;
+    void setParameter (int index, float value) override;
+    bool isParameterAutomatable (int index) const override;
+    bool isMetaParameter (int index) const override;
+    bool isInputChannelStereoPair (int) const override { return false; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+
     // zel_AudioDeviceManager
-    void sample_rate_or_block_changed() override { zel_AudioDeviceManager::sample_rate_or_block_changed(); }
+    void sample_rate_or_block_changed() override;
     juce::AudioProcessorEditor* get_editor() override { return getActiveEditor(); }
     ZelindeSynthData* get_synth_data() override { return synth_data.get(); }
     MIDILearnHandler* get_midi_learn_handler() override { return midi_learn.get(); }
 
+    // ParameterListener: changes from inside the instrument reach the host.
+    void parameter_value_changed (Parameter* p) override;
+    void parameter_value_changed_by_blend (Parameter* p) override;
+    void parameter_value_restored (Parameter* p) override;
+    void parameter_modulation_changed (Parameter* p) override;
+
+    void clear_queued_midi_messages();
+    void register_editor_component (PeakFinder* component);
+    void unregister_editor_component();
+    // The level meter's feed; skipped for a block in which the editor holds the lock.
+    void feed_meter (const float* samples, int count) noexcept;
+    // A MIDI program change from the audio thread: loaded on the message thread.
+    void request_bank_program (int number) override;
+
+    ZelindeSynthesiserVoice* get_voice() const noexcept { return voice; }
+    ZelindeSynthesizer* get_synthesizer() const noexcept { return synthesizer.get(); }
+    const juce::Array<Parameter*>& get_host_parameter_entries() const noexcept { return host_parameters; }
+
     static constexpr const char* programRootTag = ZelindeSynthData::program_tag;
     static constexpr const char* modded_prefix = "0RIGINAL WAS: ";
     static constexpr const char* load_error_text = "ERROR: Could not load patch!";
+    // No program name is made of 31 digits: marks an absent "MODDED_PROGRAM".
+    static constexpr const char* no_modded_program = "9081726354453627180918273645546";
 
+    juce::AudioPlayHead::CurrentPositionInfo position;
     ClockRecord clock;
     UiLookAndFeel look_and_feel;
 
 private:
     void handleAsyncUpdate() override;
     void select_program (int index);
+    void build_host_parameters();
+    void set_fade_target (float target) noexcept;
+    void block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    Parameter* entry_parameter (int index) const noexcept;
+    bool is_modulation_entry (int index) const noexcept;
 
-    // The envelope and LFO groups the editor's popups share; they belong to no program.
+    bool first_broadcast = true;
+    juce::int64 last_state_restore_ms = -1;
+    juce::CriticalSection component_lock;
+    PeakFinder* meter_component = nullptr;
+
+    std::shared_ptr<Status> status;
     std::shared_ptr<ENVData> popup_env;
     std::shared_ptr<LFOData> popup_lfo;
+    std::shared_ptr<mapped_value<0, bool, 0>> env_copied;
+    std::shared_ptr<mapped_value<1, bool, 0>> lfo_copied;
+
     std::unique_ptr<MIDILearnHandler> midi_learn;
+    RuntimeInfo runtime_info;
+    DataBuffer data_buffer { 1 };
     std::unique_ptr<ZelindeSynthData> synth_data;
-    juce::int64 last_restore_ms = 0;
-    bool restored_once = false;
+    ZelindeSynthesiserVoice* voice = nullptr; // owned by the synthesiser
+    std::unique_ptr<ZelindeSynthesizer> synthesizer;
+    juce::Array<Parameter*> host_parameters;
+
     std::atomic<int> pending_program { -2 };
+    std::atomic<int> pending_bank_program { -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZelindeAudioProcessor)
 };

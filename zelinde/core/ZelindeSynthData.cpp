@@ -8,6 +8,7 @@
 #include "zelinde/core/SmoothManager.h"
 #include "zelinde/core/Status.h"
 #include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/ENV.h"
 #include "zelinde/ui/UiLookAndFeel.h"
 
 #include "ZelindeFactoryData.h"
@@ -995,4 +996,29 @@ void ZelindeSynthData::save_settings()
     if (look_and_feel != nullptr)
         UiLookAndFeel::write_colours (look_and_feel->colours, element);
     write_xml_file (element, root.getChildFile ("session.mcfg"));
+}
+
+//==============================================================================
+void ZelindeSynthData::render_env_preview (ENVData* env_data, juce::Array<float>& values)
+{
+    auto* owner = master != nullptr ? master : this;
+    if (env_data == nullptr || owner->tables == nullptr)
+        return;
+    auto& t = *owner->tables;
+    ENV env (runtime_notifier, this, env_data, t.sine.data(), t.cosine.data(), t.exponential.data());
+    env.start();
+    if (env.state == ENV::idle)
+        return;
+
+    int countdown = (int) env.sample_rate;
+    // Attack, decay and release are at most 5 s each: a minute bounds any setting.
+    const int limit = (int) env.sample_rate * 60;
+    float level = 0.0f;
+    while (env.state != ENV::idle && values.size() < limit)
+    {
+        env.process (&level, 1);
+        values.add (level);
+        if (env.state == ENV::hold_running && --countdown < 2)
+            env.release();
+    }
 }

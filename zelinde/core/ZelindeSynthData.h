@@ -47,6 +47,8 @@ public:
 
     const juce::Array<Parameter*>& get_program_parameters() const noexcept { return program_parameters; }
     const juce::Array<Parameter*>& get_host_parameters() const noexcept { return host_parameters; }
+    // The processor puts the automated list into host order once it is built.
+    void set_host_parameters (const juce::Array<Parameter*>& list) { host_parameters = list; }
     const juce::Array<Parameter*>& get_global_settings() const noexcept { return global_settings; }
     const juce::Array<Parameter*>& get_all_parameters() const noexcept { return all_parameters; }
     const juce::Array<Parameter*>& get_stereo_pan_list() const noexcept { return stereo_pans; }
@@ -115,6 +117,9 @@ public:
     juce::String get_current_theme_name() const { return current_theme_name; }
     void make_unique_theme_name (juce::String& name) const;
     juce::File get_theme_file (const juce::String& name) const;
+
+    // The curve of an envelope for drawing: attack to release with one second of sustain.
+    void render_env_preview (ENVData* env_data, juce::Array<float>& values);
 
     // MIDI map and settings
     void read_midi_map();

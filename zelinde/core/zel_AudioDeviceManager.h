@@ -20,6 +20,8 @@ public:
     virtual juce::AudioProcessorEditor* get_editor() { return nullptr; }
     virtual ZelindeSynthData* get_synth_data() { return nullptr; }
     virtual MIDILearnHandler* get_midi_learn_handler() { return nullptr; }
+    // A program change received by MIDI; the processor loads it off the audio thread.
+    virtual void request_bank_program (int) {}
 
     // Controller change on MIDI channel 1, placed by the collector from the current time.
     void send_controller (int number, int value);

@@ -1,0 +1,266 @@
+#include "ZelindeEngineFixture.h"
+
+#include "zelinde/core/ArpSequencer.h"
+#include "zelinde/core/ArpSequencerData.h"
+#include "zelinde/core/ENV.h"
+#include "zelinde/core/LadderPair.h"
+#include "zelinde/core/MasterOSC.h"
+#include "zelinde/core/OSCData.h"
+#include "zelinde/core/SecondOSC.h"
+#include "zelinde/core/ZelDsp.h"
+#include "zelinde/core/zel_Delay.h"
+
+#include <cmath>
+#include <vector>
+
+using ZelindeEngine = zelindetest::EngineSlot;
+
+namespace
+{
+int rising_zero_crossings (const float* x, int n)
+{
+    int count = 0;
+    for (int i = 1; i < n; ++i)
+        count += (x[i - 1] < 0.0f && x[i] >= 0.0f) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F (ZelindeEngine, Note69IsConcertPitchAndOffsetsStayInsideTheAudibleRange)
+{
+    master->slot->glide->set_value (0.0f);
+    master->oscs[0]->wave->set_value (0.0f);
+    master->oscs[0]->fm_power->set_value (0.0f);
+    settle();
+    MasterOSC osc (notifier.get(), master.get(), &data_buffer);
+
+    osc.set_note (69.0f, 0);
+    int crossings = 0;
+    for (int b = 0; b < (int) rate / block; ++b)
+    {
+        osc.process (block);
+        crossings += rising_zero_crossings (data_buffer.osc_outputs.getReadPointer (0), block);
+    }
+    const double seconds = (double) ((int) rate / block * block) / rate;
+    EXPECT_NEAR (crossings / seconds, 440.0, 2.0);
+    EXPECT_DOUBLE_EQ (osc.last_frequency, 440.0);
+
+    // The floor of 5 Hz below, and never past Nyquist above, whatever the offsets add.
+    master->slot->octave_offset->set_value (-2.0f);
+    osc.set_note (0.0f, 0);
+    osc.process (16);
+    EXPECT_DOUBLE_EQ (osc.last_frequency, 5.0);
+
+    master->slot->octave_offset->set_value (2.0f);
+    master->oscs[1]->octave->set_value (36.0f);
+    master->oscs[1]->wave->set_value (2.0f);
+    settle();
+    SecondOSC second (notifier.get(), master.get(), &data_buffer, 1);
+    osc.set_note (127.0f, 0);
+    second.set_note (127.0f + 2.0f, 0);
+    osc.process (block);
+    second.process (0, block);
+    EXPECT_LE (osc.last_frequency, rate * 0.5);
+    EXPECT_LE (second.last_frequency, rate * 0.5);
+    for (int i = 0; i < block; ++i)
+        ASSERT_TRUE (std::isfinite (data_buffer.osc_outputs.getReadPointer (1)[i]));
+}
+
+TEST_F (ZelindeEngine, EnvelopeSegmentsLastWhatTheTimeLawSays)
+{
+    auto& data = *master->main_env;
+    auto& t = *master->tables;
+    ENV env (notifier.get(), master.get(), &data, t.sine.data(), t.cosine.data(), t.exponential.data());
+
+    struct Case
+    {
+        float attack, decay;
+        int samples_to_peak;
+        float peak;
+    };
+    // attack 0 is 1 ms (at least 10 samples), attack 1 is 5 s; decay 0 rises to the sustain.
+    // (5 s lands one sample short in single precision.)
+    const Case cases[] = { { 0.0f, 0.02f, 44, 1.0f }, { 1.0f, 0.02f, 220499, 1.0f }, { 0.0f, 0.0f, 44, 0.9f } };
+    std::vector<float> out (300000);
+    for (const auto& c : cases)
+    {
+        data.attack->set_value (c.attack);
+        data.decay->set_value (c.decay);
+        data.sustain->set_value (0.9f);
+        settle();
+        env.reset_to_idle();
+        env.level = 0.0f;
+        env.start();
+        env.process (out.data(), c.samples_to_peak + 1);
+        EXPECT_NEAR (out[(size_t) c.samples_to_peak - 1], c.peak, 1e-6f) << c.attack;
+        EXPECT_LT (out[(size_t) c.samples_to_peak / 2], c.peak) << c.attack;
+    }
+
+    // A sustain change during the hold moves the level with the sustain smoother.
+    data.attack->set_value (0.0f);
+    data.retrigger->set_value (1.0f);
+    env.reset_to_idle();
+    env.start();
+    env.process (out.data(), 500);
+    ASSERT_EQ (env.state, ENV::hold_running);
+    data.sustain->set_value (0.4f);
+    settle();
+    env.process (out.data(), 100);
+    EXPECT_FLOAT_EQ (out[99], 0.4f);
+
+    // A release during the attack starts from the level reached, and ends idle.
+    data.attack->set_value (0.5f);
+    data.decay->set_value (0.02f);
+    data.release->set_value (0.0f);
+    env.reset_to_idle();
+    env.level = 0.0f;
+    env.start();
+    env.process (out.data(), 1000);
+    const float reached = out[999];
+    env.release();
+    env.process (out.data(), 100);
+    EXPECT_LT (out[0], reached + 1e-6f);
+    EXPECT_GT (out[0], reached * 0.9f);
+    EXPECT_EQ (out[99], 0.0f);
+    EXPECT_EQ (env.state, ENV::idle);
+}
+
+TEST_F (ZelindeEngine, EnvelopePreviewDrawsAttackSustainAndRelease)
+{
+    auto& data = *master->main_env;
+    data.attack->set_value (0.0f);
+    data.decay->set_value (0.0f);
+    data.sustain->set_value (1.0f);
+    data.release->set_value (0.0f);
+    settle();
+    juce::Array<float> curve;
+    master->render_env_preview (&data, curve);
+    // 44 samples of attack, about a second of sustain, 44 of release.
+    ASSERT_GT (curve.size(), (int) rate);
+    EXPECT_LT (curve.size(), (int) rate + 200);
+    EXPECT_FLOAT_EQ (curve[100], 1.0f);
+    EXPECT_EQ (curve.getLast(), 0.0f);
+}
+
+TEST_F (ZelindeEngine, FilterTypeChangeCrossfadesFromTheOldType)
+{
+    LadderPair pair (notifier.get(), true);
+    pair.set_type (1);
+    pair.set_coefficients (0.1f, 0.3f);
+    const int fade = pair.fade_length();
+    EXPECT_EQ (fade, 50 + (int) (0.2 * rate)); // 8870 at 44100 Hz
+
+    // Settle the low-pass on a square wave, then switch to "none".
+    auto input = [] (int i) { return (i / 50) % 2 == 0 ? 0.5f : -0.5f; };
+    for (int i = 0; i < 20000; ++i)
+        pair.fade (input (i), pair.filter (input (i)));
+    pair.set_type (5);
+    EXPECT_EQ (pair.fade_remaining, fade);
+
+    std::vector<float> out ((size_t) fade + 10);
+    for (int i = 0; i < fade + 10; ++i)
+        out[(size_t) i] = pair.fade (input (i), pair.filter (input (i)));
+    // At first the old low-pass dominates (it differs from the dry square), at the end only the dry signal is left.
+    EXPECT_GT (std::abs (out[0] - input (0)), 0.01f);
+    for (int i = fade; i < fade + 10; ++i)
+        EXPECT_EQ (out[(size_t) i], input (i));
+}
+
+TEST_F (ZelindeEngine, DelayEchoesAtTheTempoSyncedSpacing)
+{
+    notifier->set_sample_rate (8000.0); // one bar at 120 BPM: 16000 samples
+    zel_Delay delay (notifier.get(), master.get());
+    struct Case
+    {
+        int index;
+        int spacing;
+    };
+    const Case cases[] = { { 11, 4000 }, { 13, 8000 }, { 17, 16000 }, { 18, 32000 }, { 19, 64000 } };
+    for (const auto& c : cases)
+    {
+        master->slot->delay_reflexion->set_value ((float) c.index);
+        delay.set_timing (120.0, c.index, 17, 50);
+        delay.reset();
+        delay.line.clear();
+        const int n = 2 * c.spacing + 10;
+        std::vector<float> left ((size_t) n, 0.0f), right ((size_t) n, 0.0f), feedback ((size_t) n, 0.5f),
+            pan ((size_t) n, 0.0f), release ((size_t) n, 1.0f);
+        left[0] = 1.0f;
+        delay.process (left.data(), right.data(), n, false, feedback.data(), pan.data(), release.data(), false);
+        std::vector<int> echoes;
+        for (int i = 1; i < n; ++i)
+            if (std::abs (left[(size_t) i]) > 0.1f)
+                echoes.push_back (i);
+        ASSERT_EQ (echoes.size(), 2u) << c.index;
+        EXPECT_EQ (echoes[0], c.spacing) << c.index;
+        EXPECT_EQ (echoes[1], 2 * c.spacing) << c.index;
+    }
+}
+
+TEST_F (ZelindeEngine, ArpeggiatorStepsAreEvenlySpacedAndShuffleDelaysEveryOtherOne)
+{
+    runtime_info.tempo = 120.0;
+    ArpSequencer arp (notifier.get(), &runtime_info, master->arp.get());
+    auto fire_positions = [&] (int shuffle, int speed_multi) {
+        master->arp->shuffle->set_value ((float) shuffle);
+        master->arp->speed_multi->set_value ((float) speed_multi);
+        arp.step_counter = arp.fired_step = arp.shuffle_countdown = 0;
+        arp.step_pending = false;
+        std::vector<int> fired;
+        const int total = 60000;
+        // A fired step never fires again at the same sample, so the walk always moves on.
+        for (int t = 0; t < total;)
+        {
+            const int d = arp.samples_to_next_step (t, total - t);
+            if (arp.boundary >= 0)
+                fired.push_back (t + d);
+            t += d;
+        }
+        return fired;
+    };
+
+    // 5512.5 samples per sixteenth at 120 BPM and 44100 Hz.
+    auto plain = fire_positions (0, 0);
+    ASSERT_GE (plain.size(), 8u);
+    for (size_t i = 1; i < plain.size(); ++i)
+        EXPECT_NEAR (plain[i] - plain[i - 1], 5512.5, 1.0);
+
+    auto faster = fire_positions (0, 1);
+    ASSERT_GE (faster.size(), 8u);
+    EXPECT_NEAR (faster[3] - faster[2], 2756.25, 1.0);
+
+    // Shuffle 12 (half a step): a step that follows an even one (the counter starts at 0)
+    // comes 2756 samples late, the others on time.
+    auto shuffled = fire_positions (12, 0);
+    ASSERT_GE (shuffled.size(), plain.size() - 1);
+    for (size_t i = 0; i + 1 < plain.size(); ++i)
+        EXPECT_EQ (shuffled[i] - plain[i], (i % 2 == 0) ? 2756 : 0) << i;
+}
+
+TEST (ZelindeDspLaws, TablesAndCurvesGiveTheirDocumentedValues)
+{
+    EXPECT_FLOAT_EQ (zel::soft_sum (0.5f, 0.5f), 0.75f);
+    EXPECT_FLOAT_EQ (zel::soft_sum (-0.5f, -0.5f), -0.75f);
+    EXPECT_FLOAT_EQ (zel::soft_sum (0.5f, -0.5f), 0.0f);
+    EXPECT_FLOAT_EQ (zel::soft_clip (3.0f), 1.2f);
+    EXPECT_FLOAT_EQ (zel::soft_clip_09 (100.0f), 1.0f);
+    EXPECT_FLOAT_EQ (zel::lfo_speed_to_bars (4.5f), 2.5f);
+    EXPECT_FLOAT_EQ (zel::lfo_speed_to_bars (6.0f), 1.0f);
+    EXPECT_DOUBLE_EQ (zel::delay_time_factor (11), 0.25);
+    EXPECT_DOUBLE_EQ (zel::delay_time_factor (25), 4.0);
+    EXPECT_DOUBLE_EQ (zel::speed_multi_to_factor (-14), 1.0 / 15.0);
+    EXPECT_DOUBLE_EQ (zel::speed_multi_to_factor (-15), 1.0 / 16.0);
+    EXPECT_NEAR (zel::cutoff_to_hz (0.0f), 35.0f, 1e-3f);
+    EXPECT_NEAR (zel::cutoff_to_hz (1.0f), 22000.0f, 1.0f);
+    EXPECT_EQ (zel::env_time_to_samples (0.0f, 44100.0), 44.0f);
+
+    // Negative and huge phases wrap into the table instead of reading outside it.
+    LookupTables tables;
+    for (float x : { -0.0005f, -1.0f, -6.2835f, -1000.25f, 7.0f, 12345.678f })
+    {
+        int i = (int) (x * 1000.0f) % 6283;
+        if (i < 0)
+            i += 6283;
+        EXPECT_EQ (zel::table_lookup (tables.sine.data(), x), tables.sine[(size_t) i]) << x;
+    }
+}

@@ -1,0 +1,325 @@
+#include "ZelindeEngineFixture.h"
+
+#include "support/AllocationCounter.h"
+#include "zelinde/core/ArpSequencerData.h"
+#include "zelinde/core/HostNameTable.h"
+#include "zelinde/core/ZelindeCrashLog.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/ZelindeSynthesizer.h"
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+namespace
+{
+class PlayingProcessor : public zelindetest::WithHome
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<ZelindeAudioProcessor>();
+        processor->setPlayHead (&head);
+        processor->setRateAndBufferSizeDetails (44100.0, 512);
+        processor->prepareToPlay (44100.0, 512);
+        // Plain keyboard play: the arpeggiator of the default program would hold the notes.
+        processor->get_synth_data()->arp->is_on->set_value (0.0f);
+    }
+    void TearDown() override { processor.reset(); }
+
+    float render (juce::MidiBuffer midi = {}, int blocks = 1)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            midi.clear();
+            peak = juce::jmax (peak, buffer.getMagnitude (0, 512));
+            head.time_in_samples += 512;
+        }
+        return peak;
+    }
+
+    static juce::MidiBuffer event (const juce::MidiMessage& m)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (m, 0);
+        return midi;
+    }
+
+    ZelindeSynthesiserVoice& voice() { return *processor->get_voice(); }
+
+    zelindetest::TestPlayHead head;
+    std::unique_ptr<ZelindeAudioProcessor> processor;
+    juce::AudioBuffer<float> buffer { 2, 512 };
+};
+
+using ZelindePlaying = PlayingProcessor;
+} // namespace
+
+TEST_F (ZelindePlaying, SoundsAndRendersWithoutAllocating)
+{
+    head.playing = true;
+    // The factory default at full sustain: well above a whisper.
+    EXPECT_GT (render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 20), 0.3f);
+    {
+        testsupport::ScopedAllocationCounter counter;
+        render ({}, 50);
+        EXPECT_EQ (counter.allocations(), 0u);
+    }
+    for (int i = 0; i < 512; ++i)
+        ASSERT_LE (std::abs (buffer.getSample (0, i)), 1.0f);
+}
+
+TEST_F (ZelindePlaying, LastNotePriorityReturnsToTheHeldKeyWithoutRetrigger)
+{
+    processor->get_synth_data()->main_env->release->set_value (0.5f);
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 4);
+    EXPECT_EQ (voice().current_note, 60);
+    render (event (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100)), 40);
+    EXPECT_EQ (voice().current_note, 64);
+    const int state_before = voice().fx->output_env.state;
+    EXPECT_EQ (state_before, ENV::hold_running);
+
+    render (event (juce::MidiMessage::noteOff (1, 64)), 1);
+    EXPECT_EQ (voice().current_note, 60);
+    EXPECT_EQ (voice().fx->output_env.state, ENV::hold_running); // no new attack
+
+    render (event (juce::MidiMessage::noteOff (1, 60)), 1);
+    EXPECT_EQ (voice().current_note, -1);
+    EXPECT_EQ (voice().fx->output_env.state, ENV::release_running);
+
+    // Hold A then B, release A: B keeps sounding.
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 2);
+    render (event (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100)), 2);
+    render (event (juce::MidiMessage::noteOff (1, 60)), 1);
+    EXPECT_EQ (voice().current_note, 67);
+    EXPECT_EQ (processor->get_synthesizer()->note_tracker.num_held(), 1);
+}
+
+TEST_F (ZelindePlaying, BypassFadesToSilenceOverThirtyMilliseconds)
+{
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127)), 20);
+    EXPECT_FLOAT_EQ (voice().fade.output, 1.0f);
+    juce::MidiBuffer none;
+    const int fade = (int) (44100.0f * 0.03f);
+    for (int done = 0; done < fade; done += 512)
+    {
+        buffer.clear();
+        processor->processBlockBypassed (buffer, none);
+    }
+    EXPECT_FLOAT_EQ (voice().fade.output, 0.0f);
+    buffer.clear();
+    processor->processBlockBypassed (buffer, none);
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (ZelindePlaying, WithoutAPlayHeadTheBlockIsSilentAndTheMidiPassesBack)
+{
+    processor->setPlayHead (nullptr);
+    auto midi = event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    buffer.clear();
+    processor->processBlock (buffer, midi);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ (voice().current_note, -1);
+}
+
+TEST_F (ZelindePlaying, HostParametersFollowTheTableInOrderAndName)
+{
+    auto& p = *processor;
+    const int n = p.getNumParameters();
+    ASSERT_GT (n, 300);
+
+    // Value entries in host order, against the table with the ids that the program has.
+    juce::StringArray expected;
+    for (int i = 0; i < HostNameTable::size(); ++i)
+        if (p.get_synth_data()->get_host_parameters().contains (p.get_synth_data()->find_parameter (HostNameTable::begin()[i].id)))
+            expected.add (HostNameTable::begin()[i].host_name);
+    juce::StringArray names;
+    for (int i = 0; i < n; ++i)
+        if (! p.getParameterName (i).endsWith ("_MOD"))
+            names.add (p.getParameterName (i));
+    EXPECT_EQ (names, expected);
+    EXPECT_EQ (names.size(), HostNameTable::size()); // every id of the table is a parameter of the program
+    EXPECT_EQ (p.getParameterName (0), "CFG SHIFT");
+    EXPECT_FALSE (p.isParameterAutomatable (0));
+
+    // A modulatable parameter is followed by its modulation entry.
+    const int cutoff = p.get_synth_data()->find_parameter ("FLT_0_cutoff")->info->host_index;
+    ASSERT_GE (cutoff, 0);
+    EXPECT_EQ (p.getParameterName (cutoff), "F1 Cutoff");
+    EXPECT_EQ (p.getParameterName (cutoff + 1), "F1 Cutoff_MOD");
+    EXPECT_EQ (p.getParameterLabel (cutoff + 1), "%");
+    EXPECT_EQ (p.getParameterNumSteps (cutoff + 1), 2000);
+    EXPECT_TRUE (p.isParameterAutomatable (cutoff + 1));
+    p.setParameter (cutoff + 1, 0.25f);
+    EXPECT_EQ (p.getParameterText (cutoff + 1), "-50");
+    p.setParameter (cutoff + 1, 0.5625f);
+    EXPECT_EQ (p.getParameterText (cutoff + 1), "12.5");
+    EXPECT_EQ (p.getParameterDefaultValue (cutoff), 0.0f); // init strictly inside the range
+
+    // A host change is not echoed; a change from inside the instrument is.
+    struct Counter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { last = index, ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int count = 0, last = -1;
+    } counter;
+    static_cast<juce::AudioProcessor&> (p).addListener (&counter);
+    p.setParameter (cutoff, 0.7f);
+    EXPECT_FLOAT_EQ (p.get_synth_data()->find_parameter ("FLT_0_cutoff")->value, 0.7f);
+    EXPECT_EQ (counter.count, 0);
+    p.get_synth_data()->find_parameter ("FLT_0_cutoff")->set_value (0.4f);
+    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.last, cutoff);
+    static_cast<juce::AudioProcessor&> (p).removeListener (&counter);
+}
+
+TEST_F (ZelindePlaying, StateChunksRoundTripAndBadOnesChangeNothing)
+{
+    auto& p = *processor;
+    auto* cutoff = p.get_synth_data()->find_parameter ("FLT_1_cutoff");
+    cutoff->set_value (0.61f);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    cutoff->set_value (0.1f);
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (cutoff->value, 0.61f);
+    const auto restored_name = p.get_synth_data()->program_display_name;
+    EXPECT_TRUE (restored_name.startsWith ("0RIGINAL WAS: "));
+
+    // Saving a restored sound again does not pile up prefixes.
+    juce::MemoryBlock again;
+    p.getStateInformation (again);
+    p.setStateInformation (again.getData(), (int) again.getSize());
+    EXPECT_EQ (p.get_synth_data()->program_display_name, restored_name);
+
+    cutoff->set_value (0.2f);
+    const juce::uint8 short_chunk[] = { 'V', 'C', '2', '!', 0, 0, 0, 0 };
+    const juce::uint8 zero_length[] = { 'V', 'C', '2', '!', 0, 0, 0, 0, '<', 'a', '/', '>', 0 };
+    const juce::uint8 wrong_magic[] = { 'X', 'C', '2', '!', 4, 0, 0, 0, '<', 'a', '/', '>', 0 };
+    const juce::uint8 negative[] = { 'V', 'C', '2', '!', 0xff, 0xff, 0xff, 0xff, '<', 'a', '/', '>', 0 };
+    for (auto [data, size] : { std::pair<const void*, int> { short_chunk, 8 }, { zero_length, 13 }, { wrong_magic, 13 },
+                               { negative, 13 }, { state.getData(), 40 } })
+    {
+        p.get_synth_data()->program_display_name = "x";
+        p.setStateInformation (data, size);
+        EXPECT_EQ (p.get_synth_data()->program_display_name, "ERROR: Could not load patch!") << size;
+        EXPECT_FLOAT_EQ (cutoff->value, 0.2f);
+    }
+
+    // The legacy root name is read like the current one.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    xml->setTagName ("VELDRina");
+    juce::MemoryBlock legacy;
+    juce::AudioProcessor::copyXmlToBinary (*xml, legacy);
+    p.setStateInformation (legacy.getData(), (int) legacy.getSize());
+    EXPECT_FLOAT_EQ (cutoff->value, 0.61f);
+}
+
+TEST_F (ZelindePlaying, StaysFiniteAndBoundedThroughEveryKindOfEvent)
+{
+    auto& data = *processor->get_synth_data();
+    juce::Random random (1234);
+    struct Setup
+    {
+        double rate;
+        int block;
+        bool arp, seq, connect, mono_output;
+    };
+    const Setup setups[] = { { 44100.0, 512, false, false, false, false }, { 96000.0, 64, true, false, true, false },
+                             { 22050.0, 1000, true, true, false, true }, { 48000.0, 7, true, true, true, false } };
+    for (const auto& s : setups)
+    {
+        processor->setRateAndBufferSizeDetails (s.rate, s.block);
+        processor->prepareToPlay (s.rate, s.block);
+        data.arp->is_on->set_value (s.arp ? 1.0f : 0.0f);
+        data.arp->is_sequencer->set_value (s.seq ? 1.0f : 0.0f);
+        data.arp->connect->set_value (s.connect ? 1.0f : 0.0f);
+        data.arp->speed_multi->set_value (15.0f);
+        for (int i = 0; i < 16; i += 3)
+            data.arp->steps[i]->set_value (1.0f);
+        data.slot->octave_offset->set_value (2.0f);
+        data.slot->record->set_value (1.0f);
+        head.playing = true;
+
+        juce::AudioBuffer<float> out (s.mono_output ? 1 : 2, s.block);
+        for (int b = 0; b < 300; ++b)
+        {
+            juce::MidiBuffer midi;
+            const int pos = random.nextInt (s.block);
+            switch (random.nextInt (8))
+            {
+                case 0: midi.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), pos); break;
+                case 1: midi.addEvent (juce::MidiMessage::noteOff (1, random.nextInt (128)), pos); break;
+                case 2: midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), pos); break;
+                case 3: midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (2), random.nextInt (128), random.nextInt (128)), pos); break;
+                case 4: midi.addEvent (juce::MidiMessage::allNotesOff (1), pos); break;
+                case 5: midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), pos); break;
+                default: break;
+            }
+            out.clear();
+            processor->processBlock (out, midi);
+            head.time_in_samples += s.block;
+            for (int ch = 0; ch < out.getNumChannels(); ++ch)
+                for (int i = 0; i < s.block; ++i)
+                {
+                    const float v = out.getSample (ch, i);
+                    ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 1.0f) << s.rate << " " << b;
+                }
+        }
+    }
+}
+
+TEST_F (ZelindePlaying, MorphModulationSweepsBetweenTheSourcesWithTheMorphLfo)
+{
+    auto& data = *processor->get_synth_data();
+    const int group = 1; // the filter section group
+    data.get_left_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.1f);
+    data.get_right_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.9f);
+    data.mfos[group]->speed->set_value (16.0f); // 1/64 bar: 1378 samples at 120 BPM
+    data.slot->is_morph_modulated[group]->set_value (1.0f);
+    head.playing = true;
+
+    auto* cutoff = data.find_parameter ("FLT_0_cutoff")->get_runtime_info()->smoothed_parameter;
+    ASSERT_NE (cutoff, nullptr);
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 20); // past the fade-in
+    float lowest = 1.0f, highest = 0.0f;
+    for (int b = 0; b < 8; ++b)
+    {
+        render();
+        for (int i = 0; i < 512; ++i)
+        {
+            lowest = juce::jmin (lowest, cutoff->values.getSample (0, i));
+            highest = juce::jmax (highest, cutoff->values.getSample (0, i));
+        }
+    }
+    EXPECT_LT (lowest, 0.15f);
+    EXPECT_GT (highest, 0.85f);
+}
+
+TEST_F (ZelindePlaying, CrashHandlerAppendsARecordWithWindowsLineBreaks)
+{
+    const auto log = ZelindeCrashLog::log_file();
+    EXPECT_TRUE (log.getParentDirectory().isDirectory()); // prepared when the processor was built
+    log.deleteFile();
+    ZelindeCrashLog::crash_handler (nullptr);
+    ZelindeCrashLog::crash_handler (nullptr);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (log.loadFileAsData (bytes));
+    const juce::String text = bytes.toString();
+    EXPECT_TRUE (text.startsWith ("\r\n\r\n\r\n"));
+    EXPECT_GT (text.indexOf (3, "\r\n\r\n\r\n"), 0); // appended, not replaced
+    EXPECT_TRUE (juce::CharacterFunctions::isDigit (text[6]));
+    // No bare line feed anywhere.
+    for (int i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ASSERT_EQ (text[i - 1], '\r') << i;
+        }
+    }
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

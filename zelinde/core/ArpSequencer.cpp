@@ -1,0 +1,73 @@
+#include "zelinde/core/ArpSequencer.h"
+
+#include "zelinde/core/ArpSequencerData.h"
+#include "zelinde/core/RuntimeInfo.h"
+#include "zelinde/core/SignalTables.h"
+#include "zelinde/core/ZelDsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+ArpSequencer::ArpSequencer (RuntimeNotifyer* n, RuntimeInfo* r, ArpSequencerData* d)
+    : RuntimeListener (n), runtime_info (r), data (d)
+{
+}
+
+void ArpSequencer::reset() noexcept
+{
+    fired_step = 0;
+    shuffle_countdown = 0;
+    boundary = data->steps[0]->is_on() ? 0 : -1;
+}
+
+int ArpSequencer::samples_to_next_step (int t, int count) noexcept
+{
+    const double steps_per_minute =
+        std::max (1.0, runtime_info->tempo) * 4.0 * zel::speed_multi_to_factor (data->speed_multi->get_int_value());
+    const double samples_per_step = sample_rate * 60.0 / steps_per_minute;
+
+    double h = 1.0;
+    switch (data->fine_offset->get_int_value())
+    {
+        case 1: h = 8.0; break;
+        case 2: h = 6.0; break;
+        case 3: h = 3.0; break;
+        case 4: h = 2.0; break;
+        case 5: h = 1.5; break;
+        case -1: h = -8.0; break;
+        case -2: h = -6.0; break;
+        case -3: h = -3.0; break;
+        case -4: h = -2.0; break;
+        case -5: h = -1.5; break;
+        default: break;
+    }
+    const int64_t offset = data->fine_offset->get_int_value() == 0 ? 0 : (int64_t) std::floor (samples_per_step / h);
+    const double steps_per_sample = steps_per_minute / (sample_rate * 60.0);
+    const int shuffle = data->shuffle->get_int_value();
+
+    boundary = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const int64_t w = runtime_info->effective_position + t + offset + i - start_position + 1;
+        if (w < 0)
+            continue;
+        const int counter = std::max (0, (int) std::floor (steps_per_sample * (double) w));
+        if (shuffle_countdown > -1000000) // keeps the count from wrapping on endless holds
+            --shuffle_countdown;
+        if (counter != step_counter)
+        {
+            step_counter = counter;
+            shuffle_countdown = (fired_step % 2 != 0) ? 0
+                                                      : (int) std::floor (shuffle_to_step_fraction (shuffle) * samples_per_step);
+            step_pending = true;
+        }
+        if (step_pending && shuffle_countdown == 0)
+        {
+            step_pending = false;
+            boundary = i;
+            fired_step = step_counter;
+            return i;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "zelinde/core/RuntimeListener.h"
+
+#include <cstdint>
+
+class ArpSequencerData;
+struct RuntimeInfo;
+
+// Step clock of the 16-step arpeggiator: how many samples remain until the next step fires,
+// following the host position, tempo, speed multiplier, fine offset and shuffle.
+class ArpSequencer : public RuntimeListener
+{
+public:
+    ArpSequencer (RuntimeNotifyer* notifier, RuntimeInfo* info, ArpSequencerData* data);
+
+    void sample_rate_or_block_changed() override {}
+
+    int samples_to_next_step (int t, int count) noexcept;
+    void reset() noexcept;
+
+    RuntimeInfo* runtime_info;
+    ArpSequencerData* data;
+    int fired_step = 0;
+    int step_counter = 0;
+    int boundary = -1;
+    int shuffle_countdown = 0;
+    bool step_pending = false;
+    int64_t start_position = 0;
+};

@@ -1,0 +1,158 @@
+#include "zelinde/core/FXProcessor.h"
+
+#include "zelinde/core/ChorusData.h"
+#include "zelinde/core/DataBuffer.h"
+#include "zelinde/core/ParameterBuffers.h"
+#include "zelinde/core/ReverbData.h"
+#include "zelinde/core/RuntimeInfo.h"
+#include "zelinde/core/ZelDsp.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthData.h"
+
+#include <algorithm>
+#include <cmath>
+
+FXProcessor::FXProcessor (RuntimeNotifyer* n, ZelindeSynthData* sd, LinearRamp* f, DataBuffer* b, ZelindeAudioProcessor* p,
+                          RuntimeInfo* ri)
+    : delay (n, sd), reverb_left (n, false), reverb_right (n, true), chorus (n, sd),
+      output_env (n, sd, sd->main_env.get(), sd->tables->sine.data(), sd->tables->cosine.data(),
+                  sd->tables->exponential.data()),
+      fade (f), synth_data (sd), data_buffer (b), processor (p), runtime_info (ri)
+{
+    velocity_ring.setSize (1, (int) output_env.sample_rate + 3);
+    velocity_ring.clear();
+    set_velocity_window (synth_data->slot->velocity_glide_time->get_int_value());
+}
+
+void FXProcessor::set_velocity_window (int ms) noexcept
+{
+    // The ring is sized for the longest window when preparing; never grown here.
+    const int wanted = std::max (3, (int) ((float) ms * 0.001f * (float) output_env.sample_rate));
+    const int w = std::min (wanted, std::max (3, velocity_ring.getNumSamples()));
+    if (w == velocity_window)
+        return;
+    // Keep the running average level across a change of window.
+    const float mean = velocity_sum / (float) velocity_window;
+    velocity_window = w;
+    velocity_position = 0;
+    juce::FloatVectorOperations::fill (velocity_ring.getWritePointer (0), mean, w);
+    velocity_sum = mean * (float) w;
+}
+
+void FXProcessor::reset() noexcept
+{
+    if (velocity_ring.getNumSamples() < (int) output_env.sample_rate + 3)
+        velocity_ring.setSize (1, (int) output_env.sample_rate + 3);
+    delay.reset();
+    reverb_left.clear();
+    reverb_right.clear();
+    chorus.clear();
+    output_env.reset_to_idle();
+    silence_count = 0;
+    velocity_ring.clear();
+    velocity_sum = 0.0f;
+    velocity_position = 0;
+}
+
+void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    auto& db = *data_buffer;
+    auto& slot = *synth_data->slot;
+    const bool stereo = slot.stereo->is_on();
+    const bool two_out = output.getNumChannels() > 1;
+
+    set_velocity_window (slot.velocity_glide_time->get_int_value());
+    auto* env = db.out_envelope.getWritePointer (0);
+    output_env.process (env, n);
+
+    auto* wl = db.voice_mix.getWritePointer (0);
+    auto* wr = db.voice_mix.getWritePointer (1);
+    const auto* velocity = db.voice_level.getReadPointer (0);
+    auto* ring = velocity_ring.getWritePointer (0);
+    for (int i = 0; i < n; ++i)
+    {
+        velocity_sum -= ring[velocity_position];
+        ring[velocity_position] = velocity[i];
+        velocity_sum += velocity[i];
+        if (++velocity_position >= velocity_window)
+            velocity_position = 0;
+        const float g = velocity_sum / (float) velocity_window * env[i];
+        wl[i] *= g;
+        if (stereo)
+            wr[i] *= g;
+    }
+
+    float* out_l = output.getWritePointer (0, s);
+    float* out_r = two_out ? output.getWritePointer (1, s) : db.mono_scratch.getWritePointer (0);
+
+    chorus.process (wl, wr, out_l, out_r, n, stereo);
+
+    delay.set_timing (runtime_info->tempo, slot.delay_reflexion->get_int_value(), slot.record_size->get_int_value(),
+                      slot.smooth_motor_time->get_int_value());
+    delay.process (out_l, out_r, n, stereo, zel::values_of (slot.delay), zel::values_of (slot.delay_pan),
+                   zel::values_of (slot.record_release), slot.record->is_on());
+
+    auto& rv = *synth_data->reverb;
+    const float* room = zel::values_of (rv.room);
+    const float* wet = zel::values_of (rv.dry_wet);
+    const float* width = zel::values_of (rv.width);
+    const float* pan = zel::values_of (rv.pan);
+    const float* bypass = zel::values_of (slot.effect_bypass);
+    const float* volume = zel::values_of (slot.volume);
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = zel::value_at (bypass, slot.effect_bypass, i);
+        const float r = zel::value_at (room, rv.room, i), d = 1.0f - zel::value_at (wet, rv.dry_wet, i),
+                    w = zel::value_at (width, rv.width, i);
+        if (r != reverb_left.room || d != reverb_left.dry || w != reverb_left.width)
+        {
+            reverb_left.set (r, d, w);
+            if (stereo)
+                reverb_right.set (r, d, w);
+        }
+        if (stereo)
+        {
+            reverb_pan.update (zel::value_at (pan, rv.pan, i));
+            const float gs = reverb_pan.gain_sin;
+            const float gc = reverb_pan.gain_cos;
+            const float xl = out_l[i];
+            out_l[i] = zel::soft_sum (((1.0f - gs) * xl + gs * reverb_left.process (xl)) * m, (1.0f - m) * wl[i]);
+            const float xr = out_r[i];
+            out_r[i] = zel::soft_sum (((1.0f - gc) * xr + gc * reverb_right.process (xr)) * m, (1.0f - m) * wr[i]);
+        }
+        else
+        {
+            const float x = out_l[i];
+            out_l[i] = zel::soft_sum (m * x + reverb_left.process (x), (1.0f - m) * wl[i]);
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const bool silent = std::abs (out_l[i]) <= 0.001f && (! stereo || std::abs (out_r[i]) <= 0.001f);
+        silence_count = silent ? silence_count + 1 : 0;
+        if (fade->counter > 0)
+            fade->tick();
+        const float fv = juce::jlimit (0.0f, 1.0f, fade->output);
+        const float k = zel::value_at (volume, slot.volume, i) * fv * 2.0f;
+        if (! two_out && stereo)
+            out_l[i] = zel::soft_sum (k * out_l[i], k * out_r[i]);
+        else
+        {
+            out_l[i] *= k;
+            out_r[i] *= k;
+        }
+    }
+
+    processor->feed_meter (out_l, n);
+
+    for (int i = 0; i < n; ++i)
+        out_l[i] = zel::soft_clip_09 (out_l[i]);
+    if (stereo && two_out)
+        for (int i = 0; i < n; ++i)
+            out_r[i] = zel::soft_clip_09 (out_r[i]);
+    else if (two_out)
+        juce::FloatVectorOperations::copy (out_r, out_l, n);
+}

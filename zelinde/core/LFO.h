@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zelinde/core/RuntimeListener.h"
+
+class DataBuffer;
+class LFOData;
+struct RuntimeInfo;
+
+// Tempo-locked LFO: its cycle is a number of bars and its phase comes from the host position,
+// so it stays locked to the song.
+class LFO : public RuntimeListener
+{
+public:
+    LFO (RuntimeNotifyer* notifier, const float* sine, DataBuffer* buffer, LFOData* data, RuntimeInfo* info);
+
+    void sample_rate_or_block_changed() override {}
+
+    // Values 0..1; `absolute` counts time from the effective host position.
+    void process (float* out, int start, int count, bool absolute) noexcept;
+
+    const float* sine;
+    float phase = 0.0f;
+    float last_output = 0.0f;
+    DataBuffer* data_buffer;
+    LFOData* data;
+    RuntimeInfo* runtime_info;
+};

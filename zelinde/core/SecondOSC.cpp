@@ -1,0 +1,96 @@
+#include "zelinde/core/SecondOSC.h"
+
+#include "zelinde/core/DataBuffer.h"
+#include "zelinde/core/FMOscData.h"
+#include "zelinde/core/OSCData.h"
+#include "zelinde/core/ParameterBuffers.h"
+#include "zelinde/core/ZelindeSynthData.h"
+
+SecondOSC::SecondOSC (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, int i)
+    : OscillatorCore (n, sd, b, sd->oscs[i].get()), index (i)
+{
+}
+
+void SecondOSC::sample_rate_or_block_changed()
+{
+    if (last_frequency != 0.0)
+    {
+        cycle.set_frequency (last_frequency);
+        generator.set_period (cycle.period);
+    }
+}
+
+void SecondOSC::reset() noexcept
+{
+    restart_phase();
+    glide_remaining = 0;
+    glide_step = 0.0f;
+    waiting_for_sync = false;
+}
+
+void SecondOSC::restart_at_cycle_start() noexcept
+{
+    cycle.phase = cycle.half_phase = 0.0;
+    cycle.cycle_start = true;
+}
+
+void SecondOSC::process (int, int count) noexcept
+{
+    auto* tune_smoother = zel::smoother_of (own->octave);
+    if (tune_smoother != nullptr)
+        tune_smoother->apply_modulation (own->is_lfo_mod->is_on(), data_buffer->lfo_outputs.getReadPointer (index),
+                                         count);
+
+    const float* wave = zel::values_of (own->wave);
+    const float* power = zel::values_of (own->fm_power);
+    const float* tune = zel::values_of (own->octave);
+    const float* fm_phase = zel::values_of (fm->fm_phase);
+    const bool lfo_mod = own->is_lfo_mod->is_on();
+    const bool sync = own->sync->is_on();
+    const auto* master_starts = data_buffer->cycle_starts.getReadPointer (0);
+    const auto* modulator = data_buffer->fm_modulator.getReadPointer (0);
+    auto* out = data_buffer->osc_outputs.getWritePointer (index);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = zel::value_at (tune, own->octave, i);
+        const bool gliding = glide_remaining > 0;
+        const float note = next_note (t);
+        update_frequency (note);
+        last_tune = t;
+
+        float r = 0.0f;
+        if (! waiting_for_sync)
+        {
+            cycle.advance();
+            r = waveform (zel::value_at (wave, own->wave, i), 0.0);
+            if (cycle.cycle_start)
+            {
+                const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
+                if (! exact)
+                    locked_tune = -25.0f;
+                if (! lfo_mod)
+                {
+                    if (sync && ! exact)
+                        waiting_for_sync = true;
+                    else if (! sync && ! gliding && exact && t != locked_tune)
+                    {
+                        locked_tune = t;
+                        waiting_for_sync = true;
+                    }
+                }
+            }
+        }
+        if (master_starts[i] != 0.0f)
+            waiting_for_sync = false;
+
+        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
+        if (fade_remaining > 0 && --fade_remaining >= 1)
+        {
+            const float k = (float) fade_remaining / fade_length;
+            r = k * fade_from + (1.0f - k) * r;
+        }
+        out[i] = r;
+        last_output = r;
+    }
+}

@@ -1,0 +1,202 @@
+#include "zelinde/core/zel_Delay.h"
+
+#include "zelinde/core/ZelDsp.h"
+#include "zelinde/core/ZelindeSynthData.h"
+
+#include <algorithm>
+#include <cmath>
+
+zel_Delay::zel_Delay (RuntimeNotifyer* n, ZelindeSynthData* sd) : RuntimeListener (n), synth_data (sd)
+{
+    record_ramp.target = 0.0f;
+    record_ramp.current = record_ramp.output = 0.0f;
+    line.setSize (2, 1);
+    line.clear();
+    loop.setSize (2, 1);
+    loop.clear();
+    sample_rate_or_block_changed();
+}
+
+void zel_Delay::grow (juce::AudioBuffer<float>& buffer, int samples)
+{
+    if (buffer.getNumSamples() < samples)
+        buffer.setSize (2, samples, true, true, false);
+}
+
+void zel_Delay::sample_rate_or_block_changed()
+{
+    // Largest sizes for this rate first, so that no block ever has to grow them.
+    const double slowest_bar = 240.0 * sample_rate / slowest_tempo;
+    grow (line, (int) std::floor (4.0 * slowest_bar) + 2);
+    grow (loop, (int) (4.0 * slowest_bar) + 2);
+    delay_index = (int) synth_data->slot->delay_reflexion->get_int_value();
+    loop_size_index = (int) synth_data->slot->record_size->get_int_value();
+    compute (true, true);
+}
+
+void zel_Delay::compute (bool delay_part, bool loop_part) noexcept
+{
+    const double bar = 240.0 * sample_rate / tempo;
+    if (delay_part)
+    {
+        // The line holds at least one bar and as many bars as the delay needs: a line of one
+        // bar would turn a 2 or 4 bar delay into a one bar echo.
+        const double factor = zel::delay_time_factor (delay_index);
+        target_length = juce::jlimit (1, line.getNumSamples(), (int) std::floor (bar * std::max (1.0, factor)));
+        target_delay = juce::jlimit (0, target_length, (int) (bar * factor));
+        if (current_length < 1)
+            current_length = 1;
+    }
+    if (loop_part)
+    {
+        loop_mode = (int) zel::delay_time_factor (loop_size_index);
+        samples_per_bar = std::max (1, (int) bar);
+        loop_length = juce::jlimit (1, loop.getNumSamples(), (int) (4.0 * bar));
+        if (loop_position >= loop_length)
+            loop_position = 0;
+    }
+}
+
+void zel_Delay::set_timing (double b, int r, int z, int q) noexcept
+{
+    if (b < slowest_tempo)
+        return;
+    if (b != tempo)
+    {
+        tempo = b;
+        delay_index = r;
+        loop_size_index = z;
+        compute (true, true);
+    }
+    else
+    {
+        const bool d = r != delay_index, l = z != loop_size_index;
+        delay_index = r;
+        loop_size_index = z;
+        if (d || l)
+            compute (d, l);
+    }
+    record_fade = (int) ((float) std::max (q, 200) * 0.001f * (float) sample_rate);
+}
+
+void zel_Delay::reset() noexcept
+{
+    delay_index = (int) synth_data->slot->delay_reflexion->get_int_value();
+    loop_size_index = (int) synth_data->slot->record_size->get_int_value();
+    compute (true, true);
+    current_delay = target_delay;
+    current_length = target_length;
+    write_position = 0;
+}
+
+void zel_Delay::process (float* left, float* right, int count, bool stereo, const float* feedback, const float* pan,
+                         const float* release, bool record_on) noexcept
+{
+    const bool recording = record_on && ! clear_pending;
+    if (! recording && record_ramp.target != 0.0f)
+    {
+        record_ramp.steps = record_fade;
+        record_ramp.aim (0.0f);
+        record_countdown = record_fade;
+    }
+
+    float* line_data[2] = { line.getWritePointer (0), line.getWritePointer (1) };
+    float* loop_data[2] = { loop.getWritePointer (0), loop.getWritePointer (1) };
+    float* io[2] = { left, right };
+    const int sides = stereo ? 2 : 1;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (current_delay < target_delay)
+            current_delay = std::min (target_delay, current_delay + 2);
+        else if (current_delay > target_delay)
+            current_delay -= 1;
+        if (current_length < target_length)
+            current_length = std::min (target_length, current_length + 2);
+        else if (current_length > target_length)
+            current_length -= 1;
+        if (write_position >= current_length)
+            write_position = 0;
+
+        int read = write_position - current_delay;
+        while (read < 0)
+            read += current_length;
+
+        float g;
+        if (! recording)
+        {
+            if (record_ramp.counter == 0 || record_ramp.counter == -1)
+                g = 0.0f;
+            else
+            {
+                record_ramp.tick();
+                g = juce::jlimit (0.0f, 1.0f, record_ramp.output);
+            }
+        }
+        else if (record_countdown < 1)
+        {
+            record_ramp.current = record_ramp.output = 1.0f;
+            record_ramp.target = 1.0f;
+            record_ramp.counter = 0;
+            g = 1.0f;
+        }
+        else
+        {
+            if (record_countdown == record_fade)
+                record_ramp.counter = record_countdown;
+            if (record_ramp.target != 1.0f)
+            {
+                record_ramp.target = 1.0f;
+                record_ramp.delta = record_ramp.counter > 0 ? (1.0f - record_ramp.current) / (float) record_ramp.counter : 0.0f;
+            }
+            --record_countdown;
+            record_ramp.tick();
+            g = juce::jlimit (0.0f, 1.0f, record_ramp.output);
+        }
+
+        pan_gains.update (pan[i]);
+        const float gain_sin = pan_gains.gain_sin;
+        const float gain_cos = pan_gains.gain_cos;
+
+        for (int s = 0; s < sides; ++s)
+        {
+            const float x = io[s][i];
+            const float f = zel::soft_sum (line_data[s][read], x);
+            line_data[s][write_position] = stereo ? f * feedback[i] * (s == 0 ? gain_cos : gain_sin) : f * feedback[i];
+
+            float* lp = loop_data[s];
+            const float l = lp[loop_position];
+            if (g > 0.0f)
+            {
+                const float y = f * g;
+                const float r = release[i];
+                auto add = [lp, y, r, this] (int offset) {
+                    int p = loop_position + offset;
+                    while (p >= loop_length)
+                        p -= loop_length;
+                    lp[p] = zel::soft_sum (lp[p], y) * r;
+                };
+                add (0);
+                if (loop_mode == 1)
+                {
+                    add (samples_per_bar);
+                    add (2 * samples_per_bar);
+                    add (3 * samples_per_bar);
+                }
+                else if (loop_mode < 3)
+                    add (2 * samples_per_bar);
+            }
+            else if (clear_pending && s == sides - 1)
+            {
+                loop.clear();
+                clear_pending = false;
+            }
+            io[s][i] = zel::soft_sum (f, l);
+        }
+
+        if (++write_position >= current_length)
+            write_position = 0;
+        if (++loop_position >= loop_length)
+            loop_position = 0;
+    }
+}

@@ -1,0 +1,70 @@
+#include "zelinde/core/zel_Reverb.h"
+
+#include <algorithm>
+
+zel_Reverb::zel_Reverb (RuntimeNotifyer* n, bool s) : RuntimeListener (n), spread (s)
+{
+    build_lines();
+}
+
+void zel_Reverb::build_lines()
+{
+    static const int comb_tunings[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+    static const int allpass_tunings[] = { 556, 441, 341, 225 };
+    const int extra = spread ? 23 : 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        combs[i].data.assign ((size_t) std::max (1, (int) ((float) (comb_tunings[i] + extra) * (float) sample_rate / 44100.0f)), 0.0f);
+        combs[i].position = 0;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        allpasses[i].data.assign ((size_t) std::max (1, (int) ((float) (allpass_tunings[i] + extra) * (float) sample_rate / 44100.0f)), 0.0f);
+        allpasses[i].position = 0;
+    }
+}
+
+void zel_Reverb::clear() noexcept
+{
+    for (auto& l : combs)
+        std::fill (l.data.begin(), l.data.end(), 0.0f);
+    for (auto& l : allpasses)
+        std::fill (l.data.begin(), l.data.end(), 0.0f);
+}
+
+void zel_Reverb::set (float r, float d, float w) noexcept
+{
+    room = r;
+    dry = d;
+    wet = 1.0f - d;
+    width = w;
+    feedback = room * 0.28f + 0.7f;
+    wet1 = (width + 1.0f) * wet * 3.0f * 0.5f;
+    wet2 = (1.0f - width) * wet * 3.0f * 0.5f;
+}
+
+float zel_Reverb::process (float x) noexcept
+{
+    float s = 0.0f;
+    for (auto& c : combs)
+    {
+        float& cell = c.data[(size_t) c.position];
+        const float o = cell;
+        // Adding and removing 0.1 flushes tiny values out of the lines.
+        cell = (o * feedback + x * 0.013f + 0.1f) - 0.1f;
+        if (++c.position >= (int) c.data.size())
+            c.position = 0;
+        s += o;
+    }
+    float a = s;
+    for (auto& ap : allpasses)
+    {
+        float& cell = ap.data[(size_t) ap.position];
+        const float e = cell;
+        cell = (e * 0.5f + a + 0.1f) - 0.1f;
+        if (++ap.position >= (int) ap.data.size())
+            ap.position = 0;
+        a = e - a;
+    }
+    return a * wet2 + a * wet1 + x * dry;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "zelinde/core/RuntimeListener.h"
+
+#include <vector>
+
+// Eight combs into four all-passes; the right-side instance spreads its tunings by 23.
+class zel_Reverb : public RuntimeListener
+{
+public:
+    zel_Reverb (RuntimeNotifyer* n, bool spread);
+
+    void sample_rate_or_block_changed() override { build_lines(); }
+
+    void set (float room, float dry, float width) noexcept;
+    float process (float x) noexcept;
+    void clear() noexcept;
+
+    struct Line
+    {
+        std::vector<float> data;
+        int position = 0;
+    };
+
+    bool spread;
+    Line combs[8];
+    Line allpasses[4];
+    float room = 0.5f, dry = 0.4f, wet = 0.33f, width = 1.0f;
+    float wet1 = 0.0f, wet2 = 0.0f;
+    float feedback = 0.84f;
+
+private:
+    void build_lines();
+};
