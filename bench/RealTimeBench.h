@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace bench
@@ -46,10 +47,30 @@ inline juce::MidiMessageSequence phrase()
     return seq;
 }
 
+// A playing 120 bpm transport, as a DAW gives: some instruments stay silent without a play head.
+class PlayingTransport : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        info.setTimeInSamples (samplePosition);
+        info.setPpqPosition ((double) samplePosition / sampleRate * 2.0);
+        return info;
+    }
+
+    int64_t samplePosition = 0;
+};
+
 template <typename Processor, typename Setup>
 void renderPhrase (benchmark::State& state, Setup&& setup)
 {
     Processor processor;
+    PlayingTransport transport;
+    processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     setup (processor);
     processor.prepareToPlay (sampleRate, blockSize);
@@ -75,12 +96,14 @@ void renderPhrase (benchmark::State& state, Setup&& setup)
                                juce::jmax (0, (int) seq.getEventTime (nextEvent) - pos));
                 ++nextEvent;
             }
+            transport.samplePosition = pos;
             processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
         cpu += threadCpuSeconds() - start;
     }
 
+    processor.setPlayHead (nullptr);
     state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * phraseSeconds / juce::jmax (cpu, 1e-9));
     processor.releaseResources();
 }
@@ -96,6 +119,8 @@ template <typename Processor>
 void idleLoad (benchmark::State& state)
 {
     Processor processor;
+    PlayingTransport transport;
+    processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
     juce::AudioBuffer<float> buffer (juce::jmax (2, processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
@@ -111,11 +136,13 @@ void idleLoad (benchmark::State& state)
         {
             buffer.clear();
             midi.clear();
+            transport.samplePosition = (int64_t) b * blockSize;
             processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
         cpu += threadCpuSeconds() - start;
     }
+    processor.setPlayHead (nullptr);
     const double audio = (double) state.iterations() * blocks * blockSize / sampleRate;
     state.counters["core_percent"] = benchmark::Counter (100.0 * cpu / audio);
     processor.releaseResources();
@@ -129,18 +156,26 @@ inline double residentMegabytes()
     return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
-// Resident memory one prepared instance with its default patch adds to the process ("instance_MB").
+// Heap in use (small blocks and mmapped ones): unlike the resident size it does not hide an
+// instance inside memory earlier benchmarks freed.
+inline double heapInUseMegabytes()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Memory one prepared instance with its default patch holds ("instance_MB").
 template <typename Processor>
 void instanceMemory (benchmark::State& state)
 {
     double grown = 0.0;
     for (auto _ : state)
     {
-        const double before = residentMegabytes();
+        const double before = heapInUseMegabytes();
         auto processor = std::make_unique<Processor>();
         processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
-        grown = juce::jmax (grown, residentMegabytes() - before);
+        grown = juce::jmax (grown, heapInUseMegabytes() - before);
         processor->releaseResources();
     }
     state.counters["instance_MB"] = benchmark::Counter (grown);

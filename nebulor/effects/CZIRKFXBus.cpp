@@ -106,6 +106,15 @@ void CZIRKFXBus::updateTiming()
         entry.effect->updateTiming();
 }
 
+void CZIRKFXBus::setTempoBpm (double bpm)
+{
+    chorusEffect.setTempoBpm (bpm);
+    phaserEffect.setTempoBpm (bpm);
+    flangerEffect.setTempoBpm (bpm);
+    atomizerEffect.setTempoBpm (bpm);
+    stereoDelayEffect.setTempoBpm (bpm);
+}
+
 CZIRKEffect* CZIRKFXBus::getEffect (int effectNumber) const
 {
     return juce::isPositiveAndBelow (effectNumber, numEffects) ? effectEntries[(size_t) effectNumber].effect : nullptr;

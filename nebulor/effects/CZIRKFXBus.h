@@ -56,6 +56,8 @@ public:
     // Gives every effect its effective rate (host rate, times 4 when oversampled) and block size.
     void prepareToPlay (int samplesPerBlock);
     void updateTiming();
+    // Host tempo for the effects with synced times or rates (audio thread).
+    void setTempoBpm (double bpm);
 
     // Audio thread: one block into pool.getBusBuffer (busIndex), which the engine cleared.
     void processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMessages);

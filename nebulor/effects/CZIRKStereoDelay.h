@@ -31,6 +31,7 @@ private:
 public:
     // Host tempo for the synced time; 0 while unknown. Written by the engine, read by updateTiming.
     void setTempoBpm (double bpm) { m_bpm = bpm; }
+    double getTempoBpm() const { return m_bpm.load(); }
     static double getTimeBeatsFactor (int timeDivision);
 
 private:

@@ -95,8 +95,22 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
 }
 
 bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
-                                        bool, double, bool, double, double)
+                                        bool isPlaying, double ppqPosition, bool isLooping,
+                                        double ppqPositionOfLastBarStart, double bpm)
 {
+    m_settings.storeTransport (isPlaying, ppqPosition, isLooping, ppqPositionOfLastBarStart, bpm);
+
+    // Synced effect times follow the host tempo; re-time only when it changes.
+    if (bpm != m_dTimedBpm)
+    {
+        m_dTimedBpm = bpm;
+        for (auto& bus : m_fxBus)
+        {
+            bus.setTempoBpm (bpm);
+            bus.updateTiming();
+        }
+    }
+
     if (buffer.getNumSamples() > maxBlockSize)
     {
         m_pProcessor->setErrorState (21);

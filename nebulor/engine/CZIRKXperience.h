@@ -91,6 +91,8 @@ private:
     std::unique_ptr<CZIRKRingBuffer> m_initialScopeBuffer, m_preparedScopeBuffer;
     std::atomic<CZIRKRingBuffer*> m_pScopeBuffer { nullptr };
     std::int64_t m_iInitialSampleRate = 44100;
+    // Host tempo the busses' synced effects were last timed for (audio thread only).
+    double m_dTimedBpm = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKXperience)
 };

@@ -249,7 +249,8 @@ TEST (NebulorSuspension, ConcurrentPrepareReleaseAndWorkerSuspension)
 
     std::atomic<int> workerLoads { 0 };
     std::thread worker ([&] {
-        for (int i = 0; i < 40; ++i)
+        // Under load the host may win every early attempt: keep trying (bounded) until one load ran.
+        for (int i = 0; i < 40 || (workerLoads.load() == 0 && i < 5000); ++i)
         {
             if (engine.suspendProcessing())
             {

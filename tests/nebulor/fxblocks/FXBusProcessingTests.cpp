@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nebulor/effects/CZIRKFXBus.h"
+#include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
@@ -308,4 +309,28 @@ TEST (ZIRKBlockBuffersPool, GrowsToTheLargestBlockInReservedMemoryAndClearsPerBl
     EXPECT_EQ (pool.getCurrentBlockSize(), 256);
     EXPECT_EQ (bus.getSample (0, 10), 0.0f);
     EXPECT_EQ (bus.getSample (1, 600), 2.0f);
+}
+
+TEST (FXBusTempo, HostTempoReachesTheSyncedEffectsOfEveryBus)
+{
+    auto processor = std::make_unique<ZIRKAudioProcessor>();
+    processor->prepareToPlay (48000.0, 256);
+    auto& engine = processor->getEngine();
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    auto delayOf = [&engine] (int bus)
+    { return dynamic_cast<CZIRKStereoDelay*> (engine.getFXBus (bus).getEffect (CZIRKFXBus::stereoDelay)); };
+
+    for (double bpm : { 120.0, 93.5, 120.0 })
+    {
+        buffer.clear();
+        engine.processAudioBlock (buffer, midi, 2, true, 4.0, false, 4.0, bpm);
+        EXPECT_DOUBLE_EQ (engine.getSettings().getHostBpm(), bpm);
+        for (int bus = 0; bus < 3; ++bus)
+        {
+            ASSERT_NE (delayOf (bus), nullptr);
+            EXPECT_DOUBLE_EQ (delayOf (bus)->getTempoBpm(), bpm) << "bus " << bus;
+        }
+    }
 }
