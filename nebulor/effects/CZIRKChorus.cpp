@@ -122,14 +122,11 @@ void CZIRKChorus::updateTiming()
         m_rate.setTargetValue (m_pRate->load());
         return;
     }
-    double bpm = m_bpm.load();
-    if (bpm == 0.0)
+    double rate = 0.0;
+    if (! CZIRKStereoDelay::syncedRateHz (m_bpm.load(), (int) m_pTimeBeats->load(), rate))
         return;
-    if (bpm < 3.0)
-        bpm = 120.0;
-    const double t = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
     m_rate.setCurrentAndTargetValue (1.0f);
-    m_rate.setTargetValue ((float) (999.99994 / t));
+    m_rate.setTargetValue ((float) rate);
 }
 
 void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&, int numSamples)

@@ -81,14 +81,11 @@ void CZIRKFlanger::updateTiming()
         m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
         return;
     }
-    double bpm = m_bpm.load();
-    if (bpm == 0.0)
+    double rate = 0.0;
+    if (! CZIRKStereoDelay::syncedRateHz (m_bpm.load(), (int) m_pTimeBeats->load(), rate))
         return;
-    if (bpm < 3.0)
-        bpm = 120.0;
-    const double period = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
     m_lfoFrequency.setCurrentAndTargetValue (1.0f);
-    m_lfoFrequency.setTargetValue ((float) (999.99994 / period));
+    m_lfoFrequency.setTargetValue ((float) rate);
 }
 
 void CZIRKFlanger::prepareToPlay (double, int blockSize)

@@ -141,14 +141,9 @@ float CZIRKPhaser::ModulationLFO::getNextSample()
 
 double CZIRKPhaser::syncedFrequencyTarget (bool& valid) const
 {
-    double bpm = m_bpm.load();
-    valid = bpm != 0.0;
-    if (! valid)
-        return 0.0;
-    if (bpm < 3.0)
-        bpm = 120.0;
-    const double period = juce::jlimit (0.1, 100000.0, CZIRKStereoDelay::getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm);
-    return 999.99994 / period;
+    double rate = 0.0;
+    valid = CZIRKStereoDelay::syncedRateHz (m_bpm.load(), (int) m_pTimeBeats->load(), rate);
+    return rate;
 }
 
 void CZIRKPhaser::updateTiming()

@@ -189,6 +189,25 @@ void CZIRKStereoDelay::prepareToPlay (double, int blockSize)
     updateTiming();
 }
 
+bool CZIRKStereoDelay::syncedTimeMs (double bpm, int timeDivision, double& timeMs)
+{
+    if (bpm == 0.0)
+        return false;
+    if (bpm < 3.0)
+        bpm = 120.0;
+    timeMs = getTimeBeatsFactor (timeDivision) * 60000.0 / bpm;
+    return true;
+}
+
+bool CZIRKStereoDelay::syncedRateHz (double bpm, int timeDivision, double& rateHz)
+{
+    double period = 0.0;
+    if (! syncedTimeMs (bpm, timeDivision, period))
+        return false;
+    rateHz = 999.99994 / juce::jlimit (0.1, 100000.0, period);
+    return true;
+}
+
 void CZIRKStereoDelay::updateTiming()
 {
     if (m_pOnOff == nullptr)
@@ -196,12 +215,8 @@ void CZIRKStereoDelay::updateTiming()
     double t;
     if (m_pSync->load() != 0.0f)
     {
-        double bpm = m_bpm.load();
-        if (bpm == 0.0)
+        if (! syncedTimeMs (m_bpm.load(), (int) m_pTimeBeats->load(), t))
             return;
-        if (bpm < 3.0)
-            bpm = 120.0;
-        t = getTimeBeatsFactor ((int) m_pTimeBeats->load()) * 60000.0 / bpm;
     }
     else
     {

@@ -33,6 +33,11 @@ public:
     void setTempoBpm (double bpm) { m_bpm = bpm; }
     double getTempoBpm() const { return m_bpm.load(); }
     static double getTimeBeatsFactor (int timeDivision);
+    // Length in ms of a tempo-synced time division (a tempo below 3 bpm counts as 120);
+    // false while the host tempo is still unknown (0).
+    static bool syncedTimeMs (double bpm, int timeDivision, double& timeMs);
+    // Rate in Hz of an LFO synced to one time division, its period held to 0.1 .. 100000 ms.
+    static bool syncedRateHz (double bpm, int timeDivision, double& rateHz);
 
 private:
     void reset();
