@@ -28,6 +28,8 @@ float CModDelayModule::TriangleLFO::getNextSample()
         value = p < 0.25f ? 4.0f * p : (p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f);
     }
 
+    if (inverted)
+        value = -value;
     if (! bipolar)
         value = value * 0.5f + 0.5f;
 

@@ -35,6 +35,9 @@ public:
     void setChorusOffset (float ms) { chorusOffset = ms; }
     void setMode (int newMode) { mode = newMode; }
     void setFlangerPolarity (int polarity) { flangerPolarity = polarity; }
+    // Negates the LFO before it is made unipolar, so the sweep runs opposite to a plain one.
+    void setLFOInverted (bool shouldInvert) noexcept { lfo.inverted = shouldInvert; }
+    bool isLFOInverted() const noexcept { return lfo.inverted; }
 
     float getDepth() const noexcept { return depth; }
     float getLFORate() const noexcept { return lfoRate; }
@@ -60,6 +63,7 @@ private:
         bool running = false;
         bool initialised = false;
         bool bipolar = true;
+        bool inverted = false;
 
         void reset();
         void start (float hz, int rate);

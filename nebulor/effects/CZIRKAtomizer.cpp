@@ -3,6 +3,23 @@
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKAtomizer::CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -168,24 +185,25 @@ void CZIRKAtomizer::processFrames (juce::AudioBuffer<float>& buffer, int n)
     for (int i = 0; i < n; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 122, m_modContext));
         const float W = m_dryWet.getNextValue();
-        m_dephaseSmoother.setTargetValue (m_pDephase->load());
+        m_dephaseSmoother.setTargetValue (modulatedValue (m_settings, m_pDephase, 127, m_modContext));
         m_dephase = m_dephaseSmoother.getNextValue();
-        m_emphasisSmoother.setTargetValue (m_pEmphasis->load());
+        m_emphasisSmoother.setTargetValue (modulatedValue (m_settings, m_pEmphasis, 126, m_modContext));
         m_emphasis = m_emphasisSmoother.getNextValue();
-        m_harmonicsSmoother.setTargetValue (m_pHarmonics->load());
+        m_harmonicsSmoother.setTargetValue (modulatedValue (m_settings, m_pHarmonics, 125, m_modContext));
         m_harmonics = m_harmonicsSmoother.getNextValue();
-        m_highCut.setTargetValue (m_pHighCut->load());
+        m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, 124, m_modContext));
         m_highCutValue = m_highCut.getNextValue();
-        m_lowCut.setTargetValue (m_pLowCut->load());
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 123, m_modContext));
         m_lowCutValue = m_lowCut.getNextValue();
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 129, m_modContext));
         m_outputGain = m_gain.getNextValue();
 
         if (! synced)
-            m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 128, m_modContext));
         if (m_lfoFrequency.isSmoothing())
             retuneLFO (m_lfoFrequency.getNextValue());
         m_lfoValue = m_lfo.getNextSample();
@@ -234,6 +252,8 @@ void CZIRKAtomizer::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2 || frameSize == 0)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     if (m_timingUpdateRequested.exchange (false))
         updateTiming();

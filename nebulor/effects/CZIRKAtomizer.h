@@ -3,6 +3,7 @@
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
 #include "nebulor/effects/STFT.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -25,6 +26,7 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

@@ -1,6 +1,23 @@
 #include "nebulor/effects/CZIRKBitcrush.h"
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKBitcrush::CZIRKBitcrush (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -116,6 +133,8 @@ void CZIRKBitcrush::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -125,18 +144,19 @@ void CZIRKBitcrush::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 136, m_modContext));
         const float m = m_dryWet.getNextValue();
-        m_bitDepth.setTargetValue (m_pBitDepth->load());
+        m_bitDepth.setTargetValue (modulatedValue (m_settings, m_pBitDepth, 138, m_modContext));
         const float d = m_bitDepth.getNextValue();
-        m_jitter.setTargetValue (m_pJitter->load());
+        m_jitter.setTargetValue (modulatedValue (m_settings, m_pJitter, 140, m_modContext));
         const float j = m_jitter.getNextValue();
-        m_lowCut.setTargetValue (m_pLowCut->load());
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 137, m_modContext));
         if (m_lowCut.isSmoothing())
             setHighPass (m_lowCut.getNextValue());
-        const float b = m_pBitRate->load();
-        const float g = m_pGain->load();
+        const float b = modulatedValue (m_settings, m_pBitRate, 139, m_modContext);
+        const float g = modulatedValue (m_settings, m_pGain, 141, m_modContext);
 
         const float hL = m_highPassL.processSample (left[i]);
         const float hR = m_highPassR.processSample (right[i]);

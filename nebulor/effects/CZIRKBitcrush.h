@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -23,6 +24,7 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void setHighPass (float frequency);

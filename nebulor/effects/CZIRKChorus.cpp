@@ -3,6 +3,24 @@
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
+
 
 CZIRKChorus::CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings), m_left (settings), m_middle (settings), m_right (settings)
@@ -78,6 +96,7 @@ void CZIRKChorus::updateModules()
     for (auto* module : { &m_left, &m_middle, &m_right })
     {
         module->setMode (CModDelayModule::chorus);
+        module->setLFOInverted (module == &m_right);
         module->startLFO();
         module->updateDelayLine();
     }
@@ -142,28 +161,31 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
     const bool synced = m_pSync->load() != 0.0f;
+    ZIRKModulationContext context;
+    context.voiceNo = modulationVoice (m_processor);
 
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
         bool changed = false;
+        context.sampleIndex = oversampled ? i / 4 : i;
 
         if (! synced)
-            m_rate.setTargetValue (m_pRate->load());
+            m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, 108, context));
         if (m_rate.getNextValue() != m_rateInUse)
         {
             m_rateInUse = m_rate.getNextValue();
             changed = true;
         }
-        m_depth.setTargetValue (m_pDepth->load());
+        m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, 109, context));
         if (m_depth.getNextValue() != m_depthInUse)
         {
             m_depthInUse = m_depth.getNextValue();
             changed = true;
         }
-        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 107, context));
         m_dryWetFraction = m_dryWet.getNextValue() * 0.01f;
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 110, context));
         m_currentGain = m_gain.getNextValue();
 
         if (changed || m_rate.isSmoothing() || m_depth.isSmoothing())

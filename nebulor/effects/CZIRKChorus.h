@@ -27,6 +27,11 @@ private:
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
     void setTempoBpm (double bpm) { m_bpm = bpm; }
+    // 0 left, 1 middle, 2 right, read-only, to follow the three sweeps.
+    const CModDelayModule& getModule (int index) const noexcept
+    {
+        return index <= 0 ? m_left : (index == 1 ? m_middle : m_right);
+    }
 
 private:
     void reset();

@@ -1,6 +1,23 @@
 #include "nebulor/effects/CZIRKCombFilterEffect.h"
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -85,9 +102,9 @@ void CZIRKCombFilterEffect::processStereoSample (float xL, float xR, float& yL, 
     const float rR = m_right.readInterpolated();
     const float feedbackR = m_right.readsAtWritePosition() ? 0.0f : rR;
 
-    m_level.setTargetValue (m_pLevel->load());
+    m_level.setTargetValue (modulatedValue (m_settings, m_pLevel, 144, m_modContext));
     const float level = m_level.getNextValue();
-    m_dryWet.setTargetValue (m_pDryWet->load());
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 142, m_modContext));
     const float mix = m_dryWet.getNextValue();
 
     const float t = std::pow (0.001f, 1.0f - level * 0.00990099f);
@@ -113,6 +130,8 @@ void CZIRKCombFilterEffect::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -121,12 +140,13 @@ void CZIRKCombFilterEffect::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_frequency.setTargetValue (m_pFrequency->load());
+        m_frequency.setTargetValue (modulatedValue (m_settings, m_pFrequency, 143, m_modContext));
         const float f = m_frequency.getNextValue();
-        m_drive.setTargetValue (m_pDrive->load());
+        m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 145, m_modContext));
         const float d = m_drive.getNextValue();
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 146, m_modContext));
         const float a = m_gain.getNextValue();
 
         const float delayMs = 1000.0f / juce::jmax (f, 50.0f);

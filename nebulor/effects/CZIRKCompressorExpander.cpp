@@ -2,6 +2,23 @@
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKCompressorExpander::CZIRKCompressorExpander (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -101,6 +118,8 @@ void CZIRKCompressorExpander::processBlock (juce::AudioBuffer<float>& buffer, ju
     if (isFullyOff() || m_pOnOff == nullptr)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     const bool gate = (int) m_pMode->load() == 1;
     const float alphaA = timeCoefficient (m_pAttack->load() * 0.001f);
@@ -113,12 +132,12 @@ void CZIRKCompressorExpander::processBlock (juce::AudioBuffer<float>& buffer, ju
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = i;
 
-        // The live values arrive through the value pointers; modulation enters here once wired.
-        m_dryWet.setTargetValue (m_pDryWet->load());
-        m_threshold.setTargetValue (m_pThreshold->load());
-        m_ratio.setTargetValue (m_pRatio->load());
-        m_makeupGain.setTargetValue (m_pMakeupGain->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 163, m_modContext));
+        m_threshold.setTargetValue (modulatedValue (m_settings, m_pThreshold, 164, m_modContext));
+        m_ratio.setTargetValue (modulatedValue (m_settings, m_pRatio, 165, m_modContext));
+        m_makeupGain.setTargetValue (modulatedValue (m_settings, m_pMakeupGain, 166, m_modContext));
         const float W = m_dryWet.getNextValue();
         const float T = m_threshold.getNextValue();
         const float Q = m_ratio.getNextValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -33,6 +34,7 @@ private:
     float m_inverseE = 0.36787945f;
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

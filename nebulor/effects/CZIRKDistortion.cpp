@@ -1,6 +1,23 @@
 #include "nebulor/effects/CZIRKDistortion.h"
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKDistortion::CZIRKDistortion (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -146,15 +163,15 @@ void CZIRKDistortion::prepareToPlay (double, int blockSize)
 
 void CZIRKDistortion::processStereoSample (float inL, float inR, float& yL, float& yR)
 {
-    m_dryWet.setTargetValue (m_pDryWet->load());
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 130, m_modContext));
     const float m = m_dryWet.getNextValue();
-    m_drive.setTargetValue (m_pDrive->load());
+    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 133, m_modContext));
     const float r = m_drive.getNextValue();
-    m_fuzz.setTargetValue (m_pFuzz->load());
+    m_fuzz.setTargetValue (modulatedValue (m_settings, m_pFuzz, 134, m_modContext));
     const float z = m_fuzz.getNextValue();
-    m_preGain.setTargetValue (m_pPreGain->load());
+    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, 131, m_modContext));
     const float p = m_preGain.getNextValue();
-    m_lowCut.setTargetValue (m_pLowCut->load());
+    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 132, m_modContext));
     if (m_lowCut.isSmoothing())
         setHighPass (m_lowCut.getNextValue());
 
@@ -190,6 +207,8 @@ void CZIRKDistortion::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -198,9 +217,10 @@ void CZIRKDistortion::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
         float yL, yR;
         processStereoSample (left[i], right[i], yL, yR);
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 135, m_modContext));
         const float g = m_gain.getNextValue();
         left[i] = yL * g * 0.01f;
         right[i] = yR * g * 0.01f;

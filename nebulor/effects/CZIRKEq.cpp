@@ -1,6 +1,23 @@
 #include "nebulor/effects/CZIRKEq.h"
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKEq::CZIRKEq (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -120,6 +137,8 @@ void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     std::atomic<float>* const values[numBands] = { m_pBand1, m_pBand2, m_pBand3, m_pBand4,
                                                    m_pBand5, m_pBand6, m_pBand7, m_pBand8 };
@@ -133,6 +152,7 @@ void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
         float yL, yR;
         processStereoSample (left[i], right[i], yL, yR);
         const float w = (float) fadeCounter.load() * 0.0005f;
@@ -140,7 +160,8 @@ void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
         right[i] = (1.0f - w) * right[i] + w * yR;
     }
 
-    m_gain.setTargetValue (m_pGain->load());
+    m_modContext.sampleIndex = 0;
+    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 106, m_modContext));
     const float g = m_gain.getNextValue();
     if (numSamples > 1)
         m_gain.skip (numSamples - 1);

@@ -2,6 +2,23 @@
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKFormantFilter::CZIRKFormantFilter (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -107,15 +124,15 @@ void CZIRKFormantFilter::prepareToPlay (double, int blockSize)
 
 void CZIRKFormantFilter::processStereoSample (float inL, float inR, float& outL, float& outR)
 {
-    m_vowelMix.setTargetValue (m_pVowelMix->load());
+    m_vowelMix.setTargetValue (modulatedValue (m_settings, m_pVowelMix, 150, m_modContext));
     const float d = m_vowelMix.getNextValue() * 0.01f;
-    m_dryWet.setTargetValue (m_pDryWet->load());
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 147, m_modContext));
     const float f = m_dryWet.getNextValue();
-    m_gain.setTargetValue (m_pGain->load());
+    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 151, m_modContext));
     const float g = m_gain.getNextValue() * 0.01f;
 
-    const float p = m_pVowelOne->load();
-    const float q = m_pVowelTwo->load();
+    const float p = modulatedValue (m_settings, m_pVowelOne, 148, m_modContext);
+    const float q = modulatedValue (m_settings, m_pVowelTwo, 149, m_modContext);
     // A vowel value outside the list (a modulated one, say) takes the nearest row.
     const double* rowP = vowelCoefficients[juce::jlimit (0, 4, (int) p)];
     const double* rowQ = vowelCoefficients[juce::jlimit (0, 4, (int) q)];
@@ -150,6 +167,8 @@ void CZIRKFormantFilter::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -157,6 +176,7 @@ void CZIRKFormantFilter::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
         float outL, outR;
         processStereoSample (left[i], right[i], outL, outR);
         left[i] = outL;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -25,6 +26,7 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void processStereoSample (float inL, float inR, float& outL, float& outR);

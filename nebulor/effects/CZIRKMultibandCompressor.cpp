@@ -2,6 +2,23 @@
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -218,15 +235,17 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     const double s = (double) sampleRate * 0.001;
     const float alphaA = (float) std::exp (-1.0 / ((double) (*band.attackValue)->load() * s));
     const float alphaR = (float) std::exp (-1.0 / ((double) (*band.releaseValue)->load() * s));
-    const float threshold = (*band.thresholdValue)->load();
-    const float ratio = (*band.ratioValue)->load();
-    const float makeup = (*band.gainValue)->load();
+    // Threshold, ratio and makeup destinations of the low, mid and high band.
+    static constexpr int destinations[3][3] = { { 161, 162, 154 }, { 159, 160, 155 }, { 157, 158, 156 } };
+    const auto& dest = destinations[juce::jlimit (0, 2, (int) (&band - m_bands))];
+    const int firstFrame = m_modContext.sampleIndex;
 
     for (int i = 0; i < n; ++i)
     {
-        band.threshold.setTargetValue (threshold);
-        band.ratio.setTargetValue (ratio);
-        band.gain.setTargetValue (makeup);
+        m_modContext.sampleIndex = firstFrame + i;
+        band.threshold.setTargetValue (modulatedValue (m_settings, *band.thresholdValue, dest[0], m_modContext));
+        band.ratio.setTargetValue (modulatedValue (m_settings, *band.ratioValue, dest[1], m_modContext));
+        band.gain.setTargetValue (modulatedValue (m_settings, *band.gainValue, dest[2], m_modContext));
         const float T = band.threshold.getNextValue();
         const float Q = band.ratio.getNextValue();
         const float G = band.gain.getNextValue();
@@ -242,10 +261,12 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     }
 }
 
-void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n)
+void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
 {
+    // The crossovers read their modulation at the block's first frame.
+    m_modContext.sampleIndex = 0;
     // Crossovers move once per block while ramping and land exactly on the target.
-    m_lowCrossover.setTargetValue (m_pLowCrossover->load());
+    m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, 153, m_modContext));
     if (m_lowCrossover.isSmoothing())
     {
         updateLowCrossover();
@@ -254,7 +275,7 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n)
         if (wasMoving && ! m_lowCrossover.isSmoothing())
             setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
     }
-    m_highCrossover.setTargetValue (m_pHighCrossover->load());
+    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, 152, m_modContext));
     if (m_highCrossover.isSmoothing())
     {
         updateHighCrossover();
@@ -298,6 +319,7 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n)
         float* d = m_detectorInput.data();
         for (int i = 0; i < n; ++i)
             d[i] = 0.5f * bandChannels[b][0][i] + 0.5f * bandChannels[b][1][i];
+        m_modContext.sampleIndex = chunkStart;
         computeBandGain (m_bands[b], d, n);
         juce::FloatVectorOperations::multiply (bandChannels[b][0], m_bands[b].gains.data(), n);
         juce::FloatVectorOperations::multiply (bandChannels[b][1], m_bands[b].gains.data(), n);
@@ -323,6 +345,8 @@ void CZIRKMultibandCompressor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     // Switching off is immediate: the fade only runs while the parameter says on.
     if (m_pOnOff->load() != 1.0f)
@@ -335,5 +359,5 @@ void CZIRKMultibandCompressor::processBlock (juce::AudioBuffer<float>& buffer, j
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
     for (int start = 0; start < numSamples; start += capacity)
-        processChunk (left + start, right + start, juce::jmin (capacity, numSamples - start));
+        processChunk (left + start, right + start, juce::jmin (capacity, numSamples - start), start);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -54,7 +55,7 @@ private:
     void setLowCrossoverCoefficients (double frequency);
     void setHighCrossoverCoefficients (double frequency);
     void computeBandGain (Band& band, const float* detectorInput, int n);
-    void processChunk (float* left, float* right, int n);
+    void processChunk (float* left, float* right, int n, int chunkStart);
 
     juce::SmoothedValue<float> m_lowCrossover, m_highCrossover;
     Band m_bands[3]; // low, mid, high
@@ -63,6 +64,7 @@ private:
     std::vector<float> m_detectorInput;
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pLowCrossover = nullptr;

@@ -3,6 +3,23 @@
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKPhaser::CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -197,6 +214,8 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     if (m_timingUpdateRequested.exchange (false))
         updateTiming();
@@ -215,19 +234,20 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
         if (! synced)
-            m_lfoFrequency.setTargetValue (m_pLfoFrequency->load());
+            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 114, m_modContext));
         if (m_lfoFrequency.isSmoothing())
             m_lfo.start (m_lfoFrequency.getNextValue());
 
-        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 111, m_modContext));
         const float m = m_dryWet.getNextValue();
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 115, m_modContext));
         const float g = m_gain.getNextValue();
-        m_width.setTargetValue (m_pWidth->load());
+        m_width.setTargetValue (modulatedValue (m_settings, m_pWidth, 112, m_modContext));
         const float w = m_width.getNextValue();
-        m_feedback.setTargetValue (m_pFeedback->load());
+        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, 113, m_modContext));
         const float k = m_feedback.getNextValue();
 
         const float l = m_lfo.getNextSample();

@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "platform/Random15.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -23,6 +24,7 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

@@ -2,6 +2,23 @@
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKReverb::CZIRKReverb (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -275,6 +292,8 @@ void CZIRKReverb::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     if (m_resetRequested.exchange (false))
         reset();
@@ -284,31 +303,33 @@ void CZIRKReverb::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
-    const float highCut = m_pHighCut != nullptr ? m_pHighCut->load() : 18000.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_gainSmoother.setTargetValue (m_pGain->load());
+        m_gainSmoother.setTargetValue (modulatedValue (m_settings, m_pGain, 179, m_modContext));
         const float g = m_gainSmoother.getNextValue();
-        m_dryWetSmoother.setTargetValue (m_pDryWet->load());
+        m_dryWetSmoother.setTargetValue (modulatedValue (m_settings, m_pDryWet, 172, m_modContext));
         const float m = m_dryWetSmoother.getNextValue();
 
-        m_lowCutSmoother.setTargetValue (m_pLowCut->load());
+        m_lowCutSmoother.setTargetValue (modulatedValue (m_settings, m_pLowCut, 173, m_modContext));
         if (m_lowCutSmoother.isSmoothing())
             setHighPass (m_lowCutSmoother.getNextValue());
+        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, 174, m_modContext)
+                                                    : 18000.0f;
         m_highCutSmoother.setTargetValue (highCut);
         if (m_highCutSmoother.isSmoothing())
             setLowPass (m_highCutSmoother.getNextValue());
 
-        m_feedbackSmoother.setTargetValue (m_pFeedback->load());
+        m_feedbackSmoother.setTargetValue (modulatedValue (m_settings, m_pFeedback, 177, m_modContext));
         m_currentFeedback = m_feedbackSmoother.getNextValue();
-        m_sizeSmoother.setTargetValue (m_pSize->load());
+        m_sizeSmoother.setTargetValue (modulatedValue (m_settings, m_pSize, 176, m_modContext));
         m_currentSize = m_sizeSmoother.getNextValue();
-        m_preDelaySmoother.setTargetValue (m_pPreDelay->load());
+        m_preDelaySmoother.setTargetValue (modulatedValue (m_settings, m_pPreDelay, 175, m_modContext));
         m_currentPreDelay = m_preDelaySmoother.getNextValue();
-        m_dampingSmoother.setTargetValue (m_pDamping->load());
+        m_dampingSmoother.setTargetValue (modulatedValue (m_settings, m_pDamping, 178, m_modContext));
         m_currentDamping = m_dampingSmoother.getNextValue();
 
         if (m_feedbackSmoother.isSmoothing() || m_sizeSmoother.isSmoothing()

@@ -7,6 +7,7 @@
 #include "nebulor/effects/CDelayAPF.h"
 #include "nebulor/effects/CDelay.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
@@ -31,6 +32,7 @@ private:
     void initParameters();
 
     CZIRKSettings* m_settings = nullptr;
+    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void updateNetwork();

@@ -3,6 +3,23 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKStereoDelay::CZIRKStereoDelay (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -233,6 +250,8 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     if (m_resetRequested.exchange (false))
         reset();
@@ -244,12 +263,12 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
     const int mode = (int) m_pMode->load();
-    const float highCut = m_pHighCut != nullptr ? m_pHighCut->load() : 18000.0f;
     float g = m_gain.getCurrentValue();
 
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
         if (m_delayTime.isSmoothing())
         {
@@ -259,15 +278,17 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         }
         m_currentDelayTime = m_delayTime.getCurrentValue();
 
-        m_feedback.setTargetValue (m_pFeedback->load());
+        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, 170, m_modContext));
         m_currentFeedback = m_feedback.getNextValue();
-        m_dryWet.setTargetValue (m_pDryWet->load());
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 167, m_modContext));
         m_currentDryWet = m_dryWet.getNextValue();
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 171, m_modContext));
         g = m_gain.getNextValue();
-        m_lowCut.setTargetValue (m_pLowCut->load());
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 168, m_modContext));
         if (m_lowCut.isSmoothing())
             setHighPass (m_lowCut.getNextValue());
+        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, 169, m_modContext)
+                                                    : 18000.0f;
         m_highCut.setTargetValue (highCut);
         if (m_highCut.isSmoothing())
             setLowPass (m_highCut.getNextValue());

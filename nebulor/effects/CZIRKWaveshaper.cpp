@@ -2,6 +2,23 @@
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKSettings.h"
+
+namespace
+{
+// The live value through the modulation matrix; bare rigs without settings read it plain.
+float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                      const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
+{
+    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+}
+} // namespace
 
 CZIRKWaveshaper::CZIRKWaveshaper (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
@@ -215,16 +232,16 @@ void CZIRKWaveshaper::prepareToPlay (double, int blockSize)
 
 void CZIRKWaveshaper::processStereoSample (float inL, float inR, float& yL, float& yR)
 {
-    m_dryWet.setTargetValue (m_pDryWet->load());
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 206, m_modContext));
     const float m = m_dryWet.getNextValue();
-    m_drive.setTargetValue (m_pDrive->load());
+    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 210, m_modContext));
     const float r = m_drive.getNextValue();
-    m_preGain.setTargetValue (m_pPreGain->load());
+    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, 207, m_modContext));
     const float p = m_preGain.getNextValue();
-    m_lowCut.setTargetValue (m_pLowCut->load());
+    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 208, m_modContext));
     if (m_lowCut.isSmoothing())
         setHighPass (m_lowCut.getNextValue());
-    m_highCut.setTargetValue (m_pHighCut->load());
+    m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, 209, m_modContext));
     if (m_highCut.isSmoothing())
         setLowPass (m_highCut.getNextValue());
 
@@ -254,6 +271,8 @@ void CZIRKWaveshaper::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
+    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -262,9 +281,10 @@ void CZIRKWaveshaper::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     for (int i = 0; i < numSamples; ++i)
     {
         stepOnOffFade();
+        m_modContext.sampleIndex = oversampled ? i / 4 : i;
         float yL, yR;
         processStereoSample (left[i], right[i], yL, yR);
-        m_gain.setTargetValue (m_pGain->load());
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 211, m_modContext));
         const float g = m_gain.getNextValue();
         left[i] = yL * g * 0.01f;
         right[i] = yR * g * 0.01f;
