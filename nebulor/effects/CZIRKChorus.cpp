@@ -5,23 +5,6 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-namespace
-{
-// The live value through the modulation matrix; bare rigs without settings read it plain.
-float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                      const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
-int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
-{
-    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
-}
-} // namespace
-
-
 CZIRKChorus::CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings), m_left (settings), m_middle (settings), m_right (settings)
 {
@@ -78,7 +61,6 @@ void CZIRKChorus::initParameters()
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
 }
-
 
 void CZIRKChorus::updateModules()
 {
@@ -162,7 +144,7 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     float* right = buffer.getWritePointer (1);
     const bool synced = m_pSync->load() != 0.0f;
     ZIRKModulationContext context;
-    context.voiceNo = modulationVoice (m_processor);
+    context.voiceNo = modulationVoice();
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -3,22 +3,6 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-namespace
-{
-// The live value through the modulation matrix; bare rigs without settings read it plain.
-float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                      const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
-int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
-{
-    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
-}
-} // namespace
-
 CZIRKDistortion::CZIRKDistortion (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
 {
@@ -207,7 +191,7 @@ void CZIRKDistortion::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
-    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());

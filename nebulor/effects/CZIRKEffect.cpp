@@ -1,5 +1,7 @@
 #include "nebulor/effects/CZIRKEffect.h"
 
+#include "nebulor/engine/CZIRKSettings.h"
+
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 CZIRKEffect::~CZIRKEffect()
@@ -164,4 +166,16 @@ void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
         const juce::SpinLock::ScopedLockType lock (stringLock);
         m_onOffParameterId = fullId;
     }
+}
+
+float CZIRKEffect::modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                                   const ZIRKModulationContext& context) noexcept
+{
+    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                               : value->load();
+}
+
+int CZIRKEffect::modulationVoice() const noexcept
+{
+    return m_processor != nullptr ? juce::jmax (0, m_processor->effectModulationVoice.load()) : 0;
 }

@@ -8,6 +8,8 @@
 #include "nebulor/processor/ZIRKConverters.h"
 
 class ZIRKAudioProcessor;
+class CZIRKSettings;
+struct ZIRKModulationContext;
 
 // Common base of the bus effects and of the engine: parameter creation, on/off fade,
 // oversampling state. Parameter changes arrive as parameterChanged calls from the tree.
@@ -68,6 +70,12 @@ public:
     static constexpr int maxNameLength = 31;
 
 protected:
+    // A modulatable value read through the modulation matrix; the plain value without settings.
+    static float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
+                                 const ZIRKModulationContext& context) noexcept;
+    // The voice whose modulation the effects follow (0 while none is set).
+    int modulationVoice() const noexcept;
+
     bool oversampled = false;
     int sampleRate = 41000;
     int samplesPerBlock = 100;

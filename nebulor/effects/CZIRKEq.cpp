@@ -3,22 +3,6 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-namespace
-{
-// The live value through the modulation matrix; bare rigs without settings read it plain.
-float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                      const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
-int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
-{
-    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
-}
-} // namespace
-
 CZIRKEq::CZIRKEq (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
 {
@@ -137,7 +121,7 @@ void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
-    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
 
     std::atomic<float>* const values[numBands] = { m_pBand1, m_pBand2, m_pBand3, m_pBand4,

@@ -5,22 +5,6 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-namespace
-{
-// The live value through the modulation matrix; bare rigs without settings read it plain.
-float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                      const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
-int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
-{
-    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
-}
-} // namespace
-
 CZIRKFlanger::CZIRKFlanger (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
 {
@@ -88,7 +72,6 @@ void CZIRKFlanger::initParameters()
                            floatValueToText, textToFloatValue, false, true, false, false, true);
 }
 
-
 void CZIRKFlanger::updateTiming()
 {
     if (m_pOnOff == nullptr)
@@ -137,7 +120,7 @@ void CZIRKFlanger::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2 || m_lineLength == 0)
         return;
     juce::ScopedNoDenormals noDenormals;
-    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
 
     if (m_timingUpdateRequested.exchange (false))

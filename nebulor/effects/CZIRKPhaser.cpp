@@ -5,22 +5,6 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-namespace
-{
-// The live value through the modulation matrix; bare rigs without settings read it plain.
-float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                      const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
-int modulationVoice (const ZIRKAudioProcessor* processor) noexcept
-{
-    return processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
-}
-} // namespace
-
 CZIRKPhaser::CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
     : m_settings (settings)
 {
@@ -87,7 +71,6 @@ void CZIRKPhaser::initParameters()
                            juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
                            floatValueToText, textToFloatValue, false, true, false, false, true);
 }
-
 
 void CZIRKPhaser::ModulationLFO::reset()
 {
@@ -214,7 +197,7 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
     juce::ScopedNoDenormals noDenormals;
-    m_modContext.voiceNo = modulationVoice (m_processor);
+    m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
 
     if (m_timingUpdateRequested.exchange (false))
