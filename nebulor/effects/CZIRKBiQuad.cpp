@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <juce_core/juce_core.h>
+
 void CZIRKBiQuad::calcBiquad (int type, double frequency, double sampleRate, double q, double gainDb)
 {
     if (type < lowPass || type > highShelf)
@@ -127,4 +129,30 @@ void CZIRKBiQuad::calcBiquad (int type, double frequency, double sampleRate, dou
             break;
         }
     }
+}
+
+double CZIRKBiQuad::cornerTan (double frequency, double sampleRate)
+{
+    frequency = juce::jlimit (0.0, sampleRate * 0.49, frequency);
+    return std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
+}
+
+void CZIRKBiQuad::setSecondOrderHighPass (double K, double c)
+{
+    const double n = 1.0 / (1.0 + c + K * K);
+    b0 = n;
+    b1 = -2.0 * n;
+    b2 = n;
+    a1 = 2.0 * (K * K - 1.0) * n;
+    a2 = (1.0 - c + K * K) * n;
+}
+
+void CZIRKBiQuad::setSecondOrderLowPass (double K, double c)
+{
+    const double d = 1.0 + c + K * K;
+    b0 = K * K / d;
+    b1 = 2.0 * K * K / d;
+    b2 = K * K / d;
+    a1 = 2.0 * (K * K - 1.0) / d;
+    a2 = (1.0 - c + K * K) / d;
 }

@@ -66,19 +66,13 @@ namespace
 constexpr double sqrt2 = 1.4142135623730951;
 constexpr double sqrt20 = 4.47213595499958;
 
-double tanOfCorner (double frequency, double rate)
-{
-    // A corner at or above half the rate would turn the section unstable.
-    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
-    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
-}
 } // namespace
 
 void CZIRKDistortion::setFixedFilters()
 {
     const double rate = sampleRate;
     {
-        const double K = tanOfCorner (800.0, rate);
+        const double K = CZIRKBiQuad::cornerTan (800.0, rate);
         const double d = 1.0 + sqrt20 * K + 10.0 * K * K;
         auto& f = m_preEmphasis[0];
         f.b0 = (1.0 + sqrt2 * K + K * K) / d;
@@ -89,7 +83,7 @@ void CZIRKDistortion::setFixedFilters()
         m_preEmphasis[1].copyCoefficients (f);
     }
     {
-        const double K = tanOfCorner (2000.0, rate);
+        const double K = CZIRKBiQuad::cornerTan (2000.0, rate);
         const double d = 10.0 + sqrt20 * K + K * K;
         auto& f = m_deEmphasis[0];
         f.b0 = (1.0 + sqrt2 * K + K * K) / d;
@@ -103,15 +97,9 @@ void CZIRKDistortion::setFixedFilters()
 
 void CZIRKDistortion::setHighPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
-    const double n = 1.0 / (1.0 + sqrt2 * K + K * K);
-    auto& f = m_highPass[0];
-    f.b0 = n;
-    f.b1 = -2.0 * n;
-    f.b2 = n;
-    f.a1 = 2.0 * (K * K - 1.0) * n;
-    f.a2 = (1.0 - sqrt2 * K + K * K) * n;
-    m_highPass[1].copyCoefficients (f);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
+    m_highPass[0].setSecondOrderHighPass (K, sqrt2 * K);
+    m_highPass[1].copyCoefficients (m_highPass[0]);
 }
 
 void CZIRKDistortion::reset()

@@ -95,38 +95,22 @@ namespace
 {
 constexpr float combDelaysMs[8] = { 31.71f, 37.11f, 40.23f, 44.14f, 30.47f, 33.98f, 41.41f, 42.58f };
 
-double tanOfCorner (double frequency, double rate)
-{
-    // A corner at or above half the rate would turn the section unstable.
-    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
-    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
-}
 } // namespace
 
 void CZIRKReverb::setHighPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
     const double c = 1.4144271226587684 * K;
-    const double n = 1.0 / (1.0 + c + K * K);
-    m_highPassMono.b0 = n;
-    m_highPassMono.b1 = -2.0 * n;
-    m_highPassMono.b2 = n;
-    m_highPassMono.a1 = 2.0 * (K * K - 1.0) * n;
-    m_highPassMono.a2 = (1.0 - c + K * K) * n;
+    m_highPassMono.setSecondOrderHighPass (K, c);
     m_highPassLeft.copyCoefficients (m_highPassMono);
     m_highPassRight.copyCoefficients (m_highPassMono);
 }
 
 void CZIRKReverb::setLowPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
     const double c = 1.4144271226587684 * K;
-    const double d = 1.0 + c + K * K;
-    m_lowPassMono.b0 = K * K / d;
-    m_lowPassMono.b1 = 2.0 * K * K / d;
-    m_lowPassMono.b2 = K * K / d;
-    m_lowPassMono.a1 = 2.0 * (K * K - 1.0) / d;
-    m_lowPassMono.a2 = (1.0 - c + K * K) / d;
+    m_lowPassMono.setSecondOrderLowPass (K, c);
     m_lowPassLeft.copyCoefficients (m_lowPassMono);
     m_lowPassRight.copyCoefficients (m_lowPassMono);
 }

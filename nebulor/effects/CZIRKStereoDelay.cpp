@@ -96,16 +96,6 @@ void CZIRKStereoDelay::initCompatibilityParameters()
                            floatValueToText, textToFloatValue, false, true, false, false, true);
 }
 
-namespace
-{
-double tanOfCorner (double frequency, double rate)
-{
-    // A corner at or above half the rate would turn the section unstable.
-    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
-    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
-}
-} // namespace
-
 double CZIRKStereoDelay::getTimeBeatsFactor (int timeDivision)
 {
     // "1/256" ... "64", in the order of the time-division list.
@@ -117,27 +107,17 @@ double CZIRKStereoDelay::getTimeBeatsFactor (int timeDivision)
 
 void CZIRKStereoDelay::setHighPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
     const double c = 1.4142135865763297 * K;
-    const double n = 1.0 / (1.0 + c + K * K);
-    m_highPassL.b0 = n;
-    m_highPassL.b1 = -2.0 * n;
-    m_highPassL.b2 = n;
-    m_highPassL.a1 = 2.0 * (K * K - 1.0) * n;
-    m_highPassL.a2 = (1.0 - c + K * K) * n;
+    m_highPassL.setSecondOrderHighPass (K, c);
     m_highPassR.copyCoefficients (m_highPassL);
 }
 
 void CZIRKStereoDelay::setLowPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
     const double c = 1.4142135865763297 * K;
-    const double d = 1.0 + c + K * K;
-    m_lowPassL.b0 = K * K / d;
-    m_lowPassL.b1 = 2.0 * K * K / d;
-    m_lowPassL.b2 = K * K / d;
-    m_lowPassL.a1 = 2.0 * (K * K - 1.0) / d;
-    m_lowPassL.a2 = (1.0 - c + K * K) / d;
+    m_lowPassL.setSecondOrderLowPass (K, c);
     m_lowPassR.copyCoefficients (m_lowPassL);
 }
 

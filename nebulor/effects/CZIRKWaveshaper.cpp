@@ -144,39 +144,21 @@ float shape (int type, float a)
     }
 }
 
-double tanOfCorner (double frequency, double rate)
-{
-    // A corner at or above half the rate would turn the section unstable.
-    frequency = juce::jlimit (0.0, rate * 0.49, frequency);
-    return std::tan (juce::MathConstants<double>::pi * frequency / rate);
-}
 } // namespace
 
 void CZIRKWaveshaper::setHighPass (float frequency)
 {
     shaperTables();
-    const double K = tanOfCorner (frequency, sampleRate);
-    const double n = 1.0 / (1.0 + sqrt2 * K + K * K);
-    auto& f = m_highPass[0];
-    f.b0 = n;
-    f.b1 = -2.0 * n;
-    f.b2 = n;
-    f.a1 = 2.0 * (K * K - 1.0) * n;
-    f.a2 = (1.0 - sqrt2 * K + K * K) * n;
-    m_highPass[1].copyCoefficients (f);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
+    m_highPass[0].setSecondOrderHighPass (K, sqrt2 * K);
+    m_highPass[1].copyCoefficients (m_highPass[0]);
 }
 
 void CZIRKWaveshaper::setLowPass (float frequency)
 {
-    const double K = tanOfCorner (frequency, sampleRate);
-    const double d = 1.0 + sqrt2 * K + K * K;
-    auto& f = m_lowPass[0];
-    f.b0 = K * K / d;
-    f.b1 = 2.0 * K * K / d;
-    f.b2 = K * K / d;
-    f.a1 = 2.0 * (K * K - 1.0) / d;
-    f.a2 = (1.0 - sqrt2 * K + K * K) / d;
-    m_lowPass[1].copyCoefficients (f);
+    const double K = CZIRKBiQuad::cornerTan (frequency, sampleRate);
+    m_lowPass[0].setSecondOrderLowPass (K, sqrt2 * K);
+    m_lowPass[1].copyCoefficients (m_lowPass[0]);
 }
 
 void CZIRKWaveshaper::reset()
