@@ -1,13 +1,27 @@
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
+#include <cstring>
+
 template <typename Fn>
-void ZIRKBlockBuffers::forEachBuffer (Fn&& fn)
+void ZIRKBlockBuffers::forEachSumBuffer (Fn&& fn)
 {
     for (auto& b : sources)
         fn (b);
     for (auto& b : busses)
         fn (b);
     fn (master);
+}
+
+template <typename Fn>
+void ZIRKBlockBuffers::forEachBuffer (Fn&& fn)
+{
+    forEachSumBuffer (fn);
+    for (auto& group : voiceSources)
+        for (auto& b : group)
+            fn (b);
+    for (auto& group : voiceFilters)
+        for (auto& b : group)
+            fn (b);
 }
 
 void ZIRKBlockBuffers::allocateBuffers()
@@ -18,8 +32,28 @@ void ZIRKBlockBuffers::allocateBuffers()
         b = std::make_unique<juce::AudioBuffer<float>> (2, 16);
         b->clear();
     });
+    msegActivity.reset (new uint8_t[(size_t) numMSEGs * maxVoices * activitySize]());
     currentBlockSize = 0;
     largestBlockSize = 16;
+}
+
+juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceSourceBuffer (int source, int voice) noexcept
+{
+    return *voiceSources[(size_t) juce::jlimit (0, numVoiceSources - 1, source)]
+                        [(size_t) juce::jlimit (0, maxVoices - 1, voice)];
+}
+
+juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceFilterBuffer (int filter, int voice) noexcept
+{
+    return *voiceFilters[(size_t) juce::jlimit (0, numVoiceFilters - 1, filter)]
+                        [(size_t) juce::jlimit (0, maxVoices - 1, voice)];
+}
+
+uint8_t* ZIRKBlockBuffers::getMSEGActivity (int mseg, int voice) noexcept
+{
+    const auto m = (size_t) juce::jlimit (0, numMSEGs - 1, mseg);
+    const auto v = (size_t) juce::jlimit (0, maxVoices - 1, voice);
+    return msegActivity.get() + (m * maxVoices + v) * (size_t) activitySize;
 }
 
 juce::AudioBuffer<float>& ZIRKBlockBuffers::getSourceBuffer (int source) noexcept
@@ -57,6 +91,10 @@ void ZIRKBlockBuffers::prepareForBlock (int numSamples, bool avoidReallocating)
     {
         b->clear (0, juce::jmin (numSamples, b->getNumSamples()));
     });
+
+    const auto bytes = (size_t) juce::jmin (numSamples, activitySize);
+    for (int i = 0; i < numMSEGs * maxVoices; ++i)
+        std::memset (msegActivity.get() + (size_t) i * activitySize, 0, bytes);
 }
 
 void ZIRKBlockBuffers::reserve (int maxSamples)
@@ -66,7 +104,7 @@ void ZIRKBlockBuffers::reserve (int maxSamples)
 
     const juce::ScopedWriteLock scoped (lock);
     const int keep = juce::jmax (1, largestBlockSize);
-    forEachBuffer ([maxSamples, keep] (std::unique_ptr<juce::AudioBuffer<float>>& b)
+    forEachSumBuffer ([maxSamples, keep] (std::unique_ptr<juce::AudioBuffer<float>>& b)
     {
         if (maxSamples > b->getNumSamples())
         {

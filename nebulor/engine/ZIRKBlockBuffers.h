@@ -1,13 +1,16 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// The engine's per-block stereo buffers: the nine source sums, the three bus outputs and the
-// master. Sized to the largest block seen; never shrunk, so a block no larger than the prepared
-// one neither allocates nor takes the lock.
+// The engine's per-block buffers: per voice its six sources, its three filter inputs and its
+// MSEG activity bytes; the nine source sums, the three bus outputs and the master. Sized to the
+// largest block seen; never shrunk, so a block no larger than the prepared one neither
+// allocates nor takes the lock. Per-voice buffers exist for all 32 voices whatever the polyphony.
 class ZIRKBlockBuffers
 {
 public:
@@ -18,6 +21,13 @@ public:
     };
 
     static constexpr int numBusses = 3;
+    static constexpr int maxVoices = 32;
+    static constexpr int numVoiceSources = 6;   // banks A..D, noise, sampler
+    static constexpr int numVoiceFilters = 3;
+    static constexpr int numMSEGs = 5;
+    static constexpr int numLFOs = 5;
+    static constexpr int numStepSeqs = 3;
+    static constexpr int activitySize = 32768;  // one byte per sample of the largest block
 
     ZIRKBlockBuffers() = default;
 
@@ -27,7 +37,9 @@ public:
     // numSamples samples of every buffer that is not already clear.
     void prepareForBlock (int numSamples, bool avoidReallocating);
     // Reserves memory for blocks up to maxSamples without changing the sizes, so that a later,
-    // larger block grows the buffers in place instead of allocating on the audio thread.
+    // larger block grows the sums, busses and master in place instead of allocating on the audio
+    // thread. The 288 per-voice buffers are not reserved (75 MB at 32768 samples): they grow
+    // only when a host sends a block larger than the one it prepared for.
     void reserve (int maxSamples);
 
     int getCurrentBlockSize() const noexcept { return currentBlockSize; }
@@ -37,12 +49,25 @@ public:
     juce::AudioBuffer<float>& getBusBuffer (int busIndex) noexcept;
     juce::AudioBuffer<float>& getMasterBuffer() noexcept { return *master; }
 
+    // Stereo, indexed by block sample. source 0..5 = A, B, C, D, noise, sampler.
+    juce::AudioBuffer<float>& getVoiceSourceBuffer (int source, int voice) noexcept;
+    juce::AudioBuffer<float>& getVoiceFilterBuffer (int filter, int voice) noexcept;
+    // activitySize bytes; the first numSamples are zeroed by every prepareForBlock.
+    uint8_t* getMSEGActivity (int mseg, int voice) noexcept;
+
+    // Which modulators some voice path needs this block (written by the engine's block).
+    std::array<std::atomic<bool>, numMSEGs> msegNeeded {};
+    std::array<std::atomic<bool>, numLFOs> lfoNeeded {};
+    std::array<std::atomic<bool>, numStepSeqs> stepSeqNeeded {};
+
     // Held for writing while buffers are created or resized.
     juce::ReadWriteLock& getLock() noexcept { return lock; }
 
 private:
     template <typename Fn>
     void forEachBuffer (Fn&& fn);
+    template <typename Fn>
+    void forEachSumBuffer (Fn&& fn);
 
     int currentBlockSize = 0;
     int largestBlockSize = 0;
@@ -51,6 +76,9 @@ private:
     std::array<std::unique_ptr<juce::AudioBuffer<float>>, numSources> sources;
     std::array<std::unique_ptr<juce::AudioBuffer<float>>, numBusses> busses;
     std::unique_ptr<juce::AudioBuffer<float>> master;
+    std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceSources> voiceSources;
+    std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceFilters> voiceFilters;
+    std::unique_ptr<uint8_t[]> msegActivity; // numMSEGs x maxVoices x activitySize
 
     JUCE_DECLARE_NON_COPYABLE (ZIRKBlockBuffers)
 };
