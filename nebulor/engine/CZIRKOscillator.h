@@ -95,6 +95,9 @@ public:
     const float* getPhaseBuffer (int i) const noexcept { return phasePointers[(size_t) i]; }
     const float* getIncrementBuffer (int i) const noexcept { return incrementPointers[(size_t) i]; }
     int getSlotBufferSize (int i) const noexcept { return phaseBuffers[(size_t) i].getNumSamples(); }
+    // For renderers that write a whole run of phases per slot in one pass.
+    float* getPhaseWritePointer (int i) noexcept { return phasePointers[(size_t) i]; }
+    float* getIncrementWritePointer (int i) noexcept { return incrementPointers[(size_t) i]; }
 
     uint8_t reserved = 0;
     uint8_t inverted = 0;

@@ -1,20 +1,490 @@
 #include "nebulor/engine/CZIRKPoly.h"
 
+#include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/engine/CZIRKSingleNote.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "platform/Clock.h"
 
-CZIRKPoly::CZIRKPoly (CZIRKSettings* settings, ZIRKAudioProcessor* processor)
-    : m_settings (settings), m_processor (processor), m_synthSound (new ZIRKSynthesiserSound())
+// NoteSet
+
+int CZIRKPoly::NoteSet::indexOf (int note) const noexcept
 {
-    for (int i = 0; i < numOscillatorBanks; ++i)
-        m_banks[(size_t) i] = std::make_unique<CZIRKOscillatorBank> (*settings,
-                                                                     processor != nullptr ? &processor->getUndoManager() : nullptr,
-                                                                     i);
+    for (int i = 0; i < count; ++i)
+        if (notes[i] == note)
+            return i;
+    return -1;
 }
 
-CZIRKPoly::~CZIRKPoly() = default;
+void CZIRKPoly::NoteSet::add (int note) noexcept
+{
+    if (contains (note) || count >= capacity)
+        return;
+    int i = count;
+    while (i > 0 && notes[i - 1] > note)
+    {
+        notes[i] = notes[i - 1];
+        --i;
+    }
+    notes[i] = note;
+    ++count;
+}
+
+void CZIRKPoly::NoteSet::addUnsorted (int note) noexcept
+{
+    if (count < capacity)
+        notes[count++] = note;
+}
+
+void CZIRKPoly::NoteSet::remove (int note) noexcept
+{
+    const int i = indexOf (note);
+    if (i < 0)
+        return;
+    for (int j = i; j < count - 1; ++j)
+        notes[j] = notes[j + 1];
+    --count;
+}
+
+// Container
+
+CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKAudioProcessor* p)
+    : processor (p),
+      settings (s),
+      stepSeqEnvelopes { { *s, &s->stepSeq[0], &s->stepSeqEditor[0], 0, 0, 0 },
+                         { *s, &s->stepSeq[1], &s->stepSeqEditor[1], 1, 0, 1 },
+                         { *s, &s->stepSeq[2], &s->stepSeqEditor[2], 2, 0, 2 } },
+      lfos { { *s, nullptr }, { *s, nullptr }, { *s, nullptr }, { *s, nullptr }, { *s, nullptr } },
+      banks { { *s, p != nullptr ? &p->getUndoManager() : nullptr, 0 },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 1 },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 2 },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 3 } }
+{
+    for (auto& m : customModulators)
+        m.setCurrentAndTargetValue (0.0f);
+    arpSpeed.setCurrentAndTargetValue (0.0f);
+    scratchMidi.ensureSize (8192);
+
+    synthesiser = std::make_unique<ZIRKSynthesiser> (p, s, this);
+    filterBlock.init();
+}
+
+CZIRKPoly::~CZIRKPoly()
+{
+    synthesiser.reset();
+    for (auto& spare : spareVoices)
+        spare.reset();
+}
+
+CZIRKParamState* CZIRKPoly::params() const noexcept
+{
+    return settings != nullptr ? settings->paramState.get() : nullptr;
+}
+
+double CZIRKPoly::currentTempo() const noexcept
+{
+    const double t = settings->tempoBpm.load();
+    return t < 3.0 ? 120.0 : t;
+}
+
+int CZIRKPoly::mpeNoteChannel() const noexcept
+{
+    // Arpeggiated notes leave the MPE master channel free.
+    return synthesiser->getMPEMasterChannel() == 1 ? 2 : 1;
+}
+
+ZIRKSynthesiserSound* CZIRKPoly::getSynthSound() const noexcept
+{
+    return synthesiser != nullptr ? synthesiser->getSynthSound() : nullptr;
+}
 
 ZIRKSamplerSound::Ptr CZIRKPoly::getSamplerSound() const
 {
-    return m_synthSound != nullptr ? m_synthSound->getCurrentSamplerSound() : nullptr;
+    auto* sound = getSynthSound();
+    return sound != nullptr ? sound->getCurrentSamplerSound() : nullptr;
+}
+
+ZIRKSamplerSound::Ptr CZIRKPoly::getSamplerSoundChanged() const
+{
+    auto* sound = getSynthSound();
+    return sound != nullptr ? sound->getChangedSamplerSound() : nullptr;
+}
+
+void CZIRKPoly::clearSamplerSoundChanged()
+{
+    // The next block-end hand-over then empties the current list as well.
+    if (auto* sound = getSynthSound())
+    {
+        sound->clearChangedSamplerSounds();
+        sound->setChanged (true);
+    }
+}
+
+void CZIRKPoly::applyHold (juce::MidiBuffer& midi)
+{
+    scratchMidi.clear();
+    for (const auto m : midi)
+    {
+        const auto* d = m.data;
+        const int status = d[0] & 0xf0;
+        const bool noteOff = status == 0x80 || (status == 0x90 && m.numBytes >= 3 && d[2] == 0);
+        if (! noteOff)
+            scratchMidi.addEvent (d, m.numBytes, m.samplePosition);
+    }
+    midi.clear();
+    midi.addEvents (scratchMidi, 0, -1, 0);
+}
+
+void CZIRKPoly::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
+{
+    auto* ps = params();
+    const int n = pool.getCurrentBlockSize();
+
+    voicesRenderedInBlock = 0;
+    grainDisplayCount.store (0);
+    for (auto& g : grainDisplay)
+        g.store (0.0);
+    for (int i = 0; i < numOscillatorBanks * maxVoices; ++i)
+    {
+        wtPosDisplay[i].store (0.0f);
+        wtfxDisplay[i].store (0.0f);
+        phaseOffsetDisplay[i].store (0.0f);
+    }
+
+    // Transport edge: synced step sequencers restart with the host; a synced arpeggiator resets.
+    const bool playing = settings->hostIsPlaying.load();
+    if (playing != wasPlaying && ps != nullptr)
+    {
+        const bool arpSynch = value (ps->m_bARPSynch) == 1.0f;
+        if (playing)
+        {
+            if (arpSynch)
+                arpResetRequested.store (true);
+            const int64_t now = platform::Clock::nowMs();
+            const std::atomic<float>* synch[numStepSeqs] = { ps->m_bStepSeqSynch_STEPSEQ1, ps->m_bStepSeqSynch_STEPSEQ2,
+                                                             ps->m_bStepSeqSynch_STEPSEQ3 };
+            const std::atomic<float>* beats[numStepSeqs] = { ps->m_uStepSeqTimeBeats_STEPSEQ1, ps->m_uStepSeqTimeBeats_STEPSEQ2,
+                                                             ps->m_uStepSeqTimeBeats_STEPSEQ3 };
+            for (int k = 0; k < numStepSeqs; ++k)
+                if (value (synch[k]) == 1.0f)
+                    stepSeqEnvelopes[k].noteOff (0.0);
+            for (int k = 0; k < numStepSeqs; ++k)
+                if (value (synch[k]) == 1.0f)
+                    stepSeqEnvelopes[k].retrigger (now, false);
+            if (settings->tempoBpm.load() != 0.0)
+                for (int k = 0; k < numStepSeqs; ++k)
+                    if (value (synch[k]) == 1.0f)
+                        settings->stepSeq[(size_t) k].setStepSeqSpeed (
+                            (float) (settings->getTimeBeatsFactor ((int) value (beats[k])) * 60000.0 / currentTempo()));
+        }
+        else if (arpSynch)
+        {
+            arpResetRequested.store (true);
+        }
+        wasPlaying = playing;
+    }
+
+    if (hold.load())
+        applyHold (midi);
+
+    if (arpResetRequested.load())
+        resetArpeggiator (midi);
+
+    if (ps == nullptr || value (ps->m_bARPOnOff) != 1.0f)
+    {
+        if (settings->arpData.getCurrentStep() != -1)
+            settings->arpData.setChanged();
+        settings->arpData.setCurrentStep (-1);
+
+        bool leading = true;
+        for (const auto m : midi)
+        {
+            if (leading && m.samplePosition < 0)
+                continue;
+            leading = false;
+            if ((m.data[0] & 0xf0) == 0x90 && m.numBytes >= 3 && m.data[2] > 0)
+                arpSoundingNotes.add (m.data[1]);
+        }
+    }
+    else
+    {
+        processArpeggiator (pool, midi);
+    }
+
+    synthesiser->renderNextBlock (pool, midi, n);
+
+    if (ps != nullptr)
+    {
+        ZIRKModulationContext context;
+        context.voiceNo = juce::jmax (0, synthesiser->oldestVoice.load());
+        context.sampleIndex = 0;
+        arpSpeed.setTargetValue (settings->getParameterValueWithMatrixModulation (ps->m_fARPSpeed, 105, &context));
+    }
+
+    for (int s = 0; s < ZIRKBlockBuffers::numSources; ++s)
+    {
+        auto& source = pool.getSourceBuffer (s);
+        source.applyGain (0, juce::jmin (n, source.getNumSamples()), sourceGain);
+    }
+}
+
+void CZIRKPoly::resetGlobalLFOs()
+{
+    auto* ps = params();
+    if (ps == nullptr)
+        return;
+    const std::atomic<float>* waves[numLFOs] = { ps->m_uLFOWave_LFO1, ps->m_uLFOWave_LFO2, ps->m_uLFOWave_LFO3,
+                                                 ps->m_uLFOWave_LFO4, ps->m_uLFOWave_LFO5 };
+    for (int k = 0; k < numLFOs; ++k)
+    {
+        lfos[k].reset();
+        lfos[k].setParameters (settings->sampleRate.load(), (int) value (waves[k]), 1, 0.0f, 0, 0.0f);
+    }
+    for (int k = 0; k < numLFOs; ++k)
+        initLFO (k);
+}
+
+void CZIRKPoly::prepareToPlay()
+{
+    for (auto& bank : banks)
+        bank.prepareBlockBuffers (juce::jmax (16, processor != nullptr ? processor->getEngine().getSamplesPerBlock() : 16));
+
+    const int p = settings->numberOfVoices;
+    for (int i = 0; i < juce::jmin (p, maxVoices); ++i)
+        if (voices[i] != nullptr)
+            voices[i]->init();
+    // Voices out of play are prepared too, so bringing them in never resizes anything.
+    for (auto& spare : spareVoices)
+        if (spare != nullptr)
+        {
+            spare->setCurrentPlaybackSampleRate ((double) settings->sampleRate.load());
+            spare->init();
+        }
+
+    arpResetRequested.store (true);
+    wasPlaying = false;
+    resetGlobalLFOs();
+
+    synthesiser->resetMidiState();
+    synthesiser->setCurrentPlaybackSampleRate ((double) settings->sampleRate.load());
+
+    for (int i = 0; i < juce::jmin (p, maxVoices); ++i)
+        if (voices[i] != nullptr)
+            voices[i]->updateOscillatorBanks();
+
+    filterBlock.forgetTypes();
+}
+
+void CZIRKPoly::updatePolyphony()
+{
+    const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices);
+
+    // The first call (the engine's init, message thread) builds the voices not in play.
+    if (! voicePoolBuilt)
+    {
+        for (int i = 0; i < maxVoices; ++i)
+            if (voices[i] == nullptr && spareVoices[(size_t) i] == nullptr)
+                spareVoices[(size_t) i] = std::make_unique<CZIRKSingleNote> (settings, this, i);
+        voicePoolBuilt = true;
+    }
+
+    if (createdVoiceCount.load() != p)
+        for (int slot = 0; slot < CZIRKFilterBlock::numSlots; ++slot)
+            filterBlock.requestReset (slot);
+
+    synthesiser->resetMidiState();
+
+    int created = createdVoiceCount.load();
+    if (p < created)
+    {
+        const bool allowed = processor == nullptr || processor->canTouchAudioData();
+        for (int i = maxVoices - 1; i >= p; --i)
+        {
+            if (voices[i] == nullptr)
+                continue;
+            if (! allowed)
+            {
+                if (processor != nullptr)
+                    processor->setErrorState (22);
+                jassertfalse;
+                continue;
+            }
+            const juce::ScopedLock sl (synthesiser->getLock());
+            for (int v = synthesiser->getNumVoices(); --v >= 0;)
+                if (synthesiser->getVoice (v) == voices[i])
+                {
+                    spareVoices[(size_t) i].reset (static_cast<CZIRKSingleNote*> (synthesiser->releaseVoice (v)));
+                    break;
+                }
+            voices[i] = nullptr;
+        }
+        int remaining = 0;
+        while (remaining < maxVoices && voices[remaining] != nullptr)
+            ++remaining;
+        created = remaining;
+    }
+
+    for (int i = created; i < p; ++i)
+    {
+        if (voices[i] != nullptr)
+            continue;
+        auto* voice = spareVoices[(size_t) i] != nullptr ? spareVoices[(size_t) i].release()
+                                                         : new CZIRKSingleNote (settings, this, i);
+        voice->resetVoiceState();
+        const juce::ScopedLock sl (synthesiser->getLock());
+        voice->setCurrentPlaybackSampleRate (synthesiser->getSampleRate());
+        synthesiser->addVoice (voice);
+        voices[i] = voice;
+    }
+
+    for (int i = 0; i < p; ++i)
+        if (voices[i] != nullptr)
+            voices[i]->init();
+
+    resetGlobalLFOs();
+
+    if (auto* ps = params())
+    {
+        const std::atomic<float>* speeds[numStepSeqs] = { ps->m_fStepSeqSpeed_STEPSEQ1, ps->m_fStepSeqSpeed_STEPSEQ2,
+                                                          ps->m_fStepSeqSpeed_STEPSEQ3 };
+        const int64_t now = platform::Clock::nowMs();
+        for (int k = 0; k < numStepSeqs; ++k)
+        {
+            if (speeds[k] != nullptr)
+            {
+                settings->stepSeq[(size_t) k].setStepSeqSpeed (speeds[k]->load());
+                settings->stepSeqEditor[(size_t) k].setStepSeqSpeed (speeds[k]->load());
+            }
+            stepSeqEnvelopes[k].position.store (0.0);
+            stepSeqEnvelopes[k].reset();
+            stepSeqEnvelopes[k].retrigger (now, false);
+        }
+
+        const std::atomic<float>* custom[numCustomModulators] = { ps->m_fCustomModulator1, ps->m_fCustomModulator2,
+                                                                  ps->m_fCustomModulator3, ps->m_fCustomModulator4 };
+        const double rate = (double) settings->sampleRate.load();
+        for (int k = 0; k < numCustomModulators; ++k)
+        {
+            const float target = custom[k] != nullptr ? custom[k]->load() * 0.01f : customModulators[k].getTargetValue();
+            customModulators[k].reset ((int) std::floor (rate * 0.005));
+            customModulators[k].setCurrentAndTargetValue (target);
+        }
+        arpSpeed.reset ((int) std::floor (rate * 0.0005));
+        arpSpeed.setCurrentAndTargetValue (arpSpeed.getTargetValue());
+    }
+
+    synthesiser->setMinimumRenderingSubdivisionSize (32, false);
+    synthesiser->setNoteStealingEnabled (true);
+
+    arpResetRequested.store (false);
+    int count = 0;
+    for (auto* v : voices)
+        if (v != nullptr)
+            ++count;
+    createdVoiceCount.store (count);
+}
+
+void CZIRKPoly::initLFO (int k)
+{
+    auto* ps = params();
+    if (ps == nullptr || k < 0 || k >= numLFOs)
+        return;
+
+    const std::atomic<float>* waves[numLFOs] = { ps->m_uLFOWave_LFO1, ps->m_uLFOWave_LFO2, ps->m_uLFOWave_LFO3,
+                                                 ps->m_uLFOWave_LFO4, ps->m_uLFOWave_LFO5 };
+    const std::atomic<float>* synch[numLFOs] = { ps->m_bLFOSynch_LFO1, ps->m_bLFOSynch_LFO2, ps->m_bLFOSynch_LFO3,
+                                                 ps->m_bLFOSynch_LFO4, ps->m_bLFOSynch_LFO5 };
+    const std::atomic<float>* freqs[numLFOs] = { ps->m_fLFOFreq_LFO1, ps->m_fLFOFreq_LFO2, ps->m_fLFOFreq_LFO3,
+                                                 ps->m_fLFOFreq_LFO4, ps->m_fLFOFreq_LFO5 };
+    const std::atomic<float>* beats[numLFOs] = { ps->m_uLFOTimeBeats_LFO1, ps->m_uLFOTimeBeats_LFO2, ps->m_uLFOTimeBeats_LFO3,
+                                                 ps->m_uLFOTimeBeats_LFO4, ps->m_uLFOTimeBeats_LFO5 };
+    const std::atomic<float>* perVoice[numLFOs] = { ps->m_bLFOPerVoice_LFO1, ps->m_bLFOPerVoice_LFO2, ps->m_bLFOPerVoice_LFO3,
+                                                    ps->m_bLFOPerVoice_LFO4, ps->m_bLFOPerVoice_LFO5 };
+
+    const int rate = settings->sampleRate.load();
+    const int wave = (int) value (waves[k]);
+    float f = value (freqs[k]);
+    if (value (synch[k]) == 1.0f)
+    {
+        const float period = (float) (settings->getTimeBeatsFactor ((int) value (beats[k])) * 60000.0 / currentTempo());
+        f = period > 0.0f ? 1000.0f / period : 0.0f;
+    }
+
+    if (value (perVoice[k]) == 1.0f)
+    {
+        const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+        for (int i = 0; i < p; ++i)
+            if (auto* v = voices[i])
+            {
+                auto& lfo = v->getLFO (k);
+                lfo.setParameters (rate, wave, 1, 0.0f, 0, 0.0f);
+                lfo.startLFO (f, k);
+            }
+    }
+    else
+    {
+        lfos[k].setParameters (rate, wave, 1, 0.0f, 0, 0.0f);
+        lfos[k].startLFO (f, k);
+    }
+}
+
+void CZIRKPoly::retriggerLFOs()
+{
+    auto* ps = params();
+    if (ps == nullptr)
+        return;
+    const std::atomic<float>* retrig[numLFOs] = { ps->m_bLFORetrigOnOff_LFO1, ps->m_bLFORetrigOnOff_LFO2, ps->m_bLFORetrigOnOff_LFO3,
+                                                  ps->m_bLFORetrigOnOff_LFO4, ps->m_bLFORetrigOnOff_LFO5 };
+    const std::atomic<float>* perVoice[numLFOs] = { ps->m_bLFOPerVoice_LFO1, ps->m_bLFOPerVoice_LFO2, ps->m_bLFOPerVoice_LFO3,
+                                                    ps->m_bLFOPerVoice_LFO4, ps->m_bLFOPerVoice_LFO5 };
+
+    for (int k = 0; k < numLFOs; ++k)
+    {
+        if (value (perVoice[k]) == 1.0f)
+            continue;
+        if (value (retrig[k]) == 1.0f)
+        {
+            lfos[k].retriggerFaded();
+            continue;
+        }
+        // Free-running LFOs start fresh only after a pause of more than a second.
+        const int newest = synthesiser->newestVoice.load();
+        if (newest < 0)
+            continue;
+        auto* v = getVoice (newest);
+        if (v != nullptr && ! v->isKeyDown() && v->noteStartTime < platform::Clock::nowMs() - 1000)
+            lfos[k].retriggerFaded();
+    }
+}
+
+void CZIRKPoly::stopAllNotes (bool allowTailOff)
+{
+    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    for (int i = 0; i < p; ++i)
+        if (auto* v = voices[i])
+            v->stopNote (0.0f, allowTailOff);
+}
+
+void CZIRKPoly::updateVoiceOscillators()
+{
+    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    for (int i = 0; i < p; ++i)
+        if (auto* v = voices[i])
+            v->updateOscillatorBanks();
+}
+
+bool CZIRKPoly::isAnyVoiceEnvelopeActive() const noexcept
+{
+    if (processor == nullptr)
+        return false;
+    auto& pool = processor->getEngine().getBlockBuffers();
+    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    for (int i = 0; i < p; ++i)
+        if (auto* v = voices[i])
+            for (int k = 0; k < ZIRKBlockBuffers::numMSEGs; ++k)
+                if (pool.msegNeeded[(size_t) k].load() && v->isEnvelopeActive (k))
+                    return true;
+    return false;
 }

@@ -2,43 +2,148 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "nebulor/engine/CZIRKFilterBlock.h"
+#include "nebulor/engine/CZIRKMSEGEnvelope.h"
+#include "nebulor/engine/CZIRKOscillator.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
+#include "nebulor/engine/ZIRKSamplerSound.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 
+class CZIRKParamState;
 class CZIRKSettings;
+class CZIRKSingleNote;
 class ZIRKAudioProcessor;
+class ZIRKBlockBuffers;
+class ZIRKSynthesiser;
 
-// The voice container: the four oscillator banks and the synthesiser's sound. No voices exist
-// yet, so stopping, resizing and the per-voice rebuilds have nothing to act on; the calls are
-// in place for the processor's block and load protocols.
+// The voice container: everything that exists once per engine on the voice side. The four
+// oscillator banks, the five global LFOs, the three step sequencers, the voice filter block,
+// the synthesiser with its voices, the custom-modulator smoothers and the arpeggiator. Voices
+// occupy slots 0..p-1 (p = applied polyphony) and their voice number equals their slot.
 class CZIRKPoly
 {
 public:
     static constexpr int numOscillatorBanks = 4;
+    static constexpr int maxVoices = 32;
+    static constexpr int numLFOs = 5;
+    static constexpr int numStepSeqs = 3;
+    static constexpr int numCustomModulators = 4;
+    static constexpr int numGrainDisplaySlots = 50;
+    static constexpr float sourceGain = 0.27f;
+
+    // A sorted set of note numbers with fixed storage: adding and removing never allocates.
+    struct NoteSet
+    {
+        static constexpr int capacity = 128;
+        int notes[capacity] {};
+        int count = 0;
+
+        int size() const noexcept { return count; }
+        bool isEmpty() const noexcept { return count == 0; }
+        int operator[] (int i) const noexcept { return notes[i]; }
+        int indexOf (int note) const noexcept;
+        bool contains (int note) const noexcept { return indexOf (note) >= 0; }
+        void add (int note) noexcept;          // keeps the order, no duplicates
+        void addUnsorted (int note) noexcept;  // appends as is (a step that sounds nothing keeps -1)
+        void remove (int note) noexcept;
+        void clear() noexcept { count = 0; }
+    };
 
     CZIRKPoly (CZIRKSettings* settings, ZIRKAudioProcessor* processor);
-    ~CZIRKPoly();
+    virtual ~CZIRKPoly();
 
-    void stopAllNotes (bool /*allowTailOff*/) {}
-    void updatePolyphony() {}
-    void updateVoiceOscillators() {}
-    void initLFO (int /*lfo*/) {}
-    bool isAnyVoiceEnvelopeActive() const noexcept { return false; }
+    // Audio thread: one block through the arpeggiator and the synthesiser; the nine source
+    // sums leave scaled by sourceGain.
+    void processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi);
+    void prepareToPlay();
+    // Makes the voice count equal the applied polyphony. Removing voices off the audio thread
+    // needs the engine parked (or audio never started), else error 22 and the voices stay.
+    void updatePolyphony();
+    void initLFO (int lfo);
+    void retriggerLFOs();
+    void stopAllNotes (bool allowTailOff);
+    void updateVoiceOscillators();
+    bool isAnyVoiceEnvelopeActive() const noexcept;
 
-    CZIRKOscillatorBank& getOscillatorBank (int bank) { return *m_banks[(size_t) juce::jlimit (0, numOscillatorBanks - 1, bank)]; }
-    ZIRKSynthesiserSound* getSynthSound() const noexcept { return m_synthSound.get(); }
-    // The first current sampler sound, counted so it outlives a replacement meanwhile.
+    // Arpeggiator (audio thread).
+    void processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi);
+    void resetArpeggiator (juce::MidiBuffer& midi);
+
+    CZIRKOscillatorBank& getOscillatorBank (int bank) { return banks[juce::jlimit (0, numOscillatorBanks - 1, bank)]; }
+    ZIRKSynthesiser& getSynthesiser() noexcept { return *synthesiser; }
+    ZIRKSynthesiserSound* getSynthSound() const noexcept;
+    // The first current / pending sampler sound, counted so it outlives a replacement meanwhile.
     ZIRKSamplerSound::Ptr getSamplerSound() const;
+    ZIRKSamplerSound::Ptr getSamplerSoundChanged() const;
+    void clearSamplerSoundChanged();
+    CZIRKSingleNote* getVoice (int voice) const noexcept
+    {
+        return voice >= 0 && voice < maxVoices ? voices[voice] : nullptr;
+    }
+    int getCreatedVoiceCount() const noexcept { return createdVoiceCount.load(); }
 
-    std::atomic<bool> m_bHoldNotes { false };
-    std::atomic<bool> m_bReleaseHeldNotes { false };
-    std::atomic<bool> m_bArpResetRequested { false };
+    ZIRKAudioProcessor* processor = nullptr;
+    CZIRKSettings* settings = nullptr;
+
+    CZIRKMSEGEnvelope stepSeqEnvelopes[numStepSeqs];
+    CZIRKOscillator lfos[numLFOs];
+    CZIRKFilterBlock filterBlock;
+    CZIRKOscillatorBank banks[numOscillatorBanks];
+
+    // Displays and counters written by the voices and the synthesiser, read by the editor.
+    int voicesRenderedInBlock = 0;
+    std::atomic<double> grainDisplay[numGrainDisplaySlots] {};
+    std::atomic<int> grainDisplayCount { 0 };
+    std::atomic<float> wtPosDisplay[numOscillatorBanks * maxVoices] {};  // bank * 32 + voice
+    std::atomic<float> wtfxDisplay[numOscillatorBanks * maxVoices] {};
+    std::atomic<float> phaseOffsetDisplay[numOscillatorBanks * maxVoices] {};
+    float lfoDisplay[numLFOs * maxVoices] {};                            // lfo * 32 + voice
+    float globalLfoDisplay[numLFOs] {};
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> customModulators[numCustomModulators];
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> arpSpeed;
+
+    // Keyboard hold: while set, note-offs are taken out of the incoming MIDI.
+    std::atomic<bool> hold { false };
+
+    NoteSet heldNotes;
+    CZIRKSingleNote* voices[maxVoices] {};
+    // Voices out of play. All 32 are built once off the audio thread, so a polyphony change on
+    // the audio thread only moves them in and out of the synthesiser's list.
+    std::array<std::unique_ptr<CZIRKSingleNote>, maxVoices> spareVoices;
+    bool voicePoolBuilt = false;
+    bool wasPlaying = false;
+    double arpLastBpm = 0.0;
+    // Raised by any thread, consumed by the next block.
+    std::atomic<bool> arpResetRequested { false };
+    bool arpGateOpen = false;
+    std::atomic<double> arpDisplayPosition { 0.0 };
+    std::atomic<int> createdVoiceCount { 0 };
+    NoteSet arpSoundingNotes;
+    int arpNoteIndex = 0;
+    int arpStep = 0;
+    int arpDirection = 1;
+    double arpSamplePosition = 0.0;
+
+    std::unique_ptr<ZIRKSynthesiser> synthesiser;
 
 private:
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKAudioProcessor* m_processor = nullptr;
-    std::array<std::unique_ptr<CZIRKOscillatorBank>, numOscillatorBanks> m_banks;
-    ZIRKSynthesiserSound::Ptr m_synthSound;
+    CZIRKParamState* params() const noexcept;
+    float value (const std::atomic<float>* p, float fallback = 0.0f) const noexcept
+    {
+        return p != nullptr ? p->load() : fallback;
+    }
+    void resetGlobalLFOs();
+    void applyHold (juce::MidiBuffer& midi);
+    double currentTempo() const noexcept;
+    int mpeNoteChannel() const noexcept;
+
+    juce::MidiBuffer scratchMidi;
+
+    JUCE_DECLARE_NON_COPYABLE (CZIRKPoly)
 };

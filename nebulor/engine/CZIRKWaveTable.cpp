@@ -394,6 +394,9 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
     {
         if (&band.table != &table)
             band.table.assign (table.begin(), table.end());
+        // A band left for later is built on the audio thread: give it its memory now.
+        if (! cacheEntry && band.table.capacity() < (size_t) length)
+            band.table.reserve ((size_t) length);
         band.tableLength = length;
         band.rangeBottom = band.origRangeBottom = rangeBottom;
         band.rangeTop = band.origRangeTop = rangeTop;

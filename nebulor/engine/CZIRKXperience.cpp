@@ -1,6 +1,11 @@
 #include "nebulor/engine/CZIRKXperience.h"
 
+#include "nebulor/engine/CZIRKSingleNote.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+
+#include <cmath>
+#include <cstring>
 
 #include <chrono>
 #include <thread>
@@ -18,15 +23,58 @@ CZIRKXperience::CZIRKXperience (ZIRKAudioProcessor* processor)
 
 CZIRKXperience::~CZIRKXperience() = default;
 
+namespace
+{
+int voicesForPolyMode (float mode) noexcept
+{
+    switch ((int) mode)
+    {
+        case 0: return 1;
+        case 1: return 4;
+        case 2: return 16;
+        case 3: return 32;
+        default: break;
+    }
+    return 16;
+}
+
+float decibelsToGain (float dB) noexcept
+{
+    return (float) std::pow (10.0, (double) (dB * 0.05f));
+}
+
+bool isOn (const std::atomic<float>* p) noexcept
+{
+    return p != nullptr && p->load() == 1.0f;
+}
+
+float valueOf (const std::atomic<float>* p, float fallback = 0.0f) noexcept
+{
+    return p != nullptr ? p->load() : fallback;
+}
+} // namespace
+
 bool CZIRKXperience::init()
 {
     engineSampleRate.store ((int) m_iInitialSampleRate);
+    m_settings.sampleRate.store (engineSampleRate.load());
 
     m_settings.paramState = std::make_shared<CZIRKParamState>();
     auto& params = *m_settings.paramState;
     auto& tree = m_pProcessor->getParameterTree();
 
     params.initParameters (tree, *this);
+
+    m_iMasterGainRampLength = (int) std::floor ((double) engineSampleRate.load() * 0.02);
+    m_fMasterGainTarget = decibelsToGain (valueOf (params.m_fMasterVolumedB));
+    m_fMasterGainCurrent = m_fMasterGainTarget;
+    m_fMasterGainBlock = m_fMasterGainTarget;
+    m_iMasterGainStepsLeft = 0;
+
+    // The polyphony parameter's own value is the request (its default does not notify). The
+    // voices are built for it right away, so the first block does not rebuild the voice list.
+    m_settings.requestedNumberOfVoices = voicesForPolyMode (valueOf (params.m_uPolyMode, 3.0f));
+    m_settings.numberOfVoices = m_settings.requestedNumberOfVoices;
     m_poly.updatePolyphony();
     for (auto& bus : m_fxBus)
         bus.init();
@@ -38,14 +86,14 @@ bool CZIRKXperience::init()
     params.initWTFXParameters (tree, *this);
     for (auto& bus : m_fxBus)
         bus.initCompatibilityParameters5();
-    m_blockBuffers.allocateBuffers();
 
-    m_settings.sampleRate.store (engineSampleRate.load());
     m_settings.bindAllModMatrixSlots();
+    m_settings.updateModMatrixRouting();
     m_bSuspendRequested.store (false);
     m_bSuspendAcknowledged.store (false);
     m_iFadeOutSamplesLeft.store (0);
     m_iFadeInSamplesLeft.store (0);
+    m_blockBuffers.allocateBuffers();
 
     if (m_initialScopeBuffer == nullptr)
         m_initialScopeBuffer = std::make_unique<CZIRKRingBuffer> (1, 640);
@@ -71,51 +119,203 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
         m_pProcessor->setErrorState (21);
         newBlockSize = maxBlockSize;
     }
+    newBlockSize = juce::jmax (1, newBlockSize);
 
     engineSampleRate.store ((int) newSampleRate);
     engineSamplesPerBlock.store (newBlockSize);
     m_iFadeLength.store ((int) ((float) engineSampleRate.load() * 0.05f));
+    m_settings.sampleRate.store (engineSampleRate.load());
     m_settings.prepareModulationBuffers (newBlockSize);
-    m_settings.sampleRate.exchange (engineSampleRate.load());
-    m_settings.updateModMatrixRouting();
 
     m_blockBuffers.prepareForBlock (newBlockSize, false);
     m_blockBuffers.reserve (maxBlockSize);
+    m_poly.prepareToPlay();
     for (auto& bus : m_fxBus)
         bus.prepareToPlay (newBlockSize);
-
     for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
         m_poly.getOscillatorBank (i).prepareBlockBuffers (newBlockSize);
+    m_settings.updateModMatrixRouting();
+
+    if (auto* ps = m_settings.paramState.get())
+        m_fMasterGainTarget = decibelsToGain (valueOf (ps->m_fMasterVolumedB));
+    m_fMasterGainCurrent = m_fMasterGainTarget;
+    m_fMasterGainBlock = m_fMasterGainTarget;
+    m_iMasterGainStepsLeft = 0;
+
+    m_settings.storeTransport (false, 0.0, false, 0.0, 0.0);
 
     if (m_preparedScopeBuffer == nullptr)
         m_preparedScopeBuffer = std::make_unique<CZIRKRingBuffer> (1, 110250);
     m_pScopeBuffer.store (m_preparedScopeBuffer.get());
 
+    m_bOutputSilent.store (false);
     m_bPrepareBusy.store (false);
+}
+
+void CZIRKXperience::applyTempoChange()
+{
+    auto* ps = m_settings.paramState.get();
+    if (ps == nullptr)
+        return;
+
+    const std::atomic<float>* lfoSynch[CZIRKSettings::numLFOs] = { ps->m_bLFOSynch_LFO1, ps->m_bLFOSynch_LFO2, ps->m_bLFOSynch_LFO3,
+                                                                   ps->m_bLFOSynch_LFO4, ps->m_bLFOSynch_LFO5 };
+    for (int k = 0; k < CZIRKSettings::numLFOs; ++k)
+        if (isOn (lfoSynch[k]))
+            m_poly.initLFO (k);
+
+    const double bpm = m_settings.tempoBpm.load();
+    for (auto& bus : m_fxBus)
+    {
+        bus.setTempoBpm (bpm);
+        bus.updateTiming();
+    }
+
+    const std::atomic<float>* msegSynch[CZIRKSettings::numMSEGs] = { ps->m_bMSEGSynch_MSEG1, ps->m_bMSEGSynch_MSEG2, ps->m_bMSEGSynch_MSEG3,
+                                                                     ps->m_bMSEGSynch_MSEG4, ps->m_bMSEGSynch_MSEG5 };
+    for (int k = 0; k < CZIRKSettings::numMSEGs; ++k)
+        for (auto* data : { &m_settings.mseg[(size_t) k], &m_settings.msegEditor[(size_t) k] })
+        {
+            data->setChanged();
+            if (valueOf (msegSynch[k]) != 0.0f)
+            {
+                data->setSynch (true);
+                data->setAttackSteps ((float) data->getAttackSteps(), m_settings);
+                data->setDecaySteps ((float) data->getDecaySteps(), m_settings);
+                data->setReleaseSteps ((float) data->getReleaseSteps(), m_settings);
+            }
+            else
+            {
+                data->setSynch (false);
+            }
+        }
+
+    const std::atomic<float>* stepSynch[CZIRKSettings::numStepSeqs] = { ps->m_bStepSeqSynch_STEPSEQ1, ps->m_bStepSeqSynch_STEPSEQ2,
+                                                                        ps->m_bStepSeqSynch_STEPSEQ3 };
+    const std::atomic<float>* stepBeats[CZIRKSettings::numStepSeqs] = { ps->m_uStepSeqTimeBeats_STEPSEQ1, ps->m_uStepSeqTimeBeats_STEPSEQ2,
+                                                                        ps->m_uStepSeqTimeBeats_STEPSEQ3 };
+    const double tempo = bpm < 3.0 ? 120.0 : bpm;
+    for (int k = 0; k < CZIRKSettings::numStepSeqs; ++k)
+        if (isOn (stepSynch[k]))
+        {
+            const float period = (float) (m_settings.getTimeBeatsFactor ((int) valueOf (stepBeats[k])) * 60000.0 / tempo);
+            m_settings.stepSeq[(size_t) k].setStepSeqSpeed (period);
+            m_settings.stepSeqEditor[(size_t) k].setStepSeqSpeed (period);
+        }
+}
+
+bool CZIRKXperience::isIdle (const juce::MidiBuffer& midi) noexcept
+{
+    auto* ps = m_settings.paramState.get();
+    return m_bOutputSilent.load() && m_iFadeOutSamplesLeft.load() <= 0 && m_iFadeInSamplesLeft.load() <= 0
+        && midi.getNumEvents() == 0 && m_poly.getSynthesiser().getNumKeysHeld() == 0
+        && ! m_poly.isAnyVoiceEnvelopeActive()
+        && (ps == nullptr || valueOf (ps->m_bARPOnOff) == 0.0f || m_poly.heldNotes.isEmpty());
+}
+
+void CZIRKXperience::updateModulatorFlags()
+{
+    auto* ps = m_settings.paramState.get();
+    if (ps == nullptr)
+        return;
+
+    // Matrix source numbers: MSEG envelopes 4..8, LFOs 9..13, step sequencers 14..16.
+    for (int k = 0; k < ZIRKBlockBuffers::numLFOs; ++k)
+        m_blockBuffers.lfoNeeded[(size_t) k].store (m_settings.isModMatrixSourceUsed (9 + k));
+
+    const std::atomic<float>* sourceOn[6] = { ps->m_bOscOnOff_OscA, ps->m_bOscOnOff_OscB, ps->m_bOscOnOff_OscC,
+                                              ps->m_bOscOnOff_OscD, ps->m_bNoiseOnOff, ps->m_bSamplerOnOff };
+    const std::atomic<float>* sourceEnv[6] = { ps->m_uVCAEnv_OscA, ps->m_uVCAEnv_OscB, ps->m_uVCAEnv_OscC,
+                                               ps->m_uVCAEnv_OscD, ps->m_uVCAEnv_Noise, ps->m_uVCAEnv_Sampler };
+    const std::atomic<float>* filterOn[3] = { ps->m_bOnOff_Filter1, ps->m_bOnOff_Filter2, ps->m_bOnOff_Filter3 };
+    const std::atomic<float>* filterEnv[3] = { ps->m_uVCFEnv_Filter1, ps->m_uVCFEnv_Filter2, ps->m_uVCFEnv_Filter3 };
+    const std::atomic<float>* lfoMSEG[5] = { ps->m_uLFOMSEG_LFO1, ps->m_uLFOMSEG_LFO2, ps->m_uLFOMSEG_LFO3,
+                                             ps->m_uLFOMSEG_LFO4, ps->m_uLFOMSEG_LFO5 };
+
+    for (int m = 0; m < ZIRKBlockBuffers::numMSEGs; ++m)
+    {
+        bool needed = m_settings.isModMatrixSourceUsed (4 + m);
+        for (int s = 0; s < 6 && ! needed; ++s)
+            needed = isOn (sourceOn[s]) && (int) valueOf (sourceEnv[s], -1.0f) == m;
+        for (int f = 0; f < 3 && ! needed; ++f)
+            needed = isOn (filterOn[f]) && (int) valueOf (filterEnv[f], -1.0f) == m;
+        for (int j = 0; j < 5 && ! needed; ++j)
+            needed = (int) valueOf (lfoMSEG[j]) == m + 1 && m_blockBuffers.lfoNeeded[(size_t) j].load();
+        m_blockBuffers.msegNeeded[(size_t) m].store (needed);
+    }
+
+    for (int k = 0; k < ZIRKBlockBuffers::numStepSeqs; ++k)
+        m_blockBuffers.stepSeqNeeded[(size_t) k].store (m_settings.isModMatrixSourceUsed (14 + k));
+}
+
+void CZIRKXperience::advanceMasterGain (int n) noexcept
+{
+    // The block plays at the value one step into the ramp; the rest of the block is skipped.
+    if (m_iMasterGainStepsLeft > 0)
+    {
+        --m_iMasterGainStepsLeft;
+        if (m_iMasterGainStepsLeft > 0)
+            m_fMasterGainCurrent += m_fMasterGainStep;
+        else
+            m_fMasterGainCurrent = m_fMasterGainTarget;
+        m_fMasterGainBlock = m_fMasterGainCurrent;
+    }
+    else
+    {
+        m_fMasterGainBlock = m_fMasterGainTarget;
+    }
+
+    const int rest = n - 1;
+    if (rest >= m_iMasterGainStepsLeft)
+    {
+        m_fMasterGainCurrent = m_fMasterGainTarget;
+        m_iMasterGainStepsLeft = 0;
+    }
+    else
+    {
+        m_fMasterGainCurrent += (float) rest * m_fMasterGainStep;
+        m_iMasterGainStepsLeft -= rest;
+    }
+}
+
+void CZIRKXperience::setMasterGain (float gain, bool ramp) noexcept
+{
+    if (! ramp || m_iMasterGainRampLength <= 0)
+    {
+        m_fMasterGainCurrent = m_fMasterGainTarget = gain;
+        m_iMasterGainStepsLeft = 0;
+        return;
+    }
+    // As a linear smoother: a target within rounding of the current one is ignored.
+    if (gain == m_fMasterGainTarget)
+        return;
+    m_fMasterGainTarget = gain;
+    m_iMasterGainStepsLeft = m_iMasterGainRampLength;
+    m_fMasterGainStep = (gain - m_fMasterGainCurrent) / (float) m_iMasterGainRampLength;
 }
 
 bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
                                         bool isPlaying, double ppqPosition, bool isLooping,
                                         double ppqPositionOfLastBarStart, double bpm)
 {
-    m_settings.storeTransport (isPlaying, ppqPosition, isLooping, ppqPositionOfLastBarStart, bpm);
+    juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
 
-    // Synced effect times follow the host tempo; re-time only when it changes.
-    if (bpm != m_dTimedBpm)
-    {
-        m_dTimedBpm = bpm;
-        for (auto& bus : m_fxBus)
-        {
-            bus.setTempoBpm (bpm);
-            bus.updateTiming();
-        }
-    }
-
-    if (buffer.getNumSamples() > maxBlockSize)
+    if (n > maxBlockSize)
     {
         m_pProcessor->setErrorState (21);
         return false;
     }
+
+    // Transport; a tempo change re-times synced LFOs, effects, MSEGs and step sequencers.
+    const double previousBpm = m_settings.tempoBpm.load();
+    m_settings.storeTransport (isPlaying, ppqPosition, isLooping, ppqPositionOfLastBarStart, previousBpm);
+    if (bpm < previousBpm || bpm > previousBpm)
+    {
+        m_settings.tempoBpm.store (bpm);
+        applyTempoChange();
+    }
+    m_settings.tempoBpm.store (bpm);
 
     // A fade-out in progress finishes before the engine parks for a suspension.
     if (m_bSuspendRequested.load()
@@ -130,30 +330,129 @@ bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::
 
     swapChangedWavetables();
 
-    const int n = buffer.getNumSamples();
+    if (isIdle (midi))
+    {
+        for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+            m_poly.getOscillatorBank (i).setSoftFadeActive (false);
+        if (m_iSilentMs.load() > 2000)
+        {
+            buffer.clear();
+            applyPendingDataChanges();
+            m_iFadeOutSamplesLeft.store (0);
+            m_iFadeInSamplesLeft.store (0);
+            return false;
+        }
+    }
+
+    if (m_settings.requestedNumberOfVoices != m_settings.numberOfVoices)
+    {
+        m_settings.numberOfVoices = m_settings.requestedNumberOfVoices;
+        m_poly.updatePolyphony();
+    }
+
+    if (m_pProcessor != nullptr && m_pProcessor->getActiveEditor() != nullptr && m_pProcessor->isEditorShowing())
+        for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
+        {
+            auto& bank = m_poly.getOscillatorBank (i);
+            auto table = bank.getSoftChangedWavetable();
+            if (table == nullptr)
+                table = bank.getWavetable();
+            if (table != nullptr)
+                table->copyWtfxTablesForDisplay();
+        }
+
+    {
+        bool leading = true;
+        for (const auto m : midi)
+        {
+            if (leading && m.samplePosition < 0)
+                continue;
+            leading = false;
+            handleMidiEvent (m.data, m.numBytes, m.samplePosition);
+        }
+    }
+
+    // A host block beyond the prepared size grows the modulation buffers (rare; allocates once).
+    if (n > m_settings.inputWaveBuffer.getNumSamples())
+        m_settings.prepareModulationBuffers (n);
     m_blockBuffers.prepareForBlock (n, true);
+    updateModulatorFlags();
+    advanceMasterGain (n);
+
+    if (buffer.getNumChannels() > 0)
+    {
+        m_settings.inputWaveBuffer.copyFrom (0, 0, buffer, 0, 0, n);
+        if (m_settings.isModMatrixSourceUsed (23))
+            m_settings.calcEnvelopeFollower (n);
+    }
+
     buffer.clear();
 
-    // The voices (not built yet) render into the pool's source buffers before the busses run.
+    m_poly.processBuffer (m_blockBuffers, midi);
     for (auto& bus : m_fxBus)
         bus.processBuffer (m_blockBuffers, midi);
 
     mixToMaster (n);
     auto& master = m_blockBuffers.getMasterBuffer();
-    for (int ch = 0; ch < juce::jmin (2, numOutputChannels, buffer.getNumChannels()); ++ch)
-        buffer.copyFrom (ch, 0, master, ch, 0, n);
+    const int outChannels = juce::jmin (2, numOutputChannels, buffer.getNumChannels());
+    for (int ch = 0; ch < outChannels; ++ch)
+        buffer.copyFromWithRamp (ch, 0, master.getReadPointer (ch), n, m_fMasterGainBlock, m_fMasterGainBlock);
 
-    auto advance = [n] (std::atomic<int>& counter)
+    // Silence: an untested channel counts as sounding, so mono output never goes idle.
+    auto channelSilent = [&buffer, n] (int ch)
     {
-        const int left = counter.load();
-        if (left > 0)
-            counter.store (juce::jmax (0, left - n));
+        const auto range = buffer.findMinMax (ch, 0, n);
+        return range.getStart() >= -1.175494351e-7f && range.getEnd() <= 1.175494351e-7f;
     };
-    advance (m_iFadeOutSamplesLeft);
-    advance (m_iFadeInSamplesLeft);
+    const bool silent0 = numOutputChannels >= 1 && buffer.getNumChannels() >= 1 && channelSilent (0);
+    const bool silent1 = numOutputChannels >= 2 && buffer.getNumChannels() >= 2 && channelSilent (1);
+    if (silent0 && silent1)
+    {
+        m_bOutputSilent.store (true);
+        m_iSilentMs.fetch_add ((int) std::ceil (1000.0f / (float) juce::jmax (1, engineSampleRate.load()) * (float) n));
+        buffer.clear();
+    }
+    else
+    {
+        m_bOutputSilent.store (false);
+        m_iSilentMs.store (0);
+    }
+
+    const int fadeLength = juce::jmax (1, m_iFadeLength.load());
+    if (const int left = m_iFadeOutSamplesLeft.load(); left > 0)
+    {
+        const float from = juce::jlimit (0.0f, 1.0f, (float) left / (float) fadeLength);
+        const float to = juce::jlimit (0.0f, 1.0f, (float) (left - n) / (float) fadeLength);
+        buffer.applyGainRamp (0, n, from, to);
+        m_iFadeOutSamplesLeft.store (juce::jmax (0, left - n));
+    }
+    if (const int left = m_iFadeInSamplesLeft.load(); left > 0)
+    {
+        const float from = juce::jlimit (0.0f, 1.0f, 1.0f - (float) left / (float) fadeLength);
+        const float to = juce::jlimit (0.0f, 1.0f, 1.0f - (float) (left - n) / (float) fadeLength);
+        buffer.applyGainRamp (0, n, from, to);
+        m_iFadeInSamplesLeft.store (juce::jmax (0, left - n));
+    }
 
     applyPendingDataChanges();
     return true;
+}
+
+void CZIRKXperience::handleMidiEvent (const juce::uint8* data, int numBytes, int)
+{
+    if (data == nullptr || numBytes < 3 || (data[0] & 0xf0) != 0xb0)
+        return;
+    if (m_pProcessor != nullptr)
+        m_pProcessor->handleMidiController (data[1], data[2]);
+}
+
+void CZIRKXperience::reinitModulators()
+{
+    m_poly.updateVoiceOscillators();
+    for (int k = 0; k < CZIRKSettings::numLFOs; ++k)
+        m_poly.initLFO (k);
+    m_poly.arpResetRequested.store (true);
+    m_settings.updateModMatrixRouting();
 }
 
 bool CZIRKXperience::suspendProcessing()
@@ -215,11 +514,346 @@ void CZIRKXperience::applyPendingDataChanges()
         m_settings.arpData.setChanged();
         m_settings.arpDataEditor.clearChanged();
     }
+
+    if (auto* sound = m_poly.getSynthSound())
+        sound->applyPendingSamplerSound();
 }
 
-void CZIRKXperience::parameterChanged (const juce::String&, float)
+void CZIRKXperience::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    // The engine's reactions to its parameters arrive with the voice engine.
+    if (m_pProcessor == nullptr || ! m_pProcessor->isInitialised())
+        return;
+
+    const bool suspendRequested = m_bSuspendRequested.load();
+    const bool bulk = m_bBulkChange.load();
+    const juce::ScopedLock sl (m_engineLock);
+    dispatchParameter (parameterID, newValue, suspendRequested, bulk);
+}
+
+void CZIRKXperience::postMatrixNotice (bool updateAll, bool updateMatrix, bool updateControls, int d0, int d1)
+{
+    if (m_pProcessor != nullptr)
+        m_pProcessor->requestUIUpdate (updateAll, updateMatrix, updateControls, d0, d1);
+}
+
+void CZIRKXperience::dispatchParameter (const juce::String& id, float value, bool suspendRequested, bool bulk)
+{
+    auto* ps = m_settings.paramState.get();
+    if (ps == nullptr)
+        return;
+
+    const bool mayReinit = ! suspendRequested && ! bulk;
+    const int applied = juce::jlimit (0, CZIRKPoly::maxVoices, m_settings.numberOfVoices);
+    auto forEachVoice = [this, applied] (auto&& fn)
+    {
+        for (int i = 0; i < applied; ++i)
+            if (auto* v = m_poly.getVoice (i))
+                fn (*v);
+    };
+    auto refreshOscillators = [this, mayReinit]
+    {
+        if (mayReinit)
+            m_poly.updateVoiceOscillators();
+    };
+    auto reinitLFO = [this, mayReinit] (int k)
+    {
+        if (mayReinit)
+            m_poly.initLFO (k);
+    };
+    // The one-digit slot letter or number that ends a family id (A..D or 1..5).
+    auto bankOf = [&id]
+    {
+        return (int) (id.getLastCharacter() - 'A');
+    };
+    // The number after a prefix, read in place: automation may arrive on the audio thread.
+    auto trailing = [&id] (const char* prefix)
+    {
+        auto p = id.getCharPointer();
+        for (auto n = std::strlen (prefix); n > 0 && ! p.isEmpty(); --n)
+            ++p;
+        int number = 0;
+        while (p.isDigit())
+            number = number * 10 + (int) (p.getAndAdvance() - '0');
+        return number;
+    };
+
+    if (id == "m_uPolyMode")
+    {
+        const int mode = (int) value;
+        if (mode < 0 || mode > 3 || (float) mode != value)
+            jassertfalse;
+        m_settings.requestedNumberOfVoices = voicesForPolyMode (value);
+        return;
+    }
+    if (id == "m_fMasterVolumedB")
+    {
+        setMasterGain (decibelsToGain (value), m_poly.voicesRenderedInBlock > 0);
+        return;
+    }
+    if (id == "m_fPortamento")
+    {
+        forEachVoice ([value] (CZIRKSingleNote& v) { v.setPortamentoTime (value); });
+        refreshOscillators();
+        return;
+    }
+    if (id == "m_fMasterTune")
+    {
+        refreshOscillators();
+        return;
+    }
+    for (const char* prefix : { "m_uLFOTimeBeats_LFO", "m_bLFOPerVoice_LFO", "m_fLFOFreq_LFO", "m_uLFOWave_LFO", "m_bLFOSynch_LFO" })
+        if (id.startsWith (prefix))
+        {
+            const int k = trailing (prefix);
+            if (k >= 1 && k <= CZIRKSettings::numLFOs)
+                reinitLFO (k - 1);
+            return;
+        }
+    if (id.startsWith ("m_uOscWave_Osc") || id.startsWith ("m_iNumOscs_Osc"))
+    {
+        refreshOscillators();
+        return;
+    }
+    if (id.startsWith ("m_fOscWTPos_Osc"))
+    {
+        const int b = bankOf();
+        if (b >= 0 && b < CZIRKPoly::numOscillatorBanks)
+            m_poly.getOscillatorBank (b).raiseViewFlags();
+        return;
+    }
+    if (id.startsWith ("m_bOscOnOff_Osc"))
+    {
+        const int b = bankOf();
+        if (b >= 0 && b < CZIRKPoly::numOscillatorBanks)
+            m_poly.getOscillatorBank (b).raiseViewFlags();
+        refreshOscillators();
+        return;
+    }
+    if (id == "m_bNoiseOnOff" || id.startsWith ("m_iOscOct_Osc") || id.startsWith ("m_fOscDetune_Osc"))
+    {
+        refreshOscillators();
+        return;
+    }
+    if (id.startsWith ("m_fOscMorph_Osc"))
+    {
+        const int b = bankOf();
+        if (b >= 0 && b < CZIRKPoly::numOscillatorBanks)
+            forEachVoice ([b] (CZIRKSingleNote& v) { v.applyMorph (b); });
+        return;
+    }
+    if (id == "m_uVCAEnvMode" || id == "m_uVCFEnvMode")
+    {
+        refreshOscillators();
+        return;
+    }
+    if (id == "m_uSamplerRootKey" || id == "m_fSamplerCents")
+    {
+        if (id == "m_uSamplerRootKey")
+            if (auto pending = m_poly.getSamplerSoundChanged())
+                pending->setMidiRootNote ((int) value);
+        if (auto sound = m_poly.getSamplerSound())
+        {
+            if (id == "m_uSamplerRootKey")
+                sound->setMidiRootNote ((int) value);
+            forEachVoice ([&sound] (CZIRKSingleNote& v) { v.updateSamplerRate (sound.get(), true); });
+        }
+        return;
+    }
+    if (id == "m_bSamplerKeytrack" || id == "m_fARPSpeed")
+        return;
+    if (id == "m_bARPOnOff")
+    {
+        if (! bulk)
+            m_poly.arpResetRequested.store (true);
+        return;
+    }
+
+    // Matrix slots: report the slot's routed destination before and after the change.
+    auto matrixRow = [this, bulk] (int slot, bool recompute, bool updateMatrix, bool updateControls)
+    {
+        if (slot < 1 || slot > CZIRKSettings::numMatrixSlots)
+            return;
+        const int d0 = m_settings.slotDestination[(size_t) (slot - 1)].load();
+        int d1 = d0;
+        if (recompute && ! bulk)
+        {
+            m_settings.updateModMatrixRouting();
+            d1 = m_settings.slotDestination[(size_t) (slot - 1)].load();
+        }
+        postMatrixNotice (false, updateMatrix, updateControls, d0, d1);
+    };
+    for (const char* prefix : { "m_uModMatSrce", "m_uModMatDest" })
+        if (id.startsWith (prefix))
+        {
+            matrixRow (trailing (prefix), true, false, true);
+            return;
+        }
+    for (const char* prefix : { "m_fModMatVal", "m_uModMatPolarity" })
+        if (id.startsWith (prefix))
+        {
+            matrixRow (trailing (prefix), true, true, true);
+            return;
+        }
+    if (id.startsWith ("m_fModMatCurve"))
+    {
+        postMatrixNotice (false, true, false, -1, -1);
+        return;
+    }
+
+    // MSEG timing, on the audio-side and the editor-side copy.
+    auto bothMSEGs = [this] (int k, auto&& fn)
+    {
+        if (k < 1 || k > CZIRKSettings::numMSEGs)
+            return;
+        fn (m_settings.mseg[(size_t) (k - 1)]);
+        fn (m_settings.msegEditor[(size_t) (k - 1)]);
+    };
+    const std::atomic<float>* msegBeats[CZIRKSettings::numMSEGs] = { ps->m_uMSEGTimeBeats_MSEG1, ps->m_uMSEGTimeBeats_MSEG2,
+                                                                     ps->m_uMSEGTimeBeats_MSEG3, ps->m_uMSEGTimeBeats_MSEG4,
+                                                                     ps->m_uMSEGTimeBeats_MSEG5 };
+    if (id.startsWith ("m_fAttackSteps_MSEG") || id.startsWith ("m_fDecaySteps_MSEG") || id.startsWith ("m_fReleaseSteps_MSEG"))
+    {
+        if (m_bSuspendRequested.load())
+            return;
+        const int which = id.startsWith ("m_fAttack") ? 0 : id.startsWith ("m_fDecay") ? 1 : 2;
+        const int k = id.getTrailingIntValue();
+        bothMSEGs (k, [this, which, value] (ZIRKMSEGData& d)
+        {
+            if (which == 0)
+                d.setAttackSteps (value, m_settings);
+            else if (which == 1)
+                d.setDecaySteps (value, m_settings);
+            else
+                d.setReleaseSteps (value, m_settings);
+        });
+        return;
+    }
+    if (id.startsWith ("m_bMSEGSynch_MSEG"))
+    {
+        if (m_bSuspendRequested.load())
+            return;
+        const int k = trailing ("m_bMSEGSynch_MSEG");
+        if (k < 1 || k > CZIRKSettings::numMSEGs)
+            return;
+        const int division = (int) valueOf (msegBeats[k - 1]);
+        bothMSEGs (k, [this, value, division] (ZIRKMSEGData& d)
+        {
+            d.setChanged();
+            d.setSynch (value != 0.0f);
+            d.setTimeBeats (division);
+            if (value != 0.0f)
+            {
+                const float attack = d.convertTimeToSteps (d.getAttackTime(), m_settings);
+                const float decay = d.convertTimeToSteps (d.getDecayTime(), m_settings);
+                const float release = d.convertTimeToSteps (d.getReleaseTime(), m_settings);
+                d.setAttackSteps (attack, m_settings);
+                d.setDecaySteps (decay, m_settings);
+                d.setReleaseSteps (release, m_settings);
+            }
+        });
+        return;
+    }
+    if (id.startsWith ("m_uMSEGTimeBeats_MSEG"))
+    {
+        if (m_bSuspendRequested.load())
+            return;
+        const int k = trailing ("m_uMSEGTimeBeats_MSEG");
+        if (k < 1 || k > CZIRKSettings::numMSEGs)
+            return;
+        const bool synced = m_settings.mseg[(size_t) (k - 1)].getSynch();
+        bothMSEGs (k, [this, value, synced] (ZIRKMSEGData& d)
+        {
+            d.setTimeBeats ((int) value);
+            d.setChanged();
+            if (synced)
+            {
+                d.setAttackSteps (d.getAttackSteps(), m_settings);
+                d.setDecaySteps (d.getDecaySteps(), m_settings);
+                d.setReleaseSteps (d.getReleaseSteps(), m_settings);
+            }
+        });
+        return;
+    }
+    if (id.startsWith ("m_fAttackTime_MSEG") || id.startsWith ("m_fDecayTime_MSEG") || id.startsWith ("m_fReleaseTime_MSEG"))
+    {
+        if (m_bSuspendRequested.load())
+            return;
+        const int which = id.startsWith ("m_fAttack") ? 0 : id.startsWith ("m_fDecay") ? 1 : 2;
+        const int k = id.getTrailingIntValue();
+        bothMSEGs (k, [which, value] (ZIRKMSEGData& d)
+        {
+            if (which == 0)
+                d.setAttackTime (value);
+            else if (which == 1)
+                d.setDecayTime (value);
+            else
+                d.setReleaseTime (value);
+        });
+        return;
+    }
+    if (id.startsWith ("m_fSustainLevel_MSEG"))
+    {
+        if (m_bSuspendRequested.load())
+            return;
+        bothMSEGs (trailing ("m_fSustainLevel_MSEG"), [value] (ZIRKMSEGData& d) { d.setSustainLevelExternal (value * 0.01); });
+        return;
+    }
+
+    // Step sequencers.
+    const std::atomic<float>* stepSynch[CZIRKSettings::numStepSeqs] = { ps->m_bStepSeqSynch_STEPSEQ1, ps->m_bStepSeqSynch_STEPSEQ2,
+                                                                        ps->m_bStepSeqSynch_STEPSEQ3 };
+    const std::atomic<float>* stepBeats[CZIRKSettings::numStepSeqs] = { ps->m_uStepSeqTimeBeats_STEPSEQ1, ps->m_uStepSeqTimeBeats_STEPSEQ2,
+                                                                        ps->m_uStepSeqTimeBeats_STEPSEQ3 };
+    const std::atomic<float>* stepSpeed[CZIRKSettings::numStepSeqs] = { ps->m_fStepSeqSpeed_STEPSEQ1, ps->m_fStepSeqSpeed_STEPSEQ2,
+                                                                        ps->m_fStepSeqSpeed_STEPSEQ3 };
+    const std::atomic<float>* stepGlide[CZIRKSettings::numStepSeqs] = { ps->m_fGlide_STEPSEQ1, ps->m_fGlide_STEPSEQ2, ps->m_fGlide_STEPSEQ3 };
+    const std::atomic<float>* stepGate[CZIRKSettings::numStepSeqs] = { ps->m_fGate_STEPSEQ1, ps->m_fGate_STEPSEQ2, ps->m_fGate_STEPSEQ3 };
+    auto stepIndex = [&id] { return id.getTrailingIntValue() - 1; };
+    auto bothSpeeds = [this] (int s, float period)
+    {
+        m_settings.stepSeq[(size_t) s].setStepSeqSpeed (period);
+        m_settings.stepSeqEditor[(size_t) s].setStepSeqSpeed (period);
+    };
+    auto syncedPeriod = [this, &stepBeats] (int s)
+    {
+        return (float) m_settings.getMillisecondsForTimeBeats ((int) valueOf (stepBeats[s]));
+    };
+    if (id.startsWith ("m_fGlide_STEPSEQ") || id.startsWith ("m_fGate_STEPSEQ"))
+    {
+        const int s = stepIndex();
+        if (s < 0 || s >= CZIRKSettings::numStepSeqs)
+            return;
+        if (id.startsWith ("m_fGlide"))
+            m_settings.stepSeqEditor[(size_t) s].setStepSeqGlide (valueOf (stepGlide[s]));
+        else
+            m_settings.stepSeqEditor[(size_t) s].setStepSeqGate (valueOf (stepGate[s]));
+        return;
+    }
+    if (id.startsWith ("m_bStepSeqSynch_STEPSEQ") || id.startsWith ("m_fStepSeqSpeed_STEPSEQ")
+        || id.startsWith ("m_uStepSeqTimeBeats_STEPSEQ"))
+    {
+        const int s = stepIndex();
+        if (s < 0 || s >= CZIRKSettings::numStepSeqs)
+            return;
+        const bool synced = isOn (stepSynch[s]);
+        if (id.startsWith ("m_bStepSeqSynch"))
+            bothSpeeds (s, synced ? syncedPeriod (s) : valueOf (stepSpeed[s]));
+        else if (id.startsWith ("m_fStepSeqSpeed"))
+        {
+            if (valueOf (stepSynch[s]) == 0.0f)
+                bothSpeeds (s, valueOf (stepSpeed[s]));
+        }
+        else if (synced)
+            bothSpeeds (s, syncedPeriod (s));
+        return;
+    }
+    if (id.startsWith ("m_fCustomModulator"))
+    {
+        const int k = trailing ("m_fCustomModulator");
+        if (k >= 1 && k <= CZIRKPoly::numCustomModulators)
+            m_poly.customModulators[k - 1].setTargetValue (value * 0.01f);
+        return;
+    }
 }
 
 void CZIRKXperience::mixToMaster (int numSamples)

@@ -16,7 +16,9 @@
 class ZIRKAudioProcessor;
 
 // The synth engine: builds every parameter through its parameter builders (it is the creating
-// effect with bus number 0) and renders each block. No voices exist yet: it renders silence.
+// effect with bus number 0) and renders each block: transport, suspension, idle detection,
+// polyphony, MIDI controller mapping, the voices, the three busses, the master mix and ramp,
+// the fades and the end-of-block take-over of edited data.
 class CZIRKXperience : public CZIRKEffect
 {
 public:
@@ -42,6 +44,10 @@ public:
     // Audio thread: take handed-over wavetables at the block start, commit editor data at its end.
     void swapChangedWavetables();
     void applyPendingDataChanges();
+    // After a modulation drag (message thread): voices, LFOs, arpeggiator and matrix routing.
+    void reinitModulators();
+    // One MIDI event of the block, before rendering: MIDI learn and controller mapping.
+    void handleMidiEvent (const juce::uint8* data, int numBytes, int samplePosition);
 
     // While set, parameter changes skip their per-change rebuilds (a bulk reset does them once).
     void setBulkChange (bool active) noexcept { m_bBulkChange.store (active); }
@@ -58,6 +64,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&, int) override {}
 
     CZIRKSettings& getSettings() { return m_settings; }
+    const CZIRKSettings& getSettings() const { return m_settings; }
     CZIRKParamState* getParamState() const { return m_settings.paramState.get(); }
     CZIRKPoly& getPoly() { return m_poly; }
     CZIRKFXBus& getFXBus (int busIndex) { return m_fxBus[juce::jlimit (0, numFXBusses - 1, busIndex)]; }
@@ -74,6 +81,18 @@ public:
     std::atomic<int> m_iFadeOutSamplesLeft { 0 };
     std::atomic<int> m_iFadeInSamplesLeft { 0 };
     std::atomic<int> m_iFadeLength { 2000 };
+    // Program-change bank 0..3 (A..D) that the synthesiser's program change reads.
+    std::atomic<int> m_iProgramChangeBank { 0 };
+
+    // Idle detection: the last block was silent, and for how long.
+    bool isOutputSilent() const noexcept { return m_bOutputSilent.load(); }
+    int getSilentMs() const noexcept { return m_iSilentMs.load(); }
+
+    // Master gain ramp (audio thread; parameterChanged sets the target).
+    float getMasterGainBlock() const noexcept { return m_fMasterGainBlock; }
+    float getMasterGainTarget() const noexcept { return m_fMasterGainTarget; }
+    int getMasterGainStepsLeft() const noexcept { return m_iMasterGainStepsLeft; }
+    int getMasterGainRampLength() const noexcept { return m_iMasterGainRampLength; }
 
 private:
     CZIRKSettings m_settings;
@@ -87,12 +106,29 @@ private:
     std::atomic<bool> m_bSuspendAcknowledged { false };
     std::atomic<bool> m_bPrepareBusy { false };
     std::atomic<bool> m_bBulkChange { false };
+    std::atomic<bool> m_bOutputSilent { false };
+    std::atomic<int> m_iSilentMs { 0 };
+    juce::CriticalSection m_engineLock;
+
+    float m_fMasterGainBlock = 1.0f;
+    float m_fMasterGainCurrent = 1.0f;
+    float m_fMasterGainTarget = 1.0f;
+    int m_iMasterGainStepsLeft = 0;
+    float m_fMasterGainStep = 0.0f;
+    int m_iMasterGainRampLength = 882;
+
+    void applyTempoChange();
+    void updateModulatorFlags();
+    void advanceMasterGain (int numSamples) noexcept;
+    void setMasterGain (float gain, bool ramp) noexcept;
+    bool isIdle (const juce::MidiBuffer& midi) noexcept;
+    // The matrix-change notice: request, update-all, matrix, parameter controls; two destinations.
+    void postMatrixNotice (bool updateAll, bool updateMatrix, bool updateControls, int d0, int d1);
+    void dispatchParameter (const juce::String& id, float value, bool suspendRequested, bool bulk);
     // Both FIFOs live as long as the engine, so a writer holding the old pointer stays safe.
     std::unique_ptr<CZIRKRingBuffer> m_initialScopeBuffer, m_preparedScopeBuffer;
     std::atomic<CZIRKRingBuffer*> m_pScopeBuffer { nullptr };
     std::int64_t m_iInitialSampleRate = 44100;
-    // Host tempo the busses' synced effects were last timed for (audio thread only).
-    double m_dTimedBpm = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKXperience)
 };

@@ -104,12 +104,25 @@ void ZIRKBlockBuffers::reserve (int maxSamples)
 
     const juce::ScopedWriteLock scoped (lock);
     const int keep = juce::jmax (1, largestBlockSize);
-    forEachSumBuffer ([maxSamples, keep] (std::unique_ptr<juce::AudioBuffer<float>>& b)
+    auto reserveTo = [keep] (int samples)
     {
-        if (maxSamples > b->getNumSamples())
+        return [samples, keep] (std::unique_ptr<juce::AudioBuffer<float>>& b)
         {
-            b->setSize (2, maxSamples, true, true, true);
-            b->setSize (2, keep, true, true, true);
-        }
-    });
+            if (samples > b->getNumSamples())
+            {
+                b->setSize (2, samples, true, true, true);
+                b->setSize (2, keep, true, true, true);
+            }
+        };
+    };
+
+    forEachSumBuffer (reserveTo (maxSamples));
+
+    const auto voiceReserve = reserveTo (juce::jmin (maxSamples, voiceReserveSamples));
+    for (auto& group : voiceSources)
+        for (auto& b : group)
+            voiceReserve (b);
+    for (auto& group : voiceFilters)
+        for (auto& b : group)
+            voiceReserve (b);
 }

@@ -28,6 +28,7 @@ public:
     static constexpr int numLFOs = 5;
     static constexpr int numStepSeqs = 3;
     static constexpr int activitySize = 32768;  // one byte per sample of the largest block
+    static constexpr int voiceReserveSamples = 4096;
 
     ZIRKBlockBuffers() = default;
 
@@ -37,9 +38,9 @@ public:
     // numSamples samples of every buffer that is not already clear.
     void prepareForBlock (int numSamples, bool avoidReallocating);
     // Reserves memory for blocks up to maxSamples without changing the sizes, so that a later,
-    // larger block grows the sums, busses and master in place instead of allocating on the audio
-    // thread. The 288 per-voice buffers are not reserved (75 MB at 32768 samples): they grow
-    // only when a host sends a block larger than the one it prepared for.
+    // larger block grows the buffers in place instead of allocating on the audio thread. The 288
+    // per-voice buffers are reserved only up to voiceReserveSamples (75 MB at 32768 samples would
+    // dwarf the rest of the instance); a host block beyond that grows them once.
     void reserve (int maxSamples);
 
     int getCurrentBlockSize() const noexcept { return currentBlockSize; }

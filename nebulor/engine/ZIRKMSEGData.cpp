@@ -470,9 +470,12 @@ void ZIRKMSEGData::calcTimesFromPoints()
             else
                 decay += w;
         }
+        // Times the points give back within rounding keep their stored value, so a patch
+        // restores to exactly the times it was saved with.
         auto update = [this] (std::atomic<double>& time, std::atomic<double>& ext, double value)
         {
-            if (value != time.load())
+            const double current = time.load();
+            if (std::abs (value - current) > 1.0e-9 * std::max (1.0, std::abs (current)))
             {
                 time = value;
                 ext = value;

@@ -24,6 +24,18 @@ public:
     ZIRKSamplerSound::Ptr getChangedSamplerSound() const;
 
     void clearChangedSamplerSounds();
+    // The same, and marks the sound changed so the next hand-over takes the (now empty) list.
+    void clearSamplerSoundChanged();
+
+    // Raw element 0 of the current / handed-over list, or null. For the audio thread, which
+    // only reads them between the engine's suspensions of patch loads.
+    ZIRKSamplerSound* getSamplerSound() const noexcept;
+    ZIRKSamplerSound* getSamplerSoundChanged() const noexcept;
+
+    // Audio thread, end of block: takes the handed-over sound's pending changes and, when anything
+    // changed, plays a fresh copy of it (or nothing when none was handed over). Skips the block
+    // when the message thread holds the list.
+    void applyPendingSamplerSound();
     void setChanged (bool isChanged) noexcept { changed.store (isChanged); }
     bool isChanged() const noexcept { return changed.load(); }
 

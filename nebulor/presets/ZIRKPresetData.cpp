@@ -288,12 +288,15 @@ void ZIRKPresetData::insertProgramChangeEntry (const juce::String& path, int ban
     if (! isValidBank (bank))
         return;
 
-    auto& entries = programChangeBanks[(size_t) bank];
-    if (entries.contains (path) || position < 0 || position > entries.size()
-        || position > maxProgramChangeInsertPosition)
-        return;
+    {
+        const juce::ScopedLock sl (lock);
+        auto& entries = programChangeBanks[(size_t) bank];
+        if (entries.contains (path) || position < 0 || position > entries.size()
+            || position > maxProgramChangeInsertPosition)
+            return;
 
-    entries.insert (position, path);
+        entries.insert (position, path);
+    }
     treeChanged.store (true);
     writeSettingsIfInitialised();
 }
@@ -303,14 +306,17 @@ void ZIRKPresetData::moveProgramChangeEntry (int sourceBank, int targetBank, int
     if (! isValidBank (sourceBank) || ! isValidBank (targetBank))
         return;
 
-    auto& source = programChangeBanks[(size_t) sourceBank];
-    auto& target = programChangeBanks[(size_t) targetBank];
+    {
+        const juce::ScopedLock sl (lock);
+        auto& source = programChangeBanks[(size_t) sourceBank];
+        auto& target = programChangeBanks[(size_t) targetBank];
 
-    const auto text = source[sourcePosition];
-    if (sourcePosition >= 0 && sourcePosition < source.size())
-        source.remove (sourcePosition);
+        const auto text = source[sourcePosition];
+        if (sourcePosition >= 0 && sourcePosition < source.size())
+            source.remove (sourcePosition);
 
-    target.insert (targetPosition, text);
+        target.insert (targetPosition, text);
+    }
     treeChanged.store (true);
     writeSettingsIfInitialised();
 }
@@ -320,15 +326,18 @@ void ZIRKPresetData::swapProgramChangeEntries (int bankA, int bankB, int positio
     if (! isValidBank (bankA) || ! isValidBank (bankB))
         return;
 
-    auto& a = programChangeBanks[(size_t) bankA];
-    auto& b = programChangeBanks[(size_t) bankB];
-    const auto textA = a[positionA];
-    const auto textB = b[positionB];
+    {
+        const juce::ScopedLock sl (lock);
+        auto& a = programChangeBanks[(size_t) bankA];
+        auto& b = programChangeBanks[(size_t) bankB];
+        const auto textA = a[positionA];
+        const auto textB = b[positionB];
 
-    a.remove (positionA);
-    a.insert (positionA, textB);
-    b.remove (positionB);
-    b.insert (positionB, textA);
+        a.remove (positionA);
+        a.insert (positionA, textB);
+        b.remove (positionB);
+        b.insert (positionB, textA);
+    }
 
     treeChanged.store (true);
     writeSettingsIfInitialised();
@@ -339,9 +348,12 @@ void ZIRKPresetData::removeProgramChangeEntry (int bank, int position)
     if (! isValidBank (bank))
         return;
 
-    auto& entries = programChangeBanks[(size_t) bank];
-    if (position >= 0 && position < entries.size())
-        entries.remove (position);
+    {
+        const juce::ScopedLock sl (lock);
+        auto& entries = programChangeBanks[(size_t) bank];
+        if (position >= 0 && position < entries.size())
+            entries.remove (position);
+    }
 
     treeChanged.store (true);
     writeSettingsIfInitialised();
@@ -357,6 +369,7 @@ void ZIRKPresetData::setProgramChangeBank (int bank, const juce::StringArray& li
     if (! isValidBank (bank))
         return;
 
+    const juce::ScopedLock sl (lock);
     auto& entries = programChangeBanks[(size_t) bank];
     entries = list;
     if (entries.size() > maxProgramChangeBankSize)
@@ -392,11 +405,15 @@ int ZIRKPresetData::getProgramChangeListIndex (int bank, int position) const
     if (! isValidBank (bank))
         return -1;
 
+    // Called from the audio thread: a library busy with a scan or an edit drops the change.
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+        return -1;
+
     const auto& entries = programChangeBanks[(size_t) bank];
     if (position < 0 || position >= entries.size())
         return -1;
 
-    const juce::ScopedLock sl (lock);
     const int index = getIndexInPresetArray (entries[position]);
     return index >= 0 ? presetArray.getUnchecked (index)->listIndex : -1;
 }

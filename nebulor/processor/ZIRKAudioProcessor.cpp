@@ -201,13 +201,6 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
-    for (const auto metadata : midi)
-    {
-        const auto message = metadata.getMessage();
-        if (message.isController())
-            handleMidiController (message.getControllerNumber(), message.getControllerValue());
-    }
-
     bool isPlaying = false, isLooping = false;
     double ppqPosition = 0.0, ppqPositionOfLastBarStart = 0.0, bpm = 0.0;
     if (auto* hostPlayHead = getPlayHead())
@@ -915,7 +908,7 @@ void ZIRKAudioProcessor::initializeToDefaults()
     poly.updateVoiceOscillators();
     for (int lfo = 0; lfo < CZIRKSettings::numLFOs; ++lfo)
         poly.initLFO (lfo);
-    poly.m_bArpResetRequested.store (true);
+    poly.arpResetRequested.store (true);
     settings.updateModMatrixRouting();
 
     for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
@@ -1489,11 +1482,11 @@ void ZIRKAudioProcessor::toggleNoteHold()
     const bool hold = ! m_noteHold.load();
     m_noteHold.store (hold);
     auto& poly = m_engine.getPoly();
-    poly.m_bHoldNotes.store (hold);
+    poly.hold.store (hold);
     if (! hold)
     {
         poly.stopAllNotes (true);
-        poly.m_bReleaseHeldNotes.store (true);
+        poly.arpResetRequested.store (true);
     }
 }
 

@@ -151,6 +151,8 @@ public:
     int getMPEMode() const { return m_mpeMode; }
     void setBendRange (int range);
     int getBendRange() { return m_engine.getSettings().bendRange; }
+    // The user's per-voice (MPE) pitch-bend range in semitones.
+    int getPitchBendRange() const noexcept { return m_engine.getSettings().bendRange; }
     void setUserTuningFile (const juce::String& path);
     juce::String getUserTuningFile() const;
     void setUIFontSize (int size);

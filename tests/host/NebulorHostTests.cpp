@@ -106,9 +106,12 @@ TEST_F (HostedNebulor, NamesAndTextsReachTheHost)
     EXPECT_FLOAT_EQ (hosted->getValueForText ("Mono"), 0.0f);
 }
 
-TEST_F (HostedNebulor, RendersSilence)
+TEST_F (HostedNebulor, PlaysThePhraseOnceAHostHasPreparedIt)
 {
+    plugin->prepareToPlay (48000.0, 512);
     auto audio = plughost::render (*plugin, plughost::builtInPhrase(), 48000.0, 512, 1.0);
+    plugin->releaseResources();
     EXPECT_EQ (plughost::countNonFinite (audio), 0);
-    EXPECT_EQ (audio.getMagnitude (0, audio.getNumSamples()), 0.0f);
+    EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.01f);
+    EXPECT_LE (audio.getMagnitude (0, audio.getNumSamples()), 4.0f);
 }

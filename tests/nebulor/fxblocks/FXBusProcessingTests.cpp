@@ -290,13 +290,19 @@ TEST (ZIRKBlockBuffersPool, GrowsToTheLargestBlockInReservedMemoryAndClearsPerBl
     EXPECT_EQ (pool.getLargestBlockSize(), 512);
     EXPECT_EQ (pool.getMasterBuffer().getNumSamples(), 512);
 
+    // Up to the per-voice reserve every buffer grows in place; beyond it only the per-voice
+    // buffers allocate, once.
     size_t allocations = 0;
     {
         testsupport::ScopedAllocationCounter counter;
-        pool.prepareForBlock (CZIRKXperience::maxBlockSize, true);
+        pool.prepareForBlock (ZIRKBlockBuffers::voiceReserveSamples, true);
         allocations = counter.allocations();
     }
     EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (pool.getVoiceSourceBuffer (5, 31).getNumSamples(), ZIRKBlockBuffers::voiceReserveSamples);
+
+    pool.prepareForBlock (CZIRKXperience::maxBlockSize, true);
+    EXPECT_EQ (pool.getVoiceFilterBuffer (2, 31).getNumSamples(), CZIRKXperience::maxBlockSize);
     EXPECT_EQ (pool.getLargestBlockSize(), CZIRKXperience::maxBlockSize);
     EXPECT_EQ (pool.getCurrentBlockSize(), CZIRKXperience::maxBlockSize);
 

@@ -4,6 +4,8 @@
 
 #include "platform/Random15.h"
 
+#include <thread>
+
 using namespace patchtest;
 
 namespace
@@ -42,6 +44,7 @@ juce::XmlElement* paramElement (juce::XmlElement& root, const juce::String& id)
             return child;
     return nullptr;
 }
+void restoreFreshAndEditedChunks();
 } // namespace
 
 TEST (NebulorPatchXml, FreshInstanceWritesHeaderEveryParameterAndSixteenChunkElements)
@@ -106,6 +109,16 @@ TEST (NebulorPatchXml, NumbersUseSixSignificantDigits)
 
 TEST (NebulorStateChunk, FreshAndEditedChunksRestoreIntoAFreshInstanceUnchanged)
 {
+    // Hosts restore state on their message thread, which never renders; this test thread may
+    // have rendered blocks in earlier tests and so count as an audio thread.
+    std::thread messageThread ([] { restoreFreshAndEditedChunks(); });
+    messageThread.join();
+}
+
+namespace
+{
+void restoreFreshAndEditedChunks()
+{
     auto source = makeProcessor();
     const auto fresh = stateOf (*source);
     {
@@ -151,6 +164,7 @@ TEST (NebulorStateChunk, FreshAndEditedChunksRestoreIntoAFreshInstanceUnchanged)
     EXPECT_EQ (target->getPresetData().getCurrentPreset().name, "Edited");
     EXPECT_TRUE (target->getPresetData().getCurrentPreset().mpePreset);
 }
+} // namespace
 
 TEST (NebulorStateChunk, EachAcceptedVersionLoadsAndOthersChangeNothing)
 {

@@ -78,7 +78,9 @@ TEST_F (ModMatrix, UnroutedAndZeroAmountDestinations)
 
     // Routed, but the amount has gone to 0 before the caches followed: clamped, flag untouched.
     route (1, modWheelSource, oscGainA, 40.0f);
+    processor->getEngine().setBulkChange (true);
     set (ZIRKModMatrixSlot::valueId (1), 0.0f);
+    processor->getEngine().setBulkChange (false);
     EXPECT_EQ (settings->getParameterValueWithMatrixModulation (&outside, oscGainA, &c, &flag), 200.0f);
     EXPECT_FALSE (flag);
 

@@ -1,0 +1,219 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "nebulor/engine/CZIRKOscillator.h"
+#include "nebulor/engine/CZIRKVca.h"
+#include "nebulor/engine/CZIRKVcf.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
+#include "nebulor/engine/ZIRKSamplerGrain.h"
+#include "nebulor/engine/ZIRKSamplerSound.h"
+#include "nebulor/engine/ZIRKSynthesiserVoice.h"
+
+class CZIRKParamState;
+class CZIRKPoly;
+class CZIRKSettings;
+class ZIRKBlockBuffers;
+
+// One voice of the wavetable synth: four unison wavetable banks, noise, the granular sampler,
+// five per-voice LFOs, the amplifier with its five MSEG envelopes and three filters. Created
+// once per voice number by the container; everything below runs on the audio thread under the
+// synthesiser's lock unless said otherwise.
+class CZIRKSingleNote : public ZIRKSynthesiserVoice
+{
+public:
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using WaveTablePtr = std::shared_ptr<CZIRKWaveTable>;
+
+    static constexpr int numBanks = 4;
+    static constexpr int numSources = 6;   // banks A..D, noise, sampler
+    static constexpr int noiseSource = 4;
+    static constexpr int samplerSource = 5;
+    static constexpr int numFilters = 3;
+    static constexpr int numLFOs = 5;
+    static constexpr int numEnvelopes = CZIRKVca::numEnvelopes;
+    static constexpr int maxUnison = CZIRKOscillator::maxSlots;
+    // Grains are reserved once; a voice never holds more (the audio thread never grows the list).
+    static constexpr int grainCapacity = 1024;
+
+    CZIRKSingleNote (CZIRKSettings* settings, CZIRKPoly* poly, int voiceNumber);
+    ~CZIRKSingleNote() override;
+
+    // Voice slots called by the synthesiser
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound, int currentPitchWheelPosition,
+                    bool legato) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newPitchWheelValue, bool isGlobal) override;
+    void controllerMoved (int controllerNumber, int newControllerValue) override;
+    void aftertouchChanged (int newAftertouchValue) override;
+    void channelPressureChanged (int newChannelPressureValue) override;
+    void renderNextBlock (ZIRKBlockBuffers& buffers, int startSample, int numSamples) override;
+    bool isPlayingButReleased() const override;
+    void clearCurrentNote() override;
+
+    // Called by the synthesiser right after startNote.
+    void prepareGlide (int fromNote, bool noGlide);
+
+    // Set-up, called by the container (init and resetVoiceState also off the audio thread while
+    // the engine is parked).
+    void init();
+    void resetVoiceState();
+    void resetSmoothers();
+    void updateOscillatorBanks();
+    void setPortamentoTime (float ms);
+    void applyMorph (int bank);
+    void releaseWavetables();
+
+    // The block pool whose MSEG activity bytes isSoundingInBlock reads; renderNextBlock also
+    // remembers the pool it was given.
+    void setBlockBuffers (ZIRKBlockBuffers* pool) noexcept { blockBuffers = pool; }
+    bool isSoundingInBlock (int startSample, int numSamples) const noexcept;
+    bool isSoundingInBlock (const ZIRKBlockBuffers& pool, int startSample, int numSamples) const noexcept;
+    int getActiveSourceCount() const noexcept { return activeSourceCount.load(); }
+    int getTotalUnisonCount() const noexcept { return totalUnisonCount; }
+    bool isEnvelopeActive (int k) const noexcept;
+
+    // Sampler oscillator
+    void addGrain (double delay, double pitchOffset);
+    void renderSampler (juce::AudioBuffer<float>& output, int startSample, int numSamples);
+    void updateSamplerRate (ZIRKSamplerSound* sound, bool restartGlide);
+
+    // Read by the synthesiser, the filter routing and the editor
+    CZIRKVcf* getFilter (int index) noexcept
+    {
+        return index >= 0 && index < numFilters ? filters[(size_t) index].get() : nullptr;
+    }
+    CZIRKOscillator& getLFO (int k) noexcept { return lfos[k]; }
+    CZIRKOscillator& getPitchGenerator (int bank) noexcept { return pitchGenerators[bank]; }
+    CZIRKOscillator& getNoiseGenerator() noexcept { return noiseGenerator; }
+    float getWavetablePosition (int bank) const noexcept { return wtPosition[(size_t) bank].load(); }
+    float getPhaseOffset (int bank) const noexcept { return phaseOffsetDisplay[(size_t) bank].load(); }
+    int getPreviousUnisonCount (int bank) const noexcept { return previousUnisonCount[(size_t) bank].load(); }
+    size_t getGrainCount() const noexcept { return grains.size(); }
+    const std::vector<ZIRKSamplerGrain>& getGrains() const noexcept { return grains; }
+    double getSamplerRate() const noexcept { return samplerRate; }
+
+    CZIRKSettings* settings = nullptr;
+    CZIRKPoly* poly = nullptr;
+    std::array<std::unique_ptr<CZIRKVcf>, numFilters> filters;
+    CZIRKVca vca;
+
+    // The ten generators: bank pitch generators A..D (mode 7), noise (mode 4), LFO 1..5.
+    CZIRKOscillator pitchGenerators[numBanks];
+    CZIRKOscillator noiseGenerator;
+    CZIRKOscillator lfos[numLFOs];
+
+    std::vector<ZIRKSamplerGrain> grains;
+    double samplerRate = 0.0;
+    int samplerGrainClock = 0;
+    int samplerSampleTotal = 0;
+    int samplerNote = 0;
+    int64_t noteStartTime = 0;   // wall clock, ms since 1970
+    int noteVelocity = 0;        // as passed to startNote, 0..127
+    int playingNote = 0;
+    int playingVelocity = 0;
+
+    // Per-bank render state.
+    struct BankState
+    {
+        WaveTablePtr current, incoming;
+        bool fading = false, fadeDone = false;
+        int controlCounter = 0;
+        int segmentCounter = 0;
+        int crossfadeLength = 0;
+        bool startFlag1 = false, startFlag2 = false;
+        bool pitchMoving = false;
+        bool wtfxChanged = false;
+        int lastWtfxType = 0;
+        int unisonCount = 0;
+        float positionAtStart = 0.0f;
+        float position = 0.0f;     // the value handed to the wavetable
+        float wtfxAmount = 0.0f;
+        int positionRampLength = -1;
+        Smoother positionSmoother, wtfxSmoother, phaseSmoother, pitchModSmoother, centsSmoother;
+    };
+    std::array<BankState, numBanks> bankState;
+    std::array<std::atomic<float>, numBanks> wtPosition {};
+    std::array<std::atomic<float>, numBanks> phaseOffsetDisplay {};
+    std::array<int, numBanks> wtfxType {};
+    std::array<float, numBanks> spread {};
+    float unisonSpacing[numBanks][maxUnison + 1] {};
+    float unisonRatio[numBanks][maxUnison] {};
+    std::array<std::atomic<int>, numBanks> previousUnisonCount {};
+    std::atomic<int> activeSourceCount { 0 };
+    int totalUnisonCount = 0;
+
+    juce::AudioBuffer<float> gainBuffer, crossfadeBuffer;   // per-sample voice gain; incoming table of a crossfade
+
+    Smoother voiceGainSmoother;
+    std::array<Smoother, numSources> gainSmoothers, panSmoothers;
+    Smoother samplerCentsSmoother, samplerPitchModSmoother, samplerGlideSmoother;
+
+    uint8_t firstBlock = 1;
+    std::array<uint8_t, numFilters> filterSilent { { 1, 1, 1 } };
+    float pitchWheelRatio = 1.0f;
+
+private:
+    static void buildUnisonSpacing (float* table, int m) noexcept;
+    void setUnisonDetune (int bank, float detune, bool applyNow);
+    void beginNote (bool legato);
+    void resetBankMemories() noexcept;
+    ZIRKSamplerSound* currentSamplerSound() const noexcept;
+    float modulated (const std::atomic<float>* value, int destination, int sample, bool* modulatedFlag = nullptr) noexcept;
+    float param (const std::atomic<float>* value, float fallback = 0.0f) const noexcept;
+
+    // Bank rendering
+    void setMorphRamp (int bank, float morph);
+    void updateBankPhaseAndMorph (int bank, int startSample);
+    void renderBank (int bank, juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                     ZIRKBlockBuffers& pool);
+    int writeBankPhases (int bank, int from, int limit, bool& wrapped) noexcept;
+    void recomputeBankFrequencies (int bank);
+    bool updateBankControl (int bank, int sample, bool forced, bool fxChanged);
+    bool updateBankPitch (int bank, int samples, int sample, bool jump, bool forcedRefresh);
+    void renderBankSegment (int bank, juce::AudioBuffer<float>& output, int from, int to, bool invert);
+    void applyGainAndPan (juce::AudioBuffer<float>& buffer, int source, int startSample, int numSamples,
+                          float gainFactor);
+    int samplerEndIndex (const ZIRKSamplerSound& sound, float loopRange) const noexcept;
+    void fadeOutAllSamplerGrains();
+    void applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, int startSample, int numSamples);
+
+    // Raw parameter values, bound once so the audio thread never looks an id up.
+    using Value = const std::atomic<float>*;
+    struct BankParams
+    {
+        Value numOscs = nullptr, octave = nullptr, cents = nullptr, detune = nullptr, gain = nullptr, pan = nullptr,
+              phase = nullptr, wtPos = nullptr, morph = nullptr, spread = nullptr, inverter = nullptr,
+              retrig = nullptr, onOff = nullptr, wtfx = nullptr, wtfxValue = nullptr, vcaEnv = nullptr;
+    };
+    struct Params
+    {
+        Value legatoMode = nullptr, portamento = nullptr, masterTune = nullptr, pitchMod = nullptr, voiceGain = nullptr;
+        BankParams bank[numBanks];
+        Value noiseOnOff = nullptr, noiseGain = nullptr, noisePan = nullptr, noiseEnv = nullptr;
+        Value samplerOnOff = nullptr, samplerPoly = nullptr, samplerKeytrack = nullptr, samplerLoop = nullptr,
+              samplerLoopOnly = nullptr, samplerPingpong = nullptr, samplerCents = nullptr, samplerGain = nullptr,
+              samplerPan = nullptr, grainInteronset = nullptr, grainRandom = nullptr, grainShape = nullptr,
+              loopRange = nullptr, samplerEnv = nullptr;
+        Value lfoRetrig[numLFOs] {}, lfoPerVoice[numLFOs] {}, lfoWave[numLFOs] {};
+    };
+    void bindParameters();
+
+    Params p;
+    const CZIRKParamState* boundState = nullptr;
+    ZIRKBlockBuffers* blockBuffers = nullptr;
+    bool noiseCounted = false;
+    bool voiceGainWritten = false;
+    int currentInterval[numBanks] {};
+    bool offsetsPositive[numBanks] {};
+    std::vector<float> phaseOffsets;   // per block sample, the bank being rendered
+
+    JUCE_DECLARE_NON_COPYABLE (CZIRKSingleNote)
+};

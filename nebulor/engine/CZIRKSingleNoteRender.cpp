@@ -1,0 +1,742 @@
+#include "nebulor/engine/CZIRKSingleNote.h"
+
+#include "nebulor/engine/CZIRKParamState.h"
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/engine/CZIRKWaveTableEffects.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int pitchModDestination = 1;
+constexpr int voiceGainDestination = 2;
+constexpr int noiseGainDestination = 79;
+constexpr int noisePanDestination = 80;
+constexpr int samplerCentsDestination = 75;
+constexpr int samplerGainDestination = 76;
+constexpr int samplerPanDestination = 77;
+constexpr int fmFromNextType = 29;
+
+int bankDestination (int k, int offset) noexcept { return 8 + 8 * k + offset; }
+enum BankOffset { gainOffset = 0, panOffset, centsOffset, detuneOffset, spreadOffset, phaseOffset, wtPosOffset, morphOffset };
+
+inline float wrapPhase (float q) noexcept
+{
+    if (q >= 1.0f || q < 0.0f)
+        q -= std::floor (q);
+    return q >= 1.0f ? 0.0f : q;
+}
+} // namespace
+
+//==============================================================================
+void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, int numSamples)
+{
+    juce::ScopedNoDenormals noDenormals;
+    blockBuffers = &pool;
+    vca.setInUseFlags (pool.msegNeeded.data());
+    if (numSamples <= 0)
+        return;
+
+    const int voice = getVoiceNumber();
+    if (totalUnisonCount == 0 || ! isSoundingInBlock (pool, startSample, numSamples))
+    {
+        clearCurrentNote();
+        releaseWavetables();
+        if (filterSilent[0] != 0 && filterSilent[1] != 0 && filterSilent[2] != 0)
+        {
+            if (vca.isAnyEnvelopeActive())
+                vca.resetEnvelopes();
+            return;
+        }
+        firstBlock = 0;
+        return;
+    }
+
+    settings->setCurrentModulationContext ({ voice, startSample });
+    const int end = startSample + numSamples;
+
+    // Unison counts
+    int sources = 0;
+    for (int k = 0; k < numBanks; ++k)
+    {
+        const auto& bp = p.bank[k];
+        auto& g = pitchGenerators[k];
+        const int count = (int) param (bp.onOff) == 1 ? juce::jlimit (0, maxUnison, g.slotCount) : 0;
+        const int old = previousUnisonCount[(size_t) k].load();
+        if ((int) param (bp.retrig) == 1 && count > old)
+            for (int i = juce::jmax (1, old - 1); i < count; ++i)
+                g.copyPhaseFromSlot0 (i);
+        previousUnisonCount[(size_t) k].store (count);
+        bankState[(size_t) k].unisonCount = count;
+        sources += count;
+    }
+    noiseCounted = (int) param (p.noiseOnOff) == 1 && noiseGenerator.isInitialised();
+    activeSourceCount.store (sources + (noiseCounted ? 1 : 0));
+
+    for (int k = 0; k < numBanks; ++k)
+        if (bankState[(size_t) k].unisonCount > 0)
+            spread[(size_t) k] = modulated (p.bank[k].spread, bankDestination (k, spreadOffset), startSample) * 0.01f;
+
+    // Banks D..A, so the bank that frequency-modulates the one before it is ready.
+    for (int k = numBanks - 1; k >= 0; --k)
+    {
+        auto& b = bankState[(size_t) k];
+        if (b.unisonCount <= 0)
+            continue;
+        if (firstBlock != 0)
+        {
+            b.current.reset();
+            b.incoming.reset();
+            b.fading = b.fadeDone = false;
+        }
+
+        const int type = (int) param (p.bank[k].wtfx);
+        b.wtfxChanged = type != b.lastWtfxType;
+        b.lastWtfxType = type;
+        wtfxType[(size_t) k] = type;
+        if (type < 1)
+        {
+            b.wtfxSmoother.setCurrentAndTargetValue (0.0f);
+        }
+        else
+        {
+            const float amount = modulated (p.bank[k].wtfxValue, 199 + k, startSample);
+            if (firstBlock != 0)
+                b.wtfxSmoother.setCurrentAndTargetValue (amount);
+            else
+                b.wtfxSmoother.setTargetValue (amount);
+        }
+
+        updateBankPhaseAndMorph (k, startSample);
+
+        auto& g = pitchGenerators[k];
+        const int needed = juce::jmax (end, pool.getCurrentBlockSize());
+        for (int i = 0; i < b.unisonCount; ++i)
+            if (g.getSlotBufferSize (i) < needed)
+                g.sizeSlotBuffers (i, needed);
+
+        renderBank (k, pool.getVoiceSourceBuffer (k, voice), startSample, numSamples, pool);
+    }
+
+    if (noiseCounted)
+    {
+        noiseGenerator.updateSlotFrequency (0);
+        auto& nb = pool.getVoiceSourceBuffer (noiseSource, voice);
+        float* l = nb.getWritePointer (0);
+        float* r = nb.getWritePointer (1);
+        for (int s = startSample; s < end; ++s)
+        {
+            float v = 0.0f;
+            noiseGenerator.getNextSample (v);
+            l[s] += v;
+            noiseGenerator.getNextSample (v);
+            r[s] += v;
+        }
+    }
+
+    voiceGainWritten = settings->isModMatrixDestinationRouted (voiceGainDestination);
+    if (voiceGainWritten)
+    {
+        if (gainBuffer.getNumSamples() < end)
+            gainBuffer.setSize (1, end, false, false, true);
+        float* gain = gainBuffer.getWritePointer (0);
+        for (int s = startSample; s < end; ++s)
+        {
+            const float target = modulated (p.voiceGain, voiceGainDestination, s) * 0.01f;
+            if (firstBlock != 0 && s == startSample)
+                voiceGainSmoother.setCurrentAndTargetValue (target);
+            else
+                voiceGainSmoother.setTargetValue (target);
+            gain[s] = voiceGainSmoother.getNextValue();
+        }
+    }
+
+    for (int k = 0; k < numBanks; ++k)
+    {
+        const int count = bankState[(size_t) k].unisonCount;
+        if (count <= 0)
+            continue;
+        auto& buffer = pool.getVoiceSourceBuffer (k, voice);
+        const float sp = spread[(size_t) k];
+        float* l = buffer.getWritePointer (0);
+        float* r = buffer.getWritePointer (1);
+        const float mixGain = (1.0f - sp) * 0.5f;
+        for (int s = startSample; s < end; ++s)
+        {
+            const float mix = (l[s] + r[s]) * mixGain;
+            l[s] = l[s] * sp + mix;
+            r[s] = r[s] * sp + mix;
+        }
+        applyGainAndPan (buffer, k, startSample, numSamples, count >= 2 ? 1.4144272f / (float) count : 1.0f);
+    }
+    if (noiseCounted)
+        applyGainAndPan (pool.getVoiceSourceBuffer (noiseSource, voice), noiseSource, startSample, numSamples, 1.0f);
+
+    const bool samplerOn = (int) param (p.samplerOnOff) == 1;
+    if (samplerOn)
+    {
+        const float pm = settings->isModMatrixDestinationRouted (pitchModDestination)
+                             ? modulated (p.pitchMod, pitchModDestination, startSample) * 0.01f
+                             : 0.0f;
+        const float cents = modulated (p.samplerCents, samplerCentsDestination, startSample);
+        if (firstBlock != 0)
+        {
+            samplerPitchModSmoother.setCurrentAndTargetValue (pm);
+            samplerCentsSmoother.setCurrentAndTargetValue (cents);
+        }
+        else
+        {
+            samplerPitchModSmoother.setTargetValue (pm);
+            samplerCentsSmoother.setTargetValue (cents);
+        }
+        auto& sb = pool.getVoiceSourceBuffer (samplerSource, voice);
+        renderSampler (sb, startSample, numSamples);
+        applyGainAndPan (sb, samplerSource, startSample, numSamples, 4.0f);
+        activeSourceCount.fetch_add (1);
+    }
+
+    for (int k = 0; k < numBanks; ++k)
+        if (bankState[(size_t) k].unisonCount > 0)
+            applyEnvelopeAndSum (pool, k, startSample, numSamples);
+    if (noiseCounted)
+        applyEnvelopeAndSum (pool, noiseSource, startSample, numSamples);
+    if (samplerOn)
+        applyEnvelopeAndSum (pool, samplerSource, startSample, numSamples);
+
+    firstBlock = 0;
+}
+
+void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int source, int startSample, int numSamples,
+                                       float gainFactor)
+{
+    Value panValue, gainValue;
+    int panDest, gainDest;
+    if (source < numBanks)
+    {
+        panValue = p.bank[source].pan;
+        gainValue = p.bank[source].gain;
+        panDest = bankDestination (source, panOffset);
+        gainDest = bankDestination (source, gainOffset);
+    }
+    else if (source == noiseSource)
+    {
+        panValue = p.noisePan;
+        gainValue = p.noiseGain;
+        panDest = noisePanDestination;
+        gainDest = noiseGainDestination;
+    }
+    else
+    {
+        panValue = p.samplerPan;
+        gainValue = p.samplerGain;
+        panDest = samplerPanDestination;
+        gainDest = samplerGainDestination;
+    }
+
+    auto& panS = panSmoothers[(size_t) source];
+    auto& gainS = gainSmoothers[(size_t) source];
+    const float pan = modulated (panValue, panDest, startSample) * 0.01f;
+    const float gain = modulated (gainValue, gainDest, startSample) * 0.01f;
+    if (firstBlock != 0)
+    {
+        panS.setCurrentAndTargetValue (pan);
+        gainS.setCurrentAndTargetValue (gain);
+    }
+    else
+    {
+        panS.setTargetValue (pan);
+        gainS.setTargetValue (gain);
+    }
+    const float p0 = panS.getNextValue();
+    const float p1 = numSamples > 1 ? panS.skip (numSamples - 1) : p0;
+    const float g0 = gainS.getNextValue() * gainFactor;
+    const float g1 = (numSamples > 1 ? gainS.skip (numSamples - 1) : gainS.getCurrentValue()) * gainFactor;
+
+    if (voiceGainWritten)
+    {
+        const float* vg = gainBuffer.getReadPointer (0, startSample);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch, startSample), vg, numSamples);
+    }
+
+    constexpr float quarterPi = juce::MathConstants<float>::pi * 0.25f;
+    const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
+    const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
+    buffer.applyGainRamp (0, startSample, numSamples, std::cos (a0) * g0, std::cos (a1) * g1);
+    buffer.applyGainRamp (1, startSample, numSamples, std::sin (a0) * g0, std::sin (a1) * g1);
+}
+
+void CZIRKSingleNote::applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, int startSample, int numSamples)
+{
+    const int voice = getVoiceNumber();
+    auto& buffer = pool.getVoiceSourceBuffer (source, voice);
+    const Value envValue = source < numBanks ? p.bank[source].vcaEnv : (source == noiseSource ? p.noiseEnv : p.samplerEnv);
+    const int env = (int) param (envValue);
+    if (env >= 0 && env < numEnvelopes)
+    {
+        const auto& e = settings->voiceMSEGBuffers[(size_t) voice][(size_t) env];
+        if (e.getNumSamples() >= startSample + numSamples)
+        {
+            const float* ev = e.getReadPointer (0, startSample);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch, startSample), ev, numSamples);
+        }
+    }
+    auto& sum = pool.getSourceBuffer (source);
+    for (int ch = 0; ch < 2; ++ch)
+        sum.addFrom (ch, startSample, buffer, ch, startSample, numSamples);
+}
+
+//==============================================================================
+void CZIRKSingleNote::updateBankPhaseAndMorph (int k, int startSample)
+{
+    auto& b = bankState[(size_t) k];
+    const float phase = modulated (p.bank[k].phase, bankDestination (k, phaseOffset), startSample);
+    if (firstBlock != 0)
+        b.phaseSmoother.setCurrentAndTargetValue (phase);
+    else
+        b.phaseSmoother.setTargetValue (phase);
+    setMorphRamp (k, modulated (p.bank[k].morph, bankDestination (k, morphOffset), startSample));
+}
+
+void CZIRKSingleNote::recomputeBankFrequencies (int k)
+{
+    auto& g = pitchGenerators[k];
+    const int count = bankState[(size_t) k].unisonCount;
+    for (int i = 0; i < count; ++i)
+        g.updateSlotFrequency (i);
+}
+
+bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump, bool forcedRefresh)
+{
+    auto& b = bankState[(size_t) k];
+    auto& g = pitchGenerators[k];
+    const auto& bp = p.bank[k];
+
+    bool modulatedPitch = false;
+    float pm = 0.0f;
+    if (settings->isModMatrixDestinationRouted (pitchModDestination))
+    {
+        const float v = modulated (p.pitchMod, pitchModDestination, sample, &modulatedPitch);
+        pm = modulatedPitch ? v * 0.01f : 0.0f;
+    }
+    if (jump)
+        b.pitchModSmoother.setCurrentAndTargetValue (pm);
+    else
+        b.pitchModSmoother.setTargetValue (pm);
+
+    const int steps = juce::jmax (0, samples - 1);
+    const int centsDest = bankDestination (k, centsOffset);
+    if (forcedRefresh || settings->isModMatrixDestinationRouted (centsDest))
+    {
+        const float c = modulated (bp.cents, centsDest, sample);
+        if (jump)
+            b.centsSmoother.setCurrentAndTargetValue (c);
+        else
+            b.centsSmoother.setTargetValue (c);
+        g.setCents (b.centsSmoother.getNextValue());
+        if (steps > 0)
+            b.centsSmoother.skip (steps);
+    }
+    const int detuneDest = bankDestination (k, detuneOffset);
+    if (forcedRefresh || settings->isModMatrixDestinationRouted (detuneDest))
+        setUnisonDetune (k, modulated (bp.detune, detuneDest, sample), false);
+
+    g.setPitchFactor2 (settings->pitchWheelCentred
+                           ? 1.0f
+                           : std::pow (2.0f, (settings->pitchWheelPosition - 1.0f) * (float) settings->bendRange / 12.0f));
+    g.setPitchModulation (pm != 0.0f ? b.pitchModSmoother.getNextValue() : 0.0f);
+    if (steps > 0)
+        b.pitchModSmoother.skip (steps);
+    return modulatedPitch;
+}
+
+bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fxChanged)
+{
+    auto& b = bankState[(size_t) k];
+    const float target = modulated (p.bank[k].wtPos, bankDestination (k, wtPosOffset), sample) * 0.01f;
+    if (forced)
+        b.positionSmoother.setCurrentAndTargetValue (target);
+    else
+        b.positionSmoother.setTargetValue (target);
+
+    const bool modulatedPitch = updateBankPitch (k, currentInterval[k], sample, forced, forced);
+    b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
+    wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
+    b.wtfxAmount = b.wtfxSmoother.getNextValue();
+
+    if (blockBuffers != nullptr && ! isSoundingInBlock (*blockBuffers, sample, 1))
+    {
+        clearCurrentNote();
+        resetSmoothers();
+        for (auto& f : filters)
+            f->initFilter();
+    }
+
+    const bool portamento = param (p.portamento) > 0.0f;
+    if ((! modulatedPitch && ! portamento) || fxChanged)
+        recomputeBankFrequencies (k);
+    return portamento ? true : modulatedPitch;
+}
+
+// Writes the phase and increment buffers of every active slot from `from` on, up to `limit`
+// or the sample at which slot 0 completes a cycle, whichever comes first; returns one past
+// the last sample written. The increments are constant over the run.
+int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped) noexcept
+{
+    auto& g = pitchGenerators[k];
+    const int count = bankState[(size_t) k].unisonCount;
+    const float* offsets = phaseOffsets.data();
+    wrapped = false;
+
+    int s = from;
+    {
+        float* ph = g.getPhaseWritePointer (0);
+        float phase = g.phase[0];
+        const float step = g.increment[0];
+        if (step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
+        {
+            // Samples until slot 0 completes its cycle, then the same closed form as below.
+            const double untilWrap = std::ceil ((1.0 - (double) phase) / (double) step);
+            const int n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
+            wrapped = (double) n >= untilWrap;
+            float* out = ph + from;
+            const float* off = offsets + from;
+            for (int j = 0; j < n; ++j)
+            {
+                const float q = phase + (float) j * step + off[j];
+                out[j] = q - (float) (int) q;
+            }
+            float next = phase + (float) n * step;
+            if (wrapped)
+                next = next >= 1.0f ? next - 1.0f : 0.0f;
+            phase = next - (float) (int) next;
+            s = from + n;
+        }
+        else
+        {
+            while (s < limit)
+            {
+                ph[s] = wrapPhase (phase + offsets[s]);
+                ++s;
+                phase += step;
+                if (phase >= 1.0f)
+                {
+                    phase -= 1.0f;
+                    if (phase >= 1.0f)
+                        phase -= std::floor (phase);
+                    wrapped = true;
+                    break;
+                }
+                if (phase < 0.0f)
+                    phase -= std::floor (phase);
+            }
+        }
+        g.phase[0] = phase;
+        std::fill (g.getIncrementWritePointer (0) + from, g.getIncrementWritePointer (0) + s, step);
+    }
+
+    for (int i = 1; i < count; ++i)
+    {
+        float* ph = g.getPhaseWritePointer (i);
+        float phase = g.phase[(size_t) i];
+        const float step = g.increment[(size_t) i];
+        // The common case (increment 0..1, offsets not negative) in closed form, which the
+        // compiler vectorises: phase j = frac (start + j x increment + offset j).
+        if (step >= 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
+        {
+            const int n = s - from;
+            float* out = ph + from;
+            const float* off = offsets + from;
+            const float base = phase;
+            for (int j = 0; j < n; ++j)
+            {
+                const float q = base + (float) j * step + off[j];
+                out[j] = q - (float) (int) q;
+            }
+            const float next = base + (float) n * step;
+            phase = next - (float) (int) next;
+        }
+        else
+        {
+            for (int j = from; j < s; ++j)
+            {
+                ph[j] = wrapPhase (phase + offsets[j]);
+                phase += step;
+                if (phase >= 1.0f || phase < 0.0f)
+                    phase -= std::floor (phase);
+            }
+        }
+        g.phase[(size_t) i] = phase;
+        // Only slot 0's increments are read (they choose the band-limited table), so the
+        // other slots' increment buffers are left alone.
+    }
+    g.restartFlag = false;
+    return s;
+}
+
+void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output, int from, int to, bool invert)
+{
+    const int n = to - from;
+    auto& b = bankState[(size_t) k];
+    if (n <= 0 || b.current == nullptr)
+        return;
+    auto& g = pitchGenerators[k];
+    const float* phases[maxUnison];
+    for (int i = 0; i < maxUnison; ++i)
+        phases[i] = g.getPhaseBuffer (i);
+    const float* increments = g.getIncrementBuffer (0);
+    auto* bank = poly != nullptr ? &poly->banks[k] : nullptr;
+    const bool displayFlag = bank != nullptr && bank->getDisplayFlag();
+    const int voice = getVoiceNumber();
+
+    bool regenerated = false;
+    b.current->renderVoiceBlock (phases, increments, b.unisonCount, output, from, n, invert, settings->wtMode, voice, k,
+                                 b.startFlag1, b.startFlag2, b.position, b.wtfxAmount, b.lastWtfxType,
+                                 b.crossfadeLength, b.segmentCounter, nullptr, regenerated, displayFlag);
+
+    if (b.fading && ! b.fadeDone && b.incoming != nullptr)
+    {
+        if (crossfadeBuffer.getNumSamples() != output.getNumSamples() || crossfadeBuffer.getNumChannels() < 2)
+            crossfadeBuffer.setSize (2, output.getNumSamples(), false, false, true);
+        crossfadeBuffer.clear (from, n);
+        b.incoming->renderVoiceBlock (phases, increments, b.unisonCount, crossfadeBuffer, from, n, invert,
+                                      settings->wtMode, voice, k, b.startFlag1, b.startFlag2, b.position,
+                                      b.wtfxAmount, b.lastWtfxType, b.crossfadeLength, b.segmentCounter,
+                                      b.current.get(), regenerated, displayFlag);
+        const float length = (float) juce::jmax (1, b.crossfadeLength);
+        const float x0 = juce::jlimit (0.0f, 1.0f, (float) (b.segmentCounter - n) / length);
+        const float x1 = juce::jlimit (0.0f, 1.0f, (float) b.segmentCounter / length);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            crossfadeBuffer.applyGainRamp (ch, from, n, x0, x1);
+            output.applyGainRamp (ch, from, n, 1.0f - x0, 1.0f - x1);
+            output.addFrom (ch, from, crossfadeBuffer, ch, from, n);
+        }
+    }
+    if (regenerated && bank != nullptr)
+        bank->raiseOscilloscopeChanged();
+}
+
+void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int startSample, int numSamples,
+                                  ZIRKBlockBuffers& pool)
+{
+    auto& b = bankState[(size_t) k];
+    auto& g = pitchGenerators[k];
+    const int voice = getVoiceNumber();
+    if (poly == nullptr)
+        return;
+    auto& bank = poly->banks[k];
+    ++poly->voicesRenderedInBlock;
+
+    // Hand-over at block start
+    if (b.fading && b.fadeDone)
+    {
+        if (b.incoming == nullptr || bank.getSoftFadeTargetId() != b.incoming->getChangeCounter())
+        {
+            b.fading = b.fadeDone = false;
+        }
+        else if (auto soft = bank.getSoftChangedWavetable())
+        {
+            b.current = soft;
+            b.incoming = soft;
+        }
+    }
+    else if (b.current == nullptr)
+    {
+        b.current = bank.getWavetable();
+        b.incoming = bank.getSoftChangedWavetable();
+    }
+    else if (b.incoming == nullptr && bank.isSoftFadeActive())
+    {
+        b.incoming = bank.getSoftChangedWavetable();
+    }
+
+    const bool invert = (int) param (p.bank[k].inverter) == 1;
+    const int interval = juce::jmax (1, b.unisonCount * 10 - 9);
+    currentInterval[k] = interval;
+    const bool forced = b.wtfxChanged || firstBlock != 0;
+
+    if (forced)
+    {
+        b.pitchMoving = updateBankControl (k, startSample, true, b.wtfxChanged);
+        b.positionSmoother.setCurrentAndTargetValue (b.positionSmoother.getTargetValue());
+        b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getCurrentValue());
+        b.positionAtStart = b.position;
+        wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
+        if (bank.isAnyVoiceFading() || bank.isSoftFadeActive())
+        {
+            if (auto soft = bank.getSoftChangedWavetable())
+            {
+                b.current = soft;
+                b.incoming = soft;
+            }
+            b.fading = b.fadeDone = true;
+            bank.clearVoiceFadeFlag (voice);
+        }
+        b.controlCounter = 999999;
+        b.segmentCounter = 0;
+        b.crossfadeLength = 0;
+        b.startFlag1 = b.startFlag2 = true;
+    }
+
+    const int end = startSample + numSamples;
+
+    // Phase offsets of the block, one smoother step per sample.
+    if ((int) phaseOffsets.size() < end)
+        phaseOffsets.resize ((size_t) juce::jmax (end, pool.getLargestBlockSize()));
+    {
+        const Value phaseValue = p.bank[k].phase;
+        const int dest = bankDestination (k, phaseOffset);
+        const bool routed = settings->isModMatrixDestinationRouted (dest);
+        auto& ps = b.phaseSmoother;
+        if (! routed && ! ps.isSmoothing())
+        {
+            const float raw = param (phaseValue);
+            if (forced)
+                ps.setCurrentAndTargetValue (raw);
+            else
+                ps.setTargetValue (raw);
+        }
+        bool positive = true;
+        if (! routed && ! ps.isSmoothing())
+        {
+            const float offset = ps.getCurrentValue() * 0.01f;
+            std::fill (phaseOffsets.begin() + startSample, phaseOffsets.begin() + end, offset);
+            positive = offset >= 0.0f;
+        }
+        else
+        {
+            for (int s = startSample; s < end; ++s)
+            {
+                if (routed)
+                {
+                    const float v = modulated (phaseValue, dest, s);
+                    if (forced)
+                        ps.setCurrentAndTargetValue (v);
+                    else
+                        ps.setTargetValue (v);
+                }
+                phaseOffsets[(size_t) s] = ps.getNextValue() * 0.01f;
+                positive = positive && phaseOffsets[(size_t) s] >= 0.0f;
+            }
+        }
+        offsetsPositive[k] = positive;
+    }
+
+    const bool fm = k < numBanks - 1 && b.lastWtfxType == fmFromNextType;
+    const float* next = fm ? pool.getVoiceSourceBuffer (k + 1, voice).getReadPointer (0) : nullptr;
+    if (! fm && g.fmOffset != 0.0f)
+    {
+        g.setFmOffset (0.0f);
+        recomputeBankFrequencies (k);
+    }
+
+    int segmentStart = startSample;
+    int i = startSample;
+    while (i < end)
+    {
+        const bool tick = b.controlCounter + 1 >= interval;
+        int limit;
+        if (tick)
+        {
+            b.controlCounter = 0;
+            g.advanceGlide (interval);
+            const float target = modulated (p.bank[k].wtPos, bankDestination (k, wtPosOffset), i) * 0.01f;
+            if (forced)
+                b.positionSmoother.setCurrentAndTargetValue (target);
+            else
+                b.positionSmoother.setTargetValue (target);
+            b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
+            wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
+            b.wtfxAmount = b.wtfxSmoother.getNextValue();
+            // Without a pitch update after the tick the following samples share its increments.
+            limit = b.pitchMoving ? i + 1 : juce::jmin (end, i + interval);
+        }
+        else
+        {
+            limit = juce::jmin (end, i + (interval - 1 - b.controlCounter));
+        }
+
+        if (fm)
+        {
+            limit = i + 1;
+            const float depth = modulated (p.bank[k].wtfxValue, 199 + k, i);
+            g.setFmOffset (depth * 441.0f * next[i]);
+            recomputeBankFrequencies (k);
+        }
+
+        bool wrapped = false;
+        const int written = writeBankPhases (k, i, limit, wrapped);
+        const int consumed = written - i;
+        const int plain = tick ? consumed - 1 : consumed; // samples that were not control ticks
+        if (plain > 0)
+        {
+            b.controlCounter += plain;
+            b.positionSmoother.skip (plain);
+        }
+        b.segmentCounter += consumed;
+        const int last = written - 1;
+
+        if (tick && b.pitchMoving)
+        {
+            updateBankPitch (k, interval, i, forced, false);
+            recomputeBankFrequencies (k);
+            b.controlCounter = 0;
+        }
+
+        const float offset = phaseOffsets[(size_t) last];
+        if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
+            phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
+
+        if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
+        {
+            updateBankPitch (k, interval, last, forced, true);
+            wrapped = false;
+        }
+
+        // The cycle ends with the sample that carried slot 0 past 1; a segment never comes
+        // out empty, so a wrap at the first sample of a sub-block is not lost.
+        if (wrapped)
+        {
+            renderBankSegment (k, output, segmentStart, written, invert);
+            b.pitchMoving = updateBankControl (k, last, forced, false);
+            b.startFlag1 = false;
+            b.startFlag2 = true;
+
+            if (b.fading && ! b.fadeDone)
+            {
+                if (auto soft = bank.getSoftChangedWavetable())
+                    b.current = soft;
+                b.fadeDone = true;
+                bank.clearVoiceFadeFlag (voice);
+            }
+            else if (! b.fading && ! b.fadeDone && bank.isSoftFadeActive())
+            {
+                b.incoming = bank.getSoftChangedWavetable();
+                if (b.incoming != nullptr)
+                {
+                    b.fading = true;
+                    bank.setSoftFadeTargetId (b.incoming->getChangeCounter());
+                    bank.setVoiceFadeFlag (voice);
+                }
+            }
+            const float inc0 = g.getIncrementBuffer (0)[last];
+            if (inc0 != 0.0f)
+                b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
+            b.segmentCounter = 0;
+            segmentStart = written;
+        }
+        i = written;
+    }
+
+    if (end > segmentStart)
+    {
+        if (b.startFlag1)
+            b.position = b.positionAtStart;
+        renderBankSegment (k, output, segmentStart, end, invert);
+    }
+    b.startFlag1 = b.startFlag2 = false;
+}

@@ -1,0 +1,219 @@
+#include "nebulor/engine/ZIRKSynthesiser.h"
+
+#include "nebulor/engine/CZIRKParamState.h"
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/engine/CZIRKSingleNote.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
+
+namespace
+{
+inline float rawValue (const std::atomic<float>* p, float fallback = 0.0f) noexcept
+{
+    return p != nullptr ? p->load() : fallback;
+}
+
+inline int code (const std::atomic<float>* p) noexcept
+{
+    return (int) std::lround (rawValue (p));
+}
+
+constexpr float silenceLevel = 1.0e-5f;
+constexpr int firstDryWetDestination = 84;
+} // namespace
+
+void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSample, int numSamples)
+{
+    auto& s = *settings;
+    const int slot = n - 1;
+
+    if (rawValue (params.filterOnOff[(size_t) slot]) != 1.0f)
+    {
+        for (auto* voice : voices)
+            if (voice != nullptr && isInPlay (voice))
+                static_cast<CZIRKSingleNote*> (voice)->filterSilent[(size_t) slot] = 1;
+        return;
+    }
+
+    const int f1r1 = code (params.filterRouting1[0]), f1r2 = code (params.filterRouting2[0]);
+    const int f2r1 = code (params.filterRouting1[1]), f2r2 = code (params.filterRouting2[1]);
+    const bool chain = (n == 1 && (f1r1 == 2 || f1r1 == 3 || f1r2 == 2 || f1r2 == 3))
+                    || (n == 2 && (f2r1 == 3 || f2r2 == 3));
+
+    // Sources A..D, noise, sampler: routed to this filter by either routing (counted once), and on.
+    std::array<bool, ZIRKBlockBuffers::numVoiceSources> routedHere {}, sourceOn {};
+    for (int k = 0; k < 4; ++k)
+    {
+        routedHere[(size_t) k] = code (params.oscRouting1[(size_t) k]) == n || code (params.oscRouting2[(size_t) k]) == n;
+        sourceOn[(size_t) k] = rawValue (params.oscOnOff[(size_t) k]) == 1.0f;
+    }
+    routedHere[4] = code (params.noiseRouting1) == n || code (params.noiseRouting2) == n;
+    sourceOn[4] = rawValue (params.noiseOnOff) == 1.0f;
+    routedHere[5] = code (params.samplerRouting1) == n || code (params.samplerRouting2) == n;
+    sourceOn[5] = rawValue (params.samplerOnOff) == 1.0f;
+
+    // Earlier filter outputs: each routing that names this filter adds the output once more.
+    const int filter1Feeds = n >= 2 ? (f1r1 == n ? 1 : 0) + (f1r2 == n ? 1 : 0) : 0;
+    const int filter2Feeds = n == 3 ? (f2r1 == 3 ? 1 : 0) + (f2r2 == 3 ? 1 : 0) : 0;
+    const bool filter1On = rawValue (params.filterOnOff[0]) == 1.0f;
+    const bool filter2On = rawValue (params.filterOnOff[1]) == 1.0f;
+
+    const int dryWetDestination = firstDryWetDestination + 7 * slot;
+    auto mixOf = [&] (int v)
+    {
+        const ZIRKModulationContext c { v, startSample };
+        return s.getParameterValueWithMatrixModulation (params.filterDryWet[(size_t) slot], dryWetDestination, &c) * 0.01f;
+    };
+
+    auto addInto = [&] (juce::AudioBuffer<float>& target, int targetStart, juce::AudioBuffer<float>& source, float gain)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            target.addFrom (ch, targetStart, source, ch, startSample, numSamples, gain);
+    };
+
+    // Input pass.
+    uint32_t processed = 0;
+    int lastProcessed = -1;
+    for (auto* voice : voices)
+    {
+        if (voice == nullptr || ! isInPlay (voice))
+            continue;
+        auto& note = *static_cast<CZIRKSingleNote*> (voice);
+        const int v = voice->getVoiceNumber();
+        auto& input = buffers.getVoiceFilterBuffer (slot, v);
+        for (int ch = 0; ch < 2; ++ch)
+            input.clear (ch, startSample, numSamples);
+
+        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+            continue;
+
+        processed |= 1u << v;
+        lastProcessed = v;
+        const float mix = mixOf (v);
+        for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
+            if (sourceOn[(size_t) k] && routedHere[(size_t) k])
+                addInto (input, startSample, buffers.getVoiceSourceBuffer (k, v), mix);
+        if (filter1On)
+            for (int r = 0; r < filter1Feeds; ++r)
+                addInto (input, startSample, buffers.getVoiceFilterBuffer (0, v), mix);
+        if (filter2On)
+            for (int r = 0; r < filter2Feeds; ++r)
+                addInto (input, startSample, buffers.getVoiceFilterBuffer (1, v), mix);
+    }
+
+    auto& output = buffers.getSourceBuffer (ZIRKBlockBuffers::filter1 + slot);
+
+    if (processed != 0)
+    {
+        filterWorkBuffer.setSize (2, numSamples, false, false, true);
+        filterWorkBuffer.clear();
+        s.setCurrentModulationContext ({ lastProcessed, startSample });
+
+        CZIRKFilterBlock::Environment env;
+        env.sampleRate = (double) s.sampleRate.load();
+        env.a4 = (double) s.a4Frequency;
+        env.voiceCount = getPolyphonyCount();
+        const auto raw = CZIRKFilterBlock::readSlotValues (*s.paramState, slot);
+
+        filterAccess.buffers = &buffers;
+        filterAccess.processedMask = processed;
+        float* work[2] = { filterWorkBuffer.getWritePointer (0), filterWorkBuffer.getWritePointer (1) };
+        poly->filterBlock.processFilter (&filterAccess, raw, env, slot, work, startSample, numSamples, false, nullptr, false);
+        filterAccess.buffers = nullptr;
+
+        for (int ch = 0; ch < 2; ++ch)
+            output.addFrom (ch, startSample, filterWorkBuffer, ch, 0, numSamples, 1.0f);
+    }
+
+    // Dry pass and silence test.
+    uint32_t audible = 0;
+    for (auto* voice : voices)
+    {
+        if (voice == nullptr || ! isInPlay (voice))
+            continue;
+        auto& note = *static_cast<CZIRKSingleNote*> (voice);
+        const int v = voice->getVoiceNumber();
+        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+            continue;
+
+        const float mix = mixOf (v);
+        auto& input = buffers.getVoiceFilterBuffer (slot, v);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto range = juce::FloatVectorOperations::findMinAndMax (input.getReadPointer (ch, startSample), numSamples);
+            if (std::abs (range.getStart()) > silenceLevel || std::abs (range.getEnd()) > silenceLevel)
+                audible |= 1u << v;
+        }
+
+        if (mix == 1.0f)
+            continue;
+
+        // The dry part ignores the on/off switches: a switched-off source's buffer still counts.
+        const float dry = 1.0f - mix;
+        auto addDry = [&] (juce::AudioBuffer<float>& source)
+        {
+            addInto (output, startSample, source, dry);
+            if (chain)
+                addInto (input, startSample, source, dry);
+        };
+        for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
+            if (routedHere[(size_t) k])
+                addDry (buffers.getVoiceSourceBuffer (k, v));
+        for (int r = 0; r < filter1Feeds; ++r)
+            addDry (buffers.getVoiceFilterBuffer (0, v));
+        for (int r = 0; r < filter2Feeds; ++r)
+            addDry (buffers.getVoiceFilterBuffer (1, v));
+    }
+
+    for (auto* voice : voices)
+        if (voice != nullptr && isInPlay (voice))
+            static_cast<CZIRKSingleNote*> (voice)->filterSilent[(size_t) slot] =
+                (audible & (1u << voice->getVoiceNumber())) != 0 ? 0 : 1;
+}
+
+//==============================================================================
+int ZIRKSynthesiser::FilterVoiceAccess::getNumVoices() const noexcept
+{
+    return synth.voices.size();
+}
+
+bool ZIRKSynthesiser::FilterVoiceAccess::takesPart (int voice, int, int, int) noexcept
+{
+    return voice >= 0 && voice < maxVoices && (processedMask & (1u << voice)) != 0;
+}
+
+CZIRKVcf* ZIRKSynthesiser::FilterVoiceAccess::getFilter (int voice, int slot) noexcept
+{
+    auto* note = synth.noteAt (voice);
+    return note != nullptr && note->getVoiceNumber() == voice ? note->getFilter (slot) : nullptr;
+}
+
+float* ZIRKSynthesiser::FilterVoiceAccess::getInput (int voice, int slot, int channel) noexcept
+{
+    return buffers != nullptr ? buffers->getVoiceFilterBuffer (slot, voice).getWritePointer (channel) : nullptr;
+}
+
+void ZIRKSynthesiser::FilterVoiceAccess::markInputNotClear (int voice, int slot) noexcept
+{
+    if (buffers != nullptr)
+        buffers->getVoiceFilterBuffer (slot, voice).setNotClear();
+}
+
+float ZIRKSynthesiser::FilterVoiceAccess::getEnvelope (int voice, int mseg, int sample) noexcept
+{
+    if (voice < 0 || voice >= CZIRKSettings::maxVoices || mseg < 0 || mseg >= CZIRKSettings::numMSEGs)
+        return 0.0f;
+    const auto& b = synth.settings->voiceMSEGBuffers[(size_t) voice][(size_t) mseg];
+    return sample >= 0 && sample < b.getNumSamples() && b.getNumChannels() > 0 ? b.getSample (0, sample) : 0.0f;
+}
+
+float ZIRKSynthesiser::FilterVoiceAccess::getModulatedValue (int destination, float raw, int voice, int sample) noexcept
+{
+    auto& s = *synth.settings;
+    if (! s.isModMatrixDestinationRouted (destination))
+        return raw;
+    // The matrix reads a live value; this one holds the raw value the filter block passes.
+    const std::atomic<float> value { raw };
+    const ZIRKModulationContext c { voice, sample };
+    return s.getParameterValueWithMatrixModulation (&value, destination, &c);
+}

@@ -1,0 +1,6 @@
+#include "nebulor/engine/ZIRKSynthesiserVoice.h"
+
+ZIRKSynthesiserVoice::~ZIRKSynthesiserVoice()
+{
+    currentlyPlayingSound = nullptr;
+}

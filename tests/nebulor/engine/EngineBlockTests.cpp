@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineTestRig.h"
+
+using namespace enginetest;
+
+namespace
+{
+bool render (Rig& rig, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int outputs = 2)
+{
+    return rig.engine().processAudioBlock (buffer, midi, outputs, false, 0.0, false, 0.0, 0.0);
+}
+} // namespace
+
+TEST (NebulorEngineBlock, IdleAfterTwoSecondsOfSilenceAndNeverWithOneOutput)
+{
+    for (int outputs : { 2, 1 })
+    {
+        Rig rig (48000.0, 256);
+        rig.engine().m_iFadeInSamplesLeft.store (0);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        // 6 ms per block: blocks render until the count passes 2000 ms.
+        int rendered = 0;
+        bool stopped = false;
+        for (int i = 0; i < 400 && ! stopped; ++i)
+        {
+            buffer.clear();
+            if (render (rig, buffer, midi, outputs))
+                ++rendered;
+            else
+                stopped = true;
+        }
+        if (outputs == 2)
+        {
+            EXPECT_TRUE (stopped);
+            EXPECT_EQ (rendered, 2000 / 6 + 1);
+            EXPECT_GT (rig.engine().getSilentMs(), 2000);
+            EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+        }
+        else
+        {
+            EXPECT_FALSE (stopped);
+            EXPECT_FALSE (rig.engine().isOutputSilent());
+        }
+    }
+}
+
+TEST (NebulorEngineBlock, IdleEndsWithAnyMidiEvent)
+{
+    Rig rig (48000.0, 512);
+    rig.engine().m_iFadeInSamplesLeft.store (0);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    while (render (rig, buffer, midi)) {}
+
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 3);
+    EXPECT_TRUE (render (rig, buffer, midi));
+    midi.clear();
+    EXPECT_FALSE (render (rig, buffer, midi));
+}
+
+TEST (NebulorEngineBlock, MasterVolumeRampsOnlyWhileVoicesSound)
+{
+    Rig rig (44100.0, 256);
+    auto& engine = rig.engine();
+    const float target = (float) std::pow (10.0, -6.0 * 0.05);
+    EXPECT_EQ (engine.getMasterGainRampLength(), 882);
+
+    // Nothing sounded in the last block: the gain jumps.
+    rig.poly().voicesRenderedInBlock = 0;
+    rig.set ("m_fMasterVolumedB", -6.0f);
+    EXPECT_EQ (engine.getMasterGainStepsLeft(), 0);
+    EXPECT_FLOAT_EQ (engine.getMasterGainTarget(), target);
+
+    // A voice sounded: 882 samples of linear ramp, each block played at the value one step in.
+    rig.poly().voicesRenderedInBlock = 1;
+    rig.set ("m_fMasterVolumedB", 0.0f);
+    EXPECT_EQ (engine.getMasterGainStepsLeft(), 882);
+    const float step = (1.0f - target) / 882.0f;
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 0); // keeps the engine awake
+    render (rig, buffer, midi);
+    EXPECT_NEAR (engine.getMasterGainBlock(), target + step, 1e-6f);
+    EXPECT_EQ (engine.getMasterGainStepsLeft(), 882 - 256);
+    render (rig, buffer, midi);
+    EXPECT_NEAR (engine.getMasterGainBlock(), target + 257.0f * step, 1e-5f);
+    for (int i = 0; i < 3; ++i)
+        render (rig, buffer, midi);
+    EXPECT_EQ (engine.getMasterGainStepsLeft(), 0);
+    EXPECT_FLOAT_EQ (engine.getMasterGainBlock(), 1.0f);
+}
+
+TEST (NebulorEngineBlock, PolyphonyChangesAtTheNextBlock)
+{
+    Rig rig (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
+    ASSERT_EQ (rig.poly().getCreatedVoiceCount(), 16); // the Init patch plays Poly16
+
+    rig.set ("m_uPolyMode", 3.0f);
+    EXPECT_EQ (rig.settings().requestedNumberOfVoices, 32);
+    EXPECT_EQ (rig.poly().getCreatedVoiceCount(), 16);
+    onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
+    EXPECT_EQ (rig.poly().getCreatedVoiceCount(), 32);
+
+    rig.set ("m_uPolyMode", 1.0f);
+    onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
+    EXPECT_EQ (rig.poly().getCreatedVoiceCount(), 4);
+    for (int i = 0; i < CZIRKPoly::maxVoices; ++i)
+    {
+        auto* v = rig.poly().getVoice (i);
+        EXPECT_EQ (v != nullptr, i < 4) << i;
+        if (v != nullptr)
+            EXPECT_EQ (v->getVoiceNumber(), i);
+    }
+    EXPECT_EQ (rig.poly().getSynthesiser().getNumVoices(), 4);
+}
+
+TEST (NebulorEngineBlock, VoiceRemovalOffTheAudioThreadNeedsTheEngineParked)
+{
+    Rig rig (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
+    const int before = rig.poly().getCreatedVoiceCount();
+
+    onFreshThread ([&] {
+        rig.settings().numberOfVoices = 4;
+        rig.poly().updatePolyphony();
+    });
+    EXPECT_EQ (rig.processor->getErrorCode(), 22);
+    EXPECT_EQ (rig.poly().getCreatedVoiceCount(), before);
+    EXPECT_NE (rig.poly().getVoice (before - 1), nullptr);
+}
+
+TEST (NebulorEngineBlock, PrepareResetsTransportAndScope)
+{
+    Rig rig (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    rig.engine().processAudioBlock (buffer, midi, 2, true, 16.0, true, 12.0, 133.0);
+    EXPECT_EQ (rig.settings().tempoBpm.load(), 133.0);
+
+    rig.processor->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (rig.settings().tempoBpm.load(), 0.0);
+    EXPECT_EQ (rig.settings().ppqPosition.load(), 0.0);
+    EXPECT_FALSE (rig.settings().hostIsPlaying.load());
+    ASSERT_NE (rig.engine().getOscilloscopeBuffer(), nullptr);
+    EXPECT_EQ (rig.engine().getOscilloscopeBuffer()->getSize(), 110250);
+}
+
+TEST (NebulorEngineBlock, TempoChangeToZeroTimesStepSequencersAtOneTwenty)
+{
+    Rig rig (48000.0, 256);
+    rig.set ("m_bStepSeqSynch_STEPSEQ2", 1.0f);
+    rig.set ("m_uStepSeqTimeBeats_STEPSEQ2", 7.0f); // a quarter beat
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    rig.engine().processAudioBlock (buffer, midi, 2, false, 0.0, false, 0.0, 60.0);
+    EXPECT_FLOAT_EQ (rig.settings().stepSeq[1].getStepSeqSpeed(), 250.0f);
+    rig.engine().processAudioBlock (buffer, midi, 2, false, 0.0, false, 0.0, 0.0);
+    EXPECT_FLOAT_EQ (rig.settings().stepSeq[1].getStepSeqSpeed(), 125.0f);
+    EXPECT_FLOAT_EQ (rig.settings().stepSeqEditor[1].getStepSeqSpeed(), 125.0f);
+}
+
+TEST (NebulorEngineBlock, FiltersRoutedToMasterTwiceAreHeardTwice)
+{
+    Rig rig (48000.0, 64);
+    auto& pool = rig.pool();
+    pool.prepareForBlock (64, true);
+    for (int s = 0; s < ZIRKBlockBuffers::numSources; ++s)
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (pool.getSourceBuffer (s).getWritePointer (ch), 1.0f, 64);
+
+    // Route everything away from the master except bank A (both routes) and filter 1 (both routes).
+    for (auto* id : { "m_uOscRouting1_OscB", "m_uOscRouting2_OscB", "m_uOscRouting1_OscC", "m_uOscRouting2_OscC",
+                      "m_uOscRouting1_OscD", "m_uOscRouting2_OscD", "m_uNoiseRouting1", "m_uNoiseRouting2",
+                      "m_uSamplerRouting1", "m_uSamplerRouting2", "m_uFilterRouting_Filter2", "m_uFilterRouting2_Filter2",
+                      "m_uFilterRouting_Filter3", "m_uFilterRouting2_Filter3" })
+        rig.set (id, 0.0f);
+    for (auto* id : { "m_uFxBusRouting", "m_uFxBusRouting_Bus2", "m_uFxBusRouting_Bus3" })
+        rig.set (id, 0.0f);
+    for (auto* id : { "m_uOscRouting1_OscA", "m_uOscRouting2_OscA", "m_uFilterRouting_Filter1", "m_uFilterRouting2_Filter1" })
+        rig.set (id, 7.0f);
+
+    rig.engine().mixToMaster (64);
+    EXPECT_FLOAT_EQ (pool.getMasterBuffer().getSample (0, 10), 3.0f); // bank A once, filter 1 twice
+    EXPECT_FLOAT_EQ (pool.getMasterBuffer().getSample (1, 63), 3.0f);
+}
+
+TEST (NebulorEngineBlock, HoldKeepsANoteReleasedInItsOwnBlock)
+{
+    float level[2] {};
+    for (int hold = 0; hold < 2; ++hold)
+    {
+        Rig rig (48000.0, 512);
+        rig.poly().hold.store (hold == 1);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        onFreshThread ([&] {
+            for (int block = 0; block < 100; ++block)
+            {
+                midi.clear();
+                if (block == 1)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 20);
+                }
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+            }
+        });
+        level[hold] = buffer.getRMSLevel (0, 0, 512);
+    }
+    EXPECT_GT (level[1], 0.01f);
+    EXPECT_LT (level[0], level[1] * 0.01f);
+}

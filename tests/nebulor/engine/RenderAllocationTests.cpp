@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestRig.h"
+#include "support/AllocationCounter.h"
+
+using namespace enginetest;
+
+namespace
+{
+// A heavy patch: 32 voices, four banks of four unison voices, three filters and an LFO on the
+// wavetable position through the matrix.
+void loadHeavyPatch (Rig& rig)
+{
+    rig.set ("m_uPolyMode", 3.0f);
+    for (auto* bank : { "A", "B", "C", "D" })
+    {
+        rig.set (("m_bOscOnOff_Osc" + juce::String (bank)).toRawUTF8(), 1.0f);
+        rig.set (("m_iNumOscs_Osc" + juce::String (bank)).toRawUTF8(), 4.0f);
+    }
+    for (auto* filter : { "1", "2", "3" })
+        rig.set (("m_bOnOff_Filter" + juce::String (filter)).toRawUTF8(), 1.0f);
+
+    const int position = rig.processor->getModDestinationIndex ("m_fOscWTPos_OscA");
+    ASSERT_GE (position, 0);
+    rig.set ("m_uModMatSrce1", 9.0f); // LFO1
+    rig.set ("m_uModMatDest1", (float) position);
+    rig.set ("m_fModMatVal1", 50.0f);
+}
+} // namespace
+
+TEST (NebulorRenderAllocation, NotesRenderWithoutAllocating)
+{
+    for (bool arpeggiated : { false, true })
+    {
+        SCOPED_TRACE (arpeggiated ? "arpeggiator on" : "arpeggiator off");
+        Rig rig (48000.0, 512);
+        loadHeavyPatch (rig);
+        if (arpeggiated)
+        {
+            rig.set ("m_bARPOnOff", 1.0f);
+            rig.set ("m_fARPSpeed", 40.0f);
+        }
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        size_t allocations = 0;
+        float peak = 0.0f;
+
+        onFreshThread ([&] {
+            // The first blocks apply the polyphony and warm the patch up.
+            for (int i = 0; i < 4; ++i)
+            {
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+            }
+
+            testsupport::ScopedAllocationCounter counter;
+            for (int block = 0; block < 300; ++block)
+            {
+                midi.clear();
+                if (block == 0)
+                    for (int k = 0; k < 32; ++k)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k * 2, (juce::uint8) 100), k * 7);
+                if (block == 150)
+                    for (int k = 0; k < 32; ++k)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, 36 + k * 2), k * 3);
+                if (block == 200)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 90), 100);
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+                peak = juce::jmax (peak, buffer.getMagnitude (0, 512));
+            }
+            allocations = counter.allocations();
+        });
+
+        EXPECT_GT (peak, 0.0f);
+        EXPECT_EQ (allocations, 0u);
+    }
+}
+
+TEST (NebulorRenderAllocation, AutomationOnTheAudioThreadDoesNotAllocate)
+{
+    Rig rig (48000.0, 512);
+    auto& tree = rig.processor->getParameterTree();
+    const char* ids[] = { "m_fLFOFreq_LFO2", "m_uModMatDest2", "m_fModMatVal2", "m_fModMatCurve2", "m_fOscMorph_OscB",
+                          "m_fMasterVolumedB", "m_fCustomModulator3", "m_uPolyMode", "m_fStepSeqSpeed_STEPSEQ2" };
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (auto* id : ids)
+        parameters.push_back (tree.getParameter (id));
+
+    size_t allocations = 0;
+    onFreshThread ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        rig.processor->processBlock (buffer, midi);
+
+        testsupport::ScopedAllocationCounter counter;
+        for (int round = 0; round < 3; ++round)
+            for (auto* p : parameters)
+                p->setValueNotifyingHost (0.2f + 0.3f * (float) round);
+        allocations = counter.allocations();
+    });
+    EXPECT_EQ (allocations, 0u);
+}
