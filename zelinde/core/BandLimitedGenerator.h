@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zelinde/core/SinePair.h"
+
 #include <cmath>
 
 // Closed-form band-limited saw and square from impulse trains of the current period.
@@ -18,8 +20,9 @@ struct BandLimitedGenerator
     float saw (double half_phase, double shift) noexcept
     {
         const double a = half_phase + shift - saw_offset;
-        const double s = std::sin (a);
-        const double b = std::abs (s) <= 2.220446049250313e-16 ? 1.0 : std::sin (saw_count * a) / (period * s);
+        double s, sn;
+        zel::sine_pair (a, saw_count * a, s, sn);
+        const double b = std::abs (s) <= 2.220446049250313e-16 ? 1.0 : sn / (period * s);
         saw_value = b + saw_integrator - dc;
         saw_integrator = saw_value * 0.995;
         return (float) saw_value;
@@ -28,12 +31,13 @@ struct BandLimitedGenerator
     float square (double phase, double shift) noexcept
     {
         const double a = phase + shift - square_offset;
-        const double s = std::sin (a);
+        double s, sn;
+        zel::sine_pair (a, square_count * a, s, sn);
         double b;
         if (std::abs (s) < 2.220446049250313e-16)
             b = (a < 0.0001 || a > 6.2830853071795865) ? 1.0 : -1.0;
         else
-            b = std::sin (square_count * a) / ((period * 0.5) * s);
+            b = sn / ((period * 0.5) * s);
         square_value = square_value * 0.999 + b;
         return (float) square_value;
     }

@@ -141,37 +141,46 @@ void ENV::process (float* out, int count) noexcept
     const float* sus = sustain_values != nullptr && sustain_values->values.getNumSamples() >= count
                            ? sustain_values->values.getReadPointer (0)
                            : nullptr;
-    for (int n = 0; n < count; ++n)
+    // Written through a local chunk: stores into `out` could alias the members, which would
+    // send the envelope's state through memory on every sample.
+    constexpr int chunk_size = 64;
+    for (int base = 0; base < count; base += chunk_size)
     {
-        const float s = sus != nullptr ? sus[n] : data->sustain->value;
-        if (s != last_sustain)
+        float chunk[chunk_size];
+        const int end = std::min (count, base + chunk_size);
+        for (int n = base; n < end; ++n)
         {
-            last_sustain = s;
-            if (track_target)
-                target = s;
-            else if (track_level)
-                level = target = s; // the hold re-asserts its target every sample: move both
-        }
+            const float s = sus != nullptr ? sus[n] : data->sustain->value;
+            if (s != last_sustain)
+            {
+                last_sustain = s;
+                if (track_target)
+                    target = s;
+                else if (track_level)
+                    level = target = s; // the hold re-asserts its target every sample: move both
+            }
 
-        if (--remaining < 1)
-        {
-            remaining = 0;
-            level = target;
-        }
-        else if (increment != 0.0f)
-        {
-            phase += increment;
-            const float x = start_phase + (phase + zel::table_lookup (cosine, start_phase + phase)) * (1.0f - shape_mix)
-                            + phase * zel::table_lookup (exponential, phase) * shape_mix;
-            const float y = zel::table_lookup (sine, x);
-            if (curve == 0)
-                level = (y + 1.0f) * 0.5f * (target - start_level) + start_level;
-            else if (curve == 1)
-                level = start_level - (y + 1.0f) * 0.5f * (start_level - target);
-        }
-        out[n] = level;
+            if (--remaining < 1)
+            {
+                remaining = 0;
+                level = target;
+            }
+            else if (increment != 0.0f)
+            {
+                phase += increment;
+                const float x = start_phase + (phase + zel::table_lookup (cosine, start_phase + phase)) * (1.0f - shape_mix)
+                                + phase * zel::table_lookup (exponential, phase) * shape_mix;
+                const float y = zel::table_lookup (sine, x);
+                if (curve == 0)
+                    level = (y + 1.0f) * 0.5f * (target - start_level) + start_level;
+                else if (curve == 1)
+                    level = start_level - (y + 1.0f) * 0.5f * (start_level - target);
+            }
+            chunk[n - base] = level;
 
-        if (! hold && remaining < 1)
-            enter_next_phase (n, false);
+            if (! hold && remaining < 1)
+                enter_next_phase (n, false);
+        }
+        std::copy (chunk, chunk + (end - base), out + base);
     }
 }

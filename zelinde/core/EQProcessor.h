@@ -16,6 +16,8 @@ class EQProcessor : public RuntimeListener
 {
 public:
     static constexpr int num_bands = 7;
+    // Eight-lane bands where the processor has AVX; off, the four-lane form runs everywhere.
+    static inline bool wide_lanes = true;
 
     EQProcessor (RuntimeNotifyer* n, ZelindeSynthData* synth_data, DataBuffer* buffer);
 

@@ -8,6 +8,7 @@
 #include "zelinde/core/ZelDsp.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/zel_Reverb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,18 +72,25 @@ void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexc
     auto* wr = db.voice_mix.getWritePointer (1);
     const auto* velocity = db.voice_level.getReadPointer (0);
     auto* ring = velocity_ring.getWritePointer (0);
+    // The running sum in a local: the stores of the loop could alias the member, which would
+    // keep it in memory on every step.
+    float sum = velocity_sum;
+    int position = velocity_position;
+    const int window = velocity_window;
     for (int i = 0; i < n; ++i)
     {
-        velocity_sum -= ring[velocity_position];
-        ring[velocity_position] = velocity[i];
-        velocity_sum += velocity[i];
-        if (++velocity_position >= velocity_window)
-            velocity_position = 0;
-        const float g = velocity_sum / (float) velocity_window * env[i];
+        sum -= ring[position];
+        ring[position] = velocity[i];
+        sum += velocity[i];
+        if (++position >= window)
+            position = 0;
+        const float g = sum / (float) window * env[i];
         wl[i] *= g;
         if (stereo)
             wr[i] *= g;
     }
+    velocity_sum = sum;
+    velocity_position = position;
 
     float* out_l = output.getWritePointer (0, s);
     float* out_r = two_out ? output.getWritePointer (1, s) : db.mono_scratch.getWritePointer (0);
@@ -101,31 +109,59 @@ void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexc
     const float* pan = zel::values_of (rv.pan);
     const float* bypass = zel::values_of (slot.effect_bypass);
     const float* volume = zel::values_of (slot.volume);
-    for (int i = 0; i < n; ++i)
+    // In runs the reverbs can take at once: first the per-sample settings, then the lines,
+    // then the mix.
+    const int run_limit = std::min (reverb_left.block_limit, reverb_right.block_limit);
+    for (int start = 0; start < n; start += run_limit)
     {
-        const float m = zel::value_at (bypass, slot.effect_bypass, i);
-        const float r = zel::value_at (room, rv.room, i), d = 1.0f - zel::value_at (wet, rv.dry_wet, i),
-                    w = zel::value_at (width, rv.width, i);
-        if (r != reverb_left.room || d != reverb_left.dry || w != reverb_left.width)
+        constexpr int most = zel_Reverb::max_block;
+        const int len = std::min (run_limit, n - start);
+        float feedback_l[most], wet1_l[most], wet2_l[most], dry_l[most], feedback_r[most], wet1_r[most], wet2_r[most], dry_r[most];
+        float reverb_l[most], reverb_r[most];
+        for (int t = 0; t < len; ++t)
         {
-            reverb_left.set (r, d, w);
-            if (stereo)
-                reverb_right.set (r, d, w);
+            const int i = start + t;
+            const float r = zel::value_at (room, rv.room, i), d = 1.0f - zel::value_at (wet, rv.dry_wet, i),
+                        w = zel::value_at (width, rv.width, i);
+            if (r != reverb_left.room || d != reverb_left.dry || w != reverb_left.width)
+            {
+                reverb_left.set (r, d, w);
+                if (stereo)
+                    reverb_right.set (r, d, w);
+            }
+            feedback_l[t] = reverb_left.feedback;
+            wet1_l[t] = reverb_left.wet1;
+            wet2_l[t] = reverb_left.wet2;
+            dry_l[t] = reverb_left.dry;
+            feedback_r[t] = reverb_right.feedback;
+            wet1_r[t] = reverb_right.wet1;
+            wet2_r[t] = reverb_right.wet2;
+            dry_r[t] = reverb_right.dry;
         }
+        reverb_left.process_block (out_l + start, feedback_l, reverb_l, len);
         if (stereo)
+            reverb_right.process_block (out_r + start, feedback_r, reverb_r, len);
+
+        for (int t = 0; t < len; ++t)
         {
-            reverb_pan.update (zel::value_at (pan, rv.pan, i));
-            const float gs = reverb_pan.gain_sin;
-            const float gc = reverb_pan.gain_cos;
+            const int i = start + t;
+            const float m = zel::value_at (bypass, slot.effect_bypass, i);
             const float xl = out_l[i];
-            out_l[i] = zel::soft_sum (((1.0f - gs) * xl + gs * reverb_left.process (xl)) * m, (1.0f - m) * wl[i]);
-            const float xr = out_r[i];
-            out_r[i] = zel::soft_sum (((1.0f - gc) * xr + gc * reverb_right.process (xr)) * m, (1.0f - m) * wr[i]);
-        }
-        else
-        {
-            const float x = out_l[i];
-            out_l[i] = zel::soft_sum (m * x + reverb_left.process (x), (1.0f - m) * wl[i]);
+            const float a = reverb_l[t];
+            const float rl = a * wet2_l[t] + a * wet1_l[t] + xl * dry_l[t];
+            if (stereo)
+            {
+                reverb_pan.update (zel::value_at (pan, rv.pan, i));
+                const float gs = reverb_pan.gain_sin;
+                const float gc = reverb_pan.gain_cos;
+                out_l[i] = zel::soft_sum (((1.0f - gs) * xl + gs * rl) * m, (1.0f - m) * wl[i]);
+                const float xr = out_r[i];
+                const float b = reverb_r[t];
+                const float rr = b * wet2_r[t] + b * wet1_r[t] + xr * dry_r[t];
+                out_r[i] = zel::soft_sum (((1.0f - gc) * xr + gc * rr) * m, (1.0f - m) * wr[i]);
+            }
+            else
+                out_l[i] = zel::soft_sum (m * xl + rl, (1.0f - m) * wl[i]);
         }
     }
 

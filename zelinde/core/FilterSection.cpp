@@ -2,6 +2,7 @@
 
 #include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/FilterData.h"
+#include "zelinde/core/LadderLanes.h"
 #include "zelinde/core/ParameterBuffers.h"
 #include "zelinde/core/ZelDsp.h"
 #include "zelinde/core/ZelindeSynthData.h"
@@ -43,6 +44,8 @@ void FilterSection::envelopes_to_idle() noexcept
 
 void FilterSection::process (int count) noexcept
 {
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
     auto& db = *data_buffer;
     const bool stereo = synth_data->slot->stereo->is_on();
 
@@ -88,52 +91,56 @@ void FilterSection::process (int count) noexcept
         }
 
         auto* in = db.filter_inputs.getWritePointer (3 * index + r);
-        auto input_of = [&db, this] (int k, int i) {
-            const float level = db.input_levels.getReadPointer (3 * index + k)[i];
-            const float osc = db.osc_outputs.getReadPointer (k)[i];
+        // A row's input: the oscillator in section 1; later sections take the row above for a
+        // positive level and the oscillator scaled by the level's magnitude for a negative one.
+        auto input_of = [&db, this] (int k, int i, int n) {
+            const Lanes4 level = ln::load_n (db.input_levels.getReadPointer (3 * index + k) + i, n);
+            const Lanes4 osc = ln::load_n (db.osc_outputs.getReadPointer (k) + i, n);
             if (index == 0)
                 return osc * level;
-            if (level >= 0.0f)
-                return level * db.filtered_rows.getReadPointer (3 * (index - 1) + k)[i];
-            return -level * osc;
+            const Lanes4 above = ln::load_n (db.filtered_rows.getReadPointer (3 * (index - 1) + k) + i, n);
+            return select (level >= Lanes4(), level * above, (level ^ Lanes4::sign_bits()) * osc);
         };
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; i += 4)
         {
+            const int n = std::min (4, count - i);
             if (index == 2)
-                in[i] = zel::soft_sum (zel::soft_sum (input_of (0, i), input_of (1, i)), input_of (2, i));
+                ln::store_n (ln::soft_sum (ln::soft_sum (input_of (0, i, n), input_of (1, i, n)), input_of (2, i, n)), in + i, n);
             else
-                in[i] = input_of (r, i);
+                ln::store_n (input_of (r, i, n), in + i, n);
         }
-
     }
 
     // Rows inside the sample loop: their ladders are independent chains that the processor
     // overlaps; all rows share this section's coefficients, computed once per sample.
     const bool high_pass_type = type == 2 || type == 4;
-    for (int i = 0; i < count; ++i)
-    {
-        coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
-        const float d = zel::value_at (drive, data->distortion, i);
-        for (int r = 0; r < num_rows; ++r)
+    if (num_rows == 1 || rows_fade_together())
+        filter_rows_in_lanes (count, type, cutoff, resonance, drive);
+    else
+        for (int i = 0; i < count; ++i)
         {
-            auto& pair = *rows[r];
-            pair.take_coefficients (coefficients);
-            float x = db.filter_inputs.getReadPointer (3 * index + r)[i];
-            if (d != 0.0f)
-                x = zel::fast_atan (20.0f * x) / 6.66f * d + (1.0f - d) * x;
-            float y;
-            if (high_pass_type)
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
+            const float d = zel::value_at (drive, data->distortion, i);
+            for (int r = 0; r < num_rows; ++r)
             {
-                const float h = zel::soft_clip (x);
-                y = pair.fade (h, pair.a.high_pass (h));
+                auto& pair = *rows[r];
+                pair.take_coefficients (coefficients);
+                float x = db.filter_inputs.getReadPointer (3 * index + r)[i];
+                if (d != 0.0f)
+                    x = zel::fast_atan (20.0f * x) / 6.66f * d + (1.0f - d) * x;
+                float y;
+                if (high_pass_type)
+                {
+                    const float h = zel::soft_clip (x);
+                    y = pair.fade (h, pair.a.high_pass (h));
+                }
+                else
+                    y = pair.fade (x, pair.filter (x));
+                if (d != 0.0f)
+                    y = zel::fast_atan (20.0f * y) / 6.66f * d + (1.0f - d) * y;
+                db.filtered_rows.getWritePointer (3 * index + r)[i] = y;
             }
-            else
-                y = pair.fade (x, pair.filter (x));
-            if (d != 0.0f)
-                y = zel::fast_atan (20.0f * y) / 6.66f * d + (1.0f - d) * y;
-            db.filtered_rows.getWritePointer (3 * index + r)[i] = y;
         }
-    }
 
     if (auto* s = zel::smoother_of (data->output))
         s->apply_modulation (data->modulate_output->is_on(), m, count);
@@ -144,13 +151,24 @@ void FilterSection::process (int count) noexcept
     const auto* row0 = db.filtered_rows.getReadPointer (3 * index);
     const auto* row1 = db.filtered_rows.getReadPointer (3 * index + 1);
     const auto* row2 = db.filtered_rows.getReadPointer (3 * index + 2);
+    auto at = [] (const float* v, const Parameter* p, int i, int n) { return v != nullptr ? ln::load_n (v + i, n) : Lanes4 (p->value); };
+    // The section's shaped sum goes to the left channel first; the pan loop then splits it.
+    for (int i = 0; i < count; i += 4)
+    {
+        const int n = std::min (4, count - i);
+        Lanes4 s = ln::load_n (row0 + i, n);
+        if (index != 2)
+            s = ln::soft_sum (ln::soft_sum (s, ln::load_n (row1 + i, n)), ln::load_n (row2 + i, n));
+        s = s * at (output, data->output, i, n);
+        const Lanes4 d = at (drive, data->distortion, i, n);
+        const Lanes4 y = ln::soft_sum (Lanes4 (2.0f) * (Lanes4 (1.0f) - d) * s,
+                                       Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
+        ln::store_n (y, left + i, n);
+    }
     for (int i = 0; i < count; ++i)
     {
-        float s = index == 2 ? row0[i] : zel::soft_sum (zel::soft_sum (row0[i], row1[i]), row2[i]);
-        s *= zel::value_at (output, data->output, i);
-        const float d = zel::value_at (drive, data->distortion, i);
-        const float y = zel::soft_sum (2.0f * (1.0f - d) * s, 2.25f * d * zel::fast_atan (10.0f * s) / 3.1415927f);
         pan_gains.update (zel::value_at (pan, data->pan, i));
+        const float y = left[i];
         right[i] = pan_gains.gain_sin * y;
         left[i] = pan_gains.gain_cos * y;
     }
@@ -165,14 +183,194 @@ void FilterSection::process (int count) noexcept
             const auto* o1 = db.filter_outputs.getReadPointer (side * 3 + 1);
             const auto* o2 = db.filter_outputs.getReadPointer (side * 3 + 2);
             auto* w = db.voice_mix.getWritePointer (side);
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; i += 4)
             {
-                const float n = zel::value_at (bypass, synth_data->slot->effect_bypass, i)
-                                * zel::value_at (dist, synth_data->slot->distortion, i);
-                const float sum = o0[i] + o1[i] + o2[i];
-                const float h = zel::soft_sum (zel::soft_sum (o0[i], o1[i]), o2[i]);
-                w[i] = zel::fast_atan (10.0f * sum) / 3.1415927f * 1.5f * 1.33f * n + (1.0f - n) * h;
+                const int k = std::min (4, count - i);
+                const Lanes4 n = at (bypass, synth_data->slot->effect_bypass, i, k) * at (dist, synth_data->slot->distortion, i, k);
+                const Lanes4 a = ln::load_n (o0 + i, k), b = ln::load_n (o1 + i, k), c = ln::load_n (o2 + i, k);
+                const Lanes4 sum = a + b + c;
+                const Lanes4 h = ln::soft_sum (ln::soft_sum (a, b), c);
+                ln::store_n (ln::fast_atan (Lanes4 (10.0f) * sum) / Lanes4 (3.1415927f) * Lanes4 (1.5f) * Lanes4 (1.33f) * n + (Lanes4 (1.0f) - n) * h, w + i, k);
             }
         }
+    }
+}
+
+bool FilterSection::rows_fade_together() const noexcept
+{
+    for (int r = 1; r < 3; ++r)
+    {
+        if (rows[r]->type != rows[0]->type || rows[r]->fade_remaining != rows[0]->fade_remaining)
+            return false;
+        if ((rows[r]->fade_copy == nullptr) != (rows[0]->fade_copy == nullptr))
+            return false;
+        if (rows[0]->fade_copy != nullptr && rows[r]->fade_copy->type != rows[0]->fade_copy->type)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+using zel::Lanes4;
+
+// One ladder type's response on four rows (LadderPair's rule, lane by lane).
+Lanes4 filter_lanes (int type, LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
+{
+    namespace ln = zel::lanes;
+    switch (type)
+    {
+        case 1:
+        case 6:
+        case 7:
+        {
+            const Lanes4 lb = b.low_pass (x, c);
+            return ln::soft_sum (lb, a.low_pass (lb, c));
+        }
+        case 2:
+        case 4: return a.high_pass (ln::soft_clip (x), c);
+        case 3: return Lanes4 (2.0f) * a.low_pass (b.high_pass (x, c), c);
+        default: return x;
+    }
+}
+
+inline Lanes4 drive_lanes (Lanes4 x, float d) noexcept
+{
+    const Lanes4 dd (d);
+    return zel::lanes::fast_atan (Lanes4 (20.0f) * x) / Lanes4 (6.66f) * dd + (Lanes4 (1.0f) - dd) * x;
+}
+} // namespace
+
+// The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
+// same type, same crossfade.
+void FilterSection::filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance,
+                                          const float* drive) noexcept
+{
+    auto& db = *data_buffer;
+    LadderPair& first = *rows[0];
+    const bool fading = first.fade_copy != nullptr && first.fade_remaining > 0;
+    const int old_type = fading ? first.fade_copy->type : 8;
+    const int fade_length = first.fade_length();
+
+    const int used = index == 2 ? 1 : 3;
+    AnalogFilter* as[4] = {};
+    AnalogFilter* bs[4] = {};
+    for (int r = 0; r < used; ++r)
+    {
+        as[r] = &rows[r]->a;
+        bs[r] = &rows[r]->b;
+    }
+    AnalogFilter* fas[4] = {};
+    AnalogFilter* fbs[4] = {};
+    LadderLanes a, b, fa, fb;
+    a.load (as);
+    b.load (bs);
+    if (fading)
+    {
+        for (int r = 0; r < used; ++r)
+        {
+            fas[r] = &rows[r]->fade_copy->a;
+            fbs[r] = &rows[r]->fade_copy->b;
+        }
+        fa.load (fas);
+        fb.load (fbs);
+    }
+
+    // Unused rows read silence and are not written.
+    const float* in[3] = { nullptr, nullptr, nullptr };
+    float* out[3] = { nullptr, nullptr, nullptr };
+    for (int r = 0; r < used; ++r)
+    {
+        in[r] = db.filter_inputs.getReadPointer (3 * index + r);
+        out[r] = db.filtered_rows.getWritePointer (3 * index + r);
+    }
+
+    const bool high_pass_type = type == 2 || type == 4;
+    int remaining = first.fade_remaining;
+    LadderLanes::Coefficients c;
+    float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
+    bool fade_took_coefficients = false;
+
+    auto one_sample = [&] (int i, Lanes4 x) {
+        coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
+        c.p = Lanes4 (coefficients.p);
+        c.k = Lanes4 (coefficients.k);
+        c.r = Lanes4 (coefficients.r);
+        c.res = Lanes4 (coefficients.res);
+        const float d = zel::value_at (drive, data->distortion, i);
+        if (d != 0.0f)
+            x = drive_lanes (x, d);
+        const Lanes4 fade_input = high_pass_type ? zel::lanes::soft_clip (x) : x;
+        Lanes4 y = filter_lanes (type, a, b, x, c);
+        if (fading && remaining >= 1)
+        {
+            fade_p = coefficients.p;
+            fade_k = coefficients.k;
+            fade_r = coefficients.r;
+            fade_res = coefficients.res;
+            fade_took_coefficients = true;
+            // 5, 7 and the initial 8 fade out as the dry input.
+            const Lanes4 o = old_type == 7 ? fade_input : filter_lanes (old_type, fa, fb, fade_input, c);
+            const float w = (float) remaining / (float) fade_length;
+            --remaining;
+            y = Lanes4 (1.0f - w) * y + Lanes4 (w) * o;
+        }
+        if (d != 0.0f)
+            y = drive_lanes (y, d);
+        return y;
+    };
+
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        Lanes4 x[4];
+        for (int r = 0; r < used; ++r)
+            x[r] = Lanes4::load_unaligned (in[r] + i);
+        zel::transpose (x[0], x[1], x[2], x[3]);
+        Lanes4 y[4];
+        for (int k = 0; k < 4; ++k)
+            y[k] = one_sample (i + k, x[k]);
+        zel::transpose (y[0], y[1], y[2], y[3]);
+        for (int r = 0; r < used; ++r)
+            y[r].store_unaligned (out[r] + i);
+    }
+    for (; i < count; ++i)
+    {
+        alignas (16) float y[4];
+        alignas (16) float x[4] = {};
+        for (int r = 0; r < used; ++r)
+            x[r] = in[r][i];
+        one_sample (i, Lanes4::load (x)).store (y);
+        for (int r = 0; r < used; ++r)
+            out[r][i] = y[r];
+    }
+
+    a.store (as);
+    b.store (bs);
+    if (fading)
+    {
+        fa.store (fas);
+        fb.store (fbs);
+    }
+    for (int r = 0; r < used; ++r)
+    {
+        auto& pair = *rows[r];
+        if (count > 0)
+            for (auto* f : { &pair.a, &pair.b })
+            {
+                f->p = coefficients.p;
+                f->k = coefficients.k;
+                f->r = coefficients.r;
+                f->res = coefficients.res;
+            }
+        if (fade_took_coefficients)
+            for (auto* f : { &pair.fade_copy->a, &pair.fade_copy->b })
+            {
+                f->p = fade_p;
+                f->k = fade_k;
+                f->r = fade_r;
+                f->res = fade_res;
+            }
+        pair.fade_remaining = remaining;
     }
 }

@@ -33,4 +33,8 @@ public:
     DataBuffer* data_buffer;
     zel::PanGains pan_gains;
     AnalogFilter coefficients; // the section's cutoff and resonance, shared by its rows
+
+private:
+    bool rows_fade_together() const noexcept;
+    void filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance, const float* drive) noexcept;
 };

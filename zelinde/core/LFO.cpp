@@ -1,5 +1,6 @@
 #include "zelinde/core/LFO.h"
 
+#include "zelinde/core/Lanes4.h"
 #include "zelinde/core/LFOData.h"
 #include "zelinde/core/RuntimeInfo.h"
 #include "zelinde/core/SmoothedParameter.h"
@@ -28,7 +29,34 @@ void LFO::process (float* out, int start, int count, bool absolute) noexcept
     const float* wave = ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
     const float* offs = ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
 
-    for (int n = 0; n < count; ++n)
+    // Four samples per step; the positions are converted one by one, as the scalar form does.
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    const Lanes4 two_pi (zel::two_pi), one (1.0f), half (0.5f), gain (g);
+    int n = 0;
+    for (; n + 4 <= count; n += 4)
+    {
+        alignas (16) float xs[4];
+        for (auto& x : xs)
+        {
+            x = (float) i * increment;
+            i += 1.0;
+        }
+        const Lanes4 x = Lanes4::load (xs);
+        const Lanes4 ph = x - ln::floor (x);
+        const Lanes4 p = offs != nullptr ? Lanes4::load_unaligned (offs + n) : Lanes4 (data->phase->value);
+        const Lanes4 w = wave != nullptr ? Lanes4::load_unaligned (wave + n) : Lanes4 (data->wave->value);
+        alignas (16) float arg[4];
+        (p * two_pi + ph * two_pi).store (arg);
+        const Lanes4 s (zel::table_lookup (sine, arg[0]), zel::table_lookup (sine, arg[1]), zel::table_lookup (sine, arg[2]),
+                        zel::table_lookup (sine, arg[3]));
+        // Without the shaped part its product is a zero, whose sign the output's offset drops.
+        const Lanes4 shaped = all (w == Lanes4()) ? Lanes4() : ln::fast_atan (s * Lanes4 (250.0f) * gain) * Lanes4 (0.6451612903225806f) * w;
+        const Lanes4 o = ln::clamp (shaped + (one - w) * s, -1.0f, 1.0f);
+        ((o + one) * half).store_unaligned (out + n);
+        phase = ph[3];
+    }
+    for (; n < count; ++n)
     {
         const float x = (float) i * increment;
         phase = x - std::floor (x);

@@ -8,9 +8,10 @@ SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     : RuntimeListener (m != nullptr ? m->notifier : nullptr), manager (m), parameter (p),
       max_value (p->info->max_value), min_value (p->info->min_value)
 {
-    values.setSize (1, juce::jmax (1, block_size));
+    // Cleared: a note-on can read them before the block's first segment has filled them.
+    values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
-    modulation_values.setSize (1, juce::jmax (1, block_size));
+    modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
     modulation_values_size = block_size;
 
     if (manager != nullptr)
@@ -44,10 +45,10 @@ void SmoothedParameter::for_each_ramp (void (*fn) (LinearRamp&, float), float ar
 void SmoothedParameter::sample_rate_or_block_changed()
 {
     if (values.getNumChannels() != 1 || values.getNumSamples() != block_size)
-        values.setSize (1, juce::jmax (1, block_size));
+        values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
     if (modulation_values.getNumChannels() != 1 || modulation_values.getNumSamples() != block_size)
-        modulation_values.setSize (1, juce::jmax (1, block_size));
+        modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
     modulation_values_size = block_size;
 
     // Re-aim every ramp at the sixth ramp's output; with no valid length a ramp holds

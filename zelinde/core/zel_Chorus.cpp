@@ -23,17 +23,32 @@ void zel_Chorus::build_line()
     write_position = 0;
 }
 
-float zel_Chorus::tap (const float* l, float p) const noexcept
+// The four taps side by side, each read between two cells and weighted 1/2, 1/3, 1/4, 1/5.
+float zel_Chorus::taps (const float* l, float write_at, float t, zel::Lanes4 f) const noexcept
 {
-    if (p >= (float) length)
-        p -= (float) length;
-    else if (p < 0.0f)
-        p += (float) length;
-    p = juce::jlimit (0.0f, (float) length - 0.001f, p);
-    const int i = (int) p;
-    const int j = i + 1 >= length ? 0 : i + 1;
-    const float f = p - (float) i;
-    return l[i] + (l[j] - l[i]) * f;
+    using zel::Lanes4;
+    const Lanes4 size ((float) length);
+    Lanes4 p = Lanes4 (write_at) - Lanes4 (t) * f + Lanes4 (1.0f);
+    p = select (p >= size, p - size, select (p < Lanes4(), p + size, p));
+    p = zel::lanes::clamp (p, 0.0f, (float) length - 0.001f);
+    const Lanes4 whole = truncate_small (p);
+    alignas (16) float w[4];
+    whole.store (w);
+    int i[4], j[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        i[k] = (int) w[k];
+        j[k] = i[k] + 1 >= length ? 0 : i[k] + 1;
+    }
+    // Built from registers: assembling the cells in memory stalls on the store forwarding.
+    const Lanes4 a (l[i[0]], l[i[1]], l[i[2]], l[i[3]]);
+    const Lanes4 b (l[j[0]], l[j[1]], l[j[2]], l[j[3]]);
+    alignas (16) float q[4];
+    ((a + (b - a) * (p - whole)) / Lanes4 (2.0f, 3.0f, 4.0f, 5.0f)).store (q);
+    float c = 0.0f;
+    for (float v : q)
+        c += v;
+    return c;
 }
 
 void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, float* out_r, int count, bool stereo) noexcept
@@ -58,17 +73,15 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
         const float b1 = zel::table_lookup (sine, p0 + 1.5707964f);
         const float b2 = zel::table_lookup (sine, p0 + 3.1415927f);
         const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
-        const float f[4] = { (0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
-                             (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f };
+        const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
+                             (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
         const float K = std::min (2.0f * d, 1.0f);
 
         for (int side = 0; side < (stereo ? 2 : 1); ++side)
         {
             auto* l = side == 0 ? line_l : line_r;
             const float t = (float) (sample_rate / (side == 0 ? 164.81 : 165.91)) * (0.9f * d + 0.1f);
-            float c = 0.0f;
-            for (int j = 0; j < 4; ++j)
-                c += tap (l, (float) write_position - t * f[j] + 1.0f) / (float) (j + 2);
+            const float c = taps (l, (float) write_position, t, f);
             const float x = side == 0 ? in_l[i] : in_r[i];
             l[write_position] = zel::soft_sum ((side == 0 ? gain_sin : gain_cos) * c * d, x);
             (side == 0 ? out_l : out_r)[i] = (1.0f - K) * x + K * c;

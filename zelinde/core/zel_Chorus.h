@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zelinde/core/Lanes4.h"
 #include "zelinde/core/RuntimeListener.h"
 #include "zelinde/core/zel_SineWaveAutonom.h"
 
@@ -33,5 +34,5 @@ public:
 
 private:
     void build_line();
-    float tap (const float* l, float p) const noexcept;
+    float taps (const float* l, float write_at, float t, zel::Lanes4 f) const noexcept;
 };

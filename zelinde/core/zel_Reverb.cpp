@@ -22,6 +22,10 @@ void zel_Reverb::build_lines()
         allpasses[i].data.assign ((size_t) std::max (1, (int) ((float) (allpass_tunings[i] + extra) * (float) sample_rate / 44100.0f)), 0.0f);
         allpasses[i].position = 0;
     }
+    block_limit = max_block;
+    for (auto* lines : { combs, allpasses })
+        for (int i = 0; i < (lines == combs ? 8 : 4); ++i)
+            block_limit = std::min (block_limit, (int) lines[i].data.size());
 }
 
 void zel_Reverb::clear() noexcept
@@ -67,4 +71,40 @@ float zel_Reverb::process (float x) noexcept
         a = e - a;
     }
     return a * wet2 + a * wet1 + x * dry;
+}
+
+void zel_Reverb::process_block (const float* x, const float* feedbacks, float* out, int n) noexcept
+{
+    float s[max_block] = {};
+    // A line's cells for the block, in at most two runs (before and after its wrap).
+    auto runs = [n] (Line& l, auto&& run) {
+        const int size = (int) l.data.size();
+        const int first = std::min (n, size - l.position);
+        run (l.data.data() + l.position, 0, first);
+        if (first < n)
+            run (l.data.data(), first, n - first);
+        l.position += n;
+        if (l.position >= size)
+            l.position -= size;
+    };
+    for (auto& c : combs)
+        runs (c, [&] (float* cell, int t0, int len) {
+            for (int t = 0; t < len; ++t)
+            {
+                const float o = cell[t];
+                cell[t] = (o * feedbacks[t0 + t] + x[t0 + t] * 0.013f + 0.1f) - 0.1f;
+                s[t0 + t] += o;
+            }
+        });
+    for (auto& ap : allpasses)
+        runs (ap, [&] (float* cell, int t0, int len) {
+            for (int t = 0; t < len; ++t)
+            {
+                const float e = cell[t];
+                const float a = s[t0 + t];
+                cell[t] = (e * 0.5f + a + 0.1f) - 0.1f;
+                s[t0 + t] = e - a;
+            }
+        });
+    std::copy (s, s + n, out);
 }

@@ -14,7 +14,15 @@ public:
 
     void set (float room, float dry, float width) noexcept;
     float process (float x) noexcept;
+    // The same as process() on n samples at once, n at most block_limit, with the feedback of
+    // each sample given: every line is longer than the block, so each sample reads cells
+    // written before the block and the samples of a block run side by side. Writes the
+    // all-pass output (before the wet and dry gains) to `out`.
+    void process_block (const float* x, const float* feedbacks, float* out, int n) noexcept;
     void clear() noexcept;
+
+    static constexpr int max_block = 64;
+    int block_limit = 1;
 
     struct Line
     {

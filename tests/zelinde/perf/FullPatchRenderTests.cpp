@@ -1,0 +1,265 @@
+// Whole-patch renders compared against references stored next to this file, so that work on
+// the speed of the voice engine cannot change its sound beyond float rounding.
+// ZELINDE_WRITE_RENDER_REFERENCE=1 rewrites the references from the current engine.
+#include "../ZelindeTestHome.h"
+
+#include "zelinde/core/ArpSequencerData.h"
+#include "zelinde/core/ChorusData.h"
+#include "zelinde/core/EQData.h"
+#include "zelinde/core/EQProcessor.h"
+#include "zelinde/core/FilterData.h"
+#include "zelinde/core/MasterOSC.h"
+#include "zelinde/core/OSCData.h"
+#include "zelinde/core/ReverbData.h"
+#include "zelinde/core/SecondOSC.h"
+#include "zelinde/core/SlotParameters.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/ZelindeSynthesiserVoice.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        info.setTimeInSamples (time);
+        return info;
+    }
+    juce::int64 time = 0;
+};
+
+enum class Patch
+{
+    factory_default,
+    everything_live,
+    stereo_with_type_change,
+    mono_everything_live
+};
+
+struct Scene
+{
+    const char* file;
+    Patch patch;
+    double rate;
+    int block;
+    double seconds;
+};
+
+// Three filter types, all inputs and envelopes, equalizer, drive, chorus, delay with loop
+// recording and reverb; the stereo scene also rotates the types and pans the sections.
+void configure (ZelindeSynthData& d, Patch patch)
+{
+    if (patch == Patch::factory_default)
+        return;
+    auto set = [&d] (const char* name, float v) {
+        if (auto* p = d.find_parameter (name))
+            p->set_value (v);
+    };
+    const bool stereo = patch == Patch::stereo_with_type_change;
+    if (patch == Patch::mono_everything_live)
+        d.set_stereo (false);
+    for (int f = 0; f < 3; ++f)
+    {
+        d.filters[f]->filter_type->set_value ((float) (stereo ? (f + 2) % 3 + 1 : f + 1));
+        d.filters[f]->modulate_cutoff->set_value (1.0f);
+        d.filters[f]->distortion->set_value (0.3f);
+        d.filters[f]->resonance->set_value (0.6f);
+        for (int i = 0; i < 3; ++i)
+        {
+            d.filters[f]->input_sustains[i]->set_value (0.8f);
+            d.filters[f]->input_holds[i]->set_value (0.0f);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        d.oscs[i]->wave->set_value (0.7f * (float) (i + 1));
+        d.oscs[i]->fm_power->set_value (0.5f);
+    }
+    for (int b = 0; b < EQData::num_bands; ++b)
+        d.eq->holds[b]->set_value (0.0f);
+    d.eq->mix->set_value (1.0f);
+    d.chorus->modulation->set_value (0.6f);
+    d.reverb->dry_wet->set_value (0.5f);
+    set ("SD_2_delay", 0.5f);
+    set ("SD_2_record", 1.0f);
+    set ("SD_2_effect_bypass", 1.0f);
+    d.arp->is_on->set_value (0.0f);
+    if (stereo)
+    {
+        d.set_stereo (true);
+        for (int f = 0; f < 3; ++f)
+            d.filters[f]->pan->set_value (0.5f * (float) (f - 1));
+    }
+}
+
+juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
+{
+    juce::MidiBuffer midi;
+    if (patch != Patch::factory_default)
+    {
+        if (pos == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        return midi;
+    }
+    // Sixteenth-note bass line at 120 bpm with a chord on the first beat.
+    const int line[] = { 36, 36, 48, 36, 39, 36, 43, 46 };
+    const int sixteenth = (int) (0.125 * rate);
+    for (int i = 0; i * sixteenth < pos + block; ++i)
+    {
+        const int on = i * sixteenth, off = on + (int) (0.7 * sixteenth);
+        if (on >= pos && on < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, line[i % 8], (juce::uint8) (i % 4 == 0 ? 127 : 90)), on - pos);
+        if (off >= pos && off < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOff (1, line[i % 8]), off - pos);
+    }
+    if (pos == 0)
+        for (int n : { 60, 63, 67, 70 })
+            midi.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 80), 0);
+    return midi;
+}
+
+// Interleaved stereo.
+std::vector<float> render (const Scene& scene)
+{
+    ZelindeAudioProcessor processor;
+    PlayingHead head;
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (scene.rate, scene.block);
+    processor.prepareToPlay (scene.rate, scene.block);
+    configure (*processor.get_synth_data(), scene.patch);
+    // The oscillators draw drift and noise from system-seeded generators: fix their seeds.
+    auto& voice = *processor.get_voice();
+    voice.master_osc->drift_random.setSeed (1);
+    voice.master_osc->noise.setSeed (2);
+    for (int i = 0; i < 2; ++i)
+        voice.second_oscs[i]->noise.setSeed (3 + i);
+
+    const int total = (int) (scene.seconds * scene.rate);
+    std::vector<float> out;
+    out.reserve ((size_t) total * 2);
+    juce::AudioBuffer<float> buffer (2, scene.block);
+    for (int pos = 0; pos < total; pos += scene.block)
+    {
+        // Halfway through, a type change crossfades every row.
+        if (scene.patch == Patch::stereo_with_type_change && pos >= total / 2 && pos < total / 2 + scene.block)
+            for (int f = 0; f < 3; ++f)
+                processor.get_synth_data()->filters[f]->filter_type->set_value ((float) (f + 1));
+        buffer.clear();
+        auto midi = events_for_block (scene.patch, pos, scene.block, scene.rate);
+        head.time = pos;
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < scene.block && pos + i < total; ++i)
+            for (int c = 0; c < 2; ++c)
+                out.push_back (buffer.getSample (c, i));
+    }
+    processor.setPlayHead (nullptr);
+    processor.releaseResources();
+    return out;
+}
+
+juce::File reference_file (const Scene& scene)
+{
+    return juce::File (__FILE__).getParentDirectory().getChildFile (scene.file);
+}
+
+const Scene scenes[] = {
+    { "reference_default_phrase_48k.f32", Patch::factory_default, 48000.0, 512, 0.6 },
+    { "reference_everything_live_44k.f32", Patch::everything_live, 44100.0, 512, 0.5 },
+    { "reference_stereo_type_change_96k.f32", Patch::stereo_with_type_change, 96000.0, 128, 0.3 },
+    // Blocks that are no multiple of four, and a mono voice.
+    { "reference_mono_odd_blocks_22k.f32", Patch::mono_everything_live, 22050.0, 101, 0.5 },
+};
+
+class ZelindeFullPatchRender : public zelindetest::WithHome, public ::testing::WithParamInterface<Scene>
+{
+};
+
+std::vector<float> load_reference (const Scene& scene)
+{
+    juce::MemoryBlock stored;
+    if (! reference_file (scene).loadFileAsData (stored))
+        return {};
+    std::vector<float> values (stored.getSize() / sizeof (float));
+    juce::MemoryInputStream in (stored, false);
+    for (auto& v : values)
+        v = in.readFloat(); // little-endian
+    return values;
+}
+
+::testing::AssertionResult matches (const std::vector<float>& rendered, const std::vector<float>& reference)
+{
+    if (reference.size() != rendered.size())
+        return ::testing::AssertionFailure() << rendered.size() << " values rendered, " << reference.size() << " stored";
+    double error = 0.0, energy = 0.0;
+    for (size_t i = 0; i < rendered.size(); ++i)
+    {
+        const double d = (double) rendered[i] - (double) reference[i];
+        error += d * d;
+        energy += (double) reference[i] * (double) reference[i];
+    }
+    // A silent reference would let anything pass.
+    if (energy / (double) rendered.size() <= 1e-4)
+        return ::testing::AssertionFailure() << "the reference is all but silent";
+    const double relative = std::sqrt (error / energy);
+    if (relative >= 1e-4)
+        return ::testing::AssertionFailure() << "relative RMS error " << relative;
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_P (ZelindeFullPatchRender, MatchesTheStoredReference)
+{
+    const auto& scene = GetParam();
+    const auto rendered = render (scene);
+    const auto file = reference_file (scene);
+
+    if (std::getenv ("ZELINDE_WRITE_RENDER_REFERENCE") != nullptr)
+    {
+        {
+            zelindetest::ScopedHome fresh;
+            ASSERT_EQ (render (scene), rendered) << "the render is not deterministic";
+        }
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk());
+        for (float v : rendered)
+            stream.writeFloat (v); // little-endian
+        stream.flush();
+        GTEST_SKIP() << "wrote " << file.getFullPathName();
+    }
+
+    EXPECT_TRUE (matches (rendered, load_reference (scene))) << file.getFullPathName();
+}
+
+// The equalizer's four-lane form, which processors without AVX run.
+TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
+{
+    if (std::getenv ("ZELINDE_WRITE_RENDER_REFERENCE") != nullptr)
+        GTEST_SKIP();
+    EQProcessor::wide_lanes = false;
+    const auto rendered = render (GetParam());
+    EQProcessor::wide_lanes = true;
+    EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
+}
+
+// A second instance in the same process gets reused heap memory: nothing it renders may
+// depend on what that memory held.
+TEST (ZelindeFullPatchRenderRepeat, IsExactInOneProcess)
+{
+    zelindetest::ScopedHome home;
+    const auto first = render (scenes[1]);
+    EXPECT_EQ (render (scenes[1]), first);
+}
+
+INSTANTIATE_TEST_SUITE_P (Scenes, ZelindeFullPatchRender, ::testing::ValuesIn (scenes),
+                          [] (const ::testing::TestParamInfo<Scene>& scene) { return juce::File (scene.param.file).getFileNameWithoutExtension().toStdString(); });
