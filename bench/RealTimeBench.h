@@ -3,6 +3,8 @@
 // Renders a fixed ten-second phrase through a processor and reports seconds of audio per
 // second of CPU time ("rtf").
 #include <benchmark/benchmark.h>
+
+#include "tests/support/PlayingTransport.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <ctime>
@@ -47,29 +49,13 @@ inline juce::MidiMessageSequence phrase()
     return seq;
 }
 
-// A playing 120 bpm transport, as a DAW gives: some instruments stay silent without a play head.
-class PlayingTransport : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        info.setTimeInSamples (samplePosition);
-        info.setPpqPosition ((double) samplePosition / sampleRate * 2.0);
-        return info;
-    }
-
-    int64_t samplePosition = 0;
-};
+using testsupport::PlayingTransport;
 
 template <typename Processor, typename Setup>
 void renderPhrase (benchmark::State& state, Setup&& setup)
 {
     Processor processor;
-    PlayingTransport transport;
+    PlayingTransport transport (sampleRate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     setup (processor);
@@ -119,7 +105,7 @@ template <typename Processor>
 void idleLoad (benchmark::State& state)
 {
     Processor processor;
-    PlayingTransport transport;
+    PlayingTransport transport (sampleRate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);

@@ -2,6 +2,9 @@
 // rates and three block sizes; the same with the arpeggiator at its fastest; an idle instance.
 #include <benchmark/benchmark.h>
 
+#include "tests/support/PlayingTransport.h"
+#include "tests/support/ZelindeLivePatch.h"
+
 #include "zelinde/core/ArpSequencerData.h"
 #include "zelinde/core/ChorusData.h"
 #include "zelinde/core/EQData.h"
@@ -21,20 +24,6 @@ double cpu_seconds()
     return (double) ts.tv_sec + (double) ts.tv_nsec * 1e-9;
 }
 
-class Transport : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setTimeInSamples (time);
-        info.setIsPlaying (true);
-        return info;
-    }
-    juce::int64 time = 0;
-};
-
 enum class Load
 {
     default_patch,
@@ -43,38 +32,9 @@ enum class Load
     idle
 };
 
-// Every stage busy: three filter types, all inputs and envelopes, equalizer, chorus, delay,
-// loop recording, reverb.
 void make_everything_live (ZelindeSynthData& d, bool arpeggio)
 {
-    auto set = [&d] (const char* name, float v) {
-        if (auto* p = d.find_parameter (name))
-            p->set_value (v);
-    };
-    for (int f = 0; f < 3; ++f)
-    {
-        d.filters[f]->filter_type->set_value ((float) (f + 1));
-        d.filters[f]->modulate_cutoff->set_value (1.0f);
-        d.filters[f]->distortion->set_value (0.3f);
-        for (int i = 0; i < 3; ++i)
-        {
-            d.filters[f]->input_sustains[i]->set_value (0.8f);
-            d.filters[f]->input_holds[i]->set_value (0.0f);
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        d.oscs[i]->wave->set_value (0.7f * (float) (i + 1));
-        d.oscs[i]->fm_power->set_value (0.5f);
-    }
-    for (int b = 0; b < EQData::num_bands; ++b)
-        d.eq->holds[b]->set_value (0.0f);
-    d.eq->mix->set_value (1.0f);
-    d.chorus->modulation->set_value (0.6f);
-    d.reverb->dry_wet->set_value (0.5f);
-    set ("SD_2_delay", 0.5f);
-    set ("SD_2_record", 1.0f);
-    set ("SD_2_effect_bypass", 1.0f);
+    testsupport::makeZelindeEverythingLive (d, false);
     d.arp->is_on->set_value (arpeggio ? 1.0f : 0.0f);
     if (arpeggio)
     {
@@ -87,7 +47,7 @@ void make_everything_live (ZelindeSynthData& d, bool arpeggio)
 void render (benchmark::State& state, double rate, int block, Load load)
 {
     ZelindeAudioProcessor processor;
-    Transport transport;
+    testsupport::PlayingTransport transport (rate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (rate, block);
     processor.prepareToPlay (rate, block);
@@ -101,7 +61,7 @@ void render (benchmark::State& state, double rate, int block, Load load)
     double cpu = 0.0, worst = 0.0;
     for (auto _ : state)
     {
-        transport.time = 0;
+        transport.samplePosition = 0;
         juce::MidiBuffer midi;
         if (load != Load::idle)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
@@ -114,7 +74,7 @@ void render (benchmark::State& state, double rate, int block, Load load)
             cpu += spent;
             worst = juce::jmax (worst, spent);
             midi.clear();
-            transport.time += block;
+            transport.samplePosition += block;
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
     }

@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
+#include "support/PlayingTransport.h"
 #include "vornax/engine/Vornax.h"
-
-namespace
-{
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (133.0);
-        info.setPpqPosition (ppq);
-        return info;
-    }
-    double ppq = 0.0;
-};
-} // namespace
 
 // Sequencer on each clock, MIDI notes, pattern commands and knob changes (the square driver
 // re-renders a wavetable): none of it may allocate on the audio thread.
 TEST (VornaxAudioThread, BlocksDoNotAllocate)
 {
     Vornax p;
-    PlayingHead head;
+    testsupport::PlayingTransport head (44100.0, 133.0);
     p.setPlayHead (&head);
     p.prepareToPlay (44100.0, 256);
 
@@ -71,7 +55,7 @@ TEST (VornaxAudioThread, BlocksDoNotAllocate)
             testsupport::ScopedAllocationCounter counter;
             p.processBlock (buffer, midi);
             allocations += counter.allocations();
-            head.ppq += 256.0 / 44100.0 * 133.0 / 60.0;
+            head.samplePosition += 256;
         }
     }
     EXPECT_EQ (allocations, 0u);

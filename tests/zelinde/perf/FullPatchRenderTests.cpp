@@ -2,6 +2,8 @@
 // the speed of the voice engine cannot change its sound beyond float rounding.
 // ZELINDE_WRITE_RENDER_REFERENCE=1 rewrites the references from the current engine.
 #include "../ZelindeTestHome.h"
+#include "support/PlayingTransport.h"
+#include "support/ZelindeLivePatch.h"
 
 #include "zelinde/core/ArpSequencerData.h"
 #include "zelinde/core/ChorusData.h"
@@ -23,21 +25,6 @@
 
 namespace
 {
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-        info.setTimeInSamples (time);
-        return info;
-    }
-    juce::int64 time = 0;
-};
-
 enum class Patch
 {
     factory_default,
@@ -55,44 +42,15 @@ struct Scene
     double seconds;
 };
 
-// Three filter types, all inputs and envelopes, equalizer, drive, chorus, delay with loop
-// recording and reverb; the stereo scene also rotates the types and pans the sections.
+// The stereo scene also rotates the filter types and pans the sections.
 void configure (ZelindeSynthData& d, Patch patch)
 {
     if (patch == Patch::factory_default)
         return;
-    auto set = [&d] (const char* name, float v) {
-        if (auto* p = d.find_parameter (name))
-            p->set_value (v);
-    };
     const bool stereo = patch == Patch::stereo_with_type_change;
     if (patch == Patch::mono_everything_live)
         d.set_stereo (false);
-    for (int f = 0; f < 3; ++f)
-    {
-        d.filters[f]->filter_type->set_value ((float) (stereo ? (f + 2) % 3 + 1 : f + 1));
-        d.filters[f]->modulate_cutoff->set_value (1.0f);
-        d.filters[f]->distortion->set_value (0.3f);
-        d.filters[f]->resonance->set_value (0.6f);
-        for (int i = 0; i < 3; ++i)
-        {
-            d.filters[f]->input_sustains[i]->set_value (0.8f);
-            d.filters[f]->input_holds[i]->set_value (0.0f);
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-        d.oscs[i]->wave->set_value (0.7f * (float) (i + 1));
-        d.oscs[i]->fm_power->set_value (0.5f);
-    }
-    for (int b = 0; b < EQData::num_bands; ++b)
-        d.eq->holds[b]->set_value (0.0f);
-    d.eq->mix->set_value (1.0f);
-    d.chorus->modulation->set_value (0.6f);
-    d.reverb->dry_wet->set_value (0.5f);
-    set ("SD_2_delay", 0.5f);
-    set ("SD_2_record", 1.0f);
-    set ("SD_2_effect_bypass", 1.0f);
+    testsupport::makeZelindeEverythingLive (d, stereo);
     d.arp->is_on->set_value (0.0f);
     if (stereo)
     {
@@ -132,7 +90,7 @@ juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
 std::vector<float> render (const Scene& scene)
 {
     ZelindeAudioProcessor processor;
-    PlayingHead head;
+    testsupport::PlayingTransport head (scene.rate);
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (scene.rate, scene.block);
     processor.prepareToPlay (scene.rate, scene.block);
@@ -156,7 +114,7 @@ std::vector<float> render (const Scene& scene)
                 processor.get_synth_data()->filters[f]->filter_type->set_value ((float) (f + 1));
         buffer.clear();
         auto midi = events_for_block (scene.patch, pos, scene.block, scene.rate);
-        head.time = pos;
+        head.samplePosition = pos;
         processor.processBlock (buffer, midi);
         for (int i = 0; i < scene.block && pos + i < total; ++i)
             for (int c = 0; c < 2; ++c)
