@@ -75,7 +75,24 @@ CZIRKPoly::~CZIRKPoly()
 {
     synthesiser.reset();
     for (auto& spare : spareVoices)
-        spare.reset();
+        delete spare.exchange (nullptr);
+}
+
+void CZIRKPoly::prepareVoices (int count)
+{
+    const int blockSize = processor != nullptr ? processor->getEngine().getSamplesPerBlock() : 0;
+    for (int i = createdVoiceCount.load(); i < juce::jmin (count, maxVoices); ++i)
+    {
+        if (spareVoices[(size_t) i].load() != nullptr)
+            continue;
+        auto* voice = new CZIRKSingleNote (settings, this, i);
+        voice->setCurrentPlaybackSampleRate ((double) settings->sampleRate.load());
+        if (blockSize > 0)
+            voice->init();
+        CZIRKSingleNote* expected = nullptr;
+        if (! spareVoices[(size_t) i].compare_exchange_strong (expected, voice))
+            delete voice;
+    }
 }
 
 CZIRKParamState* CZIRKPoly::params() const noexcept
@@ -256,8 +273,8 @@ void CZIRKPoly::prepareToPlay()
         if (voices[i] != nullptr)
             voices[i]->init();
     // Voices out of play are prepared too, so bringing them in never resizes anything.
-    for (auto& spare : spareVoices)
-        if (spare != nullptr)
+    for (auto& slot : spareVoices)
+        if (auto* spare = slot.load())
         {
             spare->setCurrentPlaybackSampleRate ((double) settings->sampleRate.load());
             spare->init();
@@ -281,14 +298,8 @@ void CZIRKPoly::updatePolyphony()
 {
     const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices);
 
-    // The first call (the engine's init, message thread) builds the voices not in play.
-    if (! voicePoolBuilt)
-    {
-        for (int i = 0; i < maxVoices; ++i)
-            if (voices[i] == nullptr && spareVoices[(size_t) i] == nullptr)
-                spareVoices[(size_t) i] = std::make_unique<CZIRKSingleNote> (settings, this, i);
-        voicePoolBuilt = true;
-    }
+    if (! ZIRKAudioProcessor::isAudioThread())
+        prepareVoices (p);
 
     if (createdVoiceCount.load() != p)
         for (int slot = 0; slot < CZIRKFilterBlock::numSlots; ++slot)
@@ -315,7 +326,10 @@ void CZIRKPoly::updatePolyphony()
             for (int v = synthesiser->getNumVoices(); --v >= 0;)
                 if (synthesiser->getVoice (v) == voices[i])
                 {
-                    spareVoices[(size_t) i].reset (static_cast<CZIRKSingleNote*> (synthesiser->releaseVoice (v)));
+                    auto* released = static_cast<CZIRKSingleNote*> (synthesiser->releaseVoice (v));
+                    CZIRKSingleNote* expected = nullptr;
+                    if (! spareVoices[(size_t) i].compare_exchange_strong (expected, released))
+                        delete released; // a fresh one was built for this slot meanwhile
                     break;
                 }
             voices[i] = nullptr;
@@ -330,8 +344,9 @@ void CZIRKPoly::updatePolyphony()
     {
         if (voices[i] != nullptr)
             continue;
-        auto* voice = spareVoices[(size_t) i] != nullptr ? spareVoices[(size_t) i].release()
-                                                         : new CZIRKSingleNote (settings, this, i);
+        auto* voice = spareVoices[(size_t) i].exchange (nullptr);
+        if (voice == nullptr)
+            voice = new CZIRKSingleNote (settings, this, i); // polyphony raised on the audio thread
         voice->resetVoiceState();
         const juce::ScopedLock sl (synthesiser->getLock());
         voice->setCurrentPlaybackSampleRate (synthesiser->getSampleRate());

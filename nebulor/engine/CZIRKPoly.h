@@ -63,6 +63,9 @@ public:
     void prepareToPlay();
     // Makes the voice count equal the applied polyphony. Removing voices off the audio thread
     // needs the engine parked (or audio never started), else error 22 and the voices stay.
+    // Off the audio thread: builds and prepares the voices that a polyphony of count will
+    // bring into play, so the audio thread need not allocate them.
+    void prepareVoices (int count);
     void updatePolyphony();
     void initLFO (int lfo);
     void retriggerLFOs();
@@ -113,10 +116,10 @@ public:
 
     NoteSet heldNotes;
     CZIRKSingleNote* voices[maxVoices] {};
-    // Voices out of play. All 32 are built once off the audio thread, so a polyphony change on
-    // the audio thread only moves them in and out of the synthesiser's list.
-    std::array<std::unique_ptr<CZIRKSingleNote>, maxVoices> spareVoices;
-    bool voicePoolBuilt = false;
+    // Voices out of play, built off the audio thread (at init and when the polyphony parameter
+    // changes there), so a polyphony change on the audio thread only moves voices in and out of
+    // the synthesiser's list. The audio thread takes and returns them with atomic exchanges.
+    std::array<std::atomic<CZIRKSingleNote*>, maxVoices> spareVoices {};
     bool wasPlaying = false;
     double arpLastBpm = 0.0;
     // Raised by any thread, consumed by the next block.

@@ -65,7 +65,7 @@ public:
     bool pitchWheelCentred = true;
     int bendRange = 1;
     int numberOfVoices = 32;
-    int requestedNumberOfVoices = 2;
+    std::atomic<int> requestedNumberOfVoices { 2 };
     std::array<int, maxVoices> timbreValue, timbreNote, pressureValue, pressureNote;
 
     // Transport snapshot, stored by the engine at every block start.

@@ -582,7 +582,11 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
         const int mode = (int) value;
         if (mode < 0 || mode > 3 || (float) mode != value)
             jassertfalse;
-        m_settings.requestedNumberOfVoices = voicesForPolyMode (value);
+        const int voices = voicesForPolyMode (value);
+        // The voices are built here when this is not the audio thread, which only swaps them in.
+        if (! ZIRKAudioProcessor::isAudioThread())
+            m_poly.prepareVoices (voices);
+        m_settings.requestedNumberOfVoices = voices;
         return;
     }
     if (id == "m_fMasterVolumedB")
