@@ -22,7 +22,6 @@ constexpr int largestBlock = 32768;
 ZIRKSynthesiser::ZIRKSynthesiser (ZIRKAudioProcessor* p, CZIRKSettings* s, CZIRKPoly* c)
     : settings (s), poly (c), processor (p)
 {
-    voices.ensureStorageAllocated (CZIRKSettings::maxVoices);
     // A centred wheel, so an MPE note on a channel that never sent a bend starts unbent.
     for (auto& r : pitchWheelRamps)
         r.setCurrentAndTargetValue (8192.0f);

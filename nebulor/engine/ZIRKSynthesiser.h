@@ -117,8 +117,56 @@ protected:
     void updateChordGlide();
     void linkModWheel (int channel);
 
+    // The voice list: owns its voices, in fixed storage, because voices are added and removed
+    // on the audio thread and juce::OwnedArray reallocates when it shrinks or grows.
+    class VoiceList
+    {
+    public:
+        static constexpr int capacity = 32;
+        ~VoiceList() { clear(); }
+
+        int size() const noexcept { return count; }
+        bool isEmpty() const noexcept { return count == 0; }
+        ZIRKSynthesiserVoice* operator[] (int i) const noexcept { return i >= 0 && i < count ? items[(size_t) i] : nullptr; }
+        ZIRKSynthesiserVoice* getFirst() const noexcept { return count > 0 ? items[0] : nullptr; }
+        ZIRKSynthesiserVoice* const* begin() const noexcept { return items.data(); }
+        ZIRKSynthesiserVoice* const* end() const noexcept { return items.data() + count; }
+
+        // Takes ownership; a full list deletes the voice and returns null.
+        ZIRKSynthesiserVoice* add (ZIRKSynthesiserVoice* voice)
+        {
+            if (count >= capacity)
+            {
+                jassertfalse;
+                delete voice;
+                return nullptr;
+            }
+            items[(size_t) count++] = voice;
+            return voice;
+        }
+        ZIRKSynthesiserVoice* removeAndReturn (int i) noexcept
+        {
+            if (i < 0 || i >= count)
+                return nullptr;
+            auto* voice = items[(size_t) i];
+            std::move (items.begin() + i + 1, items.begin() + count, items.begin() + i);
+            items[(size_t) --count] = nullptr;
+            return voice;
+        }
+        void remove (int i) { delete removeAndReturn (i); }
+        void clear()
+        {
+            while (count > 0)
+                remove (count - 1);
+        }
+
+    private:
+        std::array<ZIRKSynthesiserVoice*, capacity> items {};
+        int count = 0;
+    };
+
     mutable juce::CriticalSection lock;
-    juce::OwnedArray<ZIRKSynthesiserVoice> voices;
+    VoiceList voices;
     juce::ReferenceCountedArray<juce::SynthesiserSound> sounds;
     double sampleRate = 0.0;
     uint32_t lastNoteOnCounter = 0;

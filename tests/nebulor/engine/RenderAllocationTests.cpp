@@ -103,3 +103,47 @@ TEST (NebulorRenderAllocation, AutomationOnTheAudioThreadDoesNotAllocate)
     });
     EXPECT_EQ (allocations, 0u);
 }
+
+// The host's message thread raises the polyphony while notes play: the voices it brings into
+// play are built there, so the audio thread only swaps them in; lowering it again parks them.
+TEST (NebulorRenderAllocation, PolyphonyChangesDoNotAllocateOnTheAudioThread)
+{
+    Rig rig (48000.0, 256);
+    onFreshThread ([&] { rig.set ("m_uPolyMode", 1.0f); }); // Poly4
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    auto renderBlocks = [&] (int count, bool withNotes, size_t& allocations)
+    {
+        onFreshThread ([&] {
+            testsupport::ScopedAllocationCounter counter;
+            for (int block = 0; block < count; ++block)
+            {
+                midi.clear();
+                if (withNotes && block == 0)
+                    for (int k = 0; k < 8; ++k)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), k);
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+            }
+            allocations = counter.allocations();
+        });
+    };
+
+    size_t warmUp = 0, raised = 0, lowered = 0;
+    renderBlocks (8, true, warmUp);
+    EXPECT_EQ (rig.engine().getPoly().getCreatedVoiceCount(), 4);
+
+    onFreshThread ([&] { rig.set ("m_uPolyMode", 3.0f); }); // Poly32
+    renderBlocks (8, true, raised);
+    EXPECT_EQ (rig.engine().getPoly().getCreatedVoiceCount(), 32);
+    EXPECT_GT (buffer.getMagnitude (0, 256), 0.0f);
+
+    onFreshThread ([&] { rig.set ("m_uPolyMode", 1.0f); });
+    renderBlocks (8, true, lowered);
+    EXPECT_EQ (rig.engine().getPoly().getCreatedVoiceCount(), 4);
+
+    EXPECT_EQ (raised, 0u);
+    EXPECT_EQ (lowered, 0u);
+}
