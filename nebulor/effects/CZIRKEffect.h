@@ -76,6 +76,36 @@ protected:
     // The voice whose modulation the effects follow (0 while none is set).
     int modulationVoice() const noexcept;
 
+    // A stereo effect's block sample by sample: the on/off fade, process (inL, inR, yL, yR),
+    // the output scaled by outputGain() percent (read after the sample, so its matrix read sees
+    // this sample's index), and reset() once the output runs away.
+    template <typename Process, typename Gain, typename Reset>
+    void processStereoWithOutputGain (juce::AudioBuffer<float>& buffer, int numSamples, ZIRKModulationContext& context,
+                                      Process&& process, Gain&& outputGain, Reset&& reset)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        context.voiceNo = modulationVoice();
+        context.sampleIndex = 0;
+
+        numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+        float* left = buffer.getWritePointer (0);
+        float* right = buffer.getWritePointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            stepOnOffFade();
+            context.sampleIndex = oversampled ? i / 4 : i;
+            float yL, yR;
+            process (left[i], right[i], yL, yR);
+            const float g = outputGain();
+            left[i] = yL * g * 0.01f;
+            right[i] = yR * g * 0.01f;
+            for (float y : { yL, yR })
+                if (! (y > -10.0f && y < 10.0f))
+                    reset();
+        }
+    }
+
     bool oversampled = false;
     int sampleRate = 41000;
     int samplesPerBlock = 100;

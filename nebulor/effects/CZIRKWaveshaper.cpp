@@ -236,26 +236,13 @@ void CZIRKWaveshaper::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     if (isFullyOff() || m_pOnOff == nullptr || buffer.getNumChannels() < 2)
         return;
-    juce::ScopedNoDenormals noDenormals;
-    m_modContext.voiceNo = modulationVoice();
-    m_modContext.sampleIndex = 0;
-
-    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        stepOnOffFade();
-        m_modContext.sampleIndex = oversampled ? i / 4 : i;
-        float yL, yR;
-        processStereoSample (left[i], right[i], yL, yR);
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 211, m_modContext));
-        const float g = m_gain.getNextValue();
-        left[i] = yL * g * 0.01f;
-        right[i] = yR * g * 0.01f;
-        for (float y : { yL, yR })
-            if (! (y > -10.0f && y < 10.0f))
-                reset();
-    }
+    processStereoWithOutputGain (
+        buffer, numSamples, m_modContext,
+        [this] (float inL, float inR, float& yL, float& yR) { processStereoSample (inL, inR, yL, yR); },
+        [this]
+        {
+            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 211, m_modContext));
+            return m_gain.getNextValue();
+        },
+        [this] { reset(); });
 }
