@@ -1,5 +1,7 @@
 #include "nebulor/engine/CZIRKSettings.h"
 
+#include "nebulor/engine/CZIRKCycleTransforms.h"
+
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
@@ -582,21 +584,7 @@ CZIRKSettings::SlotValues CZIRKSettings::getModMatrixSlotValuesModulated (int k)
 //==============================================================================
 double CZIRKSettings::applyBiasCurve (double x, double bias) noexcept
 {
-    x = juce::jlimit (0.0, 1.0, x);
-
-    const double difference = std::abs (bias - 0.5);
-    if (difference <= 2.2250738585072014e-308
-        || difference <= juce::jmax (std::abs (bias), 0.5) * 2.220446049250313e-16)
-        return x;
-
-    if (! (bias > 1e-6))
-        return 0.0;
-    if (bias >= 0.999999)
-        return 1.0;
-
-    for (int i = 0; i < 5; ++i)
-        x = 2.0 * x * (1.0 - x) * bias + x * x;
-    return x;
+    return CZIRKCycleTransforms::applyBiasCurve (x, bias);
 }
 
 double CZIRKSettings::fastPow (double a, double b) noexcept
