@@ -1,5 +1,9 @@
 #include "CZIRKCycleTransforms.h"
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -140,15 +144,57 @@ void CZIRKCycleTransforms::bendCycle (const float* in, float* out, int start, in
     if (n < 1)
         return; // a single sample cannot be bent
     const double bias = 0.5 - (double) amount * 0.005;
-    for (int d = 0; d <= n; ++d)
+    const double step = 1.0 / n;
+
+    // The read positions first, in a loop the compiler can vectorise (a wavetable effect under
+    // modulation bends every band it rebuilds); the bias tests hold for the whole cycle.
+    constexpr int chunk = 256;
+    double positions[chunk];
+    const bool curved = ! nearlyHalf (bias) && bias > 1e-6 && bias < 0.999999;
+    for (int first = 0; first <= n; first += chunk)
     {
-        const double x = std::clamp ((double) d * (1.0 / n), 0.0, 1.0);
-        const double p = applyBiasCurve (x, bias) * n + start;
-        const int j = (int) p;
-        const int i0 = std::clamp (j, start, end - 1);
-        const int i1 = std::clamp (j + 1, start, end - 1);
-        const double f = p - i0;
-        out[start + d] = (float) ((double) in[i0] * (1.0 - f) + (double) in[i1] * f);
+        const int count = std::min (chunk, n + 1 - first);
+        if (curved)
+        {
+            int k = 0;
+#if defined(__SSE2__)
+            // Two positions at a time, the same operations in the same order as below.
+            const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0);
+            const __m128d b2 = _mm_set1_pd (bias), stepV = _mm_set1_pd (step);
+            const __m128d nV = _mm_set1_pd ((double) n), startV = _mm_set1_pd ((double) start);
+            for (; k + 1 < count; k += 2)
+            {
+                const __m128d d = _mm_set_pd ((double) (first + k + 1), (double) (first + k));
+                __m128d x = _mm_min_pd (_mm_max_pd (_mm_mul_pd (d, stepV), zero), one);
+                for (int r = 0; r < 5; ++r)
+                    x = _mm_add_pd (_mm_mul_pd (_mm_mul_pd (_mm_mul_pd (two, x), _mm_sub_pd (one, x)), b2),
+                                    _mm_mul_pd (x, x));
+                _mm_storeu_pd (positions + k, _mm_add_pd (_mm_mul_pd (x, nV), startV));
+            }
+#endif
+            for (; k < count; ++k)
+            {
+                double x = std::clamp ((double) (first + k) * step, 0.0, 1.0);
+                for (int r = 0; r < 5; ++r)
+                    x = 2.0 * x * (1.0 - x) * bias + x * x;
+                positions[k] = x * n + start;
+            }
+        }
+        else
+        {
+            for (int k = 0; k < count; ++k)
+                positions[k] = applyBiasCurve ((double) (first + k) * step, bias) * n + start;
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            const double p = positions[k];
+            const int j = (int) p;
+            const int i0 = std::clamp (j, start, end - 1);
+            const int i1 = std::clamp (j + 1, start, end - 1);
+            const double f = p - i0;
+            out[start + first + k] = (float) ((double) in[i0] * (1.0 - f) + (double) in[i1] * f);
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using T = CZIRKCycleTransforms;
 using wttest::N;
 
@@ -64,6 +67,32 @@ TEST (CycleTransforms, BendReadsTheSecondLastSampleIntoTheLast)
     std::fill (q.out.begin(), q.out.end(), 3.0f);
     T::bendCycle (q.in.data(), q.out.data(), 10, 5, 40.0f);
     EXPECT_EQ (std::count (q.out.begin(), q.out.end(), 3.0f), N);
+}
+
+// Bend reads each output sample at bias-curve position d / n of its range, interpolated
+// linearly; the block-wise (vectorised) evaluation must give exactly that.
+TEST (CycleTransforms, BendFollowsTheBiasCurveSampleBySample)
+{
+    std::vector<float> in ((size_t) N);
+    for (int i = 0; i < N; ++i)
+        in[(size_t) i] = std::sin ((float) i * 0.01f) + 0.1f * (float) ((i * 7919) % 13);
+
+    for (float amount : { 0.01f, 12.5f, 40.0f, -50.0f, 73.3f, 99.9999f, 100.0f })
+        for (auto [start, end] : { std::pair { 0, N - 1 }, { 3, 4 }, { 100, 900 }, { 1, 258 } })
+        {
+            std::vector<float> expected ((size_t) N, 0.5f), actual = expected;
+            const int n = end - start;
+            const double bias = 0.5 - (double) amount * 0.005;
+            for (int d = 0; d <= n; ++d)
+            {
+                const double p = T::applyBiasCurve ((double) d * (1.0 / n), bias) * n + start;
+                const int i0 = std::clamp ((int) p, start, end - 1), i1 = std::clamp ((int) p + 1, start, end - 1);
+                const double f = p - i0;
+                expected[(size_t) (start + d)] = (float) ((double) in[(size_t) i0] * (1.0 - f) + (double) in[(size_t) i1] * f);
+            }
+            T::bendCycle (in.data(), actual.data(), start, end, amount);
+            ASSERT_EQ (actual, expected) << amount << " " << start << ".." << end;
+        }
 }
 
 TEST (CycleTransforms, BloatWritesWhatItsRangeAsks)
