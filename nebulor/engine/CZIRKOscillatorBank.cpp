@@ -76,7 +76,10 @@ void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
 {
     // Sized here, on the editor's thread, so the audio thread never resizes a new table's buffers.
     if (table != nullptr)
+    {
         table->prepareBlockBuffers (preparedBlockSize.load());
+        table->prepareChangedPositions();
+    }
     const juce::ScopedLock sl (bankLock);
     store (changedWavetable, std::move (table));
     raiseViewFlags();
@@ -86,7 +89,10 @@ void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
 void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
 {
     if (table != nullptr)
+    {
         table->prepareBlockBuffers (preparedBlockSize.load());
+        table->prepareChangedPositions();
+    }
     const juce::ScopedLock sl (bankLock);
     store (currentWavetable, std::move (table));
     store (softChangedWavetable, nullptr);

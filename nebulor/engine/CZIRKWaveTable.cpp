@@ -394,9 +394,15 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
     {
         if (&band.table != &table)
             band.table.assign (table.begin(), table.end());
-        // A band left for later is built on the audio thread: give it its memory now.
-        if (! cacheEntry && band.table.capacity() < (size_t) length)
+        // A band left for later is built on the audio thread: give it its memory now, up to a
+        // budget per table (a full 256-position table would take some 55 MB; beyond the budget
+        // bands get their memory when first played).
+        const auto bytes = (size_t) length * sizeof (float);
+        if (! cacheEntry && band.table.capacity() < (size_t) length && reservedBandBytes + bytes <= bandReserveBudget)
+        {
             band.table.reserve ((size_t) length);
+            reservedBandBytes += bytes;
+        }
         band.tableLength = length;
         band.rangeBottom = band.origRangeBottom = rangeBottom;
         band.rangeTop = band.origRangeTop = rangeTop;
@@ -640,6 +646,14 @@ bool CZIRKWaveTable::isConsistent() const
 }
 
 //==============================================================================
+void CZIRKWaveTable::prepareChangedPositions()
+{
+    // Deferred bands do not depend on the wavetable mode; the mode only shapes a band once built.
+    for (int p = 0; p < (int) positions.size(); ++p)
+        if (positions[(size_t) p].dirty)
+            updatePosition (p, false, 0);
+}
+
 void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
 {
     samplesPerBlock = std::max (1, samplesPerBlock);

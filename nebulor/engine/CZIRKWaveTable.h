@@ -84,6 +84,9 @@ public:
 
     // Bands and rendering
     void prepareBlockBuffers (int samplesPerBlock);
+    // Off the audio thread, before the table is handed to it: the band records of every changed
+    // position, so the audio thread only fills bands into memory they already have.
+    void prepareChangedPositions();
     bool renderVoiceBlock (const float* const* unisonPhases, const float* phaseIncrements, int numUnison,
                            juce::AudioBuffer<float>& output, int start, int n, bool invert, int wtMode,
                            int voice, int bank, bool noteStart, bool takeNewValues, float position,
@@ -173,6 +176,8 @@ private:
     std::atomic<int> numPositions { 0 };
     std::vector<CZIRKWaveTablePosition> positions;
     std::atomic<int> changeCounter { 0 };
+    static constexpr size_t bandReserveBudget = 8u << 20;
+    size_t reservedBandBytes = 0;
     std::vector<float> workTable;
     std::vector<std::complex<float>> workSpectrum;
     std::vector<std::complex<float>> fftIn, fftOut;

@@ -147,3 +147,50 @@ TEST (NebulorRenderAllocation, PolyphonyChangesDoNotAllocateOnTheAudioThread)
     EXPECT_EQ (raised, 0u);
     EXPECT_EQ (lowered, 0u);
 }
+
+// A table handed over with changed positions (as a load or an edit leaves it) gets its band
+// records where it is handed over, so its first notes build bands without allocating.
+TEST (NebulorRenderAllocation, AChangedTableHandedOverPlaysWithoutAllocating)
+{
+    Rig rig (48000.0, 512);
+    auto& bank = rig.poly().getOscillatorBank (0);
+    auto table = std::make_shared<CZIRKWaveTable> (rig.engine().getSettings());
+    table->addPositions (16);
+    for (int pos = 0; pos < 16; ++pos)
+    {
+        auto& cycle = table->getNaiveTable (pos);
+        for (size_t i = 0; i < cycle.size(); ++i)
+            cycle[i] = (float) std::sin ((double) i * (pos + 1) * juce::MathConstants<double>::twoPi / (double) cycle.size());
+        table->markPositionChanged (pos, false, 0);
+    }
+    // A copy without its generated bands, as a restored patch or an editor copy has.
+    bank.replaceWavetable (table->getClonedInstance (false, false));
+    rig.set ("m_fOscWTPos_OscA", 50.0f);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    size_t allocations = 0;
+    float peak = 0.0f;
+    onFreshThread ([&] {
+        for (int i = 0; i < 2; ++i)
+        {
+            buffer.clear();
+            rig.processor->processBlock (buffer, midi);
+        }
+        testsupport::ScopedAllocationCounter counter;
+        for (int block = 0; block < 40; ++block)
+        {
+            midi.clear();
+            if (block == 0)
+                for (int k = 0; k < 8; ++k)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 30 + k * 9, (juce::uint8) 100), k);
+            buffer.clear();
+            rig.processor->processBlock (buffer, midi);
+            peak = juce::jmax (peak, buffer.getMagnitude (0, 512));
+        }
+        allocations = counter.allocations();
+    });
+    EXPECT_GT (peak, 0.0f);
+    EXPECT_EQ (allocations, 0u);
+}
