@@ -4,7 +4,7 @@
 // second of CPU time ("rtf").
 #include <benchmark/benchmark.h>
 
-#include "tests/support/PlayingTransport.h"
+#include "tools/plughost/TransportPlayHead.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <ctime>
@@ -49,13 +49,11 @@ inline juce::MidiMessageSequence phrase()
     return seq;
 }
 
-using testsupport::PlayingTransport;
-
 template <typename Processor, typename Setup>
 void renderPhrase (benchmark::State& state, Setup&& setup)
 {
     Processor processor;
-    PlayingTransport transport (sampleRate);
+    plughost::TransportPlayHead transport (sampleRate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     setup (processor);
@@ -105,7 +103,7 @@ template <typename Processor>
 void idleLoad (benchmark::State& state)
 {
     Processor processor;
-    PlayingTransport transport (sampleRate);
+    plughost::TransportPlayHead transport (sampleRate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);

@@ -2,7 +2,7 @@
 // rates and three block sizes; the same with the arpeggiator at its fastest; an idle instance.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/PlayingTransport.h"
+#include "tools/plughost/TransportPlayHead.h"
 #include "tests/support/ZelindeLivePatch.h"
 
 #include "zelinde/core/ArpSequencerData.h"
@@ -47,7 +47,7 @@ void make_everything_live (ZelindeSynthData& d, bool arpeggio)
 void render (benchmark::State& state, double rate, int block, Load load)
 {
     ZelindeAudioProcessor processor;
-    testsupport::PlayingTransport transport (rate);
+    plughost::TransportPlayHead transport (rate);
     processor.setPlayHead (&transport);
     processor.setRateAndBufferSizeDetails (rate, block);
     processor.prepareToPlay (rate, block);

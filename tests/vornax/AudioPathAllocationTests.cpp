@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
-#include "support/PlayingTransport.h"
+#include "tools/plughost/TransportPlayHead.h"
 #include "vornax/engine/Vornax.h"
 
 // Sequencer on each clock, MIDI notes, pattern commands and knob changes (the square driver
@@ -9,7 +9,7 @@
 TEST (VornaxAudioThread, BlocksDoNotAllocate)
 {
     Vornax p;
-    testsupport::PlayingTransport head (44100.0, 133.0);
+    plughost::TransportPlayHead head (44100.0, 133.0);
     p.setPlayHead (&head);
     p.prepareToPlay (44100.0, 256);
 

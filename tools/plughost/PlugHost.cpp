@@ -1,4 +1,5 @@
 #include "PlugHost.h"
+#include "TransportPlayHead.h"
 
 #include <dlfcn.h>
 #include <X11/Xlib.h>
@@ -40,29 +41,6 @@ namespace
         return juce::String (text);
     }
 
-    class TransportPlayHead : public juce::AudioPlayHead
-    {
-    public:
-        explicit TransportPlayHead (double rate) : sampleRate (rate) {}
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (bpm);
-            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-            info.setTimeInSamples (samplePosition);
-            info.setTimeInSeconds ((double) samplePosition / sampleRate);
-            const auto quarterNotes = (double) samplePosition / sampleRate * bpm / 60.0;
-            info.setPpqPosition (quarterNotes);
-            info.setPpqPositionOfLastBarStart (std::floor (quarterNotes / 4.0) * 4.0);
-            return info;
-        }
-
-        double sampleRate;
-        double bpm = 120.0;
-        int64_t samplePosition = 0;
-    };
 } // namespace
 
 void initialiseX11()
@@ -270,7 +248,7 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
     juce::AudioBuffer<float> block (channels, blockSize);
     juce::MidiBuffer midi;
 
-    TransportPlayHead playHead (sampleRate);
+    plughost::TransportPlayHead playHead (sampleRate);
     plugin.setPlayHead (&playHead);
 
     int nextEvent = 0;

@@ -2,7 +2,7 @@
 // the speed of the voice engine cannot change its sound beyond float rounding.
 // ZELINDE_WRITE_RENDER_REFERENCE=1 rewrites the references from the current engine.
 #include "../ZelindeTestHome.h"
-#include "support/PlayingTransport.h"
+#include "tools/plughost/TransportPlayHead.h"
 #include "support/ZelindeLivePatch.h"
 
 #include "zelinde/core/ArpSequencerData.h"
@@ -90,7 +90,7 @@ juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
 std::vector<float> render (const Scene& scene)
 {
     ZelindeAudioProcessor processor;
-    testsupport::PlayingTransport head (scene.rate);
+    plughost::TransportPlayHead head (scene.rate);
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (scene.rate, scene.block);
     processor.prepareToPlay (scene.rate, scene.block);
