@@ -127,7 +127,7 @@ std::vector<float> render (const Scene& scene)
 
 juce::File reference_file (const Scene& scene)
 {
-    return juce::File (__FILE__).getParentDirectory().getChildFile (scene.file);
+    return juce::File (ZELINDE_TEST_SOURCE_DIR).getChildFile ("perf").getChildFile (scene.file);
 }
 
 const Scene scenes[] = {
