@@ -41,6 +41,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
 
     // The tree builds one child per parameter from the parameters that exist now.
     m_parameterTree.state = juce::ValueTree (juce::Identifier (patchRootTag));
+    m_parameterTree.startFlushing();
 
     m_midiLearnId = {};
     m_midiControlPending.store (false);

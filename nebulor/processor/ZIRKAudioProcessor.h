@@ -13,6 +13,7 @@
 #include "nebulor/processor/MidiMappingEntry.h"
 #include "nebulor/processor/ZIRKLoadWorker.h"
 #include "nebulor/processor/ZIRKModDestinationRecord.h"
+#include "nebulor/processor/ZIRKParameterTree.h"
 #include "nebulor/processor/ZIRKVUMeterSource.h"
 
 // The processor of Nebulor2: owns the whole instrument and answers the host.
@@ -226,6 +227,7 @@ public:
                           int modDestination1, int modDestination2);
 
     juce::AudioProcessorValueTreeState& getParameterTree() { return m_parameterTree; }
+    bool isParameterTreeFlushing() { return m_parameterTree.isFlushing(); }
     CZIRKXperience& getEngine() { return m_engine; }
     bool isInitialised() const { return m_initialised.load(); }
 
@@ -264,7 +266,7 @@ private:
     std::map<juce::String, int> m_parameterIdToModDestination;
 
     juce::UndoManager m_undoManager { 3000 };
-    juce::AudioProcessorValueTreeState m_parameterTree { *this, &m_undoManager };
+    ZIRKParameterTree m_parameterTree { *this, &m_undoManager };
     CZIRKXperience m_engine { this };
     ZIRKPresetData m_presetData { this };
     std::atomic<int> m_currentPresetIndex { 0 };
