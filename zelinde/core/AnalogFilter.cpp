@@ -6,6 +6,7 @@
 
 void AnalogFilter::compute (float f, float resonance) noexcept
 {
+    f = std::clamp (f, 0.0f, zel::ladder_max_frequency_ratio);
     p = (1.8f - 0.8f * f) * f;
     k = 2.0f * p - 1.0f;
     const float t = (1.0f - p) * 1.386249f;

@@ -68,7 +68,7 @@ inline void AnalogFilter::run_ladder (float u) noexcept
     y2 = p * y1 + p * y1_old - k * y2;
     y3 = p * y2 + p * y2_old - k * y3;
     y4 = p * y3 + p * y3_old - k * y4;
-    y4 = zel::flush (y4 - y4 * y4 * y4 / 6.0f);
+    y4 = zel::flush (zel::ladder_saturate (y4));
     x_old = u;
     y1_old = y1;
     y2_old = y2;

@@ -68,6 +68,7 @@ void run_bands (EQProcessor::Ladders& L, const float* const* levels, float* cons
         const Lanes4 n2 = p[h] * n1 + p[h] * y1[h] - k[h] * y2[h];
         const Lanes4 n3 = p[h] * n2 + p[h] * y2[h] - k[h] * y3[h];
         Lanes4 n4 = p[h] * n3 + p[h] * y3[h] - k[h] * y4[h];
+        n4 = ln::clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
         n4 = ln::flush (n4 - n4 * n4 * n4 * Lanes4 (1.0f / 6.0f));
         x_old[h] = u;
         y1[h] = n1;
@@ -213,6 +214,7 @@ ZEL_AVX void run_bands_avx (EQProcessor::Ladders& L, const float* const* levels,
         const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, y1)), _mm256_mul_ps (k, y2));
         const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, y2)), _mm256_mul_ps (k, y3));
         __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, y3)), _mm256_mul_ps (k, y4));
+        n4 = _mm256_max_ps (_mm256_set1_ps (-zel::ladder_stage_limit), _mm256_min_ps (_mm256_set1_ps (zel::ladder_stage_limit), n4));
         n4 = avx_flush (_mm256_sub_ps (n4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), sixth)));
         x_old = u;
         y1 = n1;
@@ -300,7 +302,7 @@ void EQProcessor::sample_rate_or_block_changed()
     {
         top[i] = zel::eq_band_top_frequency (i, sample_rate);
         // The ladder's coefficients at the band's top edge; the feedback is ratio x resonance.
-        const float f = top[i] / (float) sample_rate;
+        const float f = std::min (top[i] / (float) sample_rate, zel::ladder_max_frequency_ratio);
         const float p = (1.8f - 0.8f * f) * f;
         const float t = (1.0f - p) * 1.386249f;
         ladders.p[i] = p;

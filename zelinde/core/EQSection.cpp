@@ -49,3 +49,9 @@ void EQSection::reset() noexcept
     if (synth_data->slot->stereo->is_on())
         right->reset_bands();
 }
+
+void EQSection::clear_bands() noexcept
+{
+    left->reset_bands();
+    right->reset_bands();
+}

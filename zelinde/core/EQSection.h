@@ -16,6 +16,7 @@ public:
     void release() noexcept;
     void retrigger() noexcept;
     void reset() noexcept;
+    void clear_bands() noexcept;
 
     ZelindeSynthData* synth_data;
     std::unique_ptr<EQProcessor> left;

@@ -374,3 +374,13 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
         pair.fade_remaining = remaining;
     }
 }
+
+void FilterSection::clear_filter_states() noexcept
+{
+    for (auto& row : rows)
+        for (auto* pair = row.get(); pair != nullptr; pair = pair->fade_copy.get())
+        {
+            pair->a.clear_state();
+            pair->b.clear_state();
+        }
+}

@@ -23,6 +23,8 @@ public:
     void release_envelopes() noexcept;
     void retrigger_envelopes() noexcept;
     void envelopes_to_idle() noexcept;
+    // Clears every ladder's state (rows and their fade copies), keeping coefficients and types.
+    void clear_filter_states() noexcept;
 
     std::unique_ptr<LadderPair> rows[3];
     ENV filter_env;

@@ -106,6 +106,7 @@ private:
         const Lanes4 n2 = p * n1 + p * y1_old - k * y2;
         const Lanes4 n3 = p * n2 + p * y2_old - k * y3;
         Lanes4 n4 = p * n3 + p * y3_old - k * y4;
+        n4 = zel::lanes::clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
         n4 = zel::lanes::flush_open (n4 - n4 * n4 * n4 / Lanes4 (6.0f));
         if (! any (skip))
         {

@@ -61,6 +61,18 @@ inline float atan_shape (float x) noexcept { return fast_atan (x) * 0.31830987f 
 inline float to_unipolar (float x) noexcept { return (x + 1.0f) * 0.5f; }
 inline float flush (float x) noexcept { return (x > -1e-8f && x < 1e-8f) ? 0.0f : x; }
 
+// The ladders' last stage bends with x - x^3/6, which rises only up to sqrt(2) (0.9428 there);
+// beyond it the cubic folds back and, fed back through the resonance, grows without bound.
+constexpr float ladder_stage_limit = 1.41421356f;
+inline float ladder_saturate (float x) noexcept
+{
+    x = x < -ladder_stage_limit ? -ladder_stage_limit : (x > ladder_stage_limit ? ladder_stage_limit : x);
+    return x - x * x * x / 6.0f;
+}
+// A ladder's one-pole stages need 0 < p < 1, with p = (1.8 - 0.8 f) f of the cutoff f as a
+// fraction of the rate: p reaches 1 at f = 1, which only rates below 22 kHz come near.
+constexpr float ladder_max_frequency_ratio = 0.99f;
+
 // Tables hold 6284 entries over 0..6.283; negative phases wrap into the table as well.
 inline float table_lookup (const float* table, float x) noexcept
 {

@@ -366,12 +366,33 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
         processNextMidiBuffer (midi, 0, n, true);
         juce::ignoreUnused (was_playing);
         synthesizer->process_next_block (buffer, midi, n);
+        guard_output (buffer);
         midi.clear();
         midi_collector.removeNextBlockOfMessages (midi, n);
     }
 
     if (position.isLooping)
         position.timeInSamples = position.isPlaying ? position.timeInSamples + n : 0;
+}
+
+// The host never receives NaN or infinity: a block that holds any is silenced, and the voice
+// with its effects starts afresh so that the fault does not carry into the next block.
+void ZelindeAudioProcessor::guard_output (juce::AudioBuffer<float>& buffer) noexcept
+{
+    float sum = 0.0f;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const float* v = buffer.getReadPointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += v[i];
+    }
+    if (std::isfinite (sum))
+        return;
+    buffer.clear();
+    for (auto& f : voice->filters)
+        f->clear_filter_states();
+    voice->eq->clear_bands();
+    voice->fx->reset();
 }
 
 //==============================================================================

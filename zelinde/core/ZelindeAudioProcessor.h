@@ -125,6 +125,7 @@ private:
     void build_host_parameters();
     void set_fade_target (float target) noexcept;
     void block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void guard_output (juce::AudioBuffer<float>& buffer) noexcept;
     Parameter* entry_parameter (int index) const noexcept;
     bool is_modulation_entry (int index) const noexcept;
 

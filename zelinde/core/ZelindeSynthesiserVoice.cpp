@@ -12,6 +12,8 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
 
+#include <cmath>
+
 ZelindeSynthesiserVoice::ZelindeSynthesiserVoice (ZelindeAudioProcessor* p, ZelindeSynthData* sd, RuntimeNotifyer* n,
                                                   RuntimeInfo* ri, DataBuffer* db)
     : processor (p), synth_data (sd), runtime_info (ri), data_buffer (db)
@@ -301,6 +303,26 @@ void ZelindeSynthesiserVoice::reset_all() noexcept
     fx->reset();
 }
 
+bool ZelindeSynthesiserVoice::recover_non_finite_mix (int count) noexcept
+{
+    auto& mix = data_buffer->voice_mix;
+    // A sum is non-finite when any of its terms is (or when it overflows, which is as bad).
+    float sum = 0.0f;
+    for (int ch = 0; ch < mix.getNumChannels(); ++ch)
+    {
+        const float* v = mix.getReadPointer (ch);
+        for (int i = 0; i < count; ++i)
+            sum += v[i];
+    }
+    if (std::isfinite (sum))
+        return false;
+    for (auto& f : filters)
+        f->clear_filter_states();
+    eq->clear_bands();
+    mix.clear (0, count);
+    return true;
+}
+
 float ZelindeSynthesiserVoice::get_arp_step_light (int step) const noexcept
 {
     return step == current_arp_step() ? fx->output_env.level * 0.99f + 0.01f : 0.0f;
@@ -391,6 +413,7 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
         for (auto& f : filters)
             f->process (d);
         eq->process (d);
+        recover_non_finite_mix (d);
 
         auto* level = db.voice_level.getWritePointer (0);
         auto& slot = *synth_data->slot;

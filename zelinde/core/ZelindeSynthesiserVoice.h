@@ -42,6 +42,8 @@ public:
     void release_pedal_envelopes() noexcept;
     void free_if_silent() noexcept;
     void reset_all() noexcept;
+    // Filters and equalizer start afresh when their output went non-finite; true if they did.
+    bool recover_non_finite_mix (int count) noexcept;
     void release_all_envelopes() noexcept;
     float get_arp_step_light (int step) const noexcept;
     float get_mfo_value (int index) const noexcept;
