@@ -5,6 +5,9 @@
 #include "PlugHost.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
 #include <unistd.h>
 
 namespace
@@ -27,6 +30,28 @@ struct ScratchHome
     }
     ~ScratchHome() { scratch_home().deleteRecursively(); }
 } scratch;
+
+// The instrument's own program XML inside the host's saved state: every attribute by name.
+std::map<juce::String, juce::String> program_attributes (juce::AudioPluginInstance& plugin)
+{
+    std::map<juce::String, juce::String> result;
+    const auto state = plughost::saveState (plugin);
+    auto outer = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
+        return result;
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+    const auto* bytes = static_cast<const char*> (component.getData());
+    for (size_t i = 0; i + 4 <= component.getSize(); ++i)
+        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
+        {
+            if (auto xml = juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (component.getSize() - i)))
+                for (int a = 0; a < xml->getNumAttributes(); ++a)
+                    result[xml->getAttributeName (a)] = xml->getAttributeValue (a);
+            break;
+        }
+    return result;
+}
 } // namespace
 
 TEST (ZelindeHosted, FirstLoadInstallsTheFactoryContentAndOffersItsPrograms)
@@ -75,4 +100,52 @@ TEST (ZelindeHosted, ShowsTheHostTableAndPlays)
     const auto state = plughost::saveState (*plugin);
     EXPECT_GT (state.getSize(), 8u);
     EXPECT_TRUE (plughost::loadState (*plugin, state, error)) << error;
+}
+
+// Host automation of an entry reaches exactly that parameter, whichever range its id lies in,
+// and no id is shared with the wrapper's own parameters.
+TEST (ZelindeHosted, EveryIdIsUniqueAndAutomationReachesExactlyItsParameter)
+{
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 44100.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (44100.0, 512);
+
+    const auto parameters = plughost::listParameters (*plugin);
+    std::set<juce::String> ids;
+    for (const auto& p : parameters)
+        EXPECT_TRUE (ids.insert (p.id).second) << "id " << p.id << " of " << p.name << " is used twice";
+    ASSERT_GE (parameters.size(), 352u);
+    EXPECT_EQ (parameters[351].name, "CFG MIDIPickUp"); // the last entry of the table
+    for (int i = 0; i < 352; ++i)
+        EXPECT_FALSE (parameters[(size_t) i].name.startsWith ("MIDI CC")) << i;
+
+    juce::AudioBuffer<float> audio (2, 512);
+    auto flush = [&] {
+        juce::MidiBuffer midi;
+        audio.clear();
+        plugin->processBlock (audio, midi);
+    };
+    flush();
+    for (int index : { 10, 26, 70, 200, 300 })
+    {
+        auto* param = plugin->getParameters()[index];
+        const auto name = param->getName (100);
+        ASSERT_FALSE (name.endsWith ("_MOD")) << index;
+        const auto before = program_attributes (*plugin);
+        const float target = param->getValue() < 0.5f ? 0.875f : 0.125f;
+        param->setValueNotifyingHost (target);
+        flush();
+        const auto after = program_attributes (*plugin);
+        juce::StringArray changed;
+        for (const auto& [key, value] : after)
+            if (before.count (key) == 0 || before.at (key) != value)
+                changed.add (key);
+        for (const auto& [key, value] : before)
+            if (after.count (key) == 0)
+                changed.add (key);
+        EXPECT_EQ (changed.size(), 1) << name << ": " << changed.joinIntoString (", ");
+        EXPECT_NEAR (param->getValue(), target, 1e-3f) << name;
+    }
 }

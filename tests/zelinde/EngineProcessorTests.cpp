@@ -175,6 +175,48 @@ TEST_F (ZelindePlaying, HostParametersFollowTheTableInOrderAndName)
     static_cast<juce::AudioProcessor&> (p).removeListener (&counter);
 }
 
+// Each entry is a parameter object with its index as text id, and its texts agree with what
+// the parameter holds: the text of a value reads back as that value, a typed value is taken.
+TEST_F (ZelindePlaying, HostEntriesAreParameterObjectsWhoseTextsRoundTrip)
+{
+    auto& p = *processor;
+    const auto& entries = p.getParameters();
+    ASSERT_EQ (entries.size(), p.getNumParameters());
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        auto* entry = dynamic_cast<juce::AudioProcessorParameterWithID*> (entries[i]);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_EQ (entry->paramID, juce::String (i));
+        EXPECT_EQ (entry->getName (100), p.getParameterName (i));
+        for (float v : { 0.0f, 0.1f, 1.0f / 3.0f, 0.7f, 1.0f })
+        {
+            const auto text = entry->getText (v, 100);
+            entry->setValue (entry->getValueForText (text));
+            EXPECT_EQ (entry->getCurrentValueAsText(), text) << p.getParameterName (i) << " at " << v;
+            EXPECT_EQ (entry->getText (entry->getValue(), 100), text) << p.getParameterName (i) << " at " << v;
+        }
+    }
+
+    auto& data = *p.get_synth_data();
+    auto* type = entries[data.find_parameter ("FLT_1_filter_type")->info->host_index];
+    type->setValue (type->getValueForText ("2"));
+    EXPECT_EQ (data.find_parameter ("FLT_1_filter_type")->get_int_value(), 2);
+    EXPECT_EQ (type->getCurrentValueAsText(), "2");
+    for (int t = 1; t <= 7; ++t)
+    {
+        type->setValue ((float) (t - 1) / 6.0f);
+        EXPECT_EQ (data.find_parameter ("FLT_1_filter_type")->get_int_value(), t);
+    }
+    auto* wave = entries[data.find_parameter ("OSC_2_wave")->info->host_index];
+    wave->setValue (wave->getValueForText ("0.7"));
+    EXPECT_NEAR (data.find_parameter ("OSC_2_wave")->value, 0.7f, 1e-5f);
+    EXPECT_EQ (wave->getCurrentValueAsText(), "0.7");
+    auto* amount = entries[data.find_parameter ("FLT_0_cutoff")->info->host_index + 1];
+    amount->setValue (amount->getValueForText ("-50"));
+    EXPECT_FLOAT_EQ (data.find_parameter ("FLT_0_cutoff")->modulation, -0.5f);
+    EXPECT_EQ (amount->getText (0.5625f, 100), "12.5");
+}
+
 TEST_F (ZelindePlaying, StateChunksRoundTripAndBadOnesChangeNothing)
 {
     auto& p = *processor;

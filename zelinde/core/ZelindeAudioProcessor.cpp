@@ -1,6 +1,7 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
 #include "platform/Clock.h"
+#include "zelinde/core/HostEntryParameter.h"
 #include "zelinde/core/HostNameTable.h"
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/RuntimeNotifyer.h"
@@ -131,6 +132,57 @@ void ZelindeAudioProcessor::build_host_parameters()
         if (p->is_modulatable())
             host_parameters.add (nullptr);
     }
+
+    // Without parameter objects the VST3 wrapper numbers its MIDI controller parameters right
+    // after the entries, where they collide with the ids it hashes from the entries' indexes.
+    for (int i = 0; i < host_parameters.size(); ++i)
+        addParameter (new HostEntryParameter (*this, i));
+}
+
+float ZelindeAudioProcessor::held_value (const Parameter& p, float normalised) noexcept
+{
+    const auto& info = *p.info;
+    const float x = info.min_value + juce::jlimit (0.0f, 1.0f, normalised) * (info.max_value - info.min_value);
+    if (info.type == ParameterInfo::bool_type)
+        return x != 0.0f ? 1.0f : 0.0f;
+    if (info.type == ParameterInfo::int_type)
+        // Whole numbers truncate; the nudge keeps value -> normalised -> value on its number.
+        return juce::jlimit (info.min_value, info.max_value, std::trunc (x + std::copysign (1e-3f, x)) + 0.0f); // never -0
+    float v = Parameter::snap_to_zero (x);
+    if (v > info.max_value - Parameter::zero_snap)
+        v = info.max_value;
+    if (v < info.min_value + Parameter::zero_snap)
+        v = info.min_value;
+    return juce::jlimit (info.min_value, info.max_value, v);
+}
+
+juce::String ZelindeAudioProcessor::value_text (float value) { return juce::String ((float) std::round (value * 100.0f) / 100.0f); }
+
+juce::String ZelindeAudioProcessor::modulation_text (float amount)
+{
+    return juce::String ((float) std::round (amount * 100.0f * 10.0f) / 10.0f);
+}
+
+juce::String ZelindeAudioProcessor::get_entry_text (int index, float normalised) const
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return {};
+    if (is_modulation_entry (index))
+        return modulation_text (juce::jlimit (-1.0f, 1.0f, 2.0f * normalised - 1.0f));
+    return value_text (held_value (*p, normalised));
+}
+
+float ZelindeAudioProcessor::get_entry_value_for_text (int index, const juce::String& text) const
+{
+    auto* p = entry_parameter (index);
+    if (p == nullptr)
+        return 0.0f;
+    const float typed = text.trim().getFloatValue();
+    if (is_modulation_entry (index))
+        return (juce::jlimit (-1.0f, 1.0f, typed / 100.0f) + 1.0f) * 0.5f;
+    const float range = p->info->max_value - p->info->min_value;
+    return range != 0.0f ? (juce::jlimit (p->info->min_value, p->info->max_value, typed) - p->info->min_value) / range : 0.0f;
 }
 
 Parameter* ZelindeAudioProcessor::entry_parameter (int index) const noexcept
@@ -174,8 +226,8 @@ const juce::String ZelindeAudioProcessor::getParameterText (int index)
     if (p == nullptr)
         return {};
     if (is_modulation_entry (index))
-        return juce::String ((float) std::round (p->modulation * 100.0f * 10.0f) / 10.0f);
-    return juce::String ((float) std::round (p->value * 100.0f) / 100.0f);
+        return modulation_text (p->modulation);
+    return value_text (p->value);
 }
 
 int ZelindeAudioProcessor::getParameterNumSteps (int index)
@@ -208,6 +260,8 @@ void ZelindeAudioProcessor::setParameter (int index, float v)
     p->ignored_listener = this;
     if (is_modulation_entry (index))
         p->set_modulation_amount (2.0f * v - 1.0f);
+    else if (p->info->type == ParameterInfo::int_type)
+        p->set_value (held_value (*p, v));
     else
         p->set_value (p->info->min_value + v * (p->info->max_value - p->info->min_value));
     p->ignored_listener = nullptr;

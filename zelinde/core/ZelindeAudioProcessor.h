@@ -82,6 +82,10 @@ public:
     void setParameter (int index, float value) override;
     bool isParameterAutomatable (int index) const override;
     bool isMetaParameter (int index) const override;
+    // The text of an entry at a normalised value, and the normalised value of a typed text,
+    // both in the values the parameter holds.
+    juce::String get_entry_text (int index, float normalised) const;
+    float get_entry_value_for_text (int index, const juce::String& text) const;
     bool isInputChannelStereoPair (int) const override { return false; }
     bool isOutputChannelStereoPair (int) const override { return true; }
 
@@ -127,6 +131,10 @@ private:
     void block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void guard_output (juce::AudioBuffer<float>& buffer) noexcept;
     Parameter* entry_parameter (int index) const noexcept;
+    // The value a parameter holds after a host sets the normalised value.
+    static float held_value (const Parameter& p, float normalised) noexcept;
+    static juce::String value_text (float value);
+    static juce::String modulation_text (float amount);
     bool is_modulation_entry (int index) const noexcept;
 
     bool first_broadcast = true;
