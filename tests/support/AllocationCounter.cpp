@@ -61,7 +61,15 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 } // namespace
 
 // The C allocator too: JUCE's containers (MidiBuffer, HeapBlock) allocate with malloc, FFTW
-// with posix_memalign.
+// with posix_memalign. Under a sanitizer its own allocator must serve them, or blocks from
+// glibc meet its free() (and the other way round).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define __libc_malloc __interceptor_malloc
+ #define __libc_calloc __interceptor_calloc
+ #define __libc_realloc __interceptor_realloc
+ #define __libc_memalign __interceptor_memalign
+ #define __libc_free __interceptor_free
+#endif
 extern "C"
 {
 void* __libc_malloc (std::size_t);

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the whole suite under a sanitizer in its own folder and runs it (editor tests on a virtual X display).
+#   tools/sanitize.sh asan [ctest args]   AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
+#   tools/sanitize.sh tsan [ctest args]   ThreadSanitizer, in build-tsan/
+# Extra arguments go to ctest, e.g. `tools/sanitize.sh tsan -R Host`. A finding fails its test; the
+# report is in the test's output. ZIRK_JOBS sets the build and test parallelism (default: nproc).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+kind="${1:-}"
+case "$kind" in
+    asan) sanitize="address,undefined" ;;
+    tsan) sanitize="thread" ;;
+    *) echo "usage: tools/sanitize.sh <asan|tsan> [ctest args]" >&2; exit 1 ;;
+esac
+shift
+build="${ZIRK_BUILD_DIR:-$root/build-$kind}"
+jobs="${ZIRK_JOBS:-$(nproc)}"
+
+"$root/tools/install-deps.sh"
+# Leaks are not reported: JUCE's and the system libraries' singletons live until exit.
+# (Set before building: the build lists each test program's tests by running it.)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:detect_stack_use_after_return=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE="$sanitize" \
+    -DZIRK_BUILD_BENCH=OFF "${launcher[@]}"
+cmake --build "$build" --parallel "$jobs"
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --parallel "$jobs" --timeout 3600 "$@"
