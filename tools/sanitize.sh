@@ -3,7 +3,8 @@
 #   tools/sanitize.sh asan [ctest args]   AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   tools/sanitize.sh tsan [ctest args]   ThreadSanitizer, in build-tsan/
 # Extra arguments go to ctest, e.g. `tools/sanitize.sh tsan -R Host`. A finding fails its test; the
-# report is in the test's output. ZIRK_JOBS sets the build and test parallelism (default: nproc).
+# report is in the test's output. ZIRK_JOBS sets the build and test parallelism (default 4: a
+# sanitized JUCE module takes a few GB to compile).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -15,7 +16,7 @@ case "$kind" in
 esac
 shift
 build="${ZIRK_BUILD_DIR:-$root/build-$kind}"
-jobs="${ZIRK_JOBS:-$(nproc)}"
+jobs="${ZIRK_JOBS:-4}"
 
 "$root/tools/install-deps.sh"
 # Leaks are not reported: JUCE's and the system libraries' singletons live until exit.
@@ -28,7 +29,9 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# -O1 and line tables only: readable reports at a fraction of the compile memory of -O2 -g.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE="$sanitize" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DZIRK_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
 
