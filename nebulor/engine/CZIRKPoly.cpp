@@ -95,6 +95,17 @@ void CZIRKPoly::prepareVoices (int count)
     }
 }
 
+void CZIRKPoly::bindParameters()
+{
+    for (auto* voice : voices)
+        if (voice != nullptr)
+            voice->bindParameters();
+    for (auto& spare : spareVoices)
+        if (auto* voice = spare.load())
+            voice->bindParameters();
+    synthesiser->bindParameters();
+}
+
 CZIRKParamState* CZIRKPoly::params() const noexcept
 {
     return settings != nullptr ? settings->paramState.get() : nullptr;

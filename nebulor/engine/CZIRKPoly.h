@@ -67,6 +67,8 @@ public:
     // bring into play, so the audio thread need not allocate them.
     void prepareVoices (int count);
     void updatePolyphony();
+    // Binds the parameter pointers of every voice built so far and of the synthesiser again.
+    void bindParameters();
     void initLFO (int lfo);
     void retriggerLFOs();
     void stopAllNotes (bool allowTailOff);

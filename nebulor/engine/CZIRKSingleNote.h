@@ -28,6 +28,10 @@ class ZIRKBlockBuffers;
 class CZIRKSingleNote : public ZIRKSynthesiserVoice
 {
 public:
+    // Takes the raw value pointers of every parameter this voice reads. The engine calls it again
+    // once the parameter groups created after the first voices exist.
+    void bindParameters();
+
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     using WaveTablePtr = std::shared_ptr<CZIRKWaveTable>;
 
@@ -204,7 +208,6 @@ private:
               loopRange = nullptr, samplerEnv = nullptr;
         Value lfoRetrig[numLFOs] {}, lfoPerVoice[numLFOs] {}, lfoWave[numLFOs] {};
     };
-    void bindParameters();
 
     Params p;
     const CZIRKParamState* boundState = nullptr;

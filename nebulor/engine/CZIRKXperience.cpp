@@ -86,6 +86,8 @@ bool CZIRKXperience::init()
     params.initWTFXParameters (tree, *this);
     for (auto& bus : m_fxBus)
         bus.initCompatibilityParameters5();
+    // The voices above were built before the last parameter groups existed.
+    m_poly.bindParameters();
 
     m_settings.bindAllModMatrixSlots();
     m_settings.updateModMatrixRouting();

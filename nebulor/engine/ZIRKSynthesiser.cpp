@@ -50,9 +50,17 @@ ZIRKSynthesiser::~ZIRKSynthesiser()
 }
 
 //==============================================================================
+void ZIRKSynthesiser::bindParameters()
+{
+    params = Params {};
+    cacheParameters();
+}
+
 void ZIRKSynthesiser::cacheParameters()
 {
-    if (params.legatoMode != nullptr || settings == nullptr || settings->paramState == nullptr)
+    // Full once the groups created last exist as well; until then every call tries again.
+    if ((params.legatoMode != nullptr && params.msegPerVoice.back() != nullptr && params.lfoMSEG.back() != nullptr)
+        || settings == nullptr || settings->paramState == nullptr)
         return;
 
     auto& ps = *settings->paramState;
@@ -92,7 +100,6 @@ void ZIRKSynthesiser::cacheParameters()
     params.filterRouting1 = { ps.m_uFilterRouting_Filter1, ps.m_uFilterRouting_Filter2, ps.m_uFilterRouting_Filter3 };
     params.filterRouting2 = { ps.m_uFilterRouting2_Filter1, ps.m_uFilterRouting2_Filter2, ps.m_uFilterRouting2_Filter3 };
     params.filterDryWet = { ps.m_fFilterDryWet_Filter1, ps.m_fFilterDryWet_Filter2, ps.m_fFilterDryWet_Filter3 };
-    // Last, so a half-filled cache is never taken for a full one.
     params.legatoMode = ps.m_bLegatoMode;
 }
 

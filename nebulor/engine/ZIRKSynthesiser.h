@@ -61,6 +61,9 @@ public:
                      float velocity);
     void stopVoice (ZIRKSynthesiserVoice* voice, float velocity, bool allowTailOff);
     void resetMidiState();
+    // Binds every parameter pointer anew (message thread, before audio runs): some groups are
+    // created after the first voices.
+    void bindParameters();
 
     // Voice and sound lists, each under the lock.
     ZIRKSynthesiserVoice* addVoice (ZIRKSynthesiserVoice* newVoice);

@@ -1,0 +1,104 @@
+#pragma once
+
+// A processor played as a host plays it: parameters set from the test's thread, blocks rendered
+// on a thread of their own, the stereo output kept.
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "platform/Random15.h"
+
+namespace playrig
+{
+struct Note
+{
+    int note;
+    double on;  // seconds
+    double off; // seconds; negative: held to the end
+    int velocity = 100;
+};
+
+struct Player
+{
+    explicit Player (double r = 48000.0, int b = 256) : rate (r), block (b), processor (std::make_unique<ZIRKAudioProcessor>())
+    {
+        processor->setRateAndBufferSizeDetails (rate, block);
+        processor->prepareToPlay (rate, block);
+    }
+
+    juce::RangedAudioParameter* parameter (const juce::String& id)
+    {
+        return processor->getParameterTree().getParameter (id);
+    }
+
+    // A plain (unnormalised) value, as the host's automation would send it.
+    void set (const juce::String& id, float value)
+    {
+        auto* p = parameter (id);
+        ASSERT_NE (p, nullptr) << id;
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    float get (const juce::String& id) { return processor->getParameterTree().getRawParameterValue (id)->load(); }
+
+    juce::AudioBuffer<float> play (const std::vector<Note>& notes, double seconds)
+    {
+        const int total = (int) std::lround (seconds * rate);
+        juce::AudioBuffer<float> out (2, total);
+        out.clear();
+        // Unison phases and drift draw from the shared generator: the same start for every render.
+        platform::Random15::shared().seed (1);
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, block);
+            juce::MidiBuffer midi;
+            for (int start = 0; start < total; start += block)
+            {
+                const int n = juce::jmin (block, total - start);
+                midi.clear();
+                for (const auto& e : notes)
+                {
+                    const auto on = (int64_t) std::lround (e.on * rate) - start;
+                    const auto off = e.off < 0.0 ? (int64_t) -1 : (int64_t) std::lround (e.off * rate) - start;
+                    if (on >= 0 && on < n)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, e.note, (juce::uint8) e.velocity), (int) on);
+                    if (off >= 0 && off < n)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, e.note), (int) off);
+                }
+                buffer.setSize (2, n, false, false, true);
+                buffer.clear();
+                processor->processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    out.copyFrom (c, start, buffer, c, 0, n);
+            }
+        });
+        audio.join();
+        return out;
+    }
+
+    double rate;
+    int block;
+    std::unique_ptr<ZIRKAudioProcessor> processor;
+};
+
+inline float peakDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float peak = 0.0f;
+    const int n = juce::jmin (a.getNumSamples(), b.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
+            peak = juce::jmax (peak, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+    return peak;
+}
+
+inline float rms (const juce::AudioBuffer<float>& a, double from, double to, double rate)
+{
+    const int s = (int) (from * rate), e = juce::jmin (a.getNumSamples(), (int) (to * rate));
+    if (e <= s)
+        return 0.0f;
+    return a.getRMSLevel (0, s, e - s);
+}
+} // namespace playrig

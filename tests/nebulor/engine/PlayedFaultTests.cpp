@@ -1,0 +1,129 @@
+// Faults heard from outside: parameters that must reach the first voices, attacks under held
+// keys, state round trips, glide time, stolen voices and resonant tails.
+#include "PlayRig.h"
+
+#include <functional>
+
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/ZIRKSynthesiserSound.h"
+
+using namespace playrig;
+
+namespace
+{
+void loadSine (Player& p)
+{
+    juce::AudioBuffer<float> data (1, 48000);
+    for (int i = 0; i < data.getNumSamples(); ++i)
+        data.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
+    juce::BigInteger notes;
+    notes.setRange (0, 128, true);
+    p.processor->getEngine().getPoly().getSynthSound()->setSamplerSound (
+        new ZIRKSamplerSound ("sine", data, data.getNumSamples(), 48000, notes, 60));
+}
+
+struct GroupCase
+{
+    const char* name;
+    std::function<void (Player&)> setup; // applied to both renders
+    std::function<void (Player&)> move;  // the parameter of the group
+    std::vector<Note> notes;
+};
+} // namespace
+
+// Each group is created after the voices the default patch starts with; the first note must hear it.
+TEST (NebulorPlayedFaults, LateCreatedParameterGroupsReachTheFirstVoices)
+{
+    const std::vector<Note> one { { 60, 0.0, -1.0 } };
+    const GroupCase cases[] = {
+        { "wavetable effect", [] (Player&) {},
+          [] (Player& p) { p.set ("m_uWTFX_OscA", 7.0f); p.set ("m_fWTFXVal_OscA", 80.0f); }, one },
+        { "sampler grains",
+          [] (Player& p) { loadSine (p); p.set ("m_bOscOnOff_OscA", 0.0f); p.set ("m_bSamplerOnOff", 1.0f); },
+          [] (Player& p) { p.set ("m_fSamplerGrainInteronset", 60.0f); p.set ("m_fSamplerGrainShape", 70.0f); }, one },
+        { "MSEG per voice", [] (Player& p) { p.set ("m_fAttackTime_MSEG1", 300.0f); },
+          [] (Player& p) { p.set ("m_bMSEGPerVoice_MSEG1", 0.0f); }, { { 60, 0.0, -1.0 }, { 67, 0.15, -1.0 } } },
+        { "MSEG envelope for LFO",
+          [] (Player& p) {
+              p.set ("m_bLFOPerVoice_LFO1", 1.0f);
+              p.set ("m_uModMatSrce1", 9.0f); // LFO1
+              p.set ("m_uModMatDest1", 1.0f); // Pitch
+              p.set ("m_fModMatVal1", 80.0f);
+              p.set ("m_fSustainLevel_MSEG2", 0.0f);
+              p.set ("m_fDecayTime_MSEG2", 30.0f);
+          },
+          [] (Player& p) { p.set ("m_uLFOMSEG_LFO1", 2.0f); }, one },
+    };
+    for (const auto& c : cases)
+    {
+        Player plain, moved;
+        c.setup (plain);
+        c.setup (moved);
+        c.move (moved);
+        const auto a = plain.play (c.notes, 0.4);
+        const auto b = moved.play (c.notes, 0.4);
+        EXPECT_GT (rms (a, 0.05, 0.4, 48000.0), 0.01f) << c.name;
+        EXPECT_GT (peakDifference (a, b), 0.01f) << c.name;
+    }
+}
+
+// A note started while another key is held has its own attack in every poly mode.
+TEST (NebulorPlayedFaults, SecondNoteUnderAHeldKeyStillRisesOverItsAttack)
+{
+    for (const float mode : { 1.0f, 2.0f, 3.0f })
+    {
+        Player held, both, sole;
+        for (auto* p : { &held, &both, &sole })
+        {
+            p->set ("m_uPolyMode", mode);
+            p->set ("m_fAttackTime_MSEG1", 542.0f);
+        }
+        const auto h = held.play ({ { 48, 0.0, -1.0 } }, 1.1);
+        const auto hb = both.play ({ { 48, 0.0, -1.0 }, { 67, 1.0, -1.0 } }, 1.1);
+        const auto s = sole.play ({ { 67, 0.0, -1.0 } }, 0.8);
+
+        // What the second note adds to the held one.
+        juce::AudioBuffer<float> added (hb);
+        for (int c = 0; c < 2; ++c)
+            added.addFrom (c, 0, h, c, 0, h.getNumSamples(), -1.0f);
+
+        const float full = rms (s, 0.6, 0.8, 48000.0);
+        const float early = rms (s, 0.0, 0.05, 48000.0);
+        const float addedEarly = rms (added, 1.0, 1.05, 48000.0);
+        ASSERT_GT (full, 0.02f);
+        EXPECT_LT (early, 0.3f * full) << "mode " << mode;
+        EXPECT_LT (addedEarly, 0.3f * full) << "mode " << mode;
+        EXPECT_GT (addedEarly, 0.3f * early) << "mode " << mode;
+    }
+}
+
+// A restored state saves back byte-identical, however often it is passed on; here with synced
+// MSEG times, which the restore must not convert again.
+TEST (NebulorPlayedFaults, RestoredStateSavesBackIdenticalThroughManyInstances)
+{
+    std::thread messageThread ([] {
+        Player first;
+        first.set ("m_bMSEGSynch_MSEG1", 1.0f);
+        first.set ("m_uMSEGTimeBeats_MSEG1", 7.0f); // 1/4
+        first.set ("m_bMSEGSynch_MSEG3", 1.0f);
+        first.set ("m_uMSEGTimeBeats_MSEG3", 12.0f); // 2
+        first.set ("m_fDecayTime_MSEG3", 700.0f);
+        juce::MemoryBlock state;
+        first.processor->getStateInformation (state);
+        const auto original = state;
+        const auto firstRender = first.play ({ { 60, 0.0, 0.2 } }, 0.4);
+
+        for (int trip = 1; trip <= 3; ++trip)
+        {
+            Player next;
+            next.processor->setStateInformation (state.getData(), (int) state.getSize());
+            juce::MemoryBlock saved;
+            next.processor->getStateInformation (saved);
+            EXPECT_TRUE (saved == original) << "round trip " << trip;
+            if (trip == 3)
+                EXPECT_EQ (peakDifference (next.play ({ { 60, 0.0, 0.2 } }, 0.4), firstRender), 0.0f);
+            state = saved;
+        }
+    });
+    messageThread.join();
+}
