@@ -176,9 +176,11 @@ void CZIRKOscillator::updateSlotFrequency (int i)
         drift[s] = 0.0f;
     }
 
+    // The glide moves on in advanceGlide only: reading it here per slot would run it faster
+    // the more unison slots there are.
     float b = baseFrequency;
     if (! running && portamento() > 0.0f)
-        b = glide.getNextValue();
+        b = glide.getCurrentValue();
 
     const float o = cents * (1.0f / 1200.0f) + (float) octave;
     const float common = b * pitchFactor1 * pitchFactor2 * (1.0f + pitchModulation);
@@ -294,7 +296,9 @@ void CZIRKOscillator::restartNoiseFilter() noexcept
 
 void CZIRKOscillator::setGlideTime (float ms)
 {
-    glide.reset ((int) std::floor ((double) sampleRate * ms * 0.001));
+    // The engine's present rate: this oscillator's own may still be the one it was built at.
+    const int rate = settings.sampleRate.load() > 0 ? settings.sampleRate.load() : sampleRate;
+    glide.reset ((int) std::floor ((double) rate * ms * 0.001));
 }
 
 void CZIRKOscillator::advanceGlide (int samples)
@@ -307,7 +311,7 @@ void CZIRKOscillator::prepareGlide (int fromNote, bool noGlide)
 {
     float f = tunedFrequency (fromNote);
     if (glide.isSmoothing())
-        f = glide.getNextValue();
+        f = glide.getCurrentValue();
     const float newTarget = glide.getTargetValue();
     if (noGlide)
     {

@@ -203,6 +203,8 @@ void CZIRKSingleNote::init()
     }
     filterSilent.fill (0);
     resetSmoothers();
+    // At the rate just prepared, also for a voice built after the portamento was set.
+    setPortamentoTime (param (p.portamento));
 }
 
 void CZIRKSingleNote::resetVoiceState()

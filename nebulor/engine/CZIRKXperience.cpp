@@ -717,9 +717,11 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
     const std::atomic<float>* msegBeats[CZIRKSettings::numMSEGs] = { ps->m_uMSEGTimeBeats_MSEG1, ps->m_uMSEGTimeBeats_MSEG2,
                                                                      ps->m_uMSEGTimeBeats_MSEG3, ps->m_uMSEGTimeBeats_MSEG4,
                                                                      ps->m_uMSEGTimeBeats_MSEG5 };
+    // A restore or a bulk reset sets these from data that holds its times already.
+    const bool keepMSEGTimes = m_bSuspendRequested.load() || bulk || m_bRestoringPatch.load();
     if (id.startsWith ("m_fAttackSteps_MSEG") || id.startsWith ("m_fDecaySteps_MSEG") || id.startsWith ("m_fReleaseSteps_MSEG"))
     {
-        if (m_bSuspendRequested.load())
+        if (keepMSEGTimes)
             return;
         const int which = id.startsWith ("m_fAttack") ? 0 : id.startsWith ("m_fDecay") ? 1 : 2;
         const int k = id.getTrailingIntValue();
@@ -736,7 +738,7 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
     }
     if (id.startsWith ("m_bMSEGSynch_MSEG"))
     {
-        if (m_bSuspendRequested.load())
+        if (keepMSEGTimes)
             return;
         const int k = trailing ("m_bMSEGSynch_MSEG");
         if (k < 1 || k > CZIRKSettings::numMSEGs)
@@ -761,7 +763,7 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
     }
     if (id.startsWith ("m_uMSEGTimeBeats_MSEG"))
     {
-        if (m_bSuspendRequested.load())
+        if (keepMSEGTimes)
             return;
         const int k = trailing ("m_uMSEGTimeBeats_MSEG");
         if (k < 1 || k > CZIRKSettings::numMSEGs)
@@ -786,8 +788,12 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
             return;
         const int which = id.startsWith ("m_fAttack") ? 0 : id.startsWith ("m_fDecay") ? 1 : 2;
         const int k = id.getTrailingIntValue();
-        bothMSEGs (k, [which, value] (ZIRKMSEGData& d)
+        const bool restoring = m_bRestoringPatch.load();
+        bothMSEGs (k, [which, value, restoring] (ZIRKMSEGData& d)
         {
+            // A synced MSEG's times follow its steps, not the time parameters.
+            if (restoring && d.getSynch())
+                return;
             if (which == 0)
                 d.setAttackTime (value);
             else if (which == 1)

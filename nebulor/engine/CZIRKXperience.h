@@ -52,6 +52,9 @@ public:
     // While set, parameter changes skip their per-change rebuilds (a bulk reset does them once).
     void setBulkChange (bool active) noexcept { m_bBulkChange.store (active); }
     bool isBulkChange() const noexcept { return m_bBulkChange.load(); }
+    // While set, parameter changes come from a restored state or preset whose MSEG data is
+    // already in place: synced MSEG times are not converted again.
+    void setRestoringPatch (bool active) noexcept { m_bRestoringPatch.store (active); }
 
     // The oscilloscope FIFO: 640 samples after init, 110250 once prepared.
     CZIRKRingBuffer* getOscilloscopeBuffer() const noexcept { return m_pScopeBuffer.load(); }
@@ -106,6 +109,7 @@ private:
     std::atomic<bool> m_bSuspendAcknowledged { false };
     std::atomic<bool> m_bPrepareBusy { false };
     std::atomic<bool> m_bBulkChange { false };
+    std::atomic<bool> m_bRestoringPatch { false };
     std::atomic<bool> m_bOutputSilent { false };
     std::atomic<int> m_iSilentMs { 0 };
     juce::CriticalSection m_engineLock;

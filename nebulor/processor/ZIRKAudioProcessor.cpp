@@ -825,7 +825,9 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
             }
 
             tree.removeChild (chunk, nullptr);
+            engine.setRestoringPatch (true);
             p.m_parameterTree.replaceState (tree);
+            engine.setRestoringPatch (false);
 
             poly.updateVoiceOscillators();
             for (int lfo = 0; lfo < CZIRKSettings::numLFOs; ++lfo)

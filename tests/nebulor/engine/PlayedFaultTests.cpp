@@ -98,32 +98,102 @@ TEST (NebulorPlayedFaults, SecondNoteUnderAHeldKeyStillRisesOverItsAttack)
 }
 
 // A restored state saves back byte-identical, however often it is passed on; here with synced
-// MSEG times, which the restore must not convert again.
+// MSEG times, which a restore must not convert again. The restores run on the thread that
+// renders, as an offline bounce may do them.
 TEST (NebulorPlayedFaults, RestoredStateSavesBackIdenticalThroughManyInstances)
 {
-    std::thread messageThread ([] {
-        Player first;
-        first.set ("m_bMSEGSynch_MSEG1", 1.0f);
-        first.set ("m_uMSEGTimeBeats_MSEG1", 7.0f); // 1/4
-        first.set ("m_bMSEGSynch_MSEG3", 1.0f);
-        first.set ("m_uMSEGTimeBeats_MSEG3", 12.0f); // 2
-        first.set ("m_fDecayTime_MSEG3", 700.0f);
-        juce::MemoryBlock state;
-        first.processor->getStateInformation (state);
-        const auto original = state;
-        const auto firstRender = first.play ({ { 60, 0.0, 0.2 } }, 0.4);
+    Player first;
+    first.set ("m_fAttackTime_MSEG1", 300.0f);
+    first.set ("m_fReleaseTime_MSEG1", 900.0f);
+    first.set ("m_bMSEGSynch_MSEG1", 1.0f);
+    first.set ("m_uMSEGTimeBeats_MSEG1", 7.0f); // 1/4
+    first.set ("m_bMSEGSynch_MSEG3", 1.0f);
+    first.set ("m_uMSEGTimeBeats_MSEG3", 12.0f); // 2
+    const std::vector<Note> phrase { { 60, 0.0, 0.15 } };
+    first.play (phrase, 0.4);
+    juce::MemoryBlock state;
+    first.processor->getStateInformation (state);
+    const auto original = state;
+    juce::AudioBuffer<float> restoredRender;
 
-        for (int trip = 1; trip <= 3; ++trip)
-        {
-            Player next;
+    for (int trip = 1; trip <= 3; ++trip)
+    {
+        Player next;
+        juce::MemoryBlock saved;
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, next.block);
+            juce::MidiBuffer none;
+            next.processor->processBlock (buffer, none);
             next.processor->setStateInformation (state.getData(), (int) state.getSize());
-            juce::MemoryBlock saved;
             next.processor->getStateInformation (saved);
-            EXPECT_TRUE (saved == original) << "round trip " << trip;
-            if (trip == 3)
-                EXPECT_EQ (peakDifference (next.play ({ { 60, 0.0, 0.2 } }, 0.4), firstRender), 0.0f);
-            state = saved;
+        });
+        audio.join();
+        EXPECT_TRUE (saved == original) << "round trip " << trip;
+        // Every restored instance plays alike (each starts with the same fade-in after its load).
+        const auto render = next.play (phrase, 0.4);
+        if (trip == 1)
+            restoredRender = render;
+        else
+            EXPECT_EQ (peakDifference (render, restoredRender), 0.0f) << "round trip " << trip;
+        state = saved;
+    }
+}
+
+namespace
+{
+// The pitch of channel 0 around `centre` (seconds), searched between 200 and 480 Hz, from the
+// minimum of the squared difference over one window, interpolated between lags.
+double pitchAt (const juce::AudioBuffer<float>& audio, double rate, double centre)
+{
+    const int window = (int) (rate * 0.02);
+    const int start = (int) (centre * rate) - window / 2;
+    const int minLag = (int) (rate / 480.0), maxLag = (int) (rate / 200.0) + 1;
+    if (start < 0 || start + window + maxLag + 1 >= audio.getNumSamples())
+        return 0.0;
+    const float* x = audio.getReadPointer (0);
+    auto d = [&] (int lag)
+    {
+        double sum = 0.0;
+        for (int i = start; i < start + window; ++i)
+            sum += (double) (x[i] - x[i + lag]) * (x[i] - x[i + lag]);
+        return sum;
+    };
+    int best = minLag;
+    double bestValue = d (minLag);
+    for (int lag = minLag + 1; lag <= maxLag; ++lag)
+        if (const double v = d (lag); v < bestValue)
+            best = lag, bestValue = v;
+    const double a = d (best - 1), c = d (best + 1);
+    const double shift = (a - 2.0 * bestValue + c) > 0.0 ? 0.5 * (a - c) / (a - 2.0 * bestValue + c) : 0.0;
+    return rate / ((double) best + shift);
+}
+
+// Seconds after `from` at which the pitch first reaches `hz`.
+double timeToReach (const juce::AudioBuffer<float>& audio, double rate, double from, double hz)
+{
+    for (double t = from; t < (double) audio.getNumSamples() / rate - 0.05; t += 0.002)
+        if (pitchAt (audio, rate, t) >= hz)
+            return t - from;
+    return -1.0;
+}
+} // namespace
+
+// The glide from 220 to 440 Hz takes the set time, linear in frequency, at any unison count
+// and rate.
+TEST (NebulorPlayedFaults, PortamentoGlidesInTheSetTime)
+{
+    for (const double rate : { 48000.0, 96000.0 })
+        for (const float unison : { 1.0f, 16.0f })
+        {
+            Player p (rate, 256);
+            p.set ("m_uPolyMode", 0.0f); // mono, legato
+            p.set ("m_iNumOscs_OscA", unison);
+            p.set ("m_fPortamento", 1000.0f);
+            const auto out = p.play ({ { 57, 0.0, -1.0 }, { 69, 0.3, -1.0 } }, 1.6);
+            SCOPED_TRACE (juce::String (rate) + " Hz, unison " + juce::String (unison));
+            ASSERT_NEAR (pitchAt (out, rate, 0.2), 220.0, 2.0);
+            EXPECT_NEAR (timeToReach (out, rate, 0.3, 330.0), 0.5, 0.03);
+            EXPECT_NEAR (timeToReach (out, rate, 0.3, 0.99 * 440.0), 0.98, 0.03);
+            EXPECT_NEAR (pitchAt (out, rate, 1.45), 440.0, 2.0);
         }
-    });
-    messageThread.join();
 }
