@@ -1,9 +1,5 @@
 #include "nebulor/processor/ZIRKSettingsFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/processor/ZIRKPatchText.h"
@@ -274,7 +270,6 @@ bool ZIRKSettingsFile::write (ZIRKAudioProcessor& p)
     // A failed write keeps the old file; the failure is reported, never a truncated file.
     if (! platform::SafeFileWriter::writeText (file, text))
     {
-        std::fprintf (stderr, "open failure: %s\n", std::strerror (errno));
         p.setErrorState (12);
         return false;
     }

@@ -227,8 +227,11 @@ TEST (NebulorSettingsFile, AFailedWriteIsReported)
     // The user folder turned into a file: nothing can be written below it.
     home.settingsFile().getParentDirectory().deleteRecursively();
     home.settingsFile().getParentDirectory().replaceWithText ("in the way");
+    // Reported by the error code alone: a plug-in prints nothing into its host's console.
+    testing::internal::CaptureStderr();
     p->setPluginSize (1000, 600);
     EXPECT_FALSE (p->writeSettingsToFile());
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ (p->getErrorCode(), 12);
     EXPECT_EQ (home.settingsFile().getParentDirectory().loadFileAsString(), "in the way");
 }
