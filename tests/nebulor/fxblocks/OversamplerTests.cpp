@@ -75,26 +75,27 @@ TEST (OversamplerTable, IsSymmetricWithTheStatedResponse)
         EXPECT_EQ (taps[k], taps[CZIRKOversampler::tapCount - 1 - k]) << k;
         sum += taps[k];
     }
-    EXPECT_NEAR (sum, 1.0, 5.0e-4);
+    EXPECT_NEAR (sum, 0.99966, 5.0e-6) << "DC at the lower edge of the pass-band ripple";
     EXPECT_GT (taps[255], 0.2f);
     EXPECT_LT (std::abs (taps[0]), 1.0e-5f);
 
     double passMin = 0.0, passMax = -1.0e9;
-    for (int i = 0; i <= 400; ++i)
+    for (int i = 0; i <= 800; ++i)
     {
-        const double g = tableGainDb (0.112 * i / 400.0) - tableGainDb (0.0);
+        const double g = tableGainDb (0.112 * i / 800.0);
         passMin = std::min (passMin, g);
         passMax = std::max (passMax, g);
     }
-    EXPECT_GT (passMin, -0.006) << "flat within +-0.003 dB around the DC level";
-    EXPECT_LT (passMax, 0.006);
+    EXPECT_GT (passMin, -0.003) << "flat within +-0.003 dB";
+    EXPECT_LT (passMax, 0.003);
+
+    EXPECT_NEAR (tableGainDb (0.116), -1.4, 0.05);
+    EXPECT_NEAR (tableGainDb (0.120), -18.4, 0.05);
 
     double stopMax = -1.0e9;
     for (int i = 0; i <= 6000; ++i)
         stopMax = std::max (stopMax, tableGainDb (0.125 + 0.375 * i / 6000.0));
     EXPECT_LT (stopMax, -126.0) << "from the host rate's Nyquist frequency upwards";
-
-    EXPECT_LT (tableGainDb (0.120), -10.0) << "the transition lies between 0.112 and 0.125";
 }
 
 TEST_F (Oversampler, ImpulseComesBackAsTwinPeaksAfterTheLatency)
