@@ -1,5 +1,7 @@
 #include "EffectTestRig.h"
 
+#include <complex>
+
 #include "nebulor/effects/CZIRKPlateReverb.h"
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "support/AllocationCounter.h"
@@ -425,3 +427,98 @@ TEST (Reverb, BothNetworksRingAfterAnImpulseAndDecay)
     }
 }
 } // namespace
+
+namespace
+{
+// A second-order section's response at f (Hz), with y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2.
+std::complex<double> biquadAt (double f, double fs, double b0, double b1, double b2, double a1, double a2)
+{
+    const auto z1 = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * f / fs);
+    const auto z2 = z1 * z1;
+    return (b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2);
+}
+
+// The complex gain of the settled output against the input sine, over whole cycles.
+std::complex<double> measuredGain (const juce::AudioBuffer<float>& out, double f, double fs, int start, int n)
+{
+    std::complex<double> sum = 0.0;
+    for (int i = start; i < start + n; ++i)
+        sum += (double) out.getSample (0, i) * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * f * i / fs);
+    // The input sin(w i) projects to -j/2 per sample.
+    return sum / ((double) n * std::complex<double> (0.0, -0.5));
+}
+} // namespace
+
+// Fully wet, with drive 0 and fuzz 0, a small signal comes out inverted at 0.06 of what the
+// pre-emphasis, the lowcut and the de-emphasis pass of it.
+TEST (EffectWetPath, DistortionSmallSignalIsTheInvertedEmphasisChainTimesPointZeroSix)
+{
+    Rig rig;
+    auto& fx = rig.effect (CZIRKFXBus::distortion);
+    for (auto [id, value] : { std::pair { "m_fDistDryWet", 100.0f }, { "m_fDistDrive", 0.0f }, { "m_fDistFuzz", 0.0f },
+                              { "m_fDistPreGain", 100.0f }, { "m_fDistGain", 100.0f }, { "m_bDistortionOnOff", 1.0f } })
+        rig.set (id, value);
+    Rig::prepare (fx, hostRate, true, 512);
+    Rig::settleFade (fx);
+
+    const double fs = 4.0 * hostRate, sqrt2 = std::sqrt (2.0), sqrt20 = std::sqrt (20.0);
+    auto preEmphasis = [&] (double f)
+    {
+        const double K = std::tan (juce::MathConstants<double>::pi * 800.0 / fs), d = 1.0 + sqrt20 * K + 10.0 * K * K;
+        return biquadAt (f, fs, (1.0 + sqrt2 * K + K * K) / d, 2.0 * (K * K - 1.0) / d, (1.0 - sqrt2 * K + K * K) / d,
+                         2.0 * (10.0 * K * K - 1.0) / d, (1.0 - sqrt20 * K + 10.0 * K * K) / d);
+    };
+    auto deEmphasis = [&] (double f)
+    {
+        const double K = std::tan (juce::MathConstants<double>::pi * 2000.0 / fs), d = 10.0 + sqrt20 * K + K * K;
+        return biquadAt (f, fs, (1.0 + sqrt2 * K + K * K) / d, 2.0 * (K * K - 1.0) / d, (1.0 - sqrt2 * K + K * K) / d,
+                         2.0 * (K * K - 10.0) / d, (10.0 - sqrt20 * K + K * K) / d);
+    };
+    auto lowcut = [&] (double f)
+    {
+        const double K = std::tan (juce::MathConstants<double>::pi * 50.0 / fs), n = 1.0 / (1.0 + sqrt2 * K + K * K);
+        return biquadAt (f, fs, n, -2.0 * n, n, 2.0 * (K * K - 1.0) * n, (1.0 - sqrt2 * K + K * K) * n);
+    };
+
+    const int period = (int) fs / 10; // 0.1 s: whole cycles of every test frequency
+    for (const double f : { 200.0, 1000.0, 5000.0 })
+    {
+        SCOPED_TRACE (juce::String (f) + " Hz");
+        const float amplitude = 0.002f;
+        auto buffer = sine (3 * period, f, fs, amplitude);
+        Rig::run (fx, buffer);
+        const auto expected = -0.06 * preEmphasis (f) * lowcut (f) * deEmphasis (f);
+        const auto measured = measuredGain (buffer, f, fs, 2 * period, period) / (double) amplitude;
+        EXPECT_NEAR (std::abs (measured) / std::abs (expected), 1.0, 0.01);
+        EXPECT_NEAR (std::arg (measured / expected), 0.0, 0.01);
+        EXPECT_LT (std::abs (expected), 0.012); // the wet gain is near 0
+    }
+}
+
+// Fully wet the formant filter still passes a fifth of the dry signal: its impulse answer
+// starts at 0.2 plus the tiny first coefficient, and after that only the filter speaks.
+TEST (EffectWetPath, FormantFilterKeepsAFifthOfTheDrySignalAtFullWet)
+{
+    for (const auto [dryWet, dryShare] : { std::pair { 100.0f, 0.2 }, { 50.0f, 0.6 } })
+    {
+        SCOPED_TRACE (dryWet);
+        Rig rig;
+        auto& fx = rig.effect (CZIRKFXBus::formantFilter);
+        rig.set ("m_fFormantVowelOne", 1.0f); // "E", c0 = 4.36215e-06, c1 = 8.90438318
+        rig.set ("m_fFormantVowelMix", 0.0f);
+        rig.set ("m_fFormantGain", 100.0f);
+        rig.set ("m_fFormantDryWet", dryWet);
+        rig.set ("m_bFormantOnOff", 1.0f);
+        Rig::prepare (fx, hostRate, false, 512);
+        Rig::settleFade (fx);
+
+        auto impulse = constant (64, 0.0f, 0.0f);
+        impulse.setSample (0, 0, 1.0f);
+        Rig::run (fx, impulse);
+        const double wetShare = 1.0 - dryShare;
+        EXPECT_NEAR (impulse.getSample (0, 0), dryShare + wetShare * 4.36215e-06, 1.0e-6);
+        // The next sample is the filter alone: c1 times its first output.
+        EXPECT_NEAR (impulse.getSample (0, 1), wetShare * 8.90438318 * 4.36215e-06, 1.0e-7);
+        EXPECT_EQ (impulse.getSample (1, 0), 0.0f);
+    }
+}
