@@ -56,6 +56,26 @@ TEST_F (ZelindeBanks, NaturalOrderAndTrailingSpaces)
                (juce::StringArray { "AMBIENT 2 ", "LEADER 1", "LEADER 2", "leader 3", "LEADER 10" }));
 }
 
+// The listing takes the extension in any case; loading and saving reach the file it listed.
+TEST_F (ZelindeBanks, AnUpperCaseExtensionLoadsTheListedFile)
+{
+    master->find_parameter ("FLT_0_cutoff")->set_value (0.37f);
+    ASSERT_TRUE (master->save_to_file ("A", "P09 upper"));
+    const auto lower = get_program_file ("A", "P09 upper");
+    ASSERT_TRUE (lower.moveFileTo (lower.withFileExtension ("MLPROG")));
+    master->find_parameter ("FLT_0_cutoff")->set_value (0.9f);
+    master->refresh_banks_and_programs();
+    ASSERT_EQ (master->get_bank_programs (0), juce::StringArray { "P09 upper" });
+
+    master->select_program_by_global_index (0);
+    ASSERT_TRUE (master->load_program());
+    EXPECT_FLOAT_EQ (master->find_parameter ("FLT_0_cutoff")->value, 0.37f);
+
+    // Saving it again replaces that file rather than adding a twin beside it.
+    ASSERT_TRUE (master->save_to_file ("A", "P09 upper"));
+    EXPECT_EQ (get_bank_folder ("A").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
 TEST_F (ZelindeBanks, RepeatedSavesGetUniqueNames)
 {
     // set_value: a morphed parameter's sources follow it, so the program reads back as saved.

@@ -17,6 +17,20 @@ using ZelindeEngine = zelindetest::EngineSlot;
 
 namespace
 {
+// An impulse through the delay at half feedback: the samples where its echoes sound.
+std::vector<int> echoes_of_an_impulse (zel_Delay& delay, int n)
+{
+    std::vector<float> left ((size_t) n, 0.0f), right ((size_t) n, 0.0f), feedback ((size_t) n, 0.5f),
+        pan ((size_t) n, 0.0f), release ((size_t) n, 1.0f);
+    left[0] = 1.0f;
+    delay.process (left.data(), right.data(), n, false, feedback.data(), pan.data(), release.data(), false);
+    std::vector<int> echoes;
+    for (int i = 1; i < n; ++i)
+        if (std::abs (left[(size_t) i]) > 0.1f)
+            echoes.push_back (i);
+    return echoes;
+}
+
 int rising_zero_crossings (const float* x, int n)
 {
     int count = 0;
@@ -183,17 +197,32 @@ TEST_F (ZelindeEngine, DelayEchoesAtTheTempoSyncedSpacing)
         delay.reset();
         delay.line.clear();
         const int n = 2 * c.spacing + 10;
-        std::vector<float> left ((size_t) n, 0.0f), right ((size_t) n, 0.0f), feedback ((size_t) n, 0.5f),
-            pan ((size_t) n, 0.0f), release ((size_t) n, 1.0f);
-        left[0] = 1.0f;
-        delay.process (left.data(), right.data(), n, false, feedback.data(), pan.data(), release.data(), false);
-        std::vector<int> echoes;
-        for (int i = 1; i < n; ++i)
-            if (std::abs (left[(size_t) i]) > 0.1f)
-                echoes.push_back (i);
+        const auto echoes = echoes_of_an_impulse (delay, n);
         ASSERT_EQ (echoes.size(), 2u) << c.index;
         EXPECT_EQ (echoes[0], c.spacing) << c.index;
         EXPECT_EQ (echoes[1], 2 * c.spacing) << c.index;
+    }
+}
+
+// A fresh instance is reset before it knows the host's tempo: its first echo already comes
+// at the spacing of the tempo it plays at, not at the length the reset gave.
+TEST_F (ZelindeEngine, DelayEchoesAtTheTempoSpacingFromTheFirstEcho)
+{
+    zel_Delay delay (notifier.get(), master.get());
+    master->slot->delay_reflexion->set_value (11.0f);
+    delay.reset();
+    for (double tempo : { 120.0, 90.0 })
+    {
+        const int spacing = (int) (60.0 / tempo * rate); // a quarter bar
+        delay.line.clear();
+        delay.set_timing (tempo, 11, 17, 50);
+        const int n = 2 * spacing + 10;
+        const auto echoes = echoes_of_an_impulse (delay, n);
+        ASSERT_FALSE (echoes.empty()) << tempo;
+        EXPECT_EQ (echoes[0], spacing) << tempo;
+        if (tempo == 120.0)
+            EXPECT_EQ (echoes.size(), 2u);
+        delay.reset();
     }
 }
 

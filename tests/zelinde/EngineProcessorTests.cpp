@@ -71,6 +71,23 @@ TEST_F (ZelindePlaying, SoundsAndRendersWithoutAllocating)
         ASSERT_LE (std::abs (buffer.getSample (0, i)), 1.0f);
 }
 
+// Nothing sounds in a fresh instance, so its voice chain does not run until a note comes; it
+// stops again once the note and its echoes have died away.
+TEST_F (ZelindePlaying, AFreshInstanceIsIdleUntilANoteArrives)
+{
+    head.playing = true;
+    EXPECT_EQ (render ({}, 1), 0.0f);
+    EXPECT_TRUE (voice().idle_reset_done);
+    EXPECT_GT (render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 10), 0.1f);
+    EXPECT_FALSE (voice().idle_reset_done);
+    render (event (juce::MidiMessage::noteOff (1, 60)), 1);
+    int blocks = 0;
+    while (! voice().idle_reset_done && blocks < 2000)
+        render ({}, 1), ++blocks;
+    EXPECT_TRUE (voice().idle_reset_done);
+    EXPECT_GT (blocks, 10);
+}
+
 TEST_F (ZelindePlaying, LastNotePriorityReturnsToTheHeldKeyWithoutRetrigger)
 {
     processor->get_synth_data()->main_env->release->set_value (0.5f);

@@ -1,10 +1,18 @@
 #include "ZelindeEngineFixture.h"
 
+#include "tools/plughost/TransportPlayHead.h"
+#include "zelinde/core/ArpSequencerData.h"
+#include "zelinde/core/ChorusData.h"
+#include "zelinde/core/ENVData.h"
+#include "zelinde/core/ReverbData.h"
+#include "zelinde/core/SlotParameters.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -213,3 +221,87 @@ TEST_F (ZelindeStability, DISABLED_FindOverflowingState)
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+namespace
+{
+// The first loud sample of each sound that follows at least 100 samples of silence.
+std::vector<int> onsets (const std::vector<float>& x)
+{
+    std::vector<int> found;
+    int quiet = 0;
+    bool armed = false;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const float a = std::abs (x[i]);
+        quiet = a <= 1e-6f ? quiet + 1 : 0;
+        armed = armed || quiet >= 100;
+        if (armed && a > 1e-6f)
+        {
+            found.push_back ((int) i);
+            armed = false;
+        }
+    }
+    return found;
+}
+
+// Two seconds of the step sequencer on a held note at 120 bpm, every other step on, with a
+// sharp output envelope and no effects, rendered in blocks of the given size.
+std::vector<float> render_arpeggio (int block)
+{
+    ZelindeAudioProcessor processor;
+    plughost::TransportPlayHead head (44100.0);
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (44100.0, block);
+    processor.prepareToPlay (44100.0, block);
+    auto& data = *processor.get_synth_data();
+    data.slot->sync->set_value (1.0f);
+    data.arp->is_on->set_value (1.0f);
+    data.arp->is_sequencer->set_value (1.0f);
+    data.arp->connect->set_value (0.0f);
+    data.arp->speed_multi->set_value (0.0f);
+    for (int i = 0; i < 16; ++i)
+        data.arp->steps[i]->set_value (i % 2 == 0 ? 1.0f : 0.0f);
+    data.main_env->attack->set_value (0.0f);
+    data.main_env->decay->set_value (0.0f);
+    data.main_env->sustain->set_value (1.0f);
+    data.main_env->release->set_value (0.0f);
+    data.slot->delay->set_value (0.0f);
+    data.reverb->dry_wet->set_value (0.0f);
+    data.chorus->modulation->set_value (0.0f);
+
+    const int total = 2 * 44100;
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, block);
+    for (int pos = 0; pos < total; pos += block)
+    {
+        juce::MidiBuffer midi;
+        if (pos <= 1000 && 1000 < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 1000 - pos);
+        buffer.clear();
+        head.samplePosition = pos;
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < block; ++i)
+            out.push_back (buffer.getSample (0, i));
+    }
+    processor.setPlayHead (nullptr);
+    return out;
+}
+} // namespace
+
+// Each step's note starts on the step's own sample, whatever the block size.
+TEST_F (ZelindeStability, ArpeggiatorStepsLandOnTheirSampleAtEveryBlockSize)
+{
+    const auto reference = onsets (render_arpeggio (1));
+
+    ASSERT_GE (reference.size(), 6u);
+    for (size_t i = 1; i < reference.size(); ++i)
+        EXPECT_NEAR (reference[i] - reference[i - 1], 2 * 5512.5, 2.0) << i;
+    for (int block : { 64, 512, 2048 })
+    {
+        const auto found = onsets (render_arpeggio (block));
+
+        ASSERT_EQ (found.size(), reference.size()) << block;
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ (found[i], reference[i]) << "block " << block << ", onset " << i;
+    }
+}

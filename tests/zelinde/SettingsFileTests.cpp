@@ -118,18 +118,41 @@ TEST_F (ZelindeSettings, BadSettingsKeepDefaults)
     EXPECT_EQ (other->get_current_theme_name(), "");
 }
 
+TEST_F (ZelindeSettings, StoredRestoreTimesAreLimitedToAMinute)
+{
+    const std::pair<const char*, int> cases[] = { { "2500", 2500 }, { "99999999999", 60000 }, { "-5", 0 }, { "-99999999999", 0 } };
+    for (const auto& [stored, expected] : cases)
+    {
+        ASSERT_TRUE (file ("session.mcfg").replaceWithText ("<SETTINGS-1.0 RESTORE_TIME_IN_MS=\"" + juce::String (stored) + "\"/>"));
+        master->load_settings();
+        EXPECT_EQ (master->restore_time_ms, expected) << stored;
+    }
+}
+
 TEST_F (ZelindeSettings, AnUnreadableSettingsFileIsNotReplaced)
 {
+    // Without read permission (which root does not need), and as a file that exists but that
+    // no one can open for reading (a write-only kernel file, refused to root as well).
     ASSERT_TRUE (file ("session.mcfg").replaceWithText ("<SETTINGS-1.0 SD_2_smooth_motor_time=\"300\"/>"));
-    ASSERT_TRUE (file ("session.mcfg").setReadOnly (true));
     chmod (file ("session.mcfg").getFullPathName().toRawUTF8(), 0);
-    if (juce::FileInputStream (file ("session.mcfg")).openedOk())
-        GTEST_SKIP() << "running with rights that read any file";
+    if (! juce::FileInputStream (file ("session.mcfg")).openedOk())
+    {
+        master->load_settings();
+        master->save_settings();
+        chmod (file ("session.mcfg").getFullPathName().toRawUTF8(), 0644);
+        EXPECT_EQ (file ("session.mcfg").loadFileAsString(), "<SETTINGS-1.0 SD_2_smooth_motor_time=\"300\"/>");
+    }
+    chmod (file ("session.mcfg").getFullPathName().toRawUTF8(), 0644);
 
+    const juce::File refused ("/proc/sys/vm/drop_caches");
+    ASSERT_TRUE (refused.existsAsFile());
+    ASSERT_FALSE (juce::FileInputStream (refused).openedOk());
+    ASSERT_TRUE (file ("session.mcfg").deleteFile());
+    ASSERT_TRUE (refused.createSymbolicLink (file ("session.mcfg"), true));
     master->load_settings();
     master->save_settings();
-    chmod (file ("session.mcfg").getFullPathName().toRawUTF8(), 0644);
-    EXPECT_EQ (file ("session.mcfg").loadFileAsString(), "<SETTINGS-1.0 SD_2_smooth_motor_time=\"300\"/>");
+    EXPECT_TRUE (file ("session.mcfg").isSymbolicLink());
+    EXPECT_EQ (file ("session.mcfg").getLinkedTarget(), refused);
 }
 
 namespace

@@ -49,7 +49,7 @@ void FXProcessor::reset() noexcept
     reverb_right.clear();
     chorus.clear();
     output_env.reset_to_idle();
-    silence_count = 0;
+    silence_count = idle_silence;
     velocity_ring.clear();
     velocity_sum = 0.0f;
     velocity_position = 0;
@@ -168,7 +168,7 @@ void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexc
     for (int i = 0; i < n; ++i)
     {
         const bool silent = std::abs (out_l[i]) <= 0.001f && (! stereo || std::abs (out_r[i]) <= 0.001f);
-        silence_count = silent ? silence_count + 1 : 0;
+        silence_count = silent ? std::min (silence_count + 1, idle_silence) : 0;
         if (fade->counter > 0)
             fade->tick();
         const float fv = juce::jlimit (0.0f, 1.0f, fade->output);

@@ -32,7 +32,9 @@ public:
     zel_Reverb reverb_right;
     zel_Chorus chorus;
     ENV output_env;
-    int silence_count = 0;
+    // Samples of silent output in a row; a fresh or reset chain has nothing left to play.
+    static constexpr int idle_silence = 1 << 30;
+    int silence_count = idle_silence;
     zel::PanGains reverb_pan;
 
     // Velocity smoothing window; preallocated for the longest glide time.

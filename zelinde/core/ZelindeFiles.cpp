@@ -29,7 +29,15 @@ juce::File get_bank_folder (const juce::String& bank_name)
 
 juce::File get_program_file (const juce::String& bank_name, const juce::String& program_name)
 {
-    return get_bank_folder (bank_name).getChildFile (program_name + ".mlprog");
+    const auto folder = get_bank_folder (bank_name);
+    const auto plain = folder.getChildFile (program_name + ".mlprog");
+    if (plain.existsAsFile())
+        return plain;
+    // The listing takes "*.mlprog" in any case: the program named there is that file.
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (f.getFileNameWithoutExtension() == program_name && f.getFileExtension().equalsIgnoreCase (".mlprog"))
+            return f;
+    return plain;
 }
 
 juce::File get_themes_folder()

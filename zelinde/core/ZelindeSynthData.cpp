@@ -959,7 +959,9 @@ void ZelindeSynthData::load_settings()
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settings_tag))
         return;
 
-    restore_time_ms = juce::jmax (0, xml->getIntAttribute ("RESTORE_TIME_IN_MS", 1500));
+    // Read wide and limited: a huge stored number would wrap into days of ignored program changes.
+    restore_time_ms = (int) juce::jlimit ((juce::int64) 0, (juce::int64) max_restore_time_ms,
+                                          xml->getStringAttribute ("RESTORE_TIME_IN_MS", "1500").getLargeIntValue());
     for (auto* p : global_settings)
         if (look_and_feel == nullptr || p != &look_and_feel->show_values_always)
             read_parameter (*xml, *p);

@@ -176,6 +176,7 @@ public:
     std::unique_ptr<juce::XmlElement> default_program;
     std::atomic<bool> program_read { false };
     int restore_time_ms = 1500;
+    static constexpr int max_restore_time_ms = 60000; // a minute: far beyond any host's restore
 
     // Set by the processor when it runs as a standalone application.
     bool is_standalone = false;

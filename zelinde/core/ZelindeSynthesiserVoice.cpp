@@ -349,25 +349,30 @@ void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output,
     {
         const int d = arp->samples_to_next_step (t - start, r);
         r -= d;
-        const int s = current_arp_step();
         const bool boundary = arp->boundary >= 0;
+        // The samples before the step belong to the step before: the new step's note starts
+        // on its own sample, whatever the block size.
+        if (d > 0)
+            render_segment (output, -1, t, d);
+        t += d;
+        if (! boundary)
+            continue;
 
-        if (boundary && arp_note_playing)
+        const int s = current_arp_step();
+        last_step = s;
+        if (arp_note_playing)
             if (! (a.connect->is_on() && is_arp_running() && a.steps[s]->is_on()))
             {
                 release_arp_step();
                 arp_note_playing = false;
             }
-        if (is_arp_running() && boundary && a.steps[s]->is_on())
+        if (is_arp_running() && a.steps[s]->is_on())
         {
             current_step = s;
             start_internal (current_note, note_level, start + r, false, true, false);
             arp_note_playing = true;
         }
-        if (d > 0)
-            render_segment (output, boundary ? s : -1, t, d);
         // A fired step never fires again at the same sample, so d = 0 only repeats once.
-        t += d;
     }
 
     free_if_silent();
@@ -389,8 +394,8 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
     auto& db = *data_buffer;
     d = juce::jmin (d, db.block_size);
 
-    const bool live = current_note != -1 || fade.counter != 0 || fx->silence_count < fx->delay_length() + 10
-                      || fx->output_env.is_active();
+    // The output fade alone does not wake the chain: over silence it just runs its course.
+    const bool live = current_note != -1 || fx->silence_count < fx->delay_length() + 10 || fx->output_env.is_active();
 
     run_smoothers (d);
     for (int i = 0; i < 4; ++i)
@@ -430,7 +435,10 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
         fx->process (output, t, d);
         idle_reset_done = false;
     }
-    else if (! idle_reset_done)
+    else
+        for (int k = 0; k < d && fade.counter > 0; ++k)
+            fade.tick();
+    if (! live && ! idle_reset_done)
     {
         master_osc->reset();
         for (auto& o : second_oscs)

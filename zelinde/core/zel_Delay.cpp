@@ -87,6 +87,7 @@ void zel_Delay::reset() noexcept
     current_delay = target_delay;
     current_length = target_length;
     write_position = 0;
+    length_pending = true;
 }
 
 void zel_Delay::process (float* left, float* right, int count, bool stereo, const float* feedback, const float* pan,
@@ -98,6 +99,13 @@ void zel_Delay::process (float* left, float* right, int count, bool stereo, cons
         record_ramp.steps = record_fade;
         record_ramp.aim (0.0f);
         record_countdown = record_fade;
+    }
+
+    if (length_pending && count > 0)
+    {
+        length_pending = false;
+        current_delay = target_delay;
+        current_length = target_length;
     }
 
     float* line_data[2] = { line.getWritePointer (0), line.getWritePointer (1) };

@@ -35,6 +35,9 @@ public:
     int current_delay = 0;
     int target_length = 1;
     int current_length = 1;
+    // A line that has not played since its reset starts at the length of the tempo it first
+    // plays at, instead of gliding there from the length it was reset with.
+    bool length_pending = true;
     juce::AudioBuffer<float> line;
     int loop_position = 0;
     int loop_size_index = -1;
