@@ -162,6 +162,8 @@ public:
 
     uint8_t firstBlock = 1;
     std::array<uint8_t, numFilters> filterSilent { { 1, 1, 1 } };
+    // Samples this voice has rung on in its filters after its envelopes ended.
+    int filterTailSamples = 0;
     float pitchWheelRatio = 1.0f;
 
 private:

@@ -113,6 +113,8 @@ public:
 protected:
     // Filter routing of one sub-block for filter n = 1..3 (last step of renderVoices).
     void routeFilter (ZIRKBlockBuffers& buffers, int n, int startSample, int numSamples);
+    void fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, uint32_t processed, float* const* work,
+                              int startSample, int numSamples);
 
     bool isInPlay (const ZIRKSynthesiserVoice* voice) const noexcept;
     void fastRelease (ZIRKSynthesiserVoice* voice);

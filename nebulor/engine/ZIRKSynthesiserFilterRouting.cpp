@@ -19,6 +19,8 @@ inline int code (const std::atomic<float>* p) noexcept
 }
 
 constexpr float silenceLevel = 1.0e-5f;
+// A self-oscillating filter would ring for ever: after this much tail the voice fades out.
+constexpr double longestFilterTail = 2.0, tailFade = 0.02; // seconds
 constexpr int firstDryWetDestination = 84;
 } // namespace
 
@@ -120,6 +122,7 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         float* work[2] = { filterWorkBuffer.getWritePointer (0), filterWorkBuffer.getWritePointer (1) };
         poly->filterBlock.processFilter (&filterAccess, raw, env, slot, work, startSample, numSamples, false, nullptr, false);
         filterAccess.buffers = nullptr;
+        fadeLongFilterTails (buffers, slot, processed, work, startSample, numSamples);
 
         for (int ch = 0; ch < 2; ++ch)
             output.addFrom (ch, startSample, filterWorkBuffer, ch, 0, numSamples, 1.0f);
@@ -169,6 +172,41 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         if (voice != nullptr && isInPlay (voice))
             static_cast<CZIRKSingleNote*> (voice)->filterSilent[(size_t) slot] =
                 (audible & (1u << voice->getVoiceNumber())) != 0 ? 0 : 1;
+}
+
+void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, uint32_t processed, float* const* work,
+                                           int startSample, int numSamples)
+{
+    const double rate = (double) juce::jmax (1, settings->sampleRate.load());
+    const int limit = (int) (rate * longestFilterTail);
+    const int fade = juce::jmax (1, (int) (rate * tailFade));
+    for (auto* voice : voices)
+    {
+        if (voice == nullptr || ! isInPlay (voice) || (processed & (1u << voice->getVoiceNumber())) == 0)
+            continue;
+        auto& note = *static_cast<CZIRKSingleNote*> (voice);
+        // The tail count already includes this sub-block.
+        const int first = note.filterTailSamples - numSamples;
+        if (note.filterTailSamples <= limit)
+            continue;
+
+        // Take the faded part out of the sum of all voices, and out of what a later filter receives.
+        auto& filtered = buffers.getVoiceFilterBuffer (slot, voice->getVoiceNumber());
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* own = filtered.getWritePointer (ch, startSample);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float gain = juce::jlimit (0.0f, 1.0f, 1.0f - (float) (first + i + 1 - limit) / (float) fade);
+                work[ch][i] -= (1.0f - gain) * own[i];
+                own[i] *= gain;
+            }
+        }
+        // Faded out: the filter starts from rest, so it cannot ring again.
+        if (first + 1 - limit >= fade)
+            if (auto* filter = note.getFilter (slot))
+                filter->initFilter();
+    }
 }
 
 //==============================================================================

@@ -335,6 +335,17 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         if (voice != nullptr && isInPlay (voice))
             voice->renderNextBlock (buffers, startSample, numSamples);
 
+    // A voice whose envelopes have ended may ring on in its filters: count for how long.
+    for (auto* voice : voices)
+        if (voice != nullptr && isInPlay (voice))
+        {
+            auto& note = *static_cast<CZIRKSingleNote*> (voice);
+            const bool ringing = note.filterSilent[0] == 0 || note.filterSilent[1] == 0 || note.filterSilent[2] == 0;
+            note.filterTailSamples = note.isSoundingInBlock (buffers, startSample, numSamples) || ! ringing
+                                         ? 0
+                                         : note.filterTailSamples + numSamples;
+        }
+
     // Step 6: the voice filters, in order.
     for (int n = 1; n <= 3; ++n)
         routeFilter (buffers, n, startSample, numSamples);

@@ -197,3 +197,34 @@ TEST (NebulorPlayedFaults, PortamentoGlidesInTheSetTime)
             EXPECT_NEAR (pitchAt (out, rate, 1.45), 440.0, 2.0);
         }
 }
+
+// A self-oscillating voice filter rings on after the note's envelopes have ended, but not for
+// ever: after at most two seconds of tail the voice fades out within a few milliseconds.
+TEST (NebulorPlayedFaults, SelfOscillatingFilterTailEndsWithinTheBoundedTime)
+{
+    struct Case
+    {
+        const char* name;
+        float type, resonance;
+    };
+    for (const auto& c : { Case { "DQF LPF 12", 0.0f, 100.0f }, Case { "SVF LPF 12", 49.0f, 80.0f } })
+    {
+        SCOPED_TRACE (c.name);
+        Player p;
+        p.set ("m_uOscRouting1_OscA", 1.0f); // Filter1
+        p.set ("m_bOnOff_Filter1", 1.0f);
+        p.set ("m_uFilterType_Filter1", c.type);
+        p.set ("m_fFilterReso_Filter1", c.resonance);
+        const auto out = p.play ({ { 48, 0.0, 0.2 } }, 3.0);
+        // Envelopes end about 0.3 s in: the tail may ring until 2.3 s and must be gone after.
+        float lastPeak = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            lastPeak = juce::jmax (lastPeak, out.getMagnitude (ch, (int) (2.45 * 48000.0), (int) (0.55 * 48000.0)));
+        EXPECT_LT (lastPeak, 1.0e-4f);
+        // Not cut off either: each step stays small while the tail fades.
+        float step = 0.0f;
+        for (int i = (int) (1.5 * 48000.0); i < (int) (2.45 * 48000.0); ++i)
+            step = juce::jmax (step, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
+        EXPECT_LT (step, 0.05f);
+    }
+}
