@@ -573,7 +573,7 @@ bool CZIRKSingleNote::isPlayingButReleased() const
 
 void CZIRKSingleNote::clearCurrentNote()
 {
-    if (currentlyPlayingNote.load() == -1)
+    if (currentlyPlayingNote.load() == -1 || startPending)
         return;
     currentlyPlayingNote.store (-1);
     currentlyPlayingSound = nullptr;

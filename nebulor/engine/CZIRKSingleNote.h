@@ -164,6 +164,9 @@ public:
     std::array<uint8_t, numFilters> filterSilent { { 1, 1, 1 } };
     // Samples this voice has rung on in its filters after its envelopes ended.
     int filterTailSamples = 0;
+    // Taken by a new note that starts once the stolen note's fast release has ended: the
+    // voice keeps that note even when it falls silent before.
+    bool startPending = false;
     float pitchWheelRatio = 1.0f;
 
 private:

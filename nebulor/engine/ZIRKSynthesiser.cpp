@@ -340,6 +340,21 @@ void ZIRKSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocit
             }
 
             started = findFreeVoice (sound, midiChannel, midiNoteNumber, false);
+            if (started != nullptr)
+            {
+                // Still fading from the steal: its new note waits until the fade has ended.
+                auto& note = *static_cast<CZIRKSingleNote*> (started);
+                int fade = 0;
+                if (note.vca.isAnyEnvelopeFastReleasing())
+                    for (auto& e : note.vca.envelopes)
+                        if (e.isActive() && e.isFastReleasing())
+                            fade = juce::jmax (fade, fastReleaseSamplesLeft (e.value.load()));
+                if (fade > 0)
+                {
+                    deferStart (started, sound, midiChannel, midiNoteNumber, velocity, fade);
+                    continue;
+                }
+            }
             startVoice (started, sound, midiChannel, midiNoteNumber, velocity);
         }
         else
@@ -461,6 +476,14 @@ void ZIRKSynthesiser::stopVoice (ZIRKSynthesiserVoice* voice, float velocity, bo
 {
     if (voice == nullptr)
         return;
+    // Released before it started: it starts, then releases at once.
+    if (auto* pending = pendingStartOf (voice))
+    {
+        pending->released = true;
+        pending->releaseVelocity = velocity;
+        pending->tailOff = allowTailOff;
+        return;
+    }
 
     const int own = voice->getCurrentlyPlayingNote();
     if (isLegatoMode() && getPolyphonyCount() == 1 && ! isKeyHeld (own))
@@ -488,6 +511,7 @@ void ZIRKSynthesiser::stopVoice (ZIRKSynthesiserVoice* voice, float velocity, bo
 void ZIRKSynthesiser::allNotesOff (int, bool allowTailOff)
 {
     const juce::ScopedLock sl (lock);
+    dropPendingStarts();
     for (auto* voice : voices)
         if (voice != nullptr && isInPlay (voice))
             voice->stopNote (1.0f, allowTailOff);
@@ -733,6 +757,7 @@ void ZIRKSynthesiser::resetMidiState()
     cacheCustomModulatorParameters();
 
     const juce::ScopedLock sl (lock);
+    dropPendingStarts();
     for (auto& v : lastPitchWheelValues)
         v.store (8192);
     lastPitchWheelValue.store (8192);
@@ -893,7 +918,7 @@ void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::M
 
         if (it == end)
         {
-            renderVoices (buffers, startSample, numSamples);
+            renderWithPendingStarts (buffers, startSample, numSamples);
             return;
         }
 
@@ -901,7 +926,7 @@ void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::M
         const int gap = metadata.samplePosition - startSample;
         if (gap >= numSamples)
         {
-            renderVoices (buffers, startSample, numSamples);
+            renderWithPendingStarts (buffers, startSample, numSamples);
             break;
         }
 
@@ -913,7 +938,7 @@ void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::M
         }
 
         firstEvent = false;
-        renderVoices (buffers, startSample, gap);
+        renderWithPendingStarts (buffers, startSample, gap);
         handleMidiEvent (metadata.getMessage());
         startSample = metadata.samplePosition;
         numSamples -= gap;
@@ -923,6 +948,98 @@ void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::M
     // Events at or after the block end: handled once, after the last sub-block.
     for (; it != end; ++it)
         handleMidiEvent ((*it).getMessage());
+}
+
+int ZIRKSynthesiser::fastReleaseSamplesLeft (double level) const noexcept
+{
+    // An envelope's fast release falls by 1 / (20 ms) of full level per sample.
+    const double fade = 0.02 * (double) juce::jmax (1, settings != nullptr ? settings->sampleRate.load() : 44100);
+    return (int) std::ceil (juce::jlimit (0.0, 1.0, level) * fade) + 1;
+}
+
+void ZIRKSynthesiser::deferStart (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel,
+                                  int midiNoteNumber, float velocity, int samples)
+{
+    auto* pending = pendingStartOf (voice);
+    if (pending == nullptr)
+    {
+        if (numPendingStarts >= (int) pendingStarts.size())
+        {
+            startVoice (voice, sound, midiChannel, midiNoteNumber, velocity);
+            return;
+        }
+        pending = &pendingStarts[(size_t) numPendingStarts++];
+    }
+    *pending = { voice, sound, midiChannel, midiNoteNumber, velocity, samples, false, true, 0.0f };
+
+    // The new note owns the voice from now on, as startVoice would make it.
+    voice->currentlyPlayingNote.store (midiNoteNumber);
+    voice->currentPlayingMidiChannel.store (midiChannel);
+    voice->noteOnTime = ++lastNoteOnCounter;
+    voice->currentlyPlayingSound = sound;
+    voice->keyIsDown = true;
+    voice->sostenutoPedalDown = false;
+    voice->sustainPedalDown = sustainPedalsDown[midiChannel];
+    static_cast<CZIRKSingleNote*> (voice)->startPending = true;
+}
+
+ZIRKSynthesiser::PendingStart* ZIRKSynthesiser::pendingStartOf (const ZIRKSynthesiserVoice* voice) noexcept
+{
+    for (int i = 0; i < numPendingStarts; ++i)
+        if (pendingStarts[(size_t) i].voice == voice)
+            return &pendingStarts[(size_t) i];
+    return nullptr;
+}
+
+void ZIRKSynthesiser::dropPendingStarts() noexcept
+{
+    for (int i = 0; i < numPendingStarts; ++i)
+    {
+        auto* note = static_cast<CZIRKSingleNote*> (pendingStarts[(size_t) i].voice);
+        note->startPending = false;
+        note->currentlyPlayingNote.store (-1);
+    }
+    numPendingStarts = 0;
+}
+
+void ZIRKSynthesiser::renderWithPendingStarts (ZIRKBlockBuffers& buffers, int startSample, int numSamples)
+{
+    while (numSamples > 0)
+    {
+        int run = numSamples;
+        for (int i = 0; i < numPendingStarts; ++i)
+            run = juce::jmin (run, pendingStarts[(size_t) i].samplesLeft);
+        if (run > 0)
+        {
+            renderVoices (buffers, startSample, run);
+            startSample += run;
+            numSamples -= run;
+            for (int i = 0; i < numPendingStarts; ++i)
+                pendingStarts[(size_t) i].samplesLeft -= run;
+        }
+
+        bool started = false;
+        for (int i = numPendingStarts; --i >= 0;)
+        {
+            auto p = pendingStarts[(size_t) i];
+            if (p.samplesLeft > 0)
+                continue;
+            pendingStarts[(size_t) i] = pendingStarts[(size_t) --numPendingStarts];
+            auto* note = static_cast<CZIRKSingleNote*> (p.voice);
+            note->startPending = false;
+            // Taken by a later steal meanwhile: that note decides.
+            if (p.voice->getCurrentlyPlayingNote() != p.note || ! isInPlay (p.voice))
+                continue;
+            const bool keyDown = p.voice->keyIsDown;
+            startVoice (p.voice, p.sound, p.channel, p.note, p.velocity);
+            p.voice->keyIsDown = keyDown;
+            if (p.released)
+                stopVoice (p.voice, p.releaseVelocity, p.tailOff);
+            started = true;
+        }
+        if (started && numSamples > 0)
+            fillNoteBuffers (startSample, numSamples);
+    }
 }
 
 //==============================================================================

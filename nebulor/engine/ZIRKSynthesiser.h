@@ -113,6 +113,27 @@ public:
 protected:
     // Filter routing of one sub-block for filter n = 1..3 (last step of renderVoices).
     void routeFilter (ZIRKBlockBuffers& buffers, int n, int startSample, int numSamples);
+
+    // A stolen voice ends its fast release before the note that took it starts, so the steal
+    // cuts nothing off. The new note owns the voice meanwhile.
+    struct PendingStart
+    {
+        ZIRKSynthesiserVoice* voice = nullptr;
+        juce::SynthesiserSound* sound = nullptr;
+        int channel = 0, note = 0;
+        float velocity = 0.0f;
+        int samplesLeft = 0;
+        bool released = false, tailOff = true;
+        float releaseVelocity = 0.0f;
+    };
+    void deferStart (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel, int midiNoteNumber,
+                     float velocity, int samples);
+    PendingStart* pendingStartOf (const ZIRKSynthesiserVoice* voice) noexcept;
+    void dropPendingStarts() noexcept;
+    void renderWithPendingStarts (ZIRKBlockBuffers& buffers, int startSample, int numSamples);
+    int fastReleaseSamplesLeft (double level) const noexcept;
+    std::array<PendingStart, 32> pendingStarts {};
+    int numPendingStarts = 0;
     void fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, uint32_t processed, float* const* work,
                               int startSample, int numSamples);
 

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 
 using namespace playrig;
@@ -227,4 +229,68 @@ TEST (NebulorPlayedFaults, SelfOscillatingFilterTailEndsWithinTheBoundedTime)
             step = juce::jmax (step, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
         EXPECT_LT (step, 0.05f);
     }
+}
+
+namespace
+{
+// Bank A plays a sine, so that any jump in the output is the voice handling's, not the wave's.
+void playSines (Player& p)
+{
+    auto& engine = p.processor->getEngine();
+    auto table = std::make_shared<CZIRKWaveTable> (engine.getSettings());
+    if (table->getNumPositions() < 1)
+        table->addPositions (1);
+    auto& cycle = table->getNaiveTable (0);
+    for (size_t i = 0; i < cycle.size(); ++i)
+        cycle[i] = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * (double) i / (double) cycle.size());
+    table->markPositionChanged (0, false, 0);
+    engine.getPoly().getOscillatorBank (0).replaceWavetable (table);
+}
+
+float largestStep (const juce::AudioBuffer<float>& audio, double from, double to, double rate)
+{
+    float step = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = juce::jmax (1, (int) (from * rate)); i < juce::jmin (audio.getNumSamples(), (int) (to * rate)); ++i)
+            step = juce::jmax (step, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
+    return step;
+}
+} // namespace
+
+// Poly4 with four keys held: the fifth key takes a voice only after that voice has faded out
+// over its fast release, so the steal makes no click.
+TEST (NebulorPlayedFaults, StolenVoiceFadesBeforeTheNewNoteTakesIt)
+{
+    auto prepare = [] (Player& p)
+    {
+        p.set ("m_uPolyMode", 1.0f);
+        p.set ("m_fAttackTime_MSEG1", 5.0f);
+        playSines (p);
+    };
+    Player alone, stolen;
+    prepare (alone);
+    prepare (stolen);
+    const auto one = alone.play ({ { 40, 0.0, -1.0 } }, 0.4);
+    const float level = one.getMagnitude (0, (int) (0.2 * 48000.0), (int) (0.2 * 48000.0)); // one voice's peak
+    ASSERT_GT (level, 0.05f);
+
+    const auto out = stolen.play ({ { 36, 0.0, -1.0 }, { 40, 0.01, -1.0 }, { 43, 0.02, -1.0 }, { 47, 0.03, -1.0 },
+                                   { 48, 0.5, -1.0 } }, 0.8);
+    // Four sines at 65..123 Hz move by at most 5 % of a voice's peak per sample; a voice cut
+    // off at the steal jumps by up to its whole level.
+    EXPECT_LT (largestStep (out, 0.3, 0.5, 48000.0), 0.06f * level);
+    EXPECT_LT (largestStep (out, 0.5, 0.7, 48000.0), 0.08f * level);
+    // The fifth note plays, in place of one of the four.
+    auto& synth = stolen.processor->getEngine().getPoly().getSynthesiser();
+    int playing48 = 0, playingAny = 0;
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (synth.getVoice (i)->isVoiceActive() && i < 4)
+        {
+            ++playingAny;
+            playing48 += synth.getVoice (i)->getCurrentlyPlayingNote() == 48 ? 1 : 0;
+        }
+    EXPECT_EQ (playing48, 1);
+    EXPECT_EQ (playingAny, 4);
+    const float late = out.getMagnitude (0, (int) (0.6 * 48000.0), (int) (0.15 * 48000.0));
+    EXPECT_GT (late, 0.5f * level);
 }
