@@ -1,5 +1,8 @@
 #include "FactoryProgramDesigner.h"
 
+#include "FactorySounds.h"
+#include "ProgramAudition.h"
+
 #include "zelinde/core/Parameter.h"
 #include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ZelindeSynthData.h"
@@ -7,19 +10,9 @@
 
 namespace
 {
-const char* const adjectives[] = { "DEEP",  "ROUND", "ACID",  "FAT",    "PUNCH", "GROWL", "RUBBER", "SOFT",
-                                   "DARK",  "BRIGHT", "GLASS", "WARM",  "COLD",  "DUSTY", "VELVET", "STEEL",
-                                   "HOLLOW", "NOBLE", "TWIST", "SWEET", "RAW",   "SILK",  "IRON",   "NEON" };
-
 // Scale steps (semitones) the patterns choose from: minor pentatonic, dorian, phrygian, major.
 const int scales[][7] = { { 0, 3, 5, 7, 10, 12, 15 }, { 0, 2, 3, 5, 7, 9, 10 }, { 0, 1, 3, 5, 7, 8, 10 },
                           { 0, 2, 4, 5, 7, 9, 11 } };
-
-juce::String kind_word (int kind)
-{
-    static const char* words[] = { "BASS", "LEAD", "PLUCK", "KEYS", "PAD", "ARP", "SEQ", "FX" };
-    return words[kind];
-}
 } // namespace
 
 FactoryProgramDesigner::FactoryProgramDesigner (ZelindeSynthData& m) : master (m) {}
@@ -125,148 +118,84 @@ std::unique_ptr<juce::XmlElement> FactoryProgramDesigner::make_default_program()
     return element;
 }
 
-void FactoryProgramDesigner::design_pattern (int variation, juce::Random& random, bool sequence)
+void FactoryProgramDesigner::design_morph_sources (const FactorySound& sound)
 {
-    const auto& scale = scales[variation % 4];
-    const int length = 16;
-    for (int s = 0; s < length; ++s)
-    {
-        const juce::String i (s);
-        const bool downbeat = s % 4 == 0;
-        const bool on = downbeat || random.nextFloat() < (sequence ? 0.55f : 0.75f);
-        set (master, "ARP_2_step_" + i, on ? 1.0f : 0.0f);
-        const int degree = sequence ? random.nextInt (7) : (s * (2 + variation % 3)) % 7;
-        const int octave = (! sequence && s >= 8) ? 12 : 0;
-        set (master, "ARP_2_tune_" + i, (float) (scale[degree] + octave - (sequence && random.nextFloat() < 0.2f ? 12 : 0)));
-        set (master, "ARP_2_velocity_" + i, downbeat ? 1.0f : 0.55f + 0.35f * random.nextFloat());
-    }
-    set (master, "ARP_2_shuffle", (float) (variation % 3 == 0 ? 0 : 3 + variation % 5));
-    set (master, "ARP_2_connect", sequence && variation % 2 == 1 ? 1.0f : 0.0f);
-    set (master, "ARP_2_is_seq", sequence ? 1.0f : 0.0f);
-    set (master, "ARP_2_is_on", 1.0f);
-}
-
-void FactoryProgramDesigner::design (Kind kind, int variation, juce::Random& random)
-{
-    auto r = [&random] (float lo, float hi) { return lo + (hi - lo) * random.nextFloat(); };
-    auto& m = master;
-
-    // Oscillators: a main wave, a second one detuned or an interval away, a third for colour.
-    const float intervals[] = { 0.0f, 12.0f, 7.0f, -12.0f, 5.0f, 19.0f };
-    set (m, "OSC_0_wave", (float) (variation % 4) * 0.9f + r (0.0f, 0.1f));
-    set (m, "OSC_1_wave", r (0.0f, 3.0f));
-    set (m, "OSC_1_octave", intervals[variation % 6] + (kind == Kind::pad ? r (-0.12f, 0.12f) : 0.0f));
-    set (m, "OSC_2_wave", r (0.0f, 3.0f));
-    set (m, "OSC_2_octave", kind == Kind::bass ? -12.0f : intervals[(variation + 3) % 6]);
-    set (m, "OSC_0_fm_power", variation % 5 == 2 ? r (0.1f, 0.5f) : 0.0f);
-    set (m, "OSC_0_fm_multi", r (0.0f, 0.5f));
-    set (m, "FLT_0_input_sustain_0", 1.0f);
-    set (m, "FLT_0_input_sustain_1", r (0.3f, 0.8f));
-    set (m, "FLT_0_input_sustain_2", kind == Kind::bass ? r (0.4f, 0.8f) : r (0.0f, 0.4f));
-
-    // Filter 0 carries the sound; its envelope gives the character of the kind.
-    struct Shape
-    {
-        float attack, decay, sustain, release, cutoff, resonance, env_amount;
-    };
-    Shape amp {}, flt {};
-    switch (kind)
-    {
-        case Kind::bass: amp = { 0.0f, 0.25f, 0.75f, 0.08f }; flt = { 0.0f, r (0.15f, 0.35f), 0.2f, 0.1f, r (0.15f, 0.35f), r (0.2f, 0.7f), r (0.4f, 0.8f) }; break;
-        case Kind::lead: amp = { 0.01f, 0.2f, 0.85f, 0.2f }; flt = { 0.02f, 0.3f, 0.5f, 0.2f, r (0.35f, 0.6f), r (0.2f, 0.5f), r (0.2f, 0.5f) }; break;
-        case Kind::pluck: amp = { 0.0f, r (0.15f, 0.35f), 0.0f, r (0.15f, 0.3f) }; flt = { 0.0f, r (0.1f, 0.25f), 0.0f, 0.15f, r (0.2f, 0.4f), r (0.1f, 0.4f), r (0.5f, 0.9f) }; break;
-        case Kind::keys: amp = { 0.0f, 0.45f, 0.5f, 0.3f }; flt = { 0.0f, 0.4f, 0.4f, 0.3f, r (0.3f, 0.5f), 0.2f, r (0.3f, 0.5f) }; break;
-        case Kind::pad: amp = { r (0.3f, 0.6f), 0.5f, 0.85f, r (0.5f, 0.8f) }; flt = { r (0.4f, 0.7f), 0.6f, 0.6f, 0.7f, r (0.25f, 0.45f), r (0.1f, 0.3f), r (0.2f, 0.4f) }; break;
-        case Kind::arp: amp = { 0.0f, 0.2f, 0.3f, 0.12f }; flt = { 0.0f, 0.18f, 0.15f, 0.1f, r (0.25f, 0.45f), r (0.3f, 0.6f), r (0.4f, 0.7f) }; break;
-        case Kind::sequence: amp = { 0.0f, 0.3f, 0.6f, 0.1f }; flt = { 0.0f, 0.2f, 0.25f, 0.1f, r (0.15f, 0.35f), r (0.4f, 0.75f), r (0.5f, 0.8f) }; break;
-        case Kind::effect: amp = { r (0.0f, 0.5f), 0.6f, 0.7f, r (0.4f, 0.9f) }; flt = { r (0.2f, 0.8f), 0.7f, 0.5f, 0.8f, r (0.3f, 0.7f), r (0.5f, 0.85f), r (-0.6f, 0.6f) }; break;
-    }
-    set (m, "ENV_3_attack", amp.attack);
-    set (m, "ENV_3_decay", amp.decay);
-    set (m, "ENV_3_sustain", amp.sustain);
-    set (m, "ENV_3_release", amp.release);
-    set (m, "ENV_0_attack", flt.attack);
-    set (m, "ENV_0_decay", flt.decay);
-    set (m, "ENV_0_sustain", flt.sustain);
-    set (m, "ENV_0_release", flt.release);
-    set (m, "FLT_0_filter_type", (float) (1 + (variation % 3 == 1 ? 2 : 0)));
-    set (m, "FLT_0_cutoff", flt.cutoff);
-    set (m, "FLT_0_resonance", flt.resonance);
-    set_mod (m, "FLT_0_cutoff", flt.env_amount);
-    set (m, "FLT_0_adsr_lfo_mix", kind == Kind::effect || kind == Kind::pad ? r (-0.6f, 0.2f) : -0.9f);
-    set (m, "FLT_0_modulate_cutoff", 1.0f);
-    set (m, "FLT_0_output", 0.75f);
-
-    // A quieter second filter in parallel for width on pads, keys and effects.
-    const bool wide = kind == Kind::pad || kind == Kind::keys || kind == Kind::effect;
-    set (m, "FLT_1_input_sustain_1", wide ? r (0.3f, 0.6f) : 0.0f);
-    set (m, "FLT_1_cutoff", r (0.3f, 0.6f));
-    set (m, "FLT_1_pan", wide ? -0.4f : 0.0f);
-    set (m, "FLT_0_pan", wide ? 0.3f : 0.0f);
-    set (m, "LFO_0_speed", (float) (2 + variation % 8));
-    set (m, "LFO_0_wave", r (0.0f, 1.0f));
-
-    set (m, "SD_2_volume", 0.7f);
-    set (m, "SD_2_glide", kind == Kind::lead || kind == Kind::bass ? r (0.02f, 0.15f) : 0.0f);
-    set (m, "SD_2_distortion", kind == Kind::bass || kind == Kind::sequence ? r (0.1f, 0.5f) : r (0.0f, 0.15f));
-    set (m, "SD_2_delay", kind == Kind::lead || kind == Kind::pluck || kind == Kind::arp ? r (0.15f, 0.4f) : 0.0f);
-    set (m, "SD_2_delay_reflexion", (float) (8 + variation % 8));
-    set (m, "VERB_2_dry-wet", wide ? r (0.3f, 0.6f) : r (0.05f, 0.2f));
-    set (m, "VERB_2_room", wide ? r (0.5f, 0.9f) : r (0.2f, 0.4f));
-    set (m, "CHR_2_modulation", wide ? r (0.3f, 0.6f) : 0.0f);
-    set (m, "EQ_2_mix", 0.0f);
-
-    if (kind == Kind::arp || kind == Kind::sequence)
-        design_pattern (variation, random, kind == Kind::sequence);
-    else
-        set (m, "ARP_2_is_on", 0.0f);
-}
-
-void FactoryProgramDesigner::design_morph_sources (Kind kind, juce::Random& random)
-{
-    // Left = the sound as designed, right = a variation the morph pads move towards.
+    // Left = the sound as designed, right = where a player would take it: a brighter
+    // oscillator, an opening filter, more space, accented steps.
     for (int n = 0; n < ZelindeSynthData::num_morph_sections; ++n)
     {
         master.set_morph_source_to_user (n, false, false);
         master.set_morph_source_to_user (n, true, false);
     }
-    auto& osc = *master.get_right_copy (0);
-    set (osc, "OSC_0_wave", juce::jlimit (0.0f, 3.0f, master.find_parameter ("OSC_0_wave")->value + 1.0f));
-    set (osc, "OSC_0_fm_power", 0.2f + 0.3f * random.nextFloat());
-    auto& flt = *master.get_right_copy (1);
-    set (flt, "FLT_0_cutoff", juce::jlimit (0.0f, 1.0f, master.find_parameter ("FLT_0_cutoff")->value + 0.3f));
-    set (flt, "FLT_0_resonance", 0.6f);
-    auto& fx = *master.get_right_copy (2);
-    set (fx, "VERB_2_dry-wet", 0.6f);
-    set (fx, "SD_2_delay", kind == Kind::pad ? 0.3f : 0.45f);
-    auto& seq = *master.get_right_copy (3);
+    SoundSketch osc (*master.get_right_copy (0));
+    const float wave = osc.get ("OSC_0_wave");
+    osc.set ("OSC_0_wave", wave < 2.0f ? juce::jmin (2.0f, wave + 0.6f) : wave);
+    osc.set ("OSC_0_fm_power", osc.get ("OSC_0_fm_power") + 0.25f);
+
+    SoundSketch flt (*master.get_right_copy (1));
+    const bool wide_open = sound.kind == FactorySound::Kind::pad && juce::String (sound.name).contains ("MORPH");
+    flt.set ("FLT_0_cutoff", flt.get ("FLT_0_cutoff") + (wide_open ? 0.3f : 0.15f));
+    flt.set ("FLT_0_resonance", juce::jmin (0.85f, flt.get ("FLT_0_resonance") + (wide_open ? 0.35f : 0.15f)));
+
+    SoundSketch fx (*master.get_right_copy (2));
+    fx.set ("VERB_2_dry-wet", fx.get ("VERB_2_dry-wet") + 0.25f);
+    fx.set ("VERB_2_room", juce::jmax (0.6f, fx.get ("VERB_2_room")));
+    fx.set ("SD_2_delay", juce::jmin (0.6f, fx.get ("SD_2_delay") + 0.2f));
+
+    SoundSketch seq (*master.get_right_copy (3));
     for (int s = 0; s < 16; ++s)
-        set (seq, "ARP_2_velocity_" + juce::String (s), s % 2 == 0 ? 1.0f : 0.4f);
+        seq.set ("ARP_2_velocity_" + juce::String (s), s % 2 == 0 ? 1.0f : 0.45f);
+    seq.set ("SD_2_glide", seq.get ("SD_2_glide") + 0.05f);
+}
+
+void FactoryProgramDesigner::level (const FactorySound& sound)
+{
+    // Full velocity on the home note and an octave up, held and in a fast phrase, peaks
+    // at about -4.5 dBFS: loud, with room below the output's soft clip. The master volume
+    // scales the output linearly until the soft clip bends it, so one pass mostly does.
+    constexpr float target = 0.6f;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        juce::XmlElement element (ZelindeSynthData::program_tag);
+        master.write_to (element);
+        const int note = sound.home_note();
+        const float peak = juce::jmax (ProgramAudition::play_held (element, note).peak,
+                                       ProgramAudition::play_held (element, note + 12).peak,
+                                       ProgramAudition::play_phrase (element, note).peak);
+        const float volume = master.find_parameter ("SD_2_volume")->value;
+        if (peak <= 0.0f || std::abs (juce::Decibels::gainToDecibels (peak / target)) < 0.5f)
+            return;
+        const float wanted = volume * target / peak;
+        for (auto* slot : { &master, master.get_left_copy (2), master.get_right_copy (2) })
+            SoundSketch (*slot).set ("SD_2_volume", juce::jlimit (0.02f, 1.0f, wanted));
+        // A quiet sound at full volume: the filter sections give the rest.
+        if (wanted > 1.0f)
+            for (auto* slot : { &master, master.get_left_copy (1), master.get_right_copy (1) })
+                for (int f = 0; f < 3; ++f)
+                {
+                    SoundSketch sketch (*slot);
+                    const auto name = "FLT_" + juce::String (f) + "_output";
+                    sketch.set (name, sketch.get (name) * juce::jmin (2.0f, wanted));
+                }
+        else if (peak < 0.85f)
+            return;
+    }
 }
 
 int FactoryProgramDesigner::write_factory_programs (const juce::XmlElement& default_program)
 {
-    struct Plan
-    {
-        const char* bank;
-        Kind kind;
-        int count;
-    };
-    const Plan plans[] = { { "A", Kind::bass, 24 }, { "A", Kind::lead, 20 }, { "A", Kind::pluck, 14 },
-                           { "A", Kind::keys, 14 }, { "B", Kind::pad, 18 },  { "B", Kind::arp, 22 },
-                           { "B", Kind::sequence, 19 }, { "B", Kind::effect, 12 } };
     int written = 0;
-    juce::Random random (20261221);
-    for (const auto& plan : plans)
-        for (int v = 0; v < plan.count; ++v)
-        {
-            master.read_from (&default_program);
-            design (plan.kind, v, random);
-            design_morph_sources (plan.kind, random);
-            const auto name = kind_word ((int) plan.kind) + " " + adjectives[v % 24];
-            if (master.save_to_file (plan.bank, name))
-                ++written;
-        }
+    for (const auto& sound : factory_sounds())
+    {
+        master.read_from (&default_program);
+        SoundSketch sketch (master);
+        sketch_kind (sketch, sound.kind);
+        sound.design (sketch);
+        design_morph_sources (sound);
+        level (sound);
+        if (master.save_to_file (sound.bank, sound.name))
+            ++written;
+    }
     return written;
 }
 

@@ -4,6 +4,7 @@
 
 class ZelindeSynthData;
 class Parameter;
+struct FactorySound;
 
 // Designs the factory sounds and themes on a master slot and writes them as user files.
 class FactoryProgramDesigner
@@ -18,24 +19,11 @@ public:
     int write_factory_themes();
 
 private:
-    enum class Kind
-    {
-        bass,
-        lead,
-        pluck,
-        keys,
-        pad,
-        arp,
-        sequence,
-        effect
-    };
-
     void reset_to_init (ZelindeSynthData& slot);
     void set (ZelindeSynthData& slot, const juce::String& name, float value);
     void set_mod (ZelindeSynthData& slot, const juce::String& name, float amount);
-    void design (Kind kind, int variation, juce::Random& random);
-    void design_pattern (int variation, juce::Random& random, bool sequence);
-    void design_morph_sources (Kind kind, juce::Random& random);
+    void design_morph_sources (const FactorySound& sound);
+    void level (const FactorySound& sound);
 
     ZelindeSynthData& master;
 };

@@ -52,6 +52,9 @@ int main (int argc, char** argv)
     setenv ("ZELINDE_HOME", scratch.getFile().getFullPathName().toRawUTF8(), 1);
 
     juce::ScopedJuceInitialiser_GUI juce_init;
+    // The processors that level the programs must not unpack the old factory banks here.
+    get_data_root().createDirectory();
+    get_data_root().getChildFile ("version.cfg").replaceWithText ("factory tool");
     UiLookAndFeel look_and_feel;
     auto* notifier = new RuntimeNotifyer();
     auto master = std::make_unique<ZelindeSynthData> (ZelindeSynthData::master_id, &look_and_feel, nullptr, notifier,
