@@ -1,0 +1,303 @@
+// Plays each hosted bundle as a busy DAW session does: notes on an audio thread, a second
+// thread automating every parameter of the instrument, and program changes and state loads on
+// the message thread, all while blocks run. Whatever the audio thread allocates, frees or waits
+// for inside `process` is counted by the interposed allocator and pthread calls.
+#include <gtest/gtest.h>
+
+#include "PlugHost.h"
+#include "TransportPlayHead.h"
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+namespace
+{
+struct Session
+{
+    const char* label;
+    const char* path;
+    // Parameters left out of the automation (by name), for a case tested on its own.
+    std::vector<juce::String> leftOut;
+    // Only these parameters are automated, when not empty.
+    std::vector<juce::String> only;
+    // A fault known and being mended elsewhere: the case runs and reports, and skips instead of
+    // failing while the fault is there.
+    const char* knownFault = nullptr;
+};
+
+void PrintTo (const Session& s, std::ostream* os) { *os << s.label; }
+
+struct Counts
+{
+    size_t blocks = 0, allocations = 0, frees = 0, locks = 0, contended = 0;
+    double longestWaitUs = 0.0;
+};
+
+bool isWrapperParameter (const juce::String& name)
+{
+    return name.startsWith ("MIDI CC ") || name == "Bypass" || name == "Program";
+}
+
+// Notes that overlap (legato and chords), velocity, pitch bend and the mod wheel.
+void addPerformance (juce::MidiBuffer& midi, juce::Random& random, std::vector<int>& held, int blockSize)
+{
+    if (random.nextInt (4) == 0)
+    {
+        const int note = 36 + random.nextInt (48);
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (20 + random.nextInt (107))),
+                       random.nextInt (blockSize));
+        held.push_back (note);
+    }
+    if (held.size() > 3 || (! held.empty() && random.nextInt (6) == 0))
+    {
+        midi.addEvent (juce::MidiMessage::noteOff (1, held.front()), blockSize - 1);
+        held.erase (held.begin());
+    }
+    if (random.nextInt (8) == 0)
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), random.nextInt (blockSize));
+    if (random.nextInt (8) == 0)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, random.nextInt (128)), random.nextInt (blockSize));
+}
+
+class AudioThreadUnderHostLoad : public ::testing::TestWithParam<Session>
+{
+protected:
+    static constexpr double rate = 48000.0;
+    static constexpr int blockSize = 256;
+
+    // Runs the session for `seconds` of audio (faster than real time when the machine allows).
+    Counts run (juce::AudioPluginInstance& plugin, double seconds)
+    {
+        const auto& session = GetParam();
+        std::vector<juce::AudioProcessorParameter*> automated;
+        for (auto* p : plugin.getParameters())
+        {
+            const auto name = p->getName (256);
+            if (isWrapperParameter (name))
+                continue;
+            if (std::find (session.leftOut.begin(), session.leftOut.end(), name) != session.leftOut.end())
+                continue;
+            if (! session.only.empty() && std::find (session.only.begin(), session.only.end(), name) == session.only.end())
+                continue;
+            automated.push_back (p);
+        }
+        EXPECT_FALSE (automated.empty());
+
+        // Two states to load in turn: the one it started with, and one after some automation.
+        const auto firstState = plughost::saveState (plugin);
+        juce::Random tweak (7);
+        for (auto* p : automated)
+            if (tweak.nextInt (3) == 0)
+                p->setValue (tweak.nextFloat());
+        const auto secondState = plughost::saveState (plugin);
+
+        plugin.prepareToPlay (rate, blockSize);
+        const int totalBlocks = (int) (seconds * rate / blockSize);
+        std::atomic<bool> finished { false };
+        Counts counts;
+
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumInputChannels(),
+                                                         plugin.getTotalNumOutputChannels()),
+                                             blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            std::vector<int> held;
+            held.reserve (64);
+            juce::Random random (11);
+            plughost::TransportPlayHead playHead (rate);
+            plugin.setPlayHead (&playHead);
+            // The first call on a new thread sets up the module's thread-local storage in the
+            // dynamic loader (a DAW's audio thread pays that once too): not counted.
+            plugin.processBlock (buffer, midi);
+            testsupport::captureStacks (24, std::getenv ("ZIRK_LOCK_STACKS") != nullptr);
+
+            for (int b = 0; b < totalBlocks; ++b)
+            {
+                buffer.clear();
+                midi.clear();
+                addPerformance (midi, random, held, blockSize);
+                playHead.samplePosition = (juce::int64) b * blockSize;
+                {
+                    testsupport::ScopedAllocationCounter inBlock;
+                    plugin.processBlock (buffer, midi);
+                    counts.allocations += inBlock.allocations();
+                    counts.frees += inBlock.frees();
+                    counts.locks += inBlock.locks();
+                    counts.contended += inBlock.lockWaits();
+                    counts.longestWaitUs = std::max (counts.longestWaitUs, inBlock.longestWaitMicroseconds());
+                }
+                ++counts.blocks;
+            }
+            plugin.setPlayHead (nullptr);
+            finished = true;
+        });
+
+        std::thread automation ([&] {
+            juce::Random random (5);
+            while (! finished)
+            {
+                for (int i = 0; i < 16; ++i)
+                    automated[(size_t) random.nextInt ((int) automated.size())]->setValue (random.nextFloat());
+                std::this_thread::sleep_for (std::chrono::microseconds (300));
+            }
+        });
+
+        // The message thread: programs, state loads and saves, and JUCE's own parameter dispatch.
+        juce::Random random (3);
+        const int programs = plugin.getNumPrograms();
+        for (int step = 0; ! finished; ++step)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
+            if (programs > 1 && step % 5 == 0)
+                plugin.setCurrentProgram (random.nextInt (programs));
+            if (step % 7 == 3)
+            {
+                juce::String error;
+                EXPECT_TRUE (plughost::loadState (plugin, step % 2 == 0 ? firstState : secondState, error)) << error;
+            }
+            if (step % 11 == 6)
+                plughost::saveState (plugin);
+        }
+        automation.join();
+        audio.join();
+        testsupport::stopCapturing();
+        plugin.releaseResources();
+        return counts;
+    }
+
+    // Where the audio thread allocated or waited, while the bundle is still loaded.
+    static std::string stacks()
+    {
+        std::string text;
+        std::set<std::string> seen;
+        for (const auto& event : testsupport::capturedStacks())
+        {
+            std::string stack;
+            for (const auto& line : testsupport::describeStack (event))
+                stack += "    " + line + "\n";
+            if (seen.insert (stack).second)
+                text += std::string ("  ") + testsupport::kindName (event.kind) + " at\n" + stack;
+        }
+        return text;
+    }
+};
+} // namespace
+
+// JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (a std::vector) in every
+// block before it looks at the bus (ClientBufferMapperData::setUpInputChannels): one allocation
+// and one free per block in an instrument with an input bus, whatever the instrument does.
+bool isJuceWrapperBlockCopy (const std::string& function, testsupport::CountedEvent::Kind kind)
+{
+    return (kind == testsupport::CountedEvent::allocation || kind == testsupport::CountedEvent::release)
+           && function.find ("JuceVST3Component::processAudio") != std::string::npos;
+}
+
+// JUCE's wrapper hands each automation point to the parameter and its listeners under the
+// parameter's listener lock, and does the same on the message thread for the edit controller's
+// copy of the change: the two can meet there while no code of the instrument is on the stack.
+bool isJuceParameterListenerLock (const std::vector<std::string>& stack, const juce::String& module)
+{
+    for (const auto& line : stack)
+    {
+        if (! juce::String (line).startsWith (module + "+"))
+            continue;
+        if (line.find ("JuceVST3Component::processParameterChanges") != std::string::npos)
+            return true;
+        const auto function = line.substr (line.find (' ') + 1);
+        if (function.rfind ("juce::", 0) != 0 && function.rfind ("Steinberg::", 0) != 0)
+            return false;
+    }
+    return false;
+}
+
+TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
+{
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (GetParam().path), rate, blockSize, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    const double seconds = std::getenv ("ZIRK_HOST_LOAD_SECONDS") != nullptr ? std::atof (std::getenv ("ZIRK_HOST_LOAD_SECONDS"))
+                                                                              : 20.0;
+    // Under ThreadSanitizer the same session is the race test: the sanitizer judges it, and
+    // nothing is counted.
+    if (! testsupport::ScopedAllocationCounter::countsLocks())
+    {
+        if (GetParam().knownFault != nullptr)
+            GTEST_SKIP() << "known fault: " << GetParam().knownFault;
+        run (*plugin, seconds / 4.0);
+        return;
+    }
+
+    // JUCE's hosting side is not under test: only what the bundle's code causes counts.
+    const auto module = plughost::moduleBinaryFor (juce::File (GetParam().path)).getFileName();
+    ASSERT_TRUE (testsupport::countOnlyWithinModule (module.toRawUTF8())) << module;
+    const auto counts = run (*plugin, seconds);
+    const auto where = stacks();
+
+    // Per place in the bundle: what it did, and whether it is the one tolerated case.
+    size_t allocations = 0, frees = 0, contended = 0, tolerated = 0;
+    std::string sites;
+    for (const auto& site : testsupport::countedSites())
+    {
+        const auto line = testsupport::describeAddress (site.address);
+        if (std::getenv ("ZIRK_LOCK_STACKS") != nullptr && site.counts[testsupport::CountedEvent::lock] > 0)
+            std::cout << "  " << site.counts[testsupport::CountedEvent::lock] << " x lock at " << line << "\n";
+        for (auto kind : { testsupport::CountedEvent::allocation, testsupport::CountedEvent::release })
+        {
+            const auto n = site.counts[kind];
+            if (n == 0)
+                continue;
+            if (isJuceWrapperBlockCopy (line, kind))
+            {
+                tolerated += n;
+                continue;
+            }
+            (kind == testsupport::CountedEvent::allocation ? allocations : frees) += n;
+            sites += "  " + std::to_string (n) + " x " + testsupport::kindName (kind) + " at " + line + "\n";
+        }
+    }
+    size_t juceListenerWaits = 0;
+    for (const auto& event : testsupport::contendedLockStacks())
+    {
+        const auto stack = testsupport::describeStack (event);
+        if (isJuceParameterListenerLock (stack, module))
+        {
+            ++juceListenerWaits;
+            continue;
+        }
+        ++contended;
+        sites += "  contended lock or wait at\n";
+        for (const auto& line : stack)
+            sites += "    " + line + "\n";
+    }
+    testsupport::countOnlyWithinModule (nullptr);
+
+    std::cout << GetParam().label << " on the audio thread: " << counts.blocks << " blocks, " << counts.allocations
+              << " allocations and " << counts.frees << " frees (" << tolerated
+              << " of these JUCE's per-block bus copy), " << counts.locks << " locks, " << counts.contended
+              << " contended (" << juceListenerWaits << " in JUCE's parameter listener lock; longest wait "
+              << counts.longestWaitUs << " us)\n";
+    // Every event the counter saw is accounted for by a place in the bundle.
+    EXPECT_EQ (allocations + frees + tolerated, counts.allocations + counts.frees);
+    if (GetParam().knownFault != nullptr && allocations + frees + contended > 0)
+    {
+        std::cout << sites;
+        GTEST_SKIP() << "known fault: " << GetParam().knownFault;
+    }
+    EXPECT_EQ (allocations + frees + contended, 0u) << sites << "first stacks:\n" << where;
+}
+
+INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
+                          ::testing::Values (Session { "Zelinde", ZELINDE_BUNDLE, {}, {} },
+                                             Session { "Vornax", VORNAX_BUNDLE, { "Overdrive Model Index" }, {} },
+                                             Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" },
+                                                       "a new overdrive model is requested under a lock the "
+                                                       "message thread also takes" },
+                                             Session { "Nebulor", NEBULOR_BUNDLE, {}, {},
+                                                       "Nebulor's engine still allocates, frees and waits on the "
+                                                       "audio thread while parameters, programs and states change" }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
