@@ -1,6 +1,9 @@
 #include "ZelindeEngineFixture.h"
 
 #include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <thread>
 #include "zelinde/core/ArpSequencerData.h"
 #include "zelinde/core/HostNameTable.h"
 #include "zelinde/core/ZelindeCrashLog.h"
@@ -9,6 +12,12 @@
 #include "zelinde/core/ZelindeSynthesizer.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+// JUCE's Linux message loop step (what runDispatchLoopUntil runs), to let timers fire here.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -356,6 +365,95 @@ TEST_F (ZelindePlaying, MorphModulationSweepsBetweenTheSourcesWithTheMorphLfo)
     }
     EXPECT_LT (lowest, 0.15f);
     EXPECT_GT (highest, 0.85f);
+}
+
+TEST_F (ZelindePlaying, OverlappingNotesPedalsAndWheelsNeitherAllocateNorFree)
+{
+    head.playing = true;
+    juce::Random random (9);
+    for (int b = 0; b < 200; ++b)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + random.nextInt (40), (juce::uint8) 90), random.nextInt (512));
+        if (b % 3 == 2)
+            midi.addEvent (juce::MidiMessage::allNotesOff (1), 500);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), 100);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, b % 2 == 0 ? 127 : 0), 200);
+        buffer.clear();
+        testsupport::ScopedAllocationCounter counter;
+        processor->processBlock (buffer, midi);
+        ASSERT_EQ (counter.allocations(), 0u) << "block " << b;
+        ASSERT_EQ (counter.frees(), 0u) << "block " << b;
+    }
+}
+
+// The program reader holds the morph lock on the message thread; a morph change that the host
+// automates on the audio thread meanwhile must not wait for it, and still takes effect.
+TEST_F (ZelindePlaying, AutomatedMorphNeitherWaitsForTheProgramReaderNorGetsLost)
+{
+    auto& data = *processor->get_synth_data();
+    const int group = 1;
+    data.get_left_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.1f);
+    data.get_right_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.9f);
+    data.set_morph_amount (group, 0.0f, true);
+    auto* cutoff = data.find_parameter ("FLT_0_cutoff");
+    ASSERT_NEAR (cutoff->get_value(), 0.1f, 1.0e-4f);
+
+    std::atomic<bool> done { false };
+    {
+        const juce::ScopedLock reader (data.morph_lock);
+        std::thread audio ([&] {
+            data.slot->morph_state[group]->set_value (1.0f);
+            done = true;
+        });
+        for (int i = 0; i < 200 && ! done; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        const bool finished_while_held = done;
+        if (! finished_while_held)
+            data.morph_lock.exit(); // let it go, or the join below never returns
+        audio.join();
+        if (! finished_while_held)
+            data.morph_lock.enter();
+        ASSERT_TRUE (finished_while_held) << "the automation waited for the morph lock";
+        EXPECT_NEAR (cutoff->get_value(), 0.1f, 1.0e-4f);
+    }
+    render();
+    EXPECT_NEAR (cutoff->get_value(), 0.9f, 1.0e-4f);
+}
+
+// Changes made on other threads reach the host's listeners only on the message thread, so the
+// audio thread never meets JUCE's listener lock held by a message-thread notification.
+TEST_F (ZelindePlaying, HostHearsOfChangesFromOtherThreadsOnTheMessageThread)
+{
+    struct Listener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            (juce::MessageManager::existsAndIsCurrentThread() ? on_message_thread : elsewhere)++;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::atomic<int> on_message_thread { 0 }, elsewhere { 0 };
+    } listener;
+    static_cast<juce::AudioProcessor&> (*processor).addListener (&listener);
+
+    auto& data = *processor->get_synth_data();
+    const int group = 1;
+    data.get_left_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.1f);
+    data.get_right_copy (group)->find_parameter ("FLT_0_cutoff")->set_value (0.9f);
+    const int morph_entry = data.slot->morph_state[group]->info->host_index;
+    ASSERT_GE (morph_entry, 0);
+    listener.on_message_thread = 0;
+
+    std::thread audio ([&] { processor->setParameter (morph_entry, 0.75f); });
+    audio.join();
+    EXPECT_EQ (listener.elsewhere.load(), 0);
+    for (int i = 0; i < 500 && listener.on_message_thread == 0; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    // The blended cutoff changed, and the host heard of it.
+    EXPECT_GT (listener.on_message_thread.load(), 0);
+    EXPECT_EQ (listener.elsewhere.load(), 0);
+    static_cast<juce::AudioProcessor&> (*processor).removeListener (&listener);
 }
 
 TEST_F (ZelindePlaying, CrashHandlerAppendsARecordWithWindowsLineBreaks)

@@ -44,7 +44,7 @@ float SoundSketch::get (const juce::String& name) const
 {
     auto* p = data.find_parameter (name);
     jassert (p != nullptr);
-    return p != nullptr ? p->value : 0.0f;
+    return p != nullptr ? p->value.load() : 0.0f;
 }
 
 SoundSketch& SoundSketch::osc (int i, float wave, float level, float tune)

@@ -150,7 +150,7 @@ void ENV::process (float* out, int count) noexcept
         const int end = std::min (count, base + chunk_size);
         for (int n = base; n < end; ++n)
         {
-            const float s = sus != nullptr ? sus[n] : data->sustain->value;
+            const float s = sus != nullptr ? sus[n] : data->sustain->value.load();
             if (s != last_sustain)
             {
                 last_sustain = s;

@@ -60,8 +60,8 @@ void LFO::process (float* out, int start, int count, bool absolute) noexcept
     {
         const float x = (float) i * increment;
         phase = x - std::floor (x);
-        const float p = offs != nullptr ? offs[n] : data->phase->value;
-        const float w = wave != nullptr ? wave[n] : data->wave->value;
+        const float p = offs != nullptr ? offs[n] : data->phase->value.load();
+        const float w = wave != nullptr ? wave[n] : data->wave->value.load();
         const float s = zel::table_lookup (sine, p * zel::two_pi + phase * zel::two_pi);
         const float o = zel::clamp_bipolar (zel::fast_atan (s * 250.0f * g) * 0.6451612903225806f * w + (1.0f - w) * s);
         out[n] = (o + 1.0f) * 0.5f;

@@ -112,9 +112,9 @@ void MorphGroup::set_switch (bool on)
         return;
     auto* source = on ? right_source : left_source;
     for (int i = 0; i < bool_parameters.size(); ++i)
-        bool_parameters[i]->set_value_notify_slot2 (source->bool_parameters[i]->value);
+        bool_parameters[i]->set_value_notify_slot2 (source->bool_parameters.getUnchecked (i)->value);
     for (int i = 0; i < int_parameters.size(); ++i)
-        int_parameters[i]->set_value_notify_slot2 (source->int_parameters[i]->value);
+        int_parameters[i]->set_value_notify_slot2 (source->int_parameters.getUnchecked (i)->value);
 }
 
 void MorphGroup::refresh()
@@ -185,8 +185,8 @@ void MorphGroup::parameter_value_changed (Parameter* p)
     if (i < 0)
         return;
 
-    auto* l = left_source->float_parameters[i];
-    auto* r = right_source->float_parameters[i];
+    auto* l = left_source->float_parameters.getUnchecked (i);
+    auto* r = right_source->float_parameters.getUnchecked (i);
     const auto s = solve (p->value, factor, l->value, r->value, p->info->min_value, p->info->max_value);
     l->set_value_notify_slot2 (s.left);
     r->set_value_notify_slot2 (s.right);

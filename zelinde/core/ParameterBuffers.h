@@ -16,6 +16,6 @@ inline const float* values_of (const Parameter* p) noexcept
 
 inline float value_at (const float* values, const Parameter* p, int i) noexcept
 {
-    return values != nullptr ? values[i] : p->value;
+    return values != nullptr ? values[i] : p->value.load();
 }
 } // namespace zel

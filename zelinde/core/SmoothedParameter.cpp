@@ -128,7 +128,7 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
     const int total = value_ramp.steps;
     ramp7.steps = total;
     auto* v = values.getWritePointer (0);
-    const float amount = parameter->is_modulatable() ? parameter->modulation : 0.0f;
+    const float amount = parameter->is_modulatable() ? parameter->modulation.load() : 0.0f;
 
     auto modulate = [this, v, amount] (int i, float fade) {
         const float a = amount * fade;

@@ -4,6 +4,7 @@
 #include "zelinde/core/HostEntryParameter.h"
 #include "zelinde/core/HostNameTable.h"
 #include "zelinde/core/MIDIControl.h"
+#include "zelinde/core/MessageThread.h"
 #include "zelinde/core/RuntimeNotifyer.h"
 #include "zelinde/core/SharedSingleton.h"
 #include "zelinde/core/ZelindeCrashLog.h"
@@ -56,10 +57,15 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
     }
 
     build_host_parameters();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        zel::note_message_thread();
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        host_echo.startTimer (20);
 }
 
 ZelindeAudioProcessor::~ZelindeAudioProcessor()
 {
+    host_echo.stopTimer();
     cancelPendingUpdate();
     for (auto* p : synth_data->get_all_parameters())
         p->midi_control->send_clear_feedback();
@@ -137,6 +143,7 @@ void ZelindeAudioProcessor::build_host_parameters()
     // after the entries, where they collide with the ids it hashes from the entries' indexes.
     for (int i = 0; i < host_parameters.size(); ++i)
         addParameter (new HostEntryParameter (*this, i));
+    host_pending = std::make_unique<std::atomic<bool>[]> ((size_t) host_parameters.size());
 }
 
 float ZelindeAudioProcessor::held_value (const Parameter& p, float normalised) noexcept
@@ -281,12 +288,39 @@ bool ZelindeAudioProcessor::isMetaParameter (int index) const
     return p != nullptr && p->info->short_name.endsWith ("a") && p->info->short_name.contains ("*meta");
 }
 
+bool ZelindeAudioProcessor::defer_host_notification (int index) noexcept
+{
+    if (zel::is_message_thread() || host_pending == nullptr)
+        return false;
+    // JUCE's listener lock is also held by the message thread: the audio thread and the
+    // host's threads only mark the entry, and the timer tells the host.
+    host_pending[(size_t) index].store (true, std::memory_order_relaxed);
+    any_host_pending.store (true, std::memory_order_release);
+    return true;
+}
+
+void ZelindeAudioProcessor::HostEcho::timerCallback()
+{
+    zel::note_message_thread();
+    owner.flush_host_notifications();
+    owner.handleAsyncUpdate();
+}
+
+void ZelindeAudioProcessor::flush_host_notifications()
+{
+    if (! any_host_pending.exchange (false, std::memory_order_acquire))
+        return;
+    for (int i = 0; i < host_parameters.size(); ++i)
+        if (host_pending[(size_t) i].exchange (false, std::memory_order_relaxed))
+            sendParamChangeMessageToListeners (i, getParameter (i));
+}
+
 void ZelindeAudioProcessor::parameter_value_changed (Parameter* p)
 {
-    if (p->info->host_index < 0)
+    const int index = p->info->host_index;
+    if (index < 0 || defer_host_notification (index))
         return;
-    const float range = p->info->max_value - p->info->min_value;
-    sendParamChangeMessageToListeners (p->info->host_index, range != 0.0f ? (p->value - p->info->min_value) / range : 0.0f);
+    sendParamChangeMessageToListeners (index, getParameter (index));
 }
 
 void ZelindeAudioProcessor::parameter_value_changed_by_blend (Parameter* p) { parameter_value_changed (p); }
@@ -300,8 +334,10 @@ void ZelindeAudioProcessor::parameter_value_restored (Parameter* p)
 
 void ZelindeAudioProcessor::parameter_modulation_changed (Parameter* p)
 {
-    if (p->info->host_index >= 0 && p->is_modulatable())
-        sendParamChangeMessageToListeners (p->info->host_index + 1, (p->modulation + 1.0f) * 0.5f);
+    const int index = p->info->host_index + 1;
+    if (p->info->host_index < 0 || ! p->is_modulatable() || defer_host_notification (index))
+        return;
+    sendParamChangeMessageToListeners (index, getParameter (index));
 }
 
 //==============================================================================
@@ -458,11 +494,7 @@ bool ZelindeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor() { return new Zelinde_Ui_Mainwindow (*this); }
 
-void ZelindeAudioProcessor::clear_queued_midi_messages()
-{
-    const juce::ScopedLock sl (synthesizer->get_lock());
-    synthesizer->note_tracker.clear();
-}
+void ZelindeAudioProcessor::clear_queued_midi_messages() { synthesizer->request_clear_notes(); }
 
 void ZelindeAudioProcessor::register_editor_component (PeakFinder* component)
 {
@@ -494,21 +526,17 @@ void ZelindeAudioProcessor::setCurrentProgram (int index)
         && platform::Clock::nowMs() - last_state_restore_ms < (juce::int64) synth_data->restore_time_ms)
         return;
 
-    // Program loads read files: a request from another thread is carried out on the message thread.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // Program loads read files: a request from another thread is carried out on the message
+    // thread by the timer (posting a message from the audio thread would lock and allocate).
+    if (! zel::is_message_thread())
     {
         pending_program = index;
-        triggerAsyncUpdate();
         return;
     }
     select_program (index);
 }
 
-void ZelindeAudioProcessor::request_bank_program (int number)
-{
-    pending_bank_program = number;
-    triggerAsyncUpdate();
-}
+void ZelindeAudioProcessor::request_bank_program (int number) { pending_bank_program = number; }
 
 void ZelindeAudioProcessor::handleAsyncUpdate()
 {

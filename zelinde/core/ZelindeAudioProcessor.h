@@ -137,8 +137,21 @@ private:
     static juce::String modulation_text (float amount);
     bool is_modulation_entry (int index) const noexcept;
 
+    bool defer_host_notification (int index) noexcept;
+    void flush_host_notifications();
+
+    // Tells the host on the message thread what changed on other threads.
+    struct HostEcho : juce::Timer
+    {
+        explicit HostEcho (ZelindeAudioProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        ZelindeAudioProcessor& owner;
+    } host_echo { *this };
+    std::unique_ptr<std::atomic<bool>[]> host_pending;
+    std::atomic<bool> any_host_pending { false };
+
     bool first_broadcast = true;
-    juce::int64 last_state_restore_ms = -1;
+    std::atomic<juce::int64> last_state_restore_ms { -1 };
     juce::CriticalSection component_lock;
     PeakFinder* meter_component = nullptr;
 

@@ -1,5 +1,7 @@
 #include "zelinde/core/ZelindeSynthData.h"
 
+#include "zelinde/core/MessageThread.h"
+
 #include "platform/SafeFileWriter.h"
 #include "platform/UserFolders.h"
 #include "zelinde/core/FactoryInstaller.h"
@@ -368,8 +370,10 @@ void ZelindeSynthData::parameter_value_changed (Parameter* p)
 {
     if (const int n = slot->morph_switch_state.indexOf (p); n >= 0)
     {
-        const juce::ScopedLock sl (morph_lock);
+        if (! enter_morph_lock (pending_morph_switches, n))
+            return;
         morph_groups[n]->set_switch (p->value != 0.0f);
+        morph_lock.exit();
         return;
     }
     p->get_runtime_info()->stop_value_ramp();
@@ -380,9 +384,46 @@ void ZelindeSynthData::parameter_value_changed_by_ramp (Parameter* p)
 {
     if (const int n = slot->morph_state.indexOf (p); n >= 0)
     {
-        const juce::ScopedLock sl (morph_lock);
+        if (! enter_morph_lock (pending_morph_factors, n))
+            return;
         morph_groups[n]->set_morph_factor (p->value);
+        morph_lock.exit();
     }
+}
+
+bool ZelindeSynthData::enter_morph_lock (std::atomic<int>& pending, int section) noexcept
+{
+    // The message thread waits for the lock; any other thread (the host's automation on the
+    // audio thread) only tries it and, when the program reader holds it, leaves the section
+    // for the next block.
+    if (zel::is_message_thread())
+    {
+        morph_lock.enter();
+        return true;
+    }
+    if (morph_lock.tryEnter())
+        return true;
+    pending.fetch_or (1 << section);
+    return false;
+}
+
+void ZelindeSynthData::apply_pending_morph() noexcept
+{
+    if (pending_morph_switches.load (std::memory_order_relaxed) == 0
+        && pending_morph_factors.load (std::memory_order_relaxed) == 0)
+        return;
+    if (! morph_lock.tryEnter())
+        return;
+    const int switches = pending_morph_switches.exchange (0);
+    const int factors = pending_morph_factors.exchange (0);
+    for (int n = 0; n < num_morph_sections; ++n)
+    {
+        if ((switches & (1 << n)) != 0)
+            morph_groups[n]->set_switch (slot->morph_switch_state[n]->is_on());
+        if ((factors & (1 << n)) != 0)
+            morph_groups[n]->set_morph_factor (slot->morph_state[n]->value);
+    }
+    morph_lock.exit();
 }
 
 void ZelindeSynthData::refresh_morph_groups()

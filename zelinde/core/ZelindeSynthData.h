@@ -152,7 +152,7 @@ public:
     std::unique_ptr<ReverbData> reverb;
     std::unique_ptr<ChorusData> chorus;
 
-    bool arp_was_running_at_load = false;
+    std::atomic<bool> arp_was_running_at_load { false };
     std::atomic<int> program_load_counter { -3 };
 
     std::unique_ptr<MorphGroup> morph_groups[num_morph_sections];
@@ -161,6 +161,10 @@ public:
     juce::StringArray left_source_names;
     juce::StringArray right_source_names;
     juce::CriticalSection morph_lock;
+    // Morph sections whose switch or factor change found the lock taken: applied at block start.
+    std::atomic<int> pending_morph_switches { 0 }, pending_morph_factors { 0 };
+    void apply_pending_morph() noexcept;
+    bool enter_morph_lock (std::atomic<int>& pending, int section) noexcept;
 
     juce::StringArray bank_names;
     juce::Array<juce::StringArray> program_names;

@@ -16,7 +16,11 @@ ZelindeSynthesizer::ZelindeSynthesizer (ZelindeSynthData* sd, ZelindeSynthesiser
 
 void ZelindeSynthesizer::process_next_block (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int n)
 {
-    const juce::ScopedLock sl (lock);
+    // Nothing on the message thread takes the synthesiser's lock while blocks run: requests
+    // from there arrive as flags read here.
+    if (clear_notes_requested.exchange (false))
+        note_tracker.clear();
+    synth_data->apply_pending_morph();
 
     const int count = synth_data->program_load_counter.load();
     if (count != last_program_load_count)
@@ -43,6 +47,14 @@ void ZelindeSynthesizer::process_next_block (juce::AudioBuffer<float>& output, c
         const auto event = *it;
         handle_midi_event (event.getMessage(), event.samplePosition);
     }
+}
+
+juce::SynthesiserVoice* ZelindeSynthesizer::findVoiceToSteal (juce::SynthesiserSound* sound, int, int) const
+{
+    for (auto* v : voices)
+        if (v->canPlaySound (sound))
+            return v;
+    return nullptr;
 }
 
 void ZelindeSynthesizer::handle_midi_event (const juce::MidiMessage& m, int position)

@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
+
 class MIDILearnHandler;
 class ZelindeSynthData;
 class ZelindeSynthesiserVoice;
@@ -17,6 +19,8 @@ public:
 
     void process_next_block (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int n);
     const juce::CriticalSection& get_lock() const noexcept { return lock; }
+    // From any thread: the held notes are forgotten at the start of the next block.
+    void request_clear_notes() noexcept { clear_notes_requested = true; }
 
     void handlePitchWheel (int channel, int value) override;
     void handleController (int channel, int number, int value) override;
@@ -31,6 +35,12 @@ public:
     int last_program_load_count = -3;
     HeldNoteTracker note_tracker;
 
+protected:
+    // One voice: it is the one to take over, found without JUCE's sorting list (which allocates).
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* sound, int channel, int note) const override;
+
 private:
+    std::atomic<bool> clear_notes_requested { false };
+
     void handle_midi_event (const juce::MidiMessage& message, int position);
 };
