@@ -16,7 +16,7 @@ CZIRKAtomizer::CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* sett
     fadeCounter = 0;
 }
 
-void CZIRKAtomizer::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKAtomizer::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bAtomizerOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

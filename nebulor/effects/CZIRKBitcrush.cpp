@@ -14,7 +14,7 @@ CZIRKBitcrush::CZIRKBitcrush (ZIRKAudioProcessor* processor, CZIRKSettings* sett
     fadeCounter = 0;
 }
 
-void CZIRKBitcrush::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKBitcrush::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bBitcrushOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

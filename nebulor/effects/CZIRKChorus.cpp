@@ -16,7 +16,7 @@ CZIRKChorus::CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings
     fadeCounter = 0;
 }
 
-void CZIRKChorus::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKChorus::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bChorusOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

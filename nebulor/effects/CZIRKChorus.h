@@ -11,7 +11,7 @@ class CZIRKChorus : public CZIRKEffect
 public:
     CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}

@@ -14,7 +14,7 @@ CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKAudioProcessor* processor, CZI
     fadeCounter = 0;
 }
 
-void CZIRKCombFilterEffect::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKCombFilterEffect::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bCombOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -21,7 +21,7 @@ const juce::StringArray& CZIRKCompressorExpander::getModeNames()
     return names;
 }
 
-void CZIRKCompressorExpander::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKCompressorExpander::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bLimiterOffOn"))
         newValue == 1.0f ? switchOn() : switchOff();

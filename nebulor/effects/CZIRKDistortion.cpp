@@ -14,7 +14,7 @@ CZIRKDistortion::CZIRKDistortion (ZIRKAudioProcessor* processor, CZIRKSettings* 
     fadeCounter = 0;
 }
 
-void CZIRKDistortion::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKDistortion::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bDistortionOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

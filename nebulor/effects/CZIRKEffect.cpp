@@ -15,6 +15,14 @@ CZIRKEffect::~CZIRKEffect()
             tree.removeParameterListener (parameter->paramID, this);
 }
 
+void CZIRKEffect::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (m_processor != nullptr)
+        m_processor->applyParameterChange (*this, parameterID, newValue);
+    else
+        handleParameterChange (parameterID, newValue);
+}
+
 void CZIRKEffect::setOversampling (int hostSampleRate, bool oversample)
 {
     sampleRate = oversample ? hostSampleRate * 4 : hostSampleRate;

@@ -22,7 +22,13 @@ public:
     // Unregisters from every parameter in the map (the tree outlives every effect).
     ~CZIRKEffect() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override = 0;
+    // From the tree, on the thread that set the value: applied at once, or handed to the audio
+    // thread for its next block start while blocks run (see ZIRKAudioProcessor).
+    void parameterChanged (const juce::String& parameterID, float newValue) final;
+    // Applies one change to the engine state the audio thread uses.
+    virtual void handleParameterChange (const juce::String& parameterID, float newValue) = 0;
+    // The part of a change that has to happen on the calling thread before it is handed over.
+    virtual void prepareParameterChange (const juce::String&, float) {}
     virtual bool init() = 0;
     virtual void initCompatibilityParameters() = 0;
     virtual void initCompatibilityParameters5() = 0;

@@ -14,7 +14,7 @@ CZIRKEq::CZIRKEq (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int bu
     fadeCounter = 0;
 }
 
-void CZIRKEq::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKEq::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bEQOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -16,7 +16,7 @@ CZIRKFlanger::CZIRKFlanger (ZIRKAudioProcessor* processor, CZIRKSettings* settin
     fadeCounter = 0;
 }
 
-void CZIRKFlanger::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKFlanger::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bFlangerOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -21,7 +21,7 @@ const juce::StringArray& CZIRKFormantFilter::getVowelNames()
     return names;
 }
 
-void CZIRKFormantFilter::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKFormantFilter::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bFormantOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -11,7 +11,7 @@ class CZIRKFormantFilter : public CZIRKEffect
 public:
     CZIRKFormantFilter (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}

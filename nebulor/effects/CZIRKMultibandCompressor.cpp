@@ -29,7 +29,7 @@ CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKAudioProcessor* processo
     }
 }
 
-void CZIRKMultibandCompressor::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKMultibandCompressor::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bMBCompOffOn"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -14,7 +14,7 @@ class CZIRKMultibandCompressor : public CZIRKEffect
 public:
     CZIRKMultibandCompressor (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}

@@ -16,7 +16,7 @@ CZIRKPhaser::CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings
     fadeCounter = 0;
 }
 
-void CZIRKPhaser::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKPhaser::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bPhaserOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -12,7 +12,7 @@ class CZIRKPhaser : public CZIRKEffect
 public:
     CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}

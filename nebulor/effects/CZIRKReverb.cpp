@@ -21,7 +21,7 @@ const juce::StringArray& CZIRKReverb::getModeNames()
     return names;
 }
 
-void CZIRKReverb::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKReverb::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bReverbOnOff"))
     {

@@ -17,7 +17,7 @@ class CZIRKReverb : public CZIRKEffect
 public:
     CZIRKReverb (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override;
     void initCompatibilityParameters5() override {}

@@ -22,7 +22,7 @@ const juce::StringArray& CZIRKStereoDelay::getModeNames()
     return names;
 }
 
-void CZIRKStereoDelay::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKStereoDelay::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bDelayOnOff"))
     {

@@ -13,7 +13,7 @@ class CZIRKStereoDelay : public CZIRKEffect
 public:
     CZIRKStereoDelay (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override;
     void initCompatibilityParameters5() override {}

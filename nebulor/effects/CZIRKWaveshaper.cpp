@@ -27,7 +27,7 @@ const juce::StringArray& CZIRKWaveshaper::getEqPositionNames()
     return names;
 }
 
-void CZIRKWaveshaper::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKWaveshaper::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (parameterID.startsWith ("m_bWaveshaperOnOff"))
         newValue == 1.0f ? switchOn() : switchOff();

@@ -4,13 +4,18 @@
 
 void STFT::allocateFrameBuffers (int n)
 {
-    frameSize = n;
-    fft = std::make_unique<juce::dsp::FFT> ((int) std::floor (std::log2 ((double) n)));
+    // The same frame again (a re-preparation, possibly on the audio thread) keeps the plan and
+    // the memory and only starts the rings afresh.
+    if (fft == nullptr || n != frameSize || inputBuffer.getNumChannels() != numChannels)
+    {
+        frameSize = n;
+        fft = std::make_unique<juce::dsp::FFT> ((int) std::floor (std::log2 ((double) n)));
+        inputBuffer.setSize (numChannels, n, false, true, false);
+        outputBuffer.setSize (numChannels, n, false, true, false);
+    }
     inputLength = n;
-    inputBuffer.setSize (numChannels, n, false, true, false);
     inputBuffer.clear();
     outputLength = n;
-    outputBuffer.setSize (numChannels, n, false, true, false);
     outputBuffer.clear();
     window.assign ((size_t) n, 0.0f);
     timeFrame.assign ((size_t) n, {});

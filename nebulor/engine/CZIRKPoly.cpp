@@ -76,10 +76,37 @@ CZIRKPoly::~CZIRKPoly()
     synthesiser.reset();
     for (auto& spare : spareVoices)
         delete spare.exchange (nullptr);
+    deleteRetiredVoices();
+}
+
+void CZIRKPoly::deleteRetiredVoices()
+{
+    for (auto& retired : retiredVoices)
+        if (retired.load() != nullptr)
+            delete retired.exchange (nullptr);
+}
+
+void CZIRKPoly::maintainVoices()
+{
+    deleteRetiredVoices();
+    if (const int wanted = missingVoices.load(); wanted > 0)
+        prepareVoices (wanted);
+}
+
+bool CZIRKPoly::areMissingVoicesReady() const noexcept
+{
+    const int wanted = missingVoices.load();
+    if (wanted <= 0)
+        return false;
+    for (int i = createdVoiceCount.load(); i < juce::jmin (wanted, maxVoices); ++i)
+        if (voices[i] == nullptr && spareVoices[(size_t) i].load() == nullptr)
+            return false;
+    return true;
 }
 
 void CZIRKPoly::prepareVoices (int count)
 {
+    deleteRetiredVoices();
     const int blockSize = processor != nullptr ? processor->getEngine().getSamplesPerBlock() : 0;
     for (int i = createdVoiceCount.load(); i < juce::jmin (count, maxVoices); ++i)
     {
@@ -309,7 +336,8 @@ void CZIRKPoly::updatePolyphony()
 {
     const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices);
 
-    if (! ZIRKAudioProcessor::isAudioThread())
+    const bool onAudioThread = processor != nullptr ? processor->isOwnAudioThread() : ZIRKAudioProcessor::isAudioThread();
+    if (! onAudioThread)
         prepareVoices (p);
 
     if (createdVoiceCount.load() != p)
@@ -339,8 +367,23 @@ void CZIRKPoly::updatePolyphony()
                 {
                     auto* released = static_cast<CZIRKSingleNote*> (synthesiser->releaseVoice (v));
                     CZIRKSingleNote* expected = nullptr;
-                    if (! spareVoices[(size_t) i].compare_exchange_strong (expected, released))
-                        delete released; // a fresh one was built for this slot meanwhile
+                    if (spareVoices[(size_t) i].compare_exchange_strong (expected, released))
+                        break;
+                    // A fresh one was built for this slot meanwhile: this one is deleted elsewhere.
+                    for (auto& retired : retiredVoices)
+                    {
+                        CZIRKSingleNote* empty = nullptr;
+                        if (retired.compare_exchange_strong (empty, released))
+                        {
+                            released = nullptr;
+                            break;
+                        }
+                    }
+                    if (released != nullptr)
+                    {
+                        jassert (! onAudioThread);
+                        delete released;
+                    }
                     break;
                 }
             voices[i] = nullptr;
@@ -357,7 +400,16 @@ void CZIRKPoly::updatePolyphony()
             continue;
         auto* voice = spareVoices[(size_t) i].exchange (nullptr);
         if (voice == nullptr)
-            voice = new CZIRKSingleNote (settings, this, i); // polyphony raised on the audio thread
+        {
+            // Raised on the audio thread with no voice built: play with fewer until the
+            // polled maintenance has built the rest.
+            if (onAudioThread)
+            {
+                missingVoices.store (p);
+                break;
+            }
+            voice = new CZIRKSingleNote (settings, this, i);
+        }
         voice->resetVoiceState();
         const juce::ScopedLock sl (synthesiser->getLock());
         voice->setCurrentPlaybackSampleRate (synthesiser->getSampleRate());
@@ -410,6 +462,8 @@ void CZIRKPoly::updatePolyphony()
         if (v != nullptr)
             ++count;
     createdVoiceCount.store (count);
+    if (count >= p)
+        missingVoices.store (0);
 }
 
 void CZIRKPoly::initLFO (int k)
@@ -483,6 +537,13 @@ void CZIRKPoly::retriggerLFOs()
         if (v != nullptr && ! v->isKeyDown() && v->noteStartTime < platform::Clock::nowMs() - 1000)
             lfos[k].retriggerFaded();
     }
+}
+
+void CZIRKPoly::resumeAfterBypass()
+{
+    arpResetRequested.store (true);
+    wasPlaying = false;
+    synthesiser->resetMidiState();
 }
 
 void CZIRKPoly::stopAllNotes (bool allowTailOff)

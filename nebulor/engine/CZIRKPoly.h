@@ -69,6 +69,13 @@ public:
     void updatePolyphony();
     // Binds the parameter pointers of every voice built so far and of the synthesiser again.
     void bindParameters();
+    // Off the audio thread, polled: deletes voices the audio thread took out of play and builds
+    // the ones a polyphony raise on the audio thread found missing.
+    void maintainVoices();
+    // Audio thread, leaving the host's bypass: the keys held before it count as released.
+    void resumeAfterBypass();
+    // Audio thread: a raise found no built voice, and the missing ones are there now.
+    bool areMissingVoicesReady() const noexcept;
     void initLFO (int lfo);
     void retriggerLFOs();
     void stopAllNotes (bool allowTailOff);
@@ -122,6 +129,10 @@ public:
     // changes there), so a polyphony change on the audio thread only moves voices in and out of
     // the synthesiser's list. The audio thread takes and returns them with atomic exchanges.
     std::array<std::atomic<CZIRKSingleNote*>, maxVoices> spareVoices {};
+    // Voices out of play that found their spare slot taken; deleted off the audio thread.
+    std::array<std::atomic<CZIRKSingleNote*>, maxVoices> retiredVoices {};
+    std::atomic<int> missingVoices { 0 };
+    void deleteRetiredVoices();
     bool wasPlaying = false;
     double arpLastBpm = 0.0;
     // Raised by any thread, consumed by the next block.

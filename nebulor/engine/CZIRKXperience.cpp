@@ -346,7 +346,7 @@ bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::
         }
     }
 
-    if (m_settings.requestedNumberOfVoices != m_settings.numberOfVoices)
+    if (m_settings.requestedNumberOfVoices != m_settings.numberOfVoices || m_poly.areMissingVoicesReady())
     {
         m_settings.numberOfVoices = m_settings.requestedNumberOfVoices;
         m_poly.updatePolyphony();
@@ -521,15 +521,53 @@ void CZIRKXperience::applyPendingDataChanges()
         sound->applyPendingSamplerSound();
 }
 
-void CZIRKXperience::parameterChanged (const juce::String& parameterID, float newValue)
+void CZIRKXperience::handleParameterChange (const juce::String& parameterID, float newValue)
 {
     if (m_pProcessor == nullptr || ! m_pProcessor->isInitialised())
         return;
 
     const bool suspendRequested = m_bSuspendRequested.load();
     const bool bulk = m_bBulkChange.load();
+    // The audio thread applies changes only while no other thread does (the processor hands
+    // them over), so it needs no lock; other threads keep each other apart with it.
+    if (m_pProcessor->isOwnAudioThread())
+    {
+        dispatchParameter (parameterID, newValue, suspendRequested, bulk);
+        return;
+    }
     const juce::ScopedLock sl (m_engineLock);
     dispatchParameter (parameterID, newValue, suspendRequested, bulk);
+}
+
+void CZIRKXperience::prepareParameterChange (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == "m_uPolyMode" && (m_pProcessor == nullptr || ! m_pProcessor->isOwnAudioThread()))
+        m_poly.prepareVoices (voicesForPolyMode (newValue));
+}
+
+void CZIRKXperience::deferMSEGChange (const juce::String& id, float value)
+{
+    for (int i = 0; i < m_numDeferredMSEGChanges; ++i)
+        if (m_deferredMSEGChanges[(size_t) i].id == &id)
+        {
+            m_deferredMSEGChanges[(size_t) i].value = value;
+            return;
+        }
+    if (m_numDeferredMSEGChanges < maxDeferredMSEGChanges)
+        m_deferredMSEGChanges[(size_t) m_numDeferredMSEGChanges++] = { &id, value };
+}
+
+void CZIRKXperience::retryDeferredMSEGChanges()
+{
+    const int count = m_numDeferredMSEGChanges;
+    if (count == 0)
+        return;
+    // Taken out first: an entry whose data is still busy defers itself again.
+    std::array<DeferredMSEGChange, maxDeferredMSEGChanges> pending;
+    std::copy (m_deferredMSEGChanges.begin(), m_deferredMSEGChanges.begin() + count, pending.begin());
+    m_numDeferredMSEGChanges = 0;
+    for (int i = 0; i < count; ++i)
+        handleParameterChange (*pending[(size_t) i].id, pending[(size_t) i].value);
 }
 
 void CZIRKXperience::postMatrixNotice (bool updateAll, bool updateMatrix, bool updateControls, int d0, int d1)
@@ -586,7 +624,7 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
             jassertfalse;
         const int voices = voicesForPolyMode (value);
         // The voices are built here when this is not the audio thread, which only swaps them in.
-        if (! ZIRKAudioProcessor::isAudioThread())
+        if (! m_pProcessor->isOwnAudioThread())
             m_poly.prepareVoices (voices);
         m_settings.requestedNumberOfVoices = voices;
         return;
@@ -706,13 +744,31 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
         return;
     }
 
-    // MSEG timing, on the audio-side and the editor-side copy.
-    auto bothMSEGs = [this] (int k, auto&& fn)
+    // MSEG timing, on the audio-side and the editor-side copy. The editor holds their locks
+    // while it reads or edits them: the audio thread only tries them, and on a miss retries at
+    // the next block. The id is the parameter's own, so it outlives the retry.
+    auto bothMSEGs = [this, &id, value] (int k, auto&& fn)
     {
         if (k < 1 || k > CZIRKSettings::numMSEGs)
             return;
-        fn (m_settings.mseg[(size_t) (k - 1)]);
-        fn (m_settings.msegEditor[(size_t) (k - 1)]);
+        auto& audioSide = m_settings.mseg[(size_t) (k - 1)];
+        auto& editorSide = m_settings.msegEditor[(size_t) (k - 1)];
+        if (! m_pProcessor->isOwnAudioThread())
+        {
+            fn (audioSide);
+            fn (editorSide);
+            return;
+        }
+        const juce::ScopedTryLock audioLock (audioSide.getDataLock());
+        const juce::ScopedTryLock editorLock (editorSide.getDataLock());
+        if (! audioLock.isLocked() || ! editorLock.isLocked())
+        {
+            if (auto* parameter = m_pProcessor->getParameterTree().getParameter (id))
+                deferMSEGChange (parameter->paramID, value);
+            return;
+        }
+        fn (audioSide);
+        fn (editorSide);
     };
     const std::atomic<float>* msegBeats[CZIRKSettings::numMSEGs] = { ps->m_uMSEGTimeBeats_MSEG1, ps->m_uMSEGTimeBeats_MSEG2,
                                                                      ps->m_uMSEGTimeBeats_MSEG3, ps->m_uMSEGTimeBeats_MSEG4,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -60,7 +61,11 @@ public:
     CZIRKRingBuffer* getOscilloscopeBuffer() const noexcept { return m_pScopeBuffer.load(); }
 
     // CZIRKEffect operations the engine does not use as an effect.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleParameterChange (const juce::String& parameterID, float newValue) override;
+    // Builds the voices a polyphony change asks for before the audio thread takes it.
+    void prepareParameterChange (const juce::String& parameterID, float newValue) override;
+    // Audio thread, at a block start: MSEG changes whose data was busy in the editor.
+    void retryDeferredMSEGChanges();
     void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override {}
     void updateTiming() override {}
@@ -91,7 +96,7 @@ public:
     bool isOutputSilent() const noexcept { return m_bOutputSilent.load(); }
     int getSilentMs() const noexcept { return m_iSilentMs.load(); }
 
-    // Master gain ramp (audio thread; parameterChanged sets the target).
+    // Master gain ramp (audio thread; handleParameterChange sets the target).
     float getMasterGainBlock() const noexcept { return m_fMasterGainBlock; }
     float getMasterGainTarget() const noexcept { return m_fMasterGainTarget; }
     int getMasterGainStepsLeft() const noexcept { return m_iMasterGainStepsLeft; }
@@ -133,6 +138,18 @@ private:
     std::unique_ptr<CZIRKRingBuffer> m_initialScopeBuffer, m_preparedScopeBuffer;
     std::atomic<CZIRKRingBuffer*> m_pScopeBuffer { nullptr };
     std::int64_t m_iInitialSampleRate = 44100;
+
+    // MSEG changes on the audio thread that found either copy's data held by the editor; tried
+    // again at the next block (audio thread only). One entry per parameter, the latest value.
+    struct DeferredMSEGChange
+    {
+        const juce::String* id = nullptr;
+        float value = 0.0f;
+    };
+    static constexpr int maxDeferredMSEGChanges = 64;
+    std::array<DeferredMSEGChange, maxDeferredMSEGChanges> m_deferredMSEGChanges {};
+    int m_numDeferredMSEGChanges = 0;
+    void deferMSEGChange (const juce::String& id, float value);
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKXperience)
 };

@@ -199,7 +199,7 @@ void ZIRKARPData::writeToValueTree (juce::ValueTree& element) const
     const juce::ScopedLock sl (dataLock);
     element.removeAllChildren (nullptr);
     element.removeAllProperties (nullptr);
-    element.setProperty ("patternName", patternName, nullptr);
+    element.setProperty ("patternName", patternName.toString(), nullptr);
     element.setProperty ("numSteps", numSteps, nullptr);
     for (size_t i = 0; i < steps.size(); ++i)
     {

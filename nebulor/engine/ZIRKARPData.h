@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nebulor/engine/ZIRKPatternName.h"
 #include "ZIRKARPStep.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -29,7 +30,7 @@ public:
     ZIRKARPStep getStep (int index) const { return steps[(size_t) index]; }
     int getNumSteps() const noexcept { return numSteps; }
     int getNumStoredSteps() const noexcept { return (int) steps.size(); }
-    juce::String getPatternName() const { return patternName; }
+    juce::String getPatternName() const { return patternName.toString(); }
     int getCurrentStep() const noexcept { return currentStep.load(); }
     void setCurrentStep (int step) noexcept;
 
@@ -50,7 +51,7 @@ private:
     void copyFieldsFrom (const ZIRKARPData& other);
 
     mutable juce::CriticalSection dataLock;
-    juce::String patternName { "unnamed" };
+    ZIRKPatternName patternName { "unnamed" };
     std::atomic<int> currentStep { 0 };
     std::vector<ZIRKARPStep> steps;
     int numSteps = 0;

@@ -35,6 +35,7 @@ void ZIRKBlockBuffers::allocateBuffers()
     msegActivity.reset (new uint8_t[(size_t) numMSEGs * maxVoices * activitySize]());
     currentBlockSize = 0;
     largestBlockSize = 16;
+    reservedSamples = 0;
 }
 
 juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceSourceBuffer (int source, int voice) noexcept
@@ -102,7 +103,12 @@ void ZIRKBlockBuffers::reserve (int maxSamples)
     if (master == nullptr)
         allocateBuffers();
 
+    // Memory once reserved stays: a second reservation (a re-preparation) has nothing to do.
+    if (maxSamples <= reservedSamples)
+        return;
+
     const juce::ScopedWriteLock scoped (lock);
+    reservedSamples = maxSamples;
     const int keep = juce::jmax (1, largestBlockSize);
     auto reserveTo = [keep] (int samples)
     {

@@ -72,6 +72,7 @@ private:
 
     int currentBlockSize = 0;
     int largestBlockSize = 0;
+    int reservedSamples = 0;
     juce::ReadWriteLock lock;
 
     std::array<std::unique_ptr<juce::AudioBuffer<float>>, numSources> sources;

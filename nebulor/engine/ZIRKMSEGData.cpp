@@ -22,11 +22,13 @@ int boundedCount (const juce::ValueTree& element, const juce::Identifier& proper
 
 ZIRKMSEGData::ZIRKMSEGData()
 {
+    controlPoints.reserve (reservedPoints);
     initToADSR (0);
 }
 
 ZIRKMSEGData::ZIRKMSEGData (const ZIRKMSEGData& other)
 {
+    controlPoints.reserve (reservedPoints);
     copyDataFrom (other);
 }
 
@@ -917,7 +919,7 @@ void ZIRKMSEGData::writeToValueTree (juce::ValueTree& element, bool isMSEG) cons
     const juce::ScopedLock sl (dataLock);
     element.removeAllChildren (nullptr);
     element.removeAllProperties (nullptr);
-    element.setProperty ("patternName", patternName, nullptr);
+    element.setProperty ("patternName", patternName.toString(), nullptr);
     if (isMSEG)
     {
         element.setProperty ("env_mode", env_mode, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nebulor/engine/ZIRKPatternName.h"
 #include "ZIRKMSEGControlPoint.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -16,6 +17,9 @@ class ZIRKMSEGData
 public:
     static constexpr int maxVoices = 32;
     static constexpr int maxRetimedPoints = 990;
+    // Room kept for the points, so the audio thread's hand-over and step rebuilds (a step
+    // sequencer's glide or gate automated) stay within it.
+    static constexpr int reservedPoints = 512;
 
     // Tempo and time divisions of the engine settings, for tempo-synced section lengths.
     class TempoSource
@@ -106,7 +110,7 @@ public:
     bool getSynch() const noexcept { return m_bSynch; }
     int getTimeBeats() const noexcept { return m_uTimeBeats.load(); }
     bool getInvert() const noexcept { return invert; }
-    juce::String getPatternName() const { return patternName; }
+    juce::String getPatternName() const { return patternName.toString(); }
     void setPatternName (const juce::String& n) { patternName = n; }
     int getEnvIndex() const noexcept { return m_iEnvIndex; }
 
@@ -163,7 +167,7 @@ private:
 
     mutable juce::CriticalSection dataLock;
 
-    juce::String patternName { "unnamed" };
+    ZIRKPatternName patternName { "unnamed" };
     int env_mode = 0;
     std::vector<ZIRKMSEGControlPoint> controlPoints;
     bool invert = false;

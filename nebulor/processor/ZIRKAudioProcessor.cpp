@@ -23,12 +23,17 @@ namespace
 {
 // Set on every thread that has run a block; never cleared (a host thread stays "audio").
 thread_local bool audioThreadTag = false;
+// Which instance's blocks this thread rendered last: a thread that once ran another instance's
+// blocks (or a test thread) is not this one's audio thread.
+thread_local juce::uint64 audioThreadOwner = 0;
+std::atomic<juce::uint64> nextInstanceId { 1 };
 } // namespace
 
 ZIRKAudioProcessor::ZIRKAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      m_instanceId (nextInstanceId.fetch_add (1))
 {
     m_initialised.store (false);
     m_inBlock.store (false);
@@ -79,6 +84,12 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
         setErrorState (settingsError);
 
     m_loadWorker.onProgramRequest = [this] (int index) { loadPresetNow (index); };
+    m_loadWorker.onPoll = [this] { m_engine.getPoly().maintainVoices(); };
+    m_loadWorker.onPrepareRequest = [this]
+    {
+        if (m_preparePending.load() && getSampleRate() > 0.0 && getBlockSize() > 0)
+            prepareToPlay (getSampleRate(), getBlockSize());
+    };
     m_loadWorker.start();
     startTimer (100);
 }
@@ -109,6 +120,11 @@ ZIRKAudioProcessor::~ZIRKAudioProcessor()
 bool ZIRKAudioProcessor::isAudioThread()
 {
     return audioThreadTag;
+}
+
+bool ZIRKAudioProcessor::isOwnAudioThread() const noexcept
+{
+    return audioThreadOwner == m_instanceId;
 }
 
 bool ZIRKAudioProcessor::canTouchAudioData() const
@@ -145,6 +161,7 @@ void ZIRKAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         setErrorState (18);
 
     m_engine.prepareToPlay (sampleRate, samplesPerBlock);
+    m_preparePending.store (false);
 
     // A refused suspension belongs to another thread (a patch load): resuming it here would let
     // the audio thread run into the data that thread is rewriting.
@@ -177,6 +194,7 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 {
     juce::ScopedNoDenormals noDenormals;
     audioThreadTag = true;
+    audioThreadOwner = m_instanceId;
 
     if (isSuspended())
         return;
@@ -184,10 +202,34 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     m_audioStarted.store (true);
     m_inBlock.store (true);
 
+    if (! takeQueuedParameterChanges())
+    {
+        buffer.clear();
+        midi.clear();
+        m_inBlock.store (false);
+        return;
+    }
+
     if (m_bypassed.load())
     {
-        prepareToPlay (getSampleRate(), getBlockSize());
         m_bypassed.store (false);
+        // Nothing to prepare again unless the host changed the rate or block size meanwhile
+        // without preparing us; then the load worker prepares and the blocks stay silent.
+        if ((int) getSampleRate() != m_engine.getSampleRate() || juce::jmin (getBlockSize(), maxBlockSize) != m_engine.getSamplesPerBlock())
+            m_preparePending.store (true);
+        else
+        {
+            m_engine.getPoly().resumeAfterBypass();
+            m_engine.m_iFadeInSamplesLeft.store (m_engine.m_iFadeLength.load());
+        }
+    }
+    if (m_preparePending.load())
+    {
+        m_loadWorker.requestPrepare();
+        buffer.clear();
+        midi.clear();
+        m_inBlock.store (false);
+        return;
     }
 
     m_presetData.applyScannedPresetArray();
@@ -231,11 +273,59 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     m_inBlock.store (false);
 }
 
+void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value)
+{
+    if (isOwnAudioThread())
+    {
+        target.handleParameterChange (parameterID, value);
+        return;
+    }
+
+    target.prepareParameterChange (parameterID, value);
+
+    // Counted before the check: a block that starts meanwhile sees the count and stays silent.
+    m_directParameterChanges.fetch_add (1);
+    if (! m_audioStarted.load() || (m_engine.isSuspendRequested() && m_engine.isProcessingSuspended()))
+    {
+        target.handleParameterChange (parameterID, value);
+        m_directParameterChanges.fetch_sub (1);
+        return;
+    }
+    m_directParameterChanges.fetch_sub (1);
+
+    auto* parameter = m_parameterTree.getParameter (parameterID);
+    if (parameter == nullptr)
+        return;
+
+    // A full queue drains within a block or two; a stalled audio thread gets the change direct.
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        if (m_parameterChanges.push ({ &target, parameter, value }))
+            return;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    jassertfalse;
+    target.handleParameterChange (parameterID, value);
+}
+
+bool ZIRKAudioProcessor::takeQueuedParameterChanges()
+{
+    if (m_directParameterChanges.load() > 0)
+        return false;
+    m_parameterChanges.applyAll ([] (const ZIRKParameterChangeQueue::Change& change)
+    {
+        change.target->handleParameterChange (change.parameter->paramID, change.value);
+    });
+    m_engine.retryDeferredMSEGChanges();
+    return true;
+}
+
 void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     midi.clear();
     audioThreadTag = true;
+    audioThreadOwner = m_instanceId;
 
     if (! m_bypassed.load())
         m_engine.getPoly().stopAllNotes (false);
@@ -245,6 +335,8 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
 
     if (const int program = m_pendingProgram.load(); program >= 0)
         loadPreset (program);
+
+    takeQueuedParameterChanges();
 
     for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
         m_engine.getPoly().getOscillatorBank (i).setSoftFadeActive (false);
@@ -1188,6 +1280,7 @@ void ZIRKAudioProcessor::requestUIPresetReload() noexcept
 void ZIRKAudioProcessor::timerCallback()
 {
     completePendingMidiLearn();
+    m_engine.getPoly().maintainVoices();
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
 #include "nebulor/processor/MidiMappingEntry.h"
@@ -209,11 +210,19 @@ public:
 
     // Audio-thread protocol
     static bool isAudioThread();
+    // The thread that renders this instance's blocks.
+    bool isOwnAudioThread() const noexcept;
     bool canTouchAudioData() const;
     bool isEngineSuspendRequested() const { return m_engine.isSuspendRequested(); }
     bool hasAudioStarted() const { return m_audioStarted.load(); }
     bool isBlockInProgress() const { return m_inBlock.load(); }
     bool isHostBypassing() const { return m_bypassed.load(); }
+
+    // Any thread, for every parameter listener: on the audio thread, and while blocks do not
+    // run (before the first, or with the engine parked), the change is applied at once; on any
+    // other thread it is queued and the audio thread applies it at its next block start.
+    void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value);
+    int getNumQueuedParameterChanges() const noexcept { return m_parameterChanges.getNumQueued(); }
 
     // Error state: settable from any thread, never blocks.
     void setErrorState (int code);
@@ -258,6 +267,9 @@ private:
     void loadPresetNow (int index);
     bool waitForAudioAcknowledgement (int checks, int sleepMs) const;
     void applyMidiMappingEntry (int controller, int parameterIndex);
+    // Audio thread, at a block start: false (the block stays silent) while another thread is
+    // still applying a change it began before blocks ran.
+    bool takeQueuedParameterChanges();
 
     std::atomic<int> m_midiLearnParameterIndex { -1 };
     juce::String m_midiLearnId;
@@ -303,6 +315,8 @@ private:
     juce::String m_keyboardLayout { initialKeyboardLayout };
     int m_keyboardBaseOctave = 4;
     std::atomic<bool> m_bypassed { false };
+    // Blocks stay silent until the load worker has prepared the engine for the host's size.
+    std::atomic<bool> m_preparePending { false };
     std::atomic<bool> m_errorFlag { false };
     std::atomic<int> m_errorCode { 0 };
     std::atomic<bool> m_editorReloadRequested { false };
@@ -332,6 +346,11 @@ private:
     // Keeps settings reads and writes apart from each other.
     juce::CriticalSection m_settingsLock;
     ZIRKLoadWorker m_loadWorker;
+
+    const juce::uint64 m_instanceId;
+    ZIRKParameterChangeQueue m_parameterChanges;
+    // Changes being applied on another thread right now.
+    std::atomic<int> m_directParameterChanges { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessor)
 };

@@ -50,6 +50,11 @@ void ZIRKLoadWorker::run()
 
     while (! threadShouldExit())
     {
+        if (prepareRequested.exchange (false) && onPrepareRequest)
+            onPrepareRequest();
+        if (onPoll)
+            onPoll();
+
         const int program = requestedProgram.exchange (-1);
         if (program >= 0 && onProgramRequest)
         {

@@ -27,6 +27,11 @@ public:
     void requestProgram (int index) noexcept { requestedProgram.store (index); }
 
     std::function<void (int)> onProgramRequest;
+    // Audio thread: asks for onPrepareRequest on the worker, lock-free.
+    void requestPrepare() noexcept { prepareRequested.store (true); }
+    std::function<void()> onPrepareRequest;
+    // Each pass of the worker, loads or not.
+    std::function<void()> onPoll;
 
     bool isBusy() const noexcept { return busy.load() || requestedProgram.load() >= 0; }
     static bool isWorkerThread() noexcept;
@@ -38,4 +43,5 @@ private:
     Job pendingJob;
     std::atomic<bool> busy { false };
     std::atomic<int> requestedProgram { -1 };
+    std::atomic<bool> prepareRequested { false };
 };

@@ -19,7 +19,7 @@ public:
         fadeCounter = 0;
     }
 
-    void parameterChanged (const juce::String& id, float value) override
+    void handleParameterChange (const juce::String& id, float value) override
     {
         lastId = id;
         if (id == getOnOffParameterId())

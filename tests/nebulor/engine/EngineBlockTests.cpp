@@ -104,8 +104,10 @@ TEST (NebulorEngineBlock, PolyphonyChangesAtTheNextBlock)
     onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
     ASSERT_EQ (rig.poly().getCreatedVoiceCount(), 16); // the Init patch plays Poly16
 
+    // Set off the audio thread: the voices are built here, the change waits for the block.
     rig.set ("m_uPolyMode", 3.0f);
-    EXPECT_EQ (rig.settings().requestedNumberOfVoices, 32);
+    EXPECT_EQ (rig.processor->getNumQueuedParameterChanges(), 1);
+    EXPECT_EQ (rig.settings().requestedNumberOfVoices, 16);
     EXPECT_EQ (rig.poly().getCreatedVoiceCount(), 16);
     onFreshThread ([&] { rig.processor->processBlock (buffer, midi); });
     EXPECT_EQ (rig.poly().getCreatedVoiceCount(), 32);
