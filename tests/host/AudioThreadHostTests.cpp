@@ -298,6 +298,6 @@ INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
                                                        "a new overdrive model is requested under a lock the "
                                                        "message thread also takes" },
                                              Session { "Nebulor", NEBULOR_BUNDLE, {}, {},
-                                                       "Nebulor's engine still allocates, frees and waits on the "
-                                                       "audio thread while parameters, programs and states change" }),
+                                                       "Nebulor's wavetables still store bands and their effect "
+                                                       "cache on the audio thread, and replaced tables are released there" }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
