@@ -6,6 +6,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "nebulor/engine/ZIRKFFTWUser.h"
+
 // Frame machinery of a short-time Fourier effect: ring buffers for input and overlap-added
 // output, a Hann window and one frame's time and spectrum arrays. Owners replace
 // transformSpectrum and drive the rings themselves.
@@ -23,6 +25,7 @@ protected:
 
     int numChannels = 1;
     int frameSize = 0;
+    ZIRKFFTWUser fftwUser;
     std::unique_ptr<juce::dsp::FFT> fft;
     int inputLength = 0;
     juce::AudioBuffer<float> inputBuffer;

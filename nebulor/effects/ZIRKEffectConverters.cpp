@@ -1,6 +1,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 
 #include "nebulor/processor/ZIRKConverters.h"
+#include "platform/NumberText.h"
 
 juce::String effectListIndexToText (const juce::StringArray& names, float value)
 {
@@ -25,7 +26,7 @@ float textWithUnitToValue (const juce::String& text, const juce::String& unit)
     auto number = text.trim();
     if (number.endsWithIgnoreCase (unit.trim()))
         number = number.dropLastCharacters (unit.trim().length());
-    return number.getFloatValue();
+    return platform::NumberText::toFloat (number, 0.0f);
 }
 
 juce::String ratioToText (float value)
@@ -38,5 +39,5 @@ float textToRatio (const juce::String& text)
     auto number = text.trimStart();
     if (number.startsWithChar (':'))
         number = number.substring (1);
-    return number.getFloatValue();
+    return platform::NumberText::toFloat (number, 0.0f);
 }

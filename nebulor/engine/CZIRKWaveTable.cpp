@@ -26,9 +26,9 @@ CZIRKWaveTable::CZIRKWaveTable (Host& h)
       fftOut ((size_t) N),
       synthTable ((size_t) N, 0.0f)
 {
-    int w = 1;
-    for (int i = 0; i < 8; ++i, w *= 16)
-        hexDigitWeights[i] = w;
+    // 16^i; a running product would overflow int on its last step.
+    for (int i = 0; i < 8; ++i)
+        hexDigitWeights[i] = 1 << (4 * i);
     clearPositions();
     prepareBlockBuffers (16);
     id = host.takeNextWavetableId();

@@ -1,13 +1,25 @@
 #include "ZIRKMSEGData.h"
 
+#include "platform/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 // Stored counts beyond this are cut to the children actually present, so a corrupt element
 // cannot make the reader allocate without bound.
 constexpr int maxStoredItems = 4096;
+
+// Sample counts from long automated times stay in int's range (a plain cast is undefined there
+// and came out negative, which collapsed the segment); NaN and negatives give 0.
+int samplesFrom (double samples) noexcept
+{
+    if (! (samples > 0.0))
+        return 0;
+    return samples >= (double) std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : (int) samples;
+}
 
 int boundedCount (const juce::ValueTree& element, const juce::Identifier& property)
 {
@@ -728,12 +740,12 @@ void ZIRKMSEGData::calcSegmentCoefficients (int sampleRate, int currentSegment)
     m_iCoeffSampleRate = sampleRate;
 
     const double T = calcTotalTime();
-    const auto totalSamples = (int) (T * 0.001 * sampleRate);
+    const auto totalSamples = samplesFrom (T * 0.001 * sampleRate);
     for (size_t i = 0; i + 1 < controlPoints.size(); ++i)
     {
         const auto& S = controlPoints[i];
         auto& E = controlPoints[i + 1];
-        const int N = std::max (0, (int) ((double) totalSamples * (E.xVal - S.xVal)));
+        const int N = samplesFrom ((double) totalSamples * (E.xVal - S.xVal));
         E.segmentSamples = N;
         E.segmentCoeff = 0.0;
         E.segmentBase = 0.0;
@@ -986,7 +998,7 @@ void ZIRKMSEGData::readFromValueTree (const juce::ValueTree& element, bool isMSE
             for (int i = 0; i < numSteps; ++i)
             {
                 const auto child = element.getChildWithName ("stepSeqStep" + juce::String (i));
-                barHeights.push_back ((float) child.getProperty ("barHeight").toString().getDoubleValue());
+                barHeights.push_back (platform::NumberText::toFloat (child.getProperty ("barHeight").toString(), 0.0f));
             }
         }
         markShapeChanged();

@@ -1,5 +1,8 @@
 #include "nebulor/presets/ZIRKPresetHeaderReader.h"
 
+#include "platform/NumberText.h"
+#include "platform/SafeXml.h"
+
 bool ZIRKPresetHeaderReader::isAcceptedPatchVersion (const juce::String& version)
 {
     return version.equalsIgnoreCase ("ZIRKNebulorParamsV2.00000")
@@ -25,7 +28,7 @@ ZIRKPresetHeaderReader::Result ZIRKPresetHeaderReader::applyHeader (const juce::
     target.category = root.getStringAttribute ("PatchCategory");
     target.tags = root.getStringAttribute ("PatchTag");
     target.mpePreset = root.getStringAttribute ("PatchMPEPreset").equalsIgnoreCase ("X");
-    target.mpeBendRange = root.getStringAttribute ("PatchMPEBendRange").getIntValue();
+    target.mpeBendRange = platform::NumberText::toInt (root.getStringAttribute ("PatchMPEBendRange"));
     target.author = root.getStringAttribute ("PatchAuthor");
     target.comments = root.getStringAttribute ("PatchComments");
     target.customModulator1 = root.getStringAttribute ("CustomModulator1Text");
@@ -39,8 +42,8 @@ ZIRKPresetHeaderReader::Result ZIRKPresetHeaderReader::readHeader (const juce::F
                                                                   const ZIRKPresetElement& source,
                                                                   ZIRKPresetElement& target)
 {
-    // The outer-element mode reads only the first few kilobytes of the file.
-    juce::XmlDocument document (file);
+    // Only the first few kilobytes are read: the outer element is all that is wanted.
+    juce::XmlDocument document (platform::SafeXml::readFile (file, 8192));
     const auto root = document.getDocumentElement (true);
     if (root == nullptr)
         return Result::notParsed;

@@ -7,6 +7,8 @@
 #include "nebulor/processor/ZIRKSettingsFile.h"
 #include "platform/Registry.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/NumberText.h"
+#include "platform/SafeXml.h"
 
 #include <cerrno>
 #include <chrono>
@@ -617,7 +619,7 @@ void ZIRKAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes < 9)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = platform::SafeXml::parseStateChunk (data, sizeInBytes);
     if (xml == nullptr)
         return;
 
@@ -917,6 +919,12 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
             }
 
             tree.removeChild (chunk, nullptr);
+            // The parameter tree would convert the stored texts itself: only numbers reach it.
+            for (auto child : tree)
+                if (auto* parameter = p.m_parameterTree.getParameter (child.getProperty ("id").toString());
+                    parameter != nullptr && child.hasType ("PARAM") && child.hasProperty ("value"))
+                    child.setProperty ("value", platform::NumberText::toDouble (child.getProperty ("value").toString(),
+                                                    (double) parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
             engine.setRestoringPatch (true);
             p.m_parameterTree.replaceState (tree);
             engine.setRestoringPatch (false);
@@ -1154,7 +1162,8 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
 
         if (! element.isInit && ! element.invalid)
         {
-            juce::XmlDocument document (juce::File::isAbsolutePath (element.path) ? juce::File (element.path) : juce::File());
+            juce::XmlDocument document (juce::File::isAbsolutePath (element.path)
+                                            ? platform::SafeXml::readFile (juce::File (element.path)) : juce::String());
             ZIRKPresetElement copy (current);
             if (! loadPatchXMLDocument (document, 0, current, index, copy))
             {
@@ -1182,7 +1191,7 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
 void ZIRKAudioProcessor::loadPatchFromFile (const juce::File& file)
 {
     ZIRKPresetElement element;
-    juce::XmlDocument document (file);
+    juce::XmlDocument document (platform::SafeXml::readFile (file));
     loadPatchXMLDocument (document, 0, element, 0, element);
 }
 

@@ -1,6 +1,7 @@
 #include "nebulor/processor/ZIRKConverters.h"
 
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "platform/NumberText.h"
 
 #include <cfloat>
 #include <cmath>
@@ -30,7 +31,7 @@ juce::String floatToText (float value)
 
 float textToFloat (const juce::String& text)
 {
-    return (float) text.getDoubleValue();
+    return platform::NumberText::toFloat (text, 0.0f);
 }
 
 juce::String floatValueToText (float value) { return floatToText (value); }

@@ -4,6 +4,7 @@
 #include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/processor/ZIRKPatchText.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SafeXml.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ bool ZIRKSettingsFile::read (ZIRKAudioProcessor& p)
     while (! stream.isExhausted())
         text << stream.readNextLine();
 
-    juce::XmlDocument document (text);
+    juce::XmlDocument document (platform::SafeXml::checked (text));
     auto root = document.getDocumentElement();
     if (root == nullptr)
     {

@@ -1,5 +1,11 @@
 #include "platform/anamark/CSingleScale.h"
 
+#include "platform/NumberText.h"
+#include "platform/SafeXml.h"
+
+#include <cmath>
+#include <limits>
+
 namespace TUN
 {
 namespace
@@ -16,7 +22,7 @@ namespace
         auto number = k.substring (4).trim();
         if (number.isEmpty() || ! number.containsOnly ("0123456789"))
             return false;
-        note = number.getIntValue();
+        note = platform::NumberText::toInt (number);
         return note >= 0 && note < CSingleScale::numNotes;
     }
 } // namespace
@@ -66,6 +72,12 @@ bool CSingleScale::ReadFromText (const juce::String& text)
     double baseFrequency = defaultBaseFrequencyHz;
     bool haveTuning = false, haveExact = false;
 
+    if (! platform::SafeXml::isValidUtf8 (text))
+    {
+        lastError = "tuning file is not UTF-8 text";
+        return false;
+    }
+
     juce::String section;
     for (auto line : juce::StringArray::fromLines (text))
     {
@@ -88,7 +100,8 @@ bool CSingleScale::ReadFromText (const juce::String& text)
         const auto valueText = line.fromFirstOccurrenceOf ("=", false, false).trim();
         if (! valueText.containsOnly ("0123456789+-.eE") || valueText.isEmpty())
             continue;
-        const double value = valueText.getDoubleValue();
+        // A digit run beyond a double counts as out of range below.
+        const double value = platform::NumberText::toDouble (valueText, std::numeric_limits<double>::infinity());
 
         if (section == "exact tuning" && key.equalsIgnoreCase ("basefreq"))
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NumberText.h"
 #include "platform/chowdsp/FloatParameter.h"
 
 namespace chowdsp
@@ -21,7 +22,7 @@ public:
                           },
                           [] (const juce::String& text)
                           {
-                              auto number = text.getFloatValue();
+                              auto number = platform::NumberText::toFloat (text, 0.0f);
                               return text.containsIgnoreCase ("k") ? number * 1000.0f : number;
                           })
     {

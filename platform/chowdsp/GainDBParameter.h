@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NumberText.h"
 #include "platform/chowdsp/FloatParameter.h"
 
 namespace chowdsp
@@ -14,7 +15,7 @@ public:
                      float defaultValueDb)
         : FloatParameter (parameterID, parameterName, valueRange, defaultValueDb,
                           [] (float db, int) { return juce::String (db, 2) + " dB"; },
-                          [] (const juce::String& text) { return text.getFloatValue(); })
+                          [] (const juce::String& text) { return platform::NumberText::toFloat (text, 0.0f); })
     {
     }
 };

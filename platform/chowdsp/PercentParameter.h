@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NumberText.h"
 #include "platform/chowdsp/FloatParameter.h"
 
 namespace chowdsp
@@ -13,7 +14,7 @@ public:
                       float defaultValue = 0.5f)
         : FloatParameter (parameterID, parameterName, juce::NormalisableRange<float> { 0.0f, 1.0f }, defaultValue,
                           [] (float proportion, int) { return juce::String (juce::roundToInt (proportion * 100.0f)) + "%"; },
-                          [] (const juce::String& text) { return text.getFloatValue() / 100.0f; })
+                          [] (const juce::String& text) { return platform::NumberText::toFloat (text, 0.0f) / 100.0f; })
     {
     }
 };

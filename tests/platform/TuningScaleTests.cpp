@@ -38,6 +38,10 @@ TEST (TuningScale, BadFilesLeaveTheScaleAlone)
         "[Exact Tuning]\nBaseFreq = -3\n",
         "[Exact Tuning]\nBaseFreq = 1e300\n",
         "[Tuning]\nnote 5 = 1e12\n",
+        // A digit run too long for a double (it overran JUCE's number reader).
+        "[Tuning]\nnote 5 = 99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+        "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+        "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999\n",
     };
     for (auto* text : bad)
     {
@@ -51,8 +55,15 @@ TEST (TuningScale, BadFilesLeaveTheScaleAlone)
     EXPECT_FALSE (scale.Read ((const char*) nullptr));
     EXPECT_EQ (scale.GetNoteFrequenciesHz(), before);
 
-    // Unknown keys, out-of-range notes and junk values are skipped, not fatal.
-    ASSERT_TRUE (scale.ReadFromText ("[Tuning]\nnote 200 = 5\nnote x = 4\nnote 69 = abc\nfoo=1\n"));
+    // Text that is not UTF-8 is refused before any line is looked at.
+    EXPECT_FALSE (scale.ReadFromText (juce::String::fromUTF8 ("[Tuning]\nnote 69 = 6900\n\xf9", 25)));
+    EXPECT_EQ (scale.GetNoteFrequenciesHz(), before);
+
+    // Unknown keys, out-of-range notes and junk values are skipped, not fatal; a long digit run
+    // that is a fine number is read in full.
+    ASSERT_TRUE (scale.ReadFromText ("[Tuning]\nnote 200 = 5\nnote x = 4\nnote 69 = abc\nfoo=1\nnote 71 = 7100."
+                                     + juce::String::repeatedString ("0", 5000) + "\n"));
+    EXPECT_NEAR (scale.GetMIDINoteFreqHz (71), 440.0 * std::pow (2.0, 2.0 / 12.0), 1e-9);
     for (auto f : scale.GetNoteFrequenciesHz())
         EXPECT_TRUE (std::isfinite (f));
     EXPECT_NEAR (scale.GetMIDINoteFreqHz (69), 440.0, 1e-9);

@@ -1,5 +1,6 @@
 #include "PlugHost.h"
 #include "TransportPlayHead.h"
+#include "platform/SafeXml.h"
 
 #include <dlfcn.h>
 #include <X11/Xlib.h>
@@ -348,7 +349,7 @@ juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin)
 bool loadState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state, juce::String& error)
 {
     // JUCE's VST3 host keeps the component's chunk as base64 inside its own XML.
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto xml = platform::SafeXml::parseStateChunk (state.getData(), (int) state.getSize());
     if (xml == nullptr || ! xml->hasTagName ("VST3PluginState") || xml->getChildByName ("IComponent") == nullptr)
     {
         error = "not a saved state of a VST3 plug-in";

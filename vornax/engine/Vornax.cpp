@@ -1,6 +1,8 @@
 #include "vornax/engine/Vornax.h"
 
 #include "vornax/engine/OverdriveUserModels.h"
+#include "platform/NumberText.h"
+#include "platform/SafeXml.h"
 
 #include "vornax/editor/VornaxEditor.h"
 
@@ -789,7 +791,8 @@ void Vornax::getStateInformation (juce::MemoryBlock& destData)
 }
 
 // A hand-edited value that is not a number would reach the engine as NaN: it takes the
-// parameter's default instead. Out-of-range numbers are clamped by the parameters.
+// parameter's default instead. Out-of-range numbers are clamped by the parameters. Every value
+// is written back as a plain number, so the parameter tree never converts the stored text.
 void Vornax::sanitiseStoredParameters (juce::XmlElement& xml) const
 {
     for (auto* param : xml.getChildWithTagNameIterator ("PARAM"))
@@ -797,9 +800,8 @@ void Vornax::sanitiseStoredParameters (juce::XmlElement& xml) const
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (param->getStringAttribute ("id")));
         if (p == nullptr || ! param->hasAttribute ("value"))
             continue;
-        const double value = param->getDoubleAttribute ("value");
-        if (! std::isfinite (value))
-            param->setAttribute ("value", (double) p->convertFrom0to1 (p->getDefaultValue()));
+        const double fallback = (double) p->convertFrom0to1 (p->getDefaultValue());
+        param->setAttribute ("value", platform::NumberText::attribute (*param, "value", fallback));
     }
 }
 
@@ -808,7 +810,7 @@ void Vornax::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = platform::SafeXml::parseStateChunk (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
@@ -833,7 +835,7 @@ void Vornax::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto intAttribute = [] (const juce::XmlElement& e, const char* name, int fallback)
-    { return e.hasAttribute (name) ? std::atoi (e.getStringAttribute (name).toRawUTF8()) : fallback; };
+    { return platform::NumberText::intAttribute (e, name, fallback); };
 
     sequencer.setLength ((uint8_t) (intAttribute (*pattern, "stepLength", 16) & 0xFF));
     if (auto* p = dynamic_cast<juce::AudioParameterInt*> (parameters.getParameter ("seqLength")))

@@ -1,6 +1,8 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
 #include "platform/Clock.h"
+#include "platform/NumberText.h"
+#include "platform/SafeXml.h"
 #include "zelinde/core/HostEntryParameter.h"
 #include "zelinde/core/HostNameTable.h"
 #include "zelinde/core/MIDIControl.h"
@@ -185,7 +187,7 @@ float ZelindeAudioProcessor::get_entry_value_for_text (int index, const juce::St
     auto* p = entry_parameter (index);
     if (p == nullptr)
         return 0.0f;
-    const float typed = text.trim().getFloatValue();
+    const float typed = platform::NumberText::toFloat (text, 0.0f);
     if (is_modulation_entry (index))
         return (juce::jlimit (-1.0f, 1.0f, typed / 100.0f) + 1.0f) * 0.5f;
     const float range = p->info->max_value - p->info->min_value;
@@ -587,7 +589,7 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     std::unique_ptr<juce::XmlElement> xml;
     if (data != nullptr && sizeInBytes > 8)
-        xml = getXmlFromBinary (data, sizeInBytes);
+        xml = platform::SafeXml::parseStateChunk (data, sizeInBytes);
 
     last_state_restore_ms = platform::Clock::nowMs();
     if (xml == nullptr)

@@ -1,6 +1,8 @@
 #include "zelinde/core/ZelindeFiles.h"
 
+#include "platform/NumberText.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SafeXml.h"
 #include "platform/UserFolders.h"
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/Parameter.h"
@@ -67,13 +69,12 @@ std::unique_ptr<juce::XmlElement> parse_xml_file (const juce::File& file, bool* 
             *unreadable = true;
         return nullptr;
     }
-    return juce::XmlDocument::parse (in.readEntireStreamAsString());
+    return platform::SafeXml::parseFile (file);
 }
 
 float read_float_attribute (const juce::XmlElement& element, const juce::String& name, float fallback)
 {
-    const auto v = (float) element.getDoubleAttribute (name, fallback);
-    return std::isfinite (v) ? v : fallback;
+    return platform::NumberText::floatAttribute (element, name, fallback);
 }
 
 juce::String format_stored_number (double value)
@@ -132,7 +133,7 @@ void write_midi_assignment (juce::XmlElement& element, const Parameter& p)
 
 void read_midi_assignment (const juce::XmlElement& element, Parameter& p, zel_AudioDeviceManager* processor)
 {
-    const int n = element.getIntAttribute (p.info->name + "_MIDI_NR", -1);
+    const int n = platform::NumberText::intAttribute (element, p.info->name + "_MIDI_NR", -1);
     if (n == -1)
         return;
     // Controllers are 0..127 on any channel, 128..255 for channel 2; anything else is not ours.

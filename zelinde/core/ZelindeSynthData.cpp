@@ -2,7 +2,9 @@
 
 #include "zelinde/core/MessageThread.h"
 
+#include "platform/NumberText.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/SafeXml.h"
 #include "platform/UserFolders.h"
 #include "zelinde/core/FactoryInstaller.h"
 #include "zelinde/core/MIDIControl.h"
@@ -639,7 +641,7 @@ juce::XmlElement* ZelindeSynthData::get_default_program()
     {
         const juce::String text = juce::String::fromUTF8 (ZelindeFactoryData::FACTORTY_DEFAULT_mlprog,
                                                           ZelindeFactoryData::FACTORTY_DEFAULT_mlprogSize);
-        default_program = juce::XmlDocument::parse (text);
+        default_program = platform::SafeXml::parse (text);
         if (default_program != nullptr && ! is_program_tag (*default_program))
             default_program.reset();
     }
@@ -1000,9 +1002,10 @@ void ZelindeSynthData::load_settings()
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settings_tag))
         return;
 
-    // Read wide and limited: a huge stored number would wrap into days of ignored program changes.
-    restore_time_ms = (int) juce::jlimit ((juce::int64) 0, (juce::int64) max_restore_time_ms,
-                                          xml->getStringAttribute ("RESTORE_TIME_IN_MS", "1500").getLargeIntValue());
+    // Read saturated and limited: a huge stored number would otherwise wrap into days of
+    // ignored program changes.
+    restore_time_ms = juce::jlimit (0, (int) max_restore_time_ms,
+                                    platform::NumberText::intAttribute (*xml, "RESTORE_TIME_IN_MS", 1500));
     for (auto* p : global_settings)
         if (look_and_feel == nullptr || p != &look_and_feel->show_values_always)
             read_parameter (*xml, *p);
@@ -1011,8 +1014,8 @@ void ZelindeSynthData::load_settings()
 
     if (is_standalone)
     {
-        set_current_bank (xml->getIntAttribute ("BANK", 0));
-        set_current_program (xml->getIntAttribute ("PROG", -1));
+        set_current_bank (platform::NumberText::intAttribute (*xml, "BANK", 0));
+        set_current_program (platform::NumberText::intAttribute (*xml, "PROG", -1));
     }
     current_theme_name = xml->getStringAttribute ("LAST_THEME");
     if (look_and_feel != nullptr)

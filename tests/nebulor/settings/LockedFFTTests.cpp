@@ -35,3 +35,22 @@ TEST (NebulorLockedFFT, ForwardIsUnscaledAndInverseIsNotNormalised)
         ASSERT_NEAR (back[(size_t) i].imag() / 2048.0f, in[(size_t) i].imag(), 1e-4f) << i;
     }
 }
+
+TEST (NebulorLockedFFT, FFTWIsCleanedUpWhenTheLastTransformGoesAndPlansAfresh)
+{
+    const int before = ZIRKFFTWUser::liveUsers();
+    {
+        auto first = std::make_unique<ZIRKLockedFFT>();
+        ZIRKLockedFFT second;
+        EXPECT_EQ (ZIRKFFTWUser::liveUsers(), before + 2);
+    }
+    EXPECT_EQ (ZIRKFFTWUser::liveUsers(), before);
+
+    // After a cleanup new transforms plan from scratch and still compute.
+    ZIRKLockedFFT fft;
+    std::vector<std::complex<float>> in ((size_t) ZIRKLockedFFT::size), out ((size_t) ZIRKLockedFFT::size);
+    in[1] = 1.0f;
+    fft.perform (in.data(), out.data(), false);
+    EXPECT_NEAR (out[512].real(), 0.0f, 1e-4f);
+    EXPECT_NEAR (out[512].imag(), -1.0f, 1e-4f);
+}
