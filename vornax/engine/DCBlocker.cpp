@@ -20,9 +20,14 @@ DCBlocker::DCBlocker()
 void DCBlocker::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
+    reset();
+    calcCoefs (fc);
+}
+
+void DCBlocker::reset() noexcept
+{
     std::fill (std::begin (s1), std::end (s1), 0.0f);
     std::fill (std::begin (s2), std::end (s2), 0.0f);
-    calcCoefs (fc);
 }
 
 void DCBlocker::calcCoefs (float cutoff) noexcept

@@ -12,6 +12,7 @@ public:
     int getProcessorType() const override { return 3; }
     void prepare (double sampleRate, int samplesPerBlock) override;
     void processAudio (juce::AudioBuffer<float>& buffer) override;
+    void reset() noexcept;
 
     float getFirstGain() const noexcept { return a1; }
 

@@ -27,7 +27,7 @@ NeuralAmp::NeuralAmp()
     : BaseProcessor ("NeuralAmp", createNeuralAmpLayout()),
       currentModel (std::make_unique<ModelDocument>()),
       pendingModel (std::make_unique<ModelDocument>()),
-      fallbackModel (std::make_unique<ModelDocument>())
+      customModel (std::make_unique<ModelDocument>())
 {
     gainParam = dynamic_cast<chowdsp::GainDBParameter*> (vts.getParameter (gainTag));
     corrFilterParam = dynamic_cast<chowdsp::BoolParameter*> (vts.getParameter (corrFilterTag));
@@ -43,15 +43,12 @@ NeuralAmp::NeuralAmp()
         useBuild (RnnBuild::avx8Lanes);
     }
 
-    // Built-in model 0 is also what every failed change falls back to.
-    *fallbackModel = ModelLoader::readModel (OverdriveModelCatalogue::readBuiltInModel (0));
     loadModel (0, nullptr, true);
-    startTimer (50);
+    modelNames = OverdriveModelCatalogue::getDisplayNames();
 }
 
 void NeuralAmp::useBuild (RnnBuild build)
 {
-    const juce::SpinLock::ScopedLockType lock (modelLock);
     for (auto& m : plainModels)
         m.useBuild (build);
     for (auto& m : conditionedModels)
@@ -59,27 +56,27 @@ void NeuralAmp::useBuild (RnnBuild build)
     installModel (*currentModel);
 }
 
-NeuralAmp::~NeuralAmp()
-{
-    stopTimer();
-}
+NeuralAmp::~NeuralAmp() = default;
 
 void NeuralAmp::loadModel (int modelIndex, juce::Component*, bool loadNow)
 {
-    const auto document = OverdriveModelCatalogue::readBuiltInModel (
-        juce::jlimit (0, OverdriveModelCatalogue::numBuiltInModels - 1, modelIndex));
-    if (loadNow)
-        loadModelFromJson (document);
-    else
-        swapCustomModel (document);
+    const int index = juce::jlimit (0, OverdriveModelCatalogue::numBuiltInModels - 1, modelIndex);
+    if (! loadNow)
+    {
+        requestOverdriveModel (index);
+        return;
+    }
+    if (! installModel (OverdriveModelCatalogue::builtInDocument (index)))
+        installModel (OverdriveModelCatalogue::builtInDocument (0));
+    targetModel = index;
 }
 
 void NeuralAmp::loadModelFromJson (const nlohmann::json& document)
 {
     const auto model = std::make_unique<ModelDocument> (ModelLoader::readModel (document));
-    const juce::SpinLock::ScopedLockType lock (modelLock);
     if (! installModel (*model))
         throw ModelLoader::UnsupportedModel ("model sample rate too far below the processing rate");
+    targetModel = customRequest;
 }
 
 void NeuralAmp::swapCustomModel (const nlohmann::json& document)
@@ -92,69 +89,110 @@ void NeuralAmp::swapCustomModel (const nlohmann::json& document)
     catch (const std::exception&)
     {
         // Refused here, on the selecting thread, so the audio thread never sees a bad document.
-        model = std::make_unique<ModelDocument> (*fallbackModel);
+        model = std::make_unique<ModelDocument> (OverdriveModelCatalogue::builtInDocument (0));
     }
-    queueModel (*model);
+    {
+        const juce::SpinLock::ScopedLockType lock (customLock);
+        *customModel = *model;
+    }
+    requestedModel = customRequest;
 }
 
-void NeuralAmp::queueModel (const ModelDocument& model)
+void NeuralAmp::setUserModels (const juce::StringArray& paths, const juce::StringArray& displayNames)
 {
-    const juce::SpinLock::ScopedLockType lock (modelLock);
-    *pendingModel = model;
+    userModelPaths = paths;
+    modelNames = OverdriveModelCatalogue::getDisplayNames();
+    modelNames.addArray (displayNames);
+    userModels.clear();
+    userModels.reserve ((size_t) paths.size());
+    for (const auto& path : paths)
+    {
+        try
+        {
+            juce::FileInputStream stream { juce::File (path) };
+            userModels.push_back (ModelLoader::readModel (OverdriveModelCatalogue::readJsonFile (stream)));
+        }
+        catch (const std::exception&)
+        {
+            userModels.push_back (OverdriveModelCatalogue::builtInDocument (0));
+        }
+    }
+}
+
+void NeuralAmp::requestOverdriveModel (int menuIndex, bool installAtOnce) noexcept
+{
+    const int total = OverdriveModelCatalogue::numBuiltInModels + (int) userModels.size();
+    const int index = juce::jlimit (0, total - 1, menuIndex);
+    // The same index asked for again (the restored parameter reaching the engine) keeps a
+    // restore's install-at-once.
+    if (! installAtOnce && requestedModel.load() == (index | atOnceFlag))
+        return;
+    requestedModel = index | (installAtOnce ? atOnceFlag : 0);
+}
+
+// Block start, audio thread: turns the latest request into the pending model. Nothing is
+// parsed or allocated: the weights are copied from a document checked long before.
+void NeuralAmp::takeModelRequest() noexcept
+{
+    const int request = requestedModel.exchange (noRequest);
+    if (request == noRequest)
+        return;
+
+    const int index = request & ~atOnceFlag;
+    const bool atOnce = (request & atOnceFlag) != 0;
+    if (index == targetModel && index != customRequest && ! atOnce)
+        return;
+
+    if (index == customRequest)
+    {
+        const juce::SpinLock::ScopedTryLockType lock (customLock);
+        if (! lock.isLocked())
+        {
+            // Being written: the next block tries again, unless a newer request came in.
+            int expected = noRequest;
+            requestedModel.compare_exchange_strong (expected, request);
+            return;
+        }
+        *pendingModel = *customModel;
+    }
+    else if (index < OverdriveModelCatalogue::numBuiltInModels)
+    {
+        *pendingModel = OverdriveModelCatalogue::builtInDocument (index);
+    }
+    else
+    {
+        *pendingModel = userModels[(size_t) (index - OverdriveModelCatalogue::numBuiltInModels)];
+    }
+
+    targetModel = index;
+    if (atOnce)
+    {
+        if (! installModel (*pendingModel))
+            installModel (OverdriveModelCatalogue::builtInDocument (0));
+        modelPending = false;
+        fadeState = 0;
+        fadeGain = 1.0f;
+        return;
+    }
     modelPending = true;
-}
-
-void NeuralAmp::selectOverdriveModel (int menuIndex)
-{
-    const int total = OverdriveModelCatalogue::numBuiltInModels + userModelPaths.size();
-    int index = juce::jmin (menuIndex, total - 1);
-    index = juce::jmax (0, index);
-
-    if (index < OverdriveModelCatalogue::numBuiltInModels)
-    {
-        loadModel (index, nullptr, false);
-        return;
-    }
-
-    try
-    {
-        juce::FileInputStream stream (juce::File (userModelPaths[index - OverdriveModelCatalogue::numBuiltInModels]));
-        swapCustomModel (OverdriveModelCatalogue::readJsonFile (stream));
-    }
-    catch (const std::exception&)
-    {
-        loadModel (0, nullptr, false);
-    }
-}
-
-void NeuralAmp::requestOverdriveModel (int menuIndex)
-{
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && mm->isThisTheMessageThread())
-    {
-        requestedModel = noRequest;
-        selectOverdriveModel (menuIndex);
-        return;
-    }
-    requestedModel = menuIndex == noRequest ? 0 : menuIndex;
-}
-
-void NeuralAmp::applyRequestedModel()
-{
-    const int index = requestedModel.exchange (noRequest);
-    if (index != noRequest)
-        selectOverdriveModel (index);
 }
 
 void NeuralAmp::applyDriveControl (float normalisedValue)
 {
-    const auto kind = modelKind.load();
-    if (kind != 0 && kind != 1)
-        return;
-    if (auto* param = vts.getParameter (kind == 1 ? gainTag : conditionTag))
-        param->setValue (juce::jlimit (0.0f, 1.0f, normalisedValue));
+    const auto v = juce::jlimit (0.0f, 1.0f, normalisedValue);
+    for (auto* tag : { gainTag, conditionTag })
+        if (auto* param = vts.getParameter (tag))
+            param->setValue (v);
 }
 
-// Called with modelLock held. Returns false (and changes nothing) when the model's rate is
+void NeuralAmp::resetInputGain() noexcept
+{
+    const float gainDb = gainParam->getCurrentValue() - 12.0f;
+    inputGainTarget = gainDb > -100.0f ? std::pow (10.0f, gainDb * 0.05f) : 0.0f;
+    inputGainSmoother.reset (inputGainTarget);
+}
+
+// Returns false (and changes nothing) when the model's rate is
 // so far below the processing rate that the recurrence delay would exceed the engine's lines.
 bool NeuralAmp::installModel (const ModelDocument& model) noexcept
 {
@@ -162,6 +200,8 @@ bool NeuralAmp::installModel (const ModelDocument& model) noexcept
     if (! (ratio <= (double) RnnEngine::maxDelaySamples))
         return false;
 
+    // The new model starts from rest: no filter state of the old one's output carries over.
+    dcBlocker.reset();
     correctionFilter.s1[0] = correctionFilter.s1[1] = 0.0f;
     correctionFilter.s2[0] = correctionFilter.s2[1] = 0.0f;
     designCorrectionFilter (processRate >= 1.1 * model.sampleRate ? 0.25f : 1.0f, (float) processRate);
@@ -174,6 +214,7 @@ bool NeuralAmp::installModel (const ModelDocument& model) noexcept
             m.prepare ((float) ratio);
         }
         modelKind = 1;
+        resetInputGain(); // the drive set while another model played is heard from the start
     }
     else
     {
@@ -236,22 +277,31 @@ void NeuralAmp::prepare (double sampleRate, int samplesPerBlock)
 
     inputGainSmoother.prepare (sampleRate, samplesPerBlock);
     inputGainSmoother.setRampLength (0.1);
-    inputGainSmoother.reset (inputGainTarget);
+    resetInputGain();
 
     conditionSmoother.prepare (sampleRate, samplesPerBlock);
     conditionSmoother.setRampLength (0.05);
 
+    processRate = sampleRate;
+    // A user model whose rate cannot run at the new rate gives way to built-in model 0.
+    if (! installModel (*currentModel))
+        installModel (OverdriveModelCatalogue::builtInDocument (0));
+
+    // A change asked for before now is installed at once: the first block plays it.
+    if (int request = requestedModel.load(); request != noRequest)
+        requestedModel.compare_exchange_strong (request, request | atOnceFlag);
+    if (modelPending.exchange (false))
     {
-        const juce::SpinLock::ScopedLockType lock (modelLock);
-        processRate = sampleRate;
-        // A user model whose rate cannot run at the new rate gives way to built-in model 0.
-        if (! installModel (*currentModel))
-            installModel (*fallbackModel);
+        if (! installModel (*pendingModel))
+            installModel (OverdriveModelCatalogue::builtInDocument (0));
     }
+    takeModelRequest();
+    fadeState = 0;
+    fadeGain = 1.0f;
 
     dcBlocker.prepare (sampleRate, samplesPerBlock);
 
-    // Let the model settle on silence (and carry out a change queued before now).
+    // Let the model settle on silence.
     juce::AudioBuffer<float> warmUp (2, samplesPerBlock);
     for (int done = 0; done < 5000; done += samplesPerBlock)
     {
@@ -262,9 +312,7 @@ void NeuralAmp::prepare (double sampleRate, int samplesPerBlock)
 
 void NeuralAmp::processAudio (juce::AudioBuffer<float>& buffer)
 {
-    const juce::SpinLock::ScopedTryLockType lock (modelLock);
-    if (! lock.isLocked())
-        return;
+    takeModelRequest();
 
     const int n = buffer.getNumSamples();
     const int channels = buffer.getNumChannels();
@@ -306,7 +354,7 @@ void NeuralAmp::processAudio (juce::AudioBuffer<float>& buffer)
     {
         // The silent block: the latest queued model goes in now (weights only, no parsing).
         if (! installModel (*pendingModel))
-            installModel (*fallbackModel);
+            installModel (OverdriveModelCatalogue::builtInDocument (0));
     }
 }
 

@@ -1,14 +1,17 @@
 #include "vornax/engine/OverdriveModelCatalogue.h"
 
+#include "vornax/engine/ModelLoader.h"
+
 #include <ModelResources.h>
+#include <memory>
 #include <stdexcept>
 
 const char* const OverdriveModelCatalogue::modelResourceNames[numBuiltInModels] = {
     "Ember_Drive_Knob_json",
     "Basalt_Overdrive_Gain6_json",
     "Basalt_Overdrive_Gain9_json",
-    "Cinder_Fuzz_Tone3_json",
-    "Cinder_Fuzz_Tone7_json",
+    "Cinder_Fuzz_Treble3_json",
+    "Cinder_Fuzz_Treble7_json",
     "Quartz_Clean_Boost_json",
     "Quartz_Boost_Drive_Knob_json",
     "Slate_Stack_Bass2_json",
@@ -19,9 +22,9 @@ const char* const OverdriveModelCatalogue::modelResourceNames[numBuiltInModels] 
     "Marble_Tube_Drive_Knob_json",
     "Onyx_Diode_Clipper_json",
     "Onyx_Diode_Drive_Knob_json",
-    "Flint_Rectifier_Gain5_json",
-    "Flint_Rectifier_Gain9_json",
-    "Flint_Rectifier_Drive_Knob_json",
+    "Flint_Halfwave_Gain5_json",
+    "Flint_Halfwave_Gain9_json",
+    "Flint_Halfwave_Drive_Knob_json",
     "Jade_Fold_Depth3_json",
     "Jade_Fold_Depth7_json",
     "Jade_Fold_Drive_Knob_json",
@@ -35,8 +38,8 @@ const char* const OverdriveModelCatalogue::modelResourceNames[numBuiltInModels] 
     "Granite_Bass_Amp_Drive_Knob_json",
     "Amber_Lead_Gain7_json",
     "Amber_Lead_Drive_Knob_json",
-    "Cobalt_Screamer_Tone5_json",
-    "Cobalt_Screamer_Drive_Knob_json",
+    "Cobalt_Midhump_Tone5_json",
+    "Cobalt_Midhump_Drive_Knob_json",
     "Ivory_Vintage_Gain4_json",
     "Ivory_Vintage_Gain8_json",
     "Topaz_Sat_Drive_Knob_json",
@@ -47,8 +50,8 @@ const char* const OverdriveModelCatalogue::modelDisplayNames[numBuiltInModels] =
     "Ember Drive",
     "Basalt Overdrive Gain6",
     "Basalt Overdrive Gain9",
-    "Cinder Fuzz Tone3",
-    "Cinder Fuzz Tone7",
+    "Cinder Fuzz Treble3",
+    "Cinder Fuzz Treble7",
     "Quartz Clean",
     "Quartz Boost Drive Knob",
     "Slate Stack Bass2",
@@ -59,9 +62,9 @@ const char* const OverdriveModelCatalogue::modelDisplayNames[numBuiltInModels] =
     "Marble Tube (Drive)",
     "Onyx Diode Clipper",
     "Onyx Diode Drive Knob",
-    "Flint Rectifier Gain5",
-    "Flint Rectifier Gain9",
-    "Flint Rectifier Drive Knob",
+    "Flint Halfwave Gain5",
+    "Flint Halfwave Gain9",
+    "Flint Halfwave Drive Knob",
     "Jade Folder Soft",
     "Jade Folder Hard",
     "Jade Fold Drive Knob",
@@ -75,8 +78,8 @@ const char* const OverdriveModelCatalogue::modelDisplayNames[numBuiltInModels] =
     "Granite Bass Amp (Drive)",
     "Amber Lead Gain7",
     "Amber Lead Drive Knob",
-    "Cobalt Screamer Tone5",
-    "Cobalt Screamer Drive Knob",
+    "Cobalt Midhump Tone5",
+    "Cobalt Midhump Drive Knob",
     "Ivory Vintage Gain4",
     "Ivory Vintage Cranked",
     "Topaz Sat Drive Knob",
@@ -103,4 +106,19 @@ nlohmann::json OverdriveModelCatalogue::readBuiltInModel (int index)
     const auto* data = ModelResources::getNamedResource (modelResourceNames[index], size);
     juce::MemoryInputStream stream (data, data != nullptr ? (size_t) size : 0, false);
     return readJsonFile (stream);
+}
+
+const ModelDocument& OverdriveModelCatalogue::builtInDocument (int index)
+{
+    using Table = std::array<ModelDocument, numBuiltInModels>;
+    // Built on first use, once per process (thread-safe static initialisation), and never
+    // changed afterwards, so any thread may read it.
+    static const std::unique_ptr<const Table> table = []
+    {
+        auto t = std::make_unique<Table>();
+        for (int i = 0; i < numBuiltInModels; ++i)
+            (*t)[(size_t) i] = ModelLoader::readModel (readBuiltInModel (i));
+        return std::unique_ptr<const Table> (std::move (t));
+    }();
+    return (*table)[(size_t) juce::jlimit (0, numBuiltInModels - 1, index)];
 }

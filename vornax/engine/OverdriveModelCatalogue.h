@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vornax/engine/ModelDocument.h"
+
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
 
@@ -20,4 +22,8 @@ public:
 
     // The embedded document of a built-in model; throws when the index or resource is missing.
     static nlohmann::json readBuiltInModel (int index);
+
+    // The checked weights of a built-in model (index clamped): all 37 documents are parsed on
+    // the first call, then shared read-only by every amp in the process.
+    static const ModelDocument& builtInDocument (int index);
 };

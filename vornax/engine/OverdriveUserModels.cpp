@@ -30,21 +30,23 @@ int OverdriveUserModels::scanUserModels (const juce::File& dataFolder, const juc
 {
     ensureDataFolders (dataFolder, modelFolder);
 
-    amp.modelNames = OverdriveModelCatalogue::getDisplayNames();
-    amp.userModelPaths.clear();
+    juce::StringArray paths, names;
 
     // Without a folder the menu still offers the built-ins, so the index range stays usable.
-    if (! modelFolder.isDirectory())
-        return OverdriveModelCatalogue::numBuiltInModels;
-
-    // Matched without regard to case, as the file system of the original platform does.
-    for (const auto& file : modelFolder.findChildFiles (juce::File::findFiles, true, "*"))
+    // Names are matched without regard to case, as the file system of the original platform does.
+    if (modelFolder.isDirectory())
     {
-        if (! platform::matchesWildcardIgnoringCase (file.getFileName(), "*.json"))
-            continue;
-        amp.userModelPaths.add (file.getFullPathName());
-        amp.modelNames.add (displayNameFor (file));
+        for (const auto& file : modelFolder.findChildFiles (juce::File::findFiles, true, "*"))
+        {
+            if (! platform::matchesWildcardIgnoringCase (file.getFileName(), "*.json"))
+                continue;
+            paths.add (file.getFullPathName());
+            names.add (displayNameFor (file));
+        }
     }
+
+    // Each file is read and checked here, so selecting it later is only a swap.
+    amp.setUserModels (paths, names);
     return OverdriveModelCatalogue::numBuiltInModels + amp.userModelPaths.size();
 }
 

@@ -18,7 +18,7 @@ public:
     // Creates the folders when missing and removes a stray "tmp.pdl" from each; errors are ignored.
     static void ensureDataFolders (const juce::File& dataFolder, const juce::File& modelFolder);
 
-    // Fills the amp's menu names and user paths; returns the number of models in the menu
+    // Fills the amp's menu names, user paths and checked user models; returns the number of models in the menu
     // (the built-ins plus the user files), at least the built-ins even without a folder.
     static int scanUserModels (const juce::File& dataFolder, const juce::File& modelFolder, NeuralAmp& amp);
 

@@ -207,6 +207,8 @@ void Vornax::endDroppedNotes (int lastPosition)
 void Vornax::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     voice.setSampleRate (sampleRate);
+    // Before the overdrive prepares, so that it installs the model chosen by now.
+    applyPendingEngineChanges();
 
     overdrive.prepareProcessing (sampleRate, maximumExpectedSamplesPerBlock);
     dryWetMixer.prepare ({ sampleRate, (juce::uint32) juce::jmax (1, maximumExpectedSamplesPerBlock), 2 });
@@ -229,7 +231,6 @@ void Vornax::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBloc
     wasStepRecording = false;
 
     outputMidi.ensureSize ((size_t) juce::jmax (2048, maximumExpectedSamplesPerBlock));
-    applyPendingEngineChanges();
 }
 
 void Vornax::releaseResources()
@@ -391,7 +392,7 @@ void Vornax::applyParameter (int index, float value)
         case 20: voice.lfoDestination = (int) value; break;
         case 22: overdrive.applyDriveControl (value); break;
         case 23: dryWetMixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, value)); break;
-        // Selecting may parse a user model file: never on the audio thread, so it is requested.
+        // One atomic store: the amp takes the change at the start of its next block.
         case 24: overdrive.requestOverdriveModel ((int) value); break;
         default: break; // 8 and 21 have no mapping
     }
@@ -822,6 +823,9 @@ void Vornax::setStateInformation (const void* data, int sizeInBytes)
         if (tree.getChild (i).hasType (patternTag))
             tree.removeChild (i, nullptr);
     parameters.replaceState (tree);
+
+    // The restored model plays from the next block on, without a fade from the old one.
+    overdrive.requestOverdriveModel ((int) overdriveModelIndexValue->load(), true);
 
     if (auto* p = dynamic_cast<juce::AudioParameterChoice*> (parameters.getParameter ("seqSyncMode")))
         sequencer.syncMode.store (p->getIndex());

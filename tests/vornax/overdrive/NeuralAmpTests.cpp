@@ -127,7 +127,7 @@ TEST_F (NeuralAmpTest, ChangesOnTheAudioThreadAllocateNothing)
     EXPECT_EQ (amp.getModelKind(), 1);
 }
 
-TEST_F (NeuralAmpTest, AChangeQueuedBeforePrepareIsDoneByTheWarmUp)
+TEST_F (NeuralAmpTest, AChangeAskedForBeforePrepareIsInstalledByIt)
 {
     amp.selectOverdriveModel (1);
     prepare (48000.0, 512);
@@ -153,23 +153,20 @@ TEST_F (NeuralAmpTest, GainSetsTheInputLevelOfOneInputModels)
     }
 }
 
-TEST_F (NeuralAmpTest, DriveControlWritesGainOrConditionByModelKind)
+TEST_F (NeuralAmpTest, DriveControlReachesWhicheverModelIsInstalledLater)
 {
     auto* gain = amp.vts.getParameter (NeuralAmp::gainTag);
     auto* condition = amp.vts.getParameter (NeuralAmp::conditionTag);
 
-    amp.applyDriveControl (0.8f); // model 0: two inputs
-    EXPECT_FLOAT_EQ (condition->getValue(), 0.8f);
-    EXPECT_FLOAT_EQ (gain->getValue(), 0.5f);
+    amp.applyDriveControl (0.25f); // while model 0 (two inputs) plays
+    EXPECT_FLOAT_EQ (condition->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (gain->getValue(), 0.25f);
 
+    // A one-input model installed afterwards starts at -9 dB - 12 dB, with no ramp from 0 dB.
     prepare (48000.0, 512);
     amp.swapCustomModel (overdrivetest::passThroughDocument (1));
     settleChange();
-    amp.applyDriveControl (0.25f); // -9 dB, heard by the amp although no listener was told
-    EXPECT_FLOAT_EQ (gain->getValue(), 0.25f);
-    EXPECT_FLOAT_EQ (condition->getValue(), 0.8f);
-    for (int i = 0; i < 12; ++i)
-        processSineBlock (1000.0);
+    processSineBlock (1000.0);
     const float rms = processSineBlock (1000.0);
     EXPECT_NEAR (rms / (0.5f / std::sqrt (2.0f)), std::pow (10.0f, -21.0f / 20.0f), 0.001f);
 }
@@ -289,7 +286,7 @@ TEST_F (NeuralAmpTest, OutOfTheWayBlockSizes)
         ASSERT_TRUE (std::isfinite (big.getSample (0, i)));
 }
 
-TEST_F (NeuralAmpTest, ModelRequestsFromOtherThreadsWaitForTheMessageThread)
+TEST_F (NeuralAmpTest, RequestsFromAnyThreadAreTakenAtTheNextBlock)
 {
     prepare (48000.0, 512);
     std::thread audio ([this]
@@ -300,13 +297,17 @@ TEST_F (NeuralAmpTest, ModelRequestsFromOtherThreadsWaitForTheMessageThread)
                            EXPECT_EQ (counter.allocations(), 0u);
                        });
     audio.join();
-    EXPECT_FALSE (amp.isModelChangePending());
-
-    amp.applyRequestedModel(); // what the timer does
     EXPECT_TRUE (amp.isModelChangePending());
+    EXPECT_EQ (amp.getModelKind(), 0); // nothing happens between blocks
+
+    processSineBlock (220.0);
+    EXPECT_EQ (amp.getFadeState(), 2); // the fade began with the block
     settleChange();
     EXPECT_EQ (amp.getModelKind(), 1);
 
-    amp.requestOverdriveModel (0); // on the message thread: at once
-    EXPECT_TRUE (amp.isModelChangePending());
+    amp.requestOverdriveModel (0, true); // as a state restore asks: no fade
+    processSineBlock (220.0);
+    EXPECT_EQ (amp.getModelKind(), 0);
+    EXPECT_EQ (amp.getFadeState(), 0);
+    EXPECT_FALSE (amp.isModelChangePending());
 }
