@@ -11,10 +11,11 @@
 
 namespace
 {
-// args: build (0 = 4 lanes, 1 = 8 lanes), rate multiple of the model's own rate (1 or 2)
+// args: build (0 = SSE, 1 = AVX, 2 = AVX2 with FMA, 3 = AVX-512), rate multiple of the
+// model's own rate (1 or 2)
 void OverdriveLstm40 (benchmark::State& state)
 {
-    const auto build = state.range (0) == 0 ? RnnBuild::sse4Lanes : RnnBuild::avx8Lanes;
+    const auto build = (RnnBuild) state.range (0);
     if (! RnnEngine::isBuildSupported (build))
     {
         state.SkipWithError ("build not supported here");
@@ -58,5 +59,5 @@ void OverdriveNeuralAmpBlock (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (OverdriveLstm40)->ArgNames ({ "avx", "rateX" })->Args ({ 0, 1 })->Args ({ 0, 2 })->Args ({ 1, 1 })->Args ({ 1, 2 });
+BENCHMARK (OverdriveLstm40)->ArgNames ({ "build", "rateX" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 1, 2 } });
 BENCHMARK (OverdriveNeuralAmpBlock)->ArgName ("model")->Arg (0)->Arg (1);

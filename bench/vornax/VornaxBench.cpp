@@ -14,7 +14,8 @@ void setParameter (Vornax& p, const char* id, float denormalised)
 }
 } // namespace
 
-// 60 s of the default sequencer pattern on the internal clock; args: rate, block, filter model.
+// 60 s of the default sequencer pattern on the internal clock with the overdrive on (its
+// default model, drive and mix); args: rate, block, filter model.
 static void VornaxSequencerPattern (benchmark::State& state)
 {
     const double rate = (double) state.range (0);
@@ -27,6 +28,7 @@ static void VornaxSequencerPattern (benchmark::State& state)
     setParameter (p, "switchModState", 1.0f);
     setParameter (p, "filterType", (float) model);
     setParameter (p, "seqPlayState", 1.0f);
+    setParameter (p, "switchOverdriveState", 1.0f);
     p.prepareToPlay (rate, block);
 
     juce::AudioBuffer<float> buffer (2, block);

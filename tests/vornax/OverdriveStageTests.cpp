@@ -118,8 +118,10 @@ TEST (VornaxOverdriveStage, DriveReachesWhicheverModelIsInstalled)
           [] (int model, float drive)
           {
               Vornax p;
-              set (p, "overdriveLevel", drive);
-              setOverdrive (p, model, drive);
+              set (p, "overdriveLevel", drive); // while built-in model 0 (two inputs) is installed
+              set (p, "switchOverdriveState", 1.0f);
+              set (p, "overdriveDryWet", 1.0f);
+              set (p, "overdriveModelIndex", (float) model);
               prepare (p);
               return play (p);
           } },

@@ -16,11 +16,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout createNeuralAmpLayout()
                                                            "Sample Rate Correction Filter", true));
     return layout;
 }
-
-RnnBuild preferredBuild()
-{
-    return juce::SystemStats::hasAVX() && juce::SystemStats::hasFMA3() ? RnnBuild::avx8Lanes : RnnBuild::sse4Lanes;
-}
 } // namespace
 
 NeuralAmp::NeuralAmp()
@@ -37,10 +32,10 @@ NeuralAmp::NeuralAmp()
     conditionSmoother.reset();
 
     // The build is chosen before the first load, so the models are usable straight away.
-    if (preferredBuild() == RnnBuild::avx8Lanes)
+    if (const auto best = RnnEngine::bestBuild(); best != RnnBuild::sse4Lanes)
     {
         juce::Logger::writeToLog ("Using RNN model with AVX SIMD instructions!");
-        useBuild (RnnBuild::avx8Lanes);
+        useBuild (best);
     }
 
     loadModel (0, nullptr, true);

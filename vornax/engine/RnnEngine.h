@@ -7,13 +7,15 @@
 // Which vector width the recurrent models run on.
 enum class RnnBuild
 {
-    sse4Lanes, // 128-bit vectors, every x86-64 processor
-    avx8Lanes  // 256-bit vectors, needs AVX
+    sse4Lanes,    // 128-bit vectors, every x86-64 processor
+    avx8Lanes,    // 256-bit vectors, needs AVX
+    avx8LanesFma, // 256-bit vectors with fused multiply-add, needs AVX2 and FMA
+    avx16Lanes    // the recurrent product in 512-bit vectors, needs AVX-512F
 };
 
 // One LSTM layer of 40 units with a dense output added to the input, stepped once per
-// sample. Two builds (4 and 8 lanes) implement it with the same arithmetic; each lives in a
-// source file of its own, compiled for its instruction set.
+// sample. Each build implements the same arithmetic (the fused ones round a little
+// differently) in a source file of its own, compiled for its instruction set.
 class RnnEngine
 {
 public:
@@ -37,4 +39,6 @@ public:
 
     static std::unique_ptr<RnnEngine> create (RnnBuild build, int numInputs);
     static bool isBuildSupported (RnnBuild build);
+    // The fastest build this processor runs.
+    static RnnBuild bestBuild();
 };

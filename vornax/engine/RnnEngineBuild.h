@@ -1,26 +1,33 @@
 #pragma once
 
-// The LSTM arithmetic, written once over a vector type. Included only by the two build
-// sources, each of which defines SimdOps<Lanes> for its instruction set first; nothing here
-// may be instantiated anywhere else, or code for one instruction set could leak into the other.
+// The LSTM arithmetic, written once over two sets of vector operations: ProductOps for the
+// recurrent product (as wide as the build allows) and Ops for the unit-wise part (the gates,
+// the cell and the delay lines). Included only by the build sources, each of which defines its
+// operations in an unnamed namespace first, so every instantiation is local to the file that
+// is compiled for its instruction set and none can leak into another.
 
 #include "vornax/engine/RnnEngine.h"
 
 #include <cmath>
 #include <cstring>
 
-template <int Lanes, int Inputs>
+template <class Ops, class ProductOps, int Inputs>
 class RnnEngineBuild final : public RnnEngine
 {
-    using Ops = SimdOps<Lanes>;
     using V = typename Ops::V;
+    using P = typename ProductOps::V;
 
-    static constexpr int H = ModelDocument::hiddenSize;
-    static constexpr int NV = H / Lanes;
-    static constexpr size_t vectorsPerRow = (size_t) NV, numInputs = (size_t) Inputs;
-    static_assert (H % Lanes == 0, "hidden size must fill whole vectors");
+    static constexpr int H = ModelDocument::hiddenSize, G = 4 * H;
+    static constexpr int Lanes = Ops::lanes, ProductLanes = ProductOps::lanes;
+    static constexpr int NV = H / Lanes, NP = G / ProductLanes;
+    // Vectors of gate rows accumulated per pass, two accumulators each, so that they stay in
+    // registers (16 vector registers below AVX-512, 32 with it).
+    static constexpr int maxChunk = ProductLanes >= 16 ? 10 : 5;
+    static constexpr int chunk = NP < maxChunk ? NP : maxChunk;
+    static constexpr size_t numInputs = (size_t) Inputs;
+    static_assert (H % Lanes == 0 && G % ProductLanes == 0 && NP % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
 
-    // Storage order of the gates.
+    // Storage order of the gates, each a block of H rows.
     static constexpr int forgetGate = 0, inputGate = 1, outputGate = 2, cellGate = 3, numGates = 4;
 
 public:
@@ -37,11 +44,12 @@ public:
             const int base = documentBlock[g] * H;
             for (int j = 0; j < H; ++j)
             {
+                const int row = g * H + j;
                 for (int k = 0; k < Inputs; ++k)
-                    s.kernel[g][k][j] = m.kernel[(size_t) k][(size_t) (base + j)];
+                    s.kernel[k][row] = m.kernel[(size_t) k][(size_t) (base + j)];
                 for (int k = 0; k < H; ++k)
-                    s.recurrent[g][k][j] = m.recurrent[(size_t) (base + j)][(size_t) k];
-                s.bias[g][j] = m.bias[(size_t) (base + j)];
+                    s.recurrent[k][row] = m.recurrent[(size_t) (base + j)][(size_t) k];
+                s.bias[row] = m.bias[(size_t) (base + j)];
             }
         }
         for (int j = 0; j < H; ++j)
@@ -78,34 +86,44 @@ public:
     }
 
 private:
+    // All 4H gate inputs at once: bias and inputs first, then one broadcast hidden value per
+    // row of the k-major recurrent matrix, multiplied and added into accumulators. The hidden
+    // values are taken in two halves with accumulators of their own, so each chain of dependent
+    // multiply-adds is 20 long instead of 40.
+    void gateInputs (float x, float p) noexcept
+    {
+        constexpr int half = H / 2;
+        const P u0 = ProductOps::set1 (x), u1 = ProductOps::set1 (p);
+        for (int c0 = 0; c0 < NP; c0 += chunk)
+        {
+            P first[(size_t) chunk], second[(size_t) chunk];
+            for (int b = 0; b < chunk; ++b)
+            {
+                const int o = (c0 + b) * ProductLanes;
+                first[b] = ProductOps::fma (u0, ProductOps::load (&s.kernel[0][o]), ProductOps::load (&s.bias[o]));
+                if constexpr (Inputs > 1)
+                    first[b] = ProductOps::fma (u1, ProductOps::load (&s.kernel[Inputs - 1][o]), first[b]);
+                second[b] = ProductOps::zero();
+            }
+            for (int k = 0; k < half; ++k)
+            {
+                const P h0 = ProductOps::set1 (s.h[k]), h1 = ProductOps::set1 (s.h[k + half]);
+                for (int b = 0; b < chunk; ++b)
+                {
+                    const int o = (c0 + b) * ProductLanes;
+                    first[b] = ProductOps::fma (h0, ProductOps::load (&s.recurrent[k][o]), first[b]);
+                    second[b] = ProductOps::fma (h1, ProductOps::load (&s.recurrent[k + half][o]), second[b]);
+                }
+            }
+            for (int b = 0; b < chunk; ++b)
+                ProductOps::store (&s.z[(c0 + b) * ProductLanes], ProductOps::add (first[b], second[b]));
+        }
+    }
+
     float step (float x, float p) noexcept
     {
-        V acc[numGates][vectorsPerRow];
+        gateInputs (x, p);
 
-        // Recurrent product: broadcast each hidden value over its row of weights. Run in
-        // chunks of 5 vectors per gate so the accumulators stay in registers.
-        constexpr int chunk = NV < 5 ? NV : 5;
-        static_assert (NV % chunk == 0, "vectors must split into whole chunks");
-        for (int g = 0; g < numGates; ++g)
-        {
-            for (int v0 = 0; v0 < NV; v0 += chunk)
-            {
-                V part[(size_t) chunk];
-                for (int b = 0; b < chunk; ++b)
-                    part[b] = Ops::zero();
-                for (int k = 0; k < H; ++k)
-                {
-                    const V hk = Ops::set1 (s.h[k]);
-                    for (int b = 0; b < chunk; ++b)
-                        part[b] = Ops::add (part[b], Ops::mul (hk, Ops::load (&s.recurrent[g][k][(v0 + b) * Lanes])));
-                }
-                for (int b = 0; b < chunk; ++b)
-                    acc[g][v0 + b] = part[b];
-            }
-        }
-
-        const V u0 = Ops::set1 (x);
-        const V u1 = Ops::set1 (p);
         const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
         const int D = s.delay;
 
@@ -113,30 +131,22 @@ private:
         for (int v = 0; v < NV; ++v)
         {
             const int o = v * Lanes;
-            V z[numGates];
-            for (int g = 0; g < numGates; ++g)
-            {
-                z[g] = Ops::add (acc[g][v], Ops::load (&s.bias[g][o]));
-                z[g] = Ops::add (z[g], Ops::mul (u0, Ops::load (&s.kernel[g][0][o])));
-                if (Inputs > 1)
-                    z[g] = Ops::add (z[g], Ops::mul (u1, Ops::load (&s.kernel[g][Inputs > 1 ? 1 : 0][o])));
-            }
-            const V f = Ops::fastSigmoid (z[forgetGate]);
-            const V i = Ops::fastSigmoid (z[inputGate]);
-            const V out = Ops::fastSigmoid (z[outputGate]);
-            const V cand = Ops::fastTanh (z[cellGate]);
+            const V f = Ops::fastSigmoid (Ops::load (&s.z[forgetGate * H + o]));
+            const V i = Ops::fastSigmoid (Ops::load (&s.z[inputGate * H + o]));
+            const V out = Ops::fastSigmoid (Ops::load (&s.z[outputGate * H + o]));
+            const V cand = Ops::fastTanh (Ops::load (&s.z[cellGate * H + o]));
 
-            const V cNew = Ops::add (Ops::mul (f, Ops::load (&s.c[o])), Ops::mul (i, cand));
+            const V cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
             const V hNew = Ops::mul (out, Ops::fastTanh (cNew));
             Ops::store (&s.cellDelay[D][o], cNew);
             Ops::store (&s.hiddenDelay[D][o], hNew);
 
             // The state the next step sees blends those computed D and D + 1 samples ago.
-            const V cVisible = Ops::add (Ops::mul (delayed, Ops::load (&s.cellDelay[1][o])), Ops::mul (recent, Ops::load (&s.cellDelay[0][o])));
-            const V hVisible = Ops::add (Ops::mul (delayed, Ops::load (&s.hiddenDelay[1][o])), Ops::mul (recent, Ops::load (&s.hiddenDelay[0][o])));
+            const V cVisible = Ops::fma (delayed, Ops::load (&s.cellDelay[1][o]), Ops::mul (recent, Ops::load (&s.cellDelay[0][o])));
+            const V hVisible = Ops::fma (delayed, Ops::load (&s.hiddenDelay[1][o]), Ops::mul (recent, Ops::load (&s.hiddenDelay[0][o])));
             Ops::store (&s.c[o], cVisible);
-            Ops::store (&s.nextH[o], hVisible);
-            yAcc = Ops::add (yAcc, Ops::mul (hVisible, Ops::load (&s.dense[o])));
+            Ops::store (&s.h[o], hVisible); // the product above has read every h already
+            yAcc = Ops::fma (hVisible, Ops::load (&s.dense[o]), yAcc);
 
             for (int slot = 0; slot < D; ++slot)
             {
@@ -144,22 +154,20 @@ private:
                 Ops::store (&s.hiddenDelay[slot][o], Ops::load (&s.hiddenDelay[slot + 1][o]));
             }
         }
-        // h is read by the recurrent product above, so it is replaced only once all vectors are done.
-        std::memcpy (s.h, s.nextH, sizeof (s.h));
         return Ops::sum (yAcc) + s.denseBias;
     }
 
-    struct alignas (32) State
+    struct alignas (64) State
     {
-        alignas (32) float h[H];
-        alignas (32) float nextH[H];
-        alignas (32) float c[H];
-        alignas (32) float kernel[numGates][numInputs][H];
-        alignas (32) float recurrent[numGates][H][H];
-        alignas (32) float bias[numGates][H];
-        alignas (32) float dense[H];
-        alignas (32) float cellDelay[maxDelaySamples + 1][H];
-        alignas (32) float hiddenDelay[maxDelaySamples + 1][H];
+        alignas (64) float h[H];
+        alignas (64) float c[H];
+        alignas (64) float z[G];
+        alignas (64) float kernel[numInputs][G];
+        alignas (64) float bias[G];
+        alignas (64) float recurrent[H][G]; // [hidden value][gate row]
+        alignas (64) float dense[H];
+        alignas (64) float cellDelay[maxDelaySamples + 1][H];
+        alignas (64) float hiddenDelay[maxDelaySamples + 1][H];
         float denseBias;
         float a;
         float oneMinusA;

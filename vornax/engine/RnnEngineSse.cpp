@@ -2,13 +2,12 @@
 
 #include <immintrin.h>
 
-template <int Lanes>
-struct SimdOps;
-
-template <>
-struct SimdOps<4>
+namespace
+{
+struct Ops4
 {
     using V = __m128;
+    static constexpr int lanes = 4;
 
     static V zero() noexcept { return _mm_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm_set1_ps (x); }
@@ -16,6 +15,7 @@ struct SimdOps<4>
     static void store (float* p, V x) noexcept { _mm_store_ps (p, x); }
     static V add (V a, V b) noexcept { return _mm_add_ps (a, b); }
     static V mul (V a, V b) noexcept { return _mm_mul_ps (a, b); }
+    static V fma (V a, V b, V c) noexcept { return _mm_add_ps (_mm_mul_ps (a, b), c); }
 
     static float sum (V x) noexcept
     {
@@ -55,6 +55,7 @@ struct SimdOps<4>
         return _mm_mul_ps (sh, r);
     }
 };
+} // namespace
 
 #include "vornax/engine/RnnEngineBuild.h"
 
@@ -62,6 +63,6 @@ std::unique_ptr<RnnEngine> makeRnnEngineSse (int numInputs);
 std::unique_ptr<RnnEngine> makeRnnEngineSse (int numInputs)
 {
     if (numInputs == 2)
-        return std::make_unique<RnnEngineBuild<4, 2>>();
-    return std::make_unique<RnnEngineBuild<4, 1>>();
+        return std::make_unique<RnnEngineBuild<Ops4, Ops4, 2>>();
+    return std::make_unique<RnnEngineBuild<Ops4, Ops4, 1>>();
 }

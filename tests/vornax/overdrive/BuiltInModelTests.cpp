@@ -27,7 +27,7 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
             x[n] = 0.6f * (float) std::sin (2.0 * M_PI * 55.0 * (double) n / 48000.0);
         const auto dry = x;
 
-        for (auto build : { RnnBuild::sse4Lanes, RnnBuild::avx8Lanes })
+        for (auto build : { RnnBuild::sse4Lanes, RnnBuild::avx8Lanes, RnnBuild::avx8LanesFma, RnnBuild::avx16Lanes })
         {
             auto y = dry;
             if (model.inputSize == 1)

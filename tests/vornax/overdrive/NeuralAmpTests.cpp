@@ -80,8 +80,8 @@ TEST_F (NeuralAmpTest, StartsOnBuiltInModelZeroWithItsDefaults)
     EXPECT_FLOAT_EQ (amp.vts.getRawParameterValue (NeuralAmp::gainTag)->load(), 0.0f);
     EXPECT_FLOAT_EQ (amp.vts.getRawParameterValue (NeuralAmp::conditionTag)->load(), 0.5f);
     EXPECT_FLOAT_EQ (amp.vts.getRawParameterValue (NeuralAmp::corrFilterTag)->load(), 1.0f);
-    const bool avx = juce::SystemStats::hasAVX() && juce::SystemStats::hasFMA3();
-    EXPECT_EQ (amp.getBuild(), avx ? RnnBuild::avx8Lanes : RnnBuild::sse4Lanes);
+    EXPECT_EQ (amp.getBuild(), RnnEngine::bestBuild());
+    EXPECT_EQ (RnnEngine::bestBuild() == RnnBuild::avx16Lanes, juce::SystemStats::hasAVX512F());
 }
 
 TEST_F (NeuralAmpTest, ModelChangeFadesOutGoesSilentForABlockAndFadesIn)

@@ -82,13 +82,24 @@ struct EngineCase
 class RnnEngineAgainstReference : public ::testing::TestWithParam<EngineCase>
 {
 };
+const char* buildName (RnnBuild b)
+{
+    switch (b)
+    {
+        case RnnBuild::avx8Lanes: return "Avx";
+        case RnnBuild::avx8LanesFma: return "AvxFma";
+        case RnnBuild::avx16Lanes: return "Avx512";
+        case RnnBuild::sse4Lanes: break;
+    }
+    return "Sse";
+}
 } // namespace
 
 TEST_P (RnnEngineAgainstReference, MatchesAPlainLstmWithinTheApproximations)
 {
     const auto tc = GetParam();
     if (! RnnEngine::isBuildSupported (tc.build))
-        GTEST_SKIP() << "processor lacks AVX";
+        GTEST_SKIP() << "processor lacks the instructions";
 
     const auto doc = overdrivetest::modelDocument (tc.inputs, 7u + (unsigned) tc.inputs);
     const double delay = std::max (tc.rate / 44100.0, 1.0);
@@ -140,33 +151,44 @@ INSTANTIATE_TEST_SUITE_P (BuildsInputsAndRates, RnnEngineAgainstReference,
                                              EngineCase { RnnBuild::avx8Lanes, 1, 96000.0 },
                                              EngineCase { RnnBuild::avx8Lanes, 2, 44100.0 },
                                              EngineCase { RnnBuild::avx8Lanes, 2, 96000.0 },
-                                             EngineCase { RnnBuild::avx8Lanes, 2, 88200.0 }),
+                                             EngineCase { RnnBuild::avx8Lanes, 2, 88200.0 },
+                                             EngineCase { RnnBuild::avx8LanesFma, 1, 44100.0 },
+                                             EngineCase { RnnBuild::avx8LanesFma, 2, 96000.0 },
+                                             EngineCase { RnnBuild::avx16Lanes, 1, 44100.0 },
+                                             EngineCase { RnnBuild::avx16Lanes, 1, 96000.0 },
+                                             EngineCase { RnnBuild::avx16Lanes, 2, 44100.0 },
+                                             EngineCase { RnnBuild::avx16Lanes, 2, 88200.0 }),
                           [] (const ::testing::TestParamInfo<EngineCase>& testInfo)
                           {
                               const auto& c = testInfo.param;
-                              return std::string (c.build == RnnBuild::avx8Lanes ? "Avx" : "Sse") + "_"
+                              return std::string (buildName (c.build)) + "_"
                                      + std::to_string (c.inputs) + "in_" + std::to_string ((int) c.rate) + "Hz";
                           });
 
-TEST (RnnEngine, BothBuildsAgree)
+TEST (RnnEngine, EveryBuildAgreesWithTheBaseline)
 {
-    if (! RnnEngine::isBuildSupported (RnnBuild::avx8Lanes))
-        GTEST_SKIP() << "processor lacks AVX";
-
     const auto doc = overdrivetest::modelDocument (2, 99);
-    auto a = testSignal (3000, 48000.0);
-    auto b = a;
-    std::vector<float> cond (a.size(), 0.3f);
-    RnnModel2 sse (RnnBuild::sse4Lanes), avx (RnnBuild::avx8Lanes);
-    for (auto* m : { &sse, &avx })
-    {
-        m->loadModelStateDict (doc);
-        m->prepare (48000.0f / 44100.0f);
-    }
+    const auto input = testSignal (3000, 48000.0);
+    std::vector<float> cond (input.size(), 0.3f);
+    RnnModel2 sse (RnnBuild::sse4Lanes);
+    sse.loadModelStateDict (doc);
+    sse.prepare (48000.0f / 44100.0f);
+    auto a = input;
     sse.process (a.data(), cond.data(), (int) a.size());
-    avx.process (b.data(), cond.data(), (int) b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        ASSERT_NEAR (a[i], b[i], 1e-4) << "sample " << i;
+
+    for (auto build : { RnnBuild::avx8Lanes, RnnBuild::avx8LanesFma, RnnBuild::avx16Lanes })
+    {
+        if (! RnnEngine::isBuildSupported (build))
+            continue;
+        RnnModel2 other (build);
+        ASSERT_EQ (other.getBuild(), build);
+        other.loadModelStateDict (doc);
+        other.prepare (48000.0f / 44100.0f);
+        auto b = input;
+        other.process (b.data(), cond.data(), (int) b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_NEAR (a[i], b[i], 1e-4) << "build " << (int) build << ", sample " << i;
+    }
 }
 
 TEST (RnnEngine, SilenceRightAfterPrepareGivesTheDenseBiasWhileTheDelayedStateIsEmpty)

@@ -1,0 +1,31 @@
+// The 8-lane build of the recurrent models for AVX2 with fused multiply-add. Only the code
+// between the target pragmas is compiled for these instructions, and it runs only after the
+// processor has been asked whether it has them. The headers are included before them, so inline
+// library code shared with other files keeps the baseline instruction set.
+
+#include "vornax/engine/RnnEngine.h"
+
+#include <cmath>
+#include <cstring>
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+namespace
+{
+#include "vornax/engine/RnnEngineOps8.h"
+using Ops = Ops8<true>;
+} // namespace
+
+#include "vornax/engine/RnnEngineBuild.h"
+
+std::unique_ptr<RnnEngine> makeRnnEngineAvxFma (int numInputs);
+std::unique_ptr<RnnEngine> makeRnnEngineAvxFma (int numInputs)
+{
+    if (numInputs == 2)
+        return std::make_unique<RnnEngineBuild<Ops, Ops, 2>>();
+    return std::make_unique<RnnEngineBuild<Ops, Ops, 1>>();
+}
+
+#pragma GCC pop_options
