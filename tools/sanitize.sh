@@ -23,7 +23,8 @@ jobs="${ZIRK_JOBS:-4}"
 # (Set before building: the build lists each test program's tests by running it.)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:detect_stack_use_after_return=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+# Races inside JUCE's own VST3 wrapper are listed in tools/tsan.supp; ours are reported.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}"
 
 launcher=()
 if command -v ccache >/dev/null; then

@@ -13,6 +13,10 @@
 #include <pthread.h>
 #include <semaphore.h>
 
+// The allocator replacements run before a sanitizer's runtime is ready (the dynamic loader
+// allocates through them while it starts it): they and their helpers are not instrumented.
+#define ZIRK_UNINSTRUMENTED __attribute__ ((no_sanitize_thread, no_sanitize_address, no_sanitize_undefined))
+
 extern "C" __attribute__ ((noinline)) void zirk_counter_event()
 {
     asm volatile ("");
@@ -46,7 +50,7 @@ constexpr size_t maxContended = 256;
 testsupport::CountedEvent contendedEvents[maxContended];
 std::atomic<size_t> contendedCount { 0 };
 
-void captureContended() noexcept
+ZIRK_UNINSTRUMENTED void captureContended() noexcept
 {
     const auto slot = contendedCount.fetch_add (1);
     if (slot >= maxContended)
@@ -58,7 +62,7 @@ void captureContended() noexcept
     inside = false;
 }
 
-void capture (testsupport::CountedEvent::Kind kind) noexcept
+ZIRK_UNINSTRUMENTED void capture (testsupport::CountedEvent::Kind kind) noexcept
 {
     if (trapOnEvent && kind != testsupport::CountedEvent::lock)
         zirk_counter_event();
@@ -110,7 +114,7 @@ struct SiteSlot
 };
 SiteSlot sites[maxSites];
 
-void recordSite (testsupport::CountedEvent::Kind kind) noexcept
+ZIRK_UNINSTRUMENTED void recordSite (testsupport::CountedEvent::Kind kind) noexcept
 {
     if (! watching.load (std::memory_order_relaxed) || currentSite == 0)
         return;
@@ -128,7 +132,7 @@ void recordSite (testsupport::CountedEvent::Kind kind) noexcept
     }
 }
 
-bool causedByWatchedModule (void* caller) noexcept
+ZIRK_UNINSTRUMENTED bool causedByWatchedModule (void* caller) noexcept
 {
     currentSite = 0;
     if (! watching.load (std::memory_order_acquire))
@@ -156,11 +160,11 @@ bool causedByWatchedModule (void* caller) noexcept
     return true;
 }
 
-inline bool active (void* caller) noexcept { return counting && ! inside && causedByWatchedModule (caller); }
+ZIRK_UNINSTRUMENTED inline bool active (void* caller) noexcept { return counting && ! inside && causedByWatchedModule (caller); }
 
 #define CALLER __builtin_return_address (0)
 
-void countAllocation (void* caller) noexcept
+ZIRK_UNINSTRUMENTED void countAllocation (void* caller) noexcept
 {
     if (active (caller))
     {
@@ -170,7 +174,7 @@ void countAllocation (void* caller) noexcept
     }
 }
 
-void countFree (void* p, void* caller) noexcept
+ZIRK_UNINSTRUMENTED void countFree (void* p, void* caller) noexcept
 {
     if (p != nullptr && active (caller))
     {
@@ -251,37 +255,37 @@ void* ZIRK_REAL_ALLOC (memalign) (std::size_t, std::size_t);
 void ZIRK_REAL_ALLOC (free) (void*);
 
 // The C allocator too: JUCE's containers (MidiBuffer, HeapBlock) allocate with malloc.
-void* malloc (std::size_t size)
+ZIRK_UNINSTRUMENTED void* malloc (std::size_t size)
 {
     countAllocation (CALLER);
     return ZIRK_REAL_ALLOC (malloc) (size);
 }
 
-void* calloc (std::size_t n, std::size_t size)
+ZIRK_UNINSTRUMENTED void* calloc (std::size_t n, std::size_t size)
 {
     countAllocation (CALLER);
     return ZIRK_REAL_ALLOC (calloc) (n, size);
 }
 
-void* realloc (void* p, std::size_t size)
+ZIRK_UNINSTRUMENTED void* realloc (void* p, std::size_t size)
 {
     countAllocation (CALLER);
     return ZIRK_REAL_ALLOC (realloc) (p, size);
 }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
+ZIRK_UNINSTRUMENTED void* aligned_alloc (std::size_t alignment, std::size_t size)
 {
     countAllocation (CALLER);
     return ZIRK_REAL_ALLOC (memalign) (alignment, size);
 }
 
-void* memalign (std::size_t alignment, std::size_t size)
+ZIRK_UNINSTRUMENTED void* memalign (std::size_t alignment, std::size_t size)
 {
     countAllocation (CALLER);
     return ZIRK_REAL_ALLOC (memalign) (alignment, size);
 }
 
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+ZIRK_UNINSTRUMENTED int posix_memalign (void** out, std::size_t alignment, std::size_t size)
 {
     if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
         return EINVAL;
@@ -293,7 +297,7 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size)
     return 0;
 }
 
-void free (void* p)
+ZIRK_UNINSTRUMENTED void free (void* p)
 {
     countFree (p, CALLER);
     ZIRK_REAL_ALLOC (free) (p);

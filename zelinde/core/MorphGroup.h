@@ -1,8 +1,11 @@
 #pragma once
 
+#include "zelinde/core/Parameter.h"
 #include "zelinde/core/ParameterListener.h"
 
 #include <juce_events/juce_events.h>
+
+#include <atomic>
 
 class Parameter;
 
@@ -33,9 +36,11 @@ public:
     MorphGroup* left_source = nullptr;
     MorphGroup* right_source = nullptr;
     juce::Array<Parameter*> float_parameters;
-    float factor = 0.0f;
+    // Written by whichever thread moves the morph (host automation, the program reader), read
+    // by the others.
+    SharedFloat factor { 0.0f };
     juce::Array<Parameter*> bool_parameters;
-    bool switch_state = false;
+    std::atomic<bool> switch_state { false };
     juce::Array<Parameter*> int_parameters;
     juce::Array<float> value_steps;
     juce::Array<float> modulation_steps;

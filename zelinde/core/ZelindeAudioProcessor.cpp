@@ -145,7 +145,7 @@ void ZelindeAudioProcessor::build_host_parameters()
     // after the entries, where they collide with the ids it hashes from the entries' indexes.
     for (int i = 0; i < host_parameters.size(); ++i)
         addParameter (new HostEntryParameter (*this, i));
-    host_pending = std::make_unique<std::atomic<bool>[]> ((size_t) host_parameters.size());
+    host_pending = std::make_unique<std::atomic<bool>[]> ((size_t) juce::jmax (1, host_parameters.size()));
 }
 
 float ZelindeAudioProcessor::held_value (const Parameter& p, float normalised) noexcept

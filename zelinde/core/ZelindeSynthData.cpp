@@ -522,9 +522,9 @@ void ZelindeSynthData::set_morph_source_to_user (int section, bool right_side, b
         }
     }
     for (int i = 0; i < from.bool_parameters.size(); ++i)
-        to.bool_parameters[i]->set_value_notify_slot2 (from.bool_parameters[i]->value);
+        to.bool_parameters[i]->set_value_notify_slot2 (from.bool_parameters.getUnchecked (i)->value);
     for (int i = 0; i < from.int_parameters.size(); ++i)
-        to.int_parameters[i]->set_value_notify_slot2 (from.int_parameters[i]->value);
+        to.int_parameters[i]->set_value_notify_slot2 (from.int_parameters.getUnchecked (i)->value);
 
     if (refresh)
         refresh_morph_groups();
