@@ -293,10 +293,9 @@ TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
 
 INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
                           ::testing::Values (Session { "Zelinde", ZELINDE_BUNDLE, {}, {} },
-                                             Session { "Vornax", VORNAX_BUNDLE, { "Overdrive Model Index" }, {} },
-                                             Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" },
-                                                       "a new overdrive model is requested under a lock the "
-                                                       "message thread also takes" },
+                                             Session { "Vornax", VORNAX_BUNDLE, {}, {} },
+                                             // The overdrive model alone: each change swaps a model in at a block start.
+                                             Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" } },
                                              Session { "Nebulor", NEBULOR_BUNDLE, {}, {},
                                                        "Nebulor's wavetables still store bands and their effect "
                                                        "cache on the audio thread, and replaced tables are released there" }),
