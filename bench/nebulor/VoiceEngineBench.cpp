@@ -113,7 +113,7 @@ void heldChord (benchmark::State& state, VoicePatch patch, double rate, int bloc
 // The cases: 4 banks with 4 or 24 unison voices, LFOs on position and effect amount.
 static void VoicePoly32Banks4Unison4 (benchmark::State& s) { heldChord (s, { 4, 4, 0, false, true }, 48000.0, (int) s.range (0)); }
 static void VoicePoly32Banks4Unison24 (benchmark::State& s) { heldChord (s, { 4, 24, 0, false, true }, 48000.0, (int) s.range (0)); }
-BENCHMARK (VoicePoly32Banks4Unison4)->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (VoicePoly32Banks4Unison4)->Arg (32)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (VoicePoly32Banks4Unison24)->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 // Targets: one bank of one voice without filters >= 10x; four banks of four with three filters >= 3x.
