@@ -49,7 +49,14 @@ void applyPatch (ZIRKAudioProcessor& p, const VoicePatch& patch)
         setRaw (p, "m_bOnOff_Filter" + k, f <= patch.filters ? 1.0f : 0.0f);
         if (patch.oversampledFilters)
             setRaw (p, "m_uFilterType_Filter" + k, (float) firstOversampledFilterType());
+        // In series: Filter1 into Filter2 into Filter3 (routing values 2 and 3), the last into FX bus 1.
+        if (f < patch.filters)
+            setRaw (p, "m_uFilterRouting_Filter" + k, (float) (f + 1));
     }
+    // The banks feed the first filter, so every filter has input.
+    if (patch.filters > 0)
+        for (int b = 0; b < 4; ++b)
+            setRaw (p, "m_uOscRouting1_Osc" + juce::String (banks[b]), 1.0f);
     if (patch.modulated)
     {
         int slot = 1;
@@ -116,7 +123,7 @@ static void VoicePoly32Banks4Unison24 (benchmark::State& s) { heldChord (s, { 4,
 BENCHMARK (VoicePoly32Banks4Unison4)->Arg (32)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (VoicePoly32Banks4Unison24)->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-// Targets: one bank of one voice without filters >= 10x; four banks of four with three filters >= 3x.
+// Targets: one bank of one voice without filters >= 20x; four banks of four through three filters >= 6x.
 static void VoicePoly32OneBankNoFilter (benchmark::State& s) { heldChord (s, { 1, 1, 0, false, false }, 48000.0, 512); }
 static void VoicePoly32Banks4Unison4Filters3 (benchmark::State& s) { heldChord (s, { 4, 4, 3, false, false }, 48000.0, 512); }
 BENCHMARK (VoicePoly32OneBankNoFilter)->Unit (benchmark::kMillisecond)->MinTime (2.0);

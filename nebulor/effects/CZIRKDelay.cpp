@@ -24,6 +24,15 @@ void CZIRKDelay::resizeBuffer (int numSamples)
     writeIndex = 0;
 }
 
+void CZIRKDelay::useMemory (float* data, int numSamples) noexcept
+{
+    float* channels[1] = { data };
+    buffer.setDataToReferTo (channels, 1, numSamples);
+    buffer.clear();
+    readIndex = 0;
+    writeIndex = 0;
+}
+
 void CZIRKDelay::placeReadIndex() noexcept
 {
     const int length = buffer.getNumSamples();

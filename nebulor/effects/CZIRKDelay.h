@@ -14,6 +14,8 @@ public:
     int getSampleRate() const noexcept { return sampleRate; }
 
     void resizeBuffer (int numSamples);        // 1 channel x numSamples, cleared
+    // Runs on memory the caller owns (numSamples floats), cleared; allocates nothing.
+    void useMemory (float* data, int numSamples) noexcept;
     void requestReset() { resetPending = true; }   // the next read or write resets first
     void reset();
 

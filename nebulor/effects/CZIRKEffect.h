@@ -34,6 +34,8 @@ public:
     virtual void initCompatibilityParameters5() = 0;
     virtual void prepareToPlay (double sampleRate, int samplesPerBlock) = 0;
     virtual void updateTiming() = 0;
+    // Off the audio thread: memory the effect's present settings need and do not have yet.
+    virtual void prepareSelectionMemory() {}
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
 
     void setOversampling (int hostSampleRate, bool oversample);

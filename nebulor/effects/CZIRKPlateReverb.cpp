@@ -23,7 +23,8 @@ constexpr TankShape tankShapes[8] = {
 
 void CZIRKPlateReverb::Line::clear()
 {
-    std::fill (data, data + lineCapacity, 0.0f);
+    if (data != nullptr)
+        std::fill (data, data + lineCapacity, 0.0f);
     position = 0;
 }
 
@@ -55,15 +56,22 @@ float CZIRKPlateReverb::Line::delay (float x)
     return oldest;
 }
 
-CZIRKPlateReverb::CZIRKPlateReverb()
-    : memory ((size_t) lineCapacity * 13, 0.0f)
+void CZIRKPlateReverb::prepareMemory()
 {
+    if (hasMemory())
+        return;
+    memory.assign ((size_t) lineCapacity * 13, 0.0f);
     float* next = memory.data();
     auto bind = [&next] (Line& line) { line.data = next; next += lineCapacity; };
     for (auto& l : diffuser) bind (l);
     for (auto& l : tankAllPass) bind (l);
     bind (preDelay);
     for (auto& l : tankDelay) bind (l);
+    memoryReady.store (true, std::memory_order_release);
+}
+
+CZIRKPlateReverb::CZIRKPlateReverb()
+{
 
     for (auto* filter : { &inputFilterL, &inputFilterR, &dampingFilterL, &dampingFilterR })
     {
@@ -89,13 +97,16 @@ void CZIRKPlateReverb::reset()
         filter->clearState();
     }
 
-    preDelay.clear();
+    // Without memory only the positions restart: the lines' data belongs to prepareMemory.
+    const bool lines = hasMemory();
+    auto clear = [lines] (Line& line) { if (lines) line.clear(); else line.position = 0; };
+    clear (preDelay);
 
     const double diffuserLengths[4] = { 0.0048, 0.0036, 0.0127, 0.0093 };
     const float diffuserCoefficients[4] = { 0.75f, 0.75f, 0.625f, 0.625f };
     for (int i = 0; i < 4; ++i)
     {
-        diffuser[i].clear();
+        clear (diffuser[i]);
         diffuser[i].length = clampLength (r * diffuserLengths[i]);
         diffuser[i].coefficient = diffuserCoefficients[i];
     }
@@ -120,7 +131,10 @@ void CZIRKPlateReverb::resetTank()
     for (int i = 0; i < 8; ++i)
     {
         Line& line = *lines[i];
-        line.clear();
+        if (hasMemory())
+            line.clear();
+        else
+            line.position = 0;
         line.length = clampLength (scale * tankShapes[i].length);
         for (int t = 0; t < 3; ++t)
             line.taps[t] = t < tankShapes[i].numTaps ? (int) (scale * tankShapes[i].taps[t]) : 0;
@@ -129,6 +143,11 @@ void CZIRKPlateReverb::resetTank()
 
 void CZIRKPlateReverb::processSample (const float* in, float* out)
 {
+    if (! hasMemory())
+    {
+        out[0] = out[1] = 0.0f;
+        return;
+    }
     const float a = in[0];
     const float b = in[1];
 

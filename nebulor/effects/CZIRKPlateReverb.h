@@ -1,17 +1,23 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "nebulor/effects/CZIRKPlateFilter.h"
 
 // Stereo plate reverberator: input filters, pre-delay, four diffusers and a two-half tank whose
-// output is gathered from taps over both halves. All delay memory is reserved at construction.
+// output is gathered from taps over both halves. Its delay memory (5 MB) is made by
+// prepareMemory, off the audio thread, once a plate is wanted; until then it puts out silence.
 class CZIRKPlateReverb
 {
 public:
     static constexpr int lineCapacity = 96000;
 
     CZIRKPlateReverb();
+
+    // Off the audio thread; once made, the memory stays.
+    void prepareMemory();
+    bool hasMemory() const noexcept { return memoryReady.load (std::memory_order_acquire); }
 
     void reset();
     void setParameter (int index, float value);
@@ -53,6 +59,7 @@ private:
     static int clampLength (double samples);
 
     std::vector<float> memory;
+    std::atomic<bool> memoryReady { false };
     Line diffuser[4];
     Line tankAllPass[4]; // left stage 1, left stage 2, right stage 1, right stage 2
     CZIRKPlateFilter inputFilterL, inputFilterR, dampingFilterL, dampingFilterR;

@@ -39,6 +39,15 @@ void CZIRKReverb::handleParameterChange (const juce::String& parameterID, float 
     {
         m_networkUpdateRequested = true;
     }
+    // On the audio thread the processor's timer prepares it instead.
+    if (! ZIRKAudioProcessor::isAudioThread())
+        prepareSelectionMemory();
+}
+
+void CZIRKReverb::prepareSelectionMemory()
+{
+    if (m_pOnOff != nullptr && m_pMode != nullptr && m_pOnOff->load() > 0.5f && m_pMode->load() != 0.0f)
+        m_plate.prepareMemory();
 }
 
 bool CZIRKReverb::init()
@@ -177,6 +186,9 @@ void CZIRKReverb::prepareToPlay (double, int blockSize)
     }
 
     prepareNetworkBuffers();
+    // A host may deliver the reverb's switch on the audio thread, where nothing is allocated, and
+    // play on before the timer could prepare the plate: it is made here, where a host prepares.
+    m_plate.prepareMemory();
     m_resetRequested = false;
     reset();
 

@@ -18,6 +18,8 @@ public:
     CZIRKReverb (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
+    // The plate's memory, once the reverb is on in plate mode.
+    void prepareSelectionMemory() override;
     bool init() override;
     void initCompatibilityParameters() override;
     void initCompatibilityParameters5() override {}

@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
  #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+ #include <immintrin.h>
+ #define ZIRK_BEND_AVX 1
+#endif
 
 #include <algorithm>
 #include <cfloat>
@@ -33,6 +37,36 @@ double biasCurveWithOffset (double x, double bias, double offset) noexcept
         x = 2.0 * x * (1.0 - x) * bias + x * x;
     return x;
 }
+
+#if ZIRK_BEND_AVX
+// Four bend read positions at a time where the processor has AVX (no fused multiply-add, so the
+// same operations in the same order as the two-at-a-time form). Returns how many it wrote.
+__attribute__ ((target ("avx"))) int curvedPositionsAvx (double* positions, int first, int count, double step,
+                                                           double bias, int n, int start) noexcept
+{
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd (1.0), two = _mm256_set1_pd (2.0);
+    const __m256d b2 = _mm256_set1_pd (bias), stepV = _mm256_set1_pd (step);
+    const __m256d nV = _mm256_set1_pd ((double) n), startV = _mm256_set1_pd ((double) start);
+    int k = 0;
+    for (; k + 3 < count; k += 4)
+    {
+        const __m256d d = _mm256_set_pd ((double) (first + k + 3), (double) (first + k + 2), (double) (first + k + 1),
+                                         (double) (first + k));
+        __m256d x = _mm256_min_pd (_mm256_max_pd (_mm256_mul_pd (d, stepV), zero), one);
+        for (int r = 0; r < 5; ++r)
+            x = _mm256_add_pd (_mm256_mul_pd (_mm256_mul_pd (_mm256_mul_pd (two, x), _mm256_sub_pd (one, x)), b2),
+                               _mm256_mul_pd (x, x));
+        _mm256_storeu_pd (positions + k, _mm256_add_pd (_mm256_mul_pd (x, nV), startV));
+    }
+    return k;
+}
+
+bool hasAvx() noexcept
+{
+    static const bool avx = __builtin_cpu_supports ("avx");
+    return avx;
+}
+#endif
 } // namespace
 
 bool CZIRKCycleTransforms::isZeroAmount (float amount) noexcept
@@ -157,6 +191,10 @@ void CZIRKCycleTransforms::bendCycle (const float* in, float* out, int start, in
         if (curved)
         {
             int k = 0;
+#if ZIRK_BEND_AVX
+            if (hasAvx())
+                k = curvedPositionsAvx (positions, first, count, step, bias, n, start);
+#endif
 #if defined(__SSE2__)
             // Two positions at a time, the same operations in the same order as below.
             const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), two = _mm_set1_pd (2.0);

@@ -1,5 +1,7 @@
 #include "CZIRKOscillatorBank.h"
 
+#include "ZIRKRetiredTables.h"
+
 #include "ZIRKUndoableWavetableAction.h"
 
 namespace
@@ -79,6 +81,7 @@ void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
     {
         table->prepareBlockBuffers (preparedBlockSize.load());
         table->prepareChangedPositions();
+        table->prepareEffectMemory (effectMemoryWanted.load());
     }
     const juce::ScopedLock sl (bankLock);
     store (changedWavetable, std::move (table));
@@ -92,6 +95,7 @@ void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
     {
         table->prepareBlockBuffers (preparedBlockSize.load());
         table->prepareChangedPositions();
+        table->prepareEffectMemory (effectMemoryWanted.load());
     }
     const juce::ScopedLock sl (bankLock);
     store (currentWavetable, std::move (table));
@@ -279,13 +283,27 @@ bool CZIRKOscillatorBank::commitSoftChange (bool anyVoiceEnvelopeActive)
         softFadeActive = false;
         softFadeTargetId = -1;
         softFadeArmed = false;
-        // `old` may be the last reference: the table is freed here, as the hand-over allows.
+        // `old` may be the last reference: it is destroyed off the audio thread when retired.
+        if (retiredTables != nullptr)
+            retiredTables->retire (old);
     }
     return true;
 }
 
+void CZIRKOscillatorBank::prepareEffectMemory (bool effectOn)
+{
+    effectMemoryWanted = effectOn;
+    for (const auto* slot : { &currentWavetable, &softChangedWavetable, &changedWavetable })
+        if (auto table = load (*slot))
+            table->prepareEffectMemory (effectOn);
+}
+
 void CZIRKOscillatorBank::timerCallback()
 {
+    // What a moving effect amount took from the tables since the last tick.
+    if (effectMemoryWanted.load())
+        prepareEffectMemory (true);
+
     auto current = getWavetable();
     if (current == nullptr)
         return;

@@ -2,6 +2,8 @@
 
 #include "CZIRKWaveTable.h"
 
+class ZIRKRetiredTables;
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -36,6 +38,11 @@ public:
     void setDisplayFlag (bool flag);
     bool getDisplayFlag() const noexcept { return displayFlag.load(); }
     void invalidateAllFreqTables();
+    // Off the audio thread: band memory for the bank's tables while its wavetable effect is on
+    // (topped up again on every timer tick while it stays on).
+    void prepareEffectMemory (bool effectOn);
+    // Where the audio thread hands the tables it lets go of (null: dropped where they are).
+    void setRetiredTables (ZIRKRetiredTables* queue) noexcept { retiredTables = queue; }
 
     bool takeFreqDomainViewChanged() noexcept { return freqDomainViewChanged.exchange (false); }
     bool takeOscilloscopeChanged() noexcept { return oscilloscopeChanged.exchange (false); }
@@ -106,6 +113,8 @@ private:
     std::atomic<bool> displayFlag { false };
     std::atomic<bool> undoPending { false };
     std::atomic<int> preparedBlockSize { 16 };
+    std::atomic<bool> effectMemoryWanted { false };
+    ZIRKRetiredTables* retiredTables = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKOscillatorBank)
 };

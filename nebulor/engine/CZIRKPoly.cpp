@@ -62,6 +62,8 @@ CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKAudioProcessor* p)
               { *s, p != nullptr ? &p->getUndoManager() : nullptr, 2 },
               { *s, p != nullptr ? &p->getUndoManager() : nullptr, 3 } }
 {
+    for (auto& bank : banks)
+        bank.setRetiredTables (&retiredTables);
     for (auto& m : customModulators)
         m.setCurrentAndTargetValue (0.0f);
     arpSpeed.setCurrentAndTargetValue (0.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nebulor/engine/ZIRKRetiredTables.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -106,6 +108,8 @@ public:
     CZIRKOscillator lfos[numLFOs];
     CZIRKFilterBlock filterBlock;
     CZIRKOscillatorBank banks[numOscillatorBanks];
+    // Tables the voices and banks let go of on the audio thread, destroyed by the processor's timer.
+    ZIRKRetiredTables retiredTables;
 
     // Displays and counters written by the voices and the synthesiser, read by the editor.
     int voicesRenderedInBlock = 0;

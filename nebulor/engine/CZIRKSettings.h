@@ -11,6 +11,7 @@
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKARPData.h"
 #include "nebulor/engine/ZIRKLockedFFT.h"
+#include "nebulor/engine/ZIRKSpareBuffers.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/engine/ZIRKModulationContext.h"
@@ -98,6 +99,9 @@ public:
     int wtMode = 0;
 
     ZIRKLockedFFT fft;
+    // Line memory for the voice filters' combs, filled off the audio thread while a filter slot
+    // selects a comb type (ZIRKSelectionMemory) and taken by the combs that run.
+    ZIRKSpareBuffers spareCombLines { 48000 };
     std::atomic<int> wavetableIdCounter { 0 };
     TUN::CSingleScale tuningScale;
     std::vector<float> noiseTable; // noiseTableSize entries in -1..1, filled at construction

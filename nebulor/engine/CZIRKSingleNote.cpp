@@ -588,9 +588,16 @@ void CZIRKSingleNote::releaseWavetables()
 {
     for (auto& b : bankState)
     {
-        b.current.reset();
-        b.incoming.reset();
+        retireWavetable (b.current);
+        retireWavetable (b.incoming);
     }
+}
+
+void CZIRKSingleNote::retireWavetable (std::shared_ptr<CZIRKWaveTable>& table) noexcept
+{
+    if (table != nullptr && poly != nullptr && ZIRKAudioProcessor::isAudioThread())
+        poly->retiredTables.retire (table);
+    table.reset();
 }
 
 //==============================================================================

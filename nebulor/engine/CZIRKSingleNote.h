@@ -74,6 +74,13 @@ public:
     void setPortamentoTime (float ms);
     void applyMorph (int bank);
     void releaseWavetables();
+    // Steps the bank's effect-amount smoother; the amount handed to the wavetable follows it at
+    // most once per wtfxUpdateSeconds (or at once when forced), since every new amount rebuilds
+    // the bands the bank reads. The bank crossfades from one amount to the next as before.
+    void stepWtfxAmount (int k, bool forced) noexcept;
+    static constexpr double wtfxUpdateSeconds = 0.005;
+    // Lets go of a table; on the audio thread through the poly's retirement queue.
+    void retireWavetable (std::shared_ptr<CZIRKWaveTable>& table) noexcept;
 
     // The block pool whose MSEG activity bytes isSoundingInBlock reads; renderNextBlock also
     // remembers the pool it was given.
@@ -140,6 +147,7 @@ public:
         float positionAtStart = 0.0f;
         float position = 0.0f;     // the value handed to the wavetable
         float wtfxAmount = 0.0f;
+        int wtfxAmountAge = 1 << 30; // samples since wtfxAmount last took the smoother's value
         int positionRampLength = -1;
         Smoother positionSmoother, wtfxSmoother, phaseSmoother, pitchModSmoother, centsSmoother;
     };

@@ -87,8 +87,8 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
             continue;
         if (firstBlock != 0)
         {
-            b.current.reset();
-            b.incoming.reset();
+            retireWavetable (b.current);
+            retireWavetable (b.incoming);
             b.fading = b.fadeDone = false;
         }
 
@@ -353,6 +353,18 @@ bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump
     return modulatedPitch;
 }
 
+void CZIRKSingleNote::stepWtfxAmount (int k, bool forced) noexcept
+{
+    auto& b = bankState[(size_t) k];
+    const float next = b.wtfxSmoother.getNextValue();
+    const int interval = (int) (wtfxUpdateSeconds * getSampleRate());
+    if (forced || b.wtfxAmountAge >= interval || ! (b.lastWtfxType > 0))
+    {
+        b.wtfxAmount = next;
+        b.wtfxAmountAge = 0;
+    }
+}
+
 bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fxChanged)
 {
     auto& b = bankState[(size_t) k];
@@ -365,7 +377,7 @@ bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fx
     const bool modulatedPitch = updateBankPitch (k, currentInterval[k], sample, forced, forced);
     b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
     wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
-    b.wtfxAmount = b.wtfxSmoother.getNextValue();
+    stepWtfxAmount (k, forced);
 
     if (blockBuffers != nullptr && ! isSoundingInBlock (*blockBuffers, sample, 1))
     {
@@ -540,6 +552,8 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         }
         else if (auto soft = bank.getSoftChangedWavetable())
         {
+            retireWavetable (b.current);
+            retireWavetable (b.incoming);
             b.current = soft;
             b.incoming = soft;
         }
@@ -570,6 +584,8 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         {
             if (auto soft = bank.getSoftChangedWavetable())
             {
+                retireWavetable (b.current);
+                retireWavetable (b.incoming);
                 b.current = soft;
                 b.incoming = soft;
             }
@@ -651,7 +667,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
                 b.positionSmoother.setTargetValue (target);
             b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
             wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
-            b.wtfxAmount = b.wtfxSmoother.getNextValue();
+            stepWtfxAmount (k, forced);
             // Without a pitch update after the tick the following samples share its increments.
             limit = b.pitchMoving ? i + 1 : juce::jmin (end, i + interval);
         }
@@ -678,6 +694,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             b.positionSmoother.skip (plain);
         }
         b.segmentCounter += consumed;
+        b.wtfxAmountAge += consumed;
         const int last = written - 1;
 
         if (tick && b.pitchMoving)
@@ -709,7 +726,10 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             if (b.fading && ! b.fadeDone)
             {
                 if (auto soft = bank.getSoftChangedWavetable())
+                {
+                    retireWavetable (b.current);
                     b.current = soft;
+                }
                 b.fadeDone = true;
                 bank.clearVoiceFadeFlag (voice);
             }

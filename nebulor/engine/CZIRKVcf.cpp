@@ -1,5 +1,7 @@
 #include "CZIRKVcf.h"
 
+#include "CZIRKSettings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,7 +26,7 @@ void CZIRKVcf::prepareToPlay (double rate, double a4Reference)
     lastKorgCutoff = lastKorgK = -1.0f;
     updateKorgCoefficients();
 
-    comb.prepare (sampleRate);
+    comb.prepare (sampleRate, settings != nullptr ? &settings->spareCombLines : nullptr);
     oversampler.reset();
     oversampler.setFactor4();
     prepareLadder();

@@ -12,15 +12,33 @@ bool isOverload (float y) noexcept
 }
 } // namespace
 
-void CZIRKVcfComb::prepare (double rate)
+void CZIRKVcfComb::prepare (double rate, ZIRKSpareBuffers* spareLines)
 {
     baseRate = rate > 0.0 ? rate : 44100.0;
+    linePool = spareLines;
+    const int length = (int) baseRate;
+    // A comb without a pool (outside the engine) owns its lines from the start.
+    if (linePool == nullptr)
+        linesReady = true;
     for (auto& line : lines)
     {
         line.resetGain();
         line.setSampleRate ((int) (4.0 * baseRate));
-        // Sized here, off the audio thread; the resize in processBlock then keeps the size.
-        line.resizeBuffer ((int) baseRate);
+        // Lines it already has are fitted to the rate here, off the audio thread.
+        auto& m = memory[&line - lines];
+        if (linesReady)
+        {
+            m.resize ((size_t) length);
+            line.useMemory (m.data(), length);
+        }
+        else if (m.capacity() < (size_t) length)
+        {
+            // Until it first runs, a line holds one sample of its own memory, not the delay's
+            // default buffer; that is freed here, so the audio thread frees nothing when the
+            // line takes its memory from the pool.
+            m.assign (1, 0.0f);
+            line.useMemory (m.data(), 1);
+        }
         line.requestReset();
     }
     const int ramp = (int) std::floor (0.15 * 4.0 * baseRate);
@@ -31,6 +49,28 @@ void CZIRKVcfComb::prepare (double rate)
     }
     lastPeriod = -1.0f;
     resetFlag = true;
+}
+
+bool CZIRKVcfComb::takeLines() noexcept
+{
+    if (linePool == nullptr)
+        return false;
+    const int length = (int) baseRate;
+    // A buffer taken stays with the comb, so a half-served pair is completed at a later block.
+    for (auto& m : memory)
+        if (! linePool->take (m) || m.capacity() < (size_t) length)
+            return false;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        memory[ch].resize ((size_t) length);
+        lines[ch].setSampleRate ((int) (4.0 * baseRate));
+        lines[ch].useMemory (memory[ch].data(), length);
+        lines[ch].requestReset();
+    }
+    lastPeriod = -1.0f;
+    resetFlag = false;
+    linesReady = true;
+    return true;
 }
 
 void CZIRKVcfComb::setParameter (const char* id, float value, bool jump, int skip) noexcept
@@ -88,6 +128,12 @@ void CZIRKVcfComb::processSample (float xL, float xR, float& yL, float& yR) noex
 
 void CZIRKVcfComb::processBlock (float* const* buffer, int count) noexcept
 {
+    if (! linesReady && ! takeLines())
+    {
+        std::fill (buffer[0], buffer[0] + count, 0.0f);
+        std::fill (buffer[1], buffer[1] + count, 0.0f);
+        return;
+    }
     if (resetFlag)
     {
         for (auto& line : lines)

@@ -2,7 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <vector>
+
 #include "nebulor/effects/CZIRKDelay.h"
+#include "nebulor/engine/ZIRKSpareBuffers.h"
 
 // Feedback comb of the COMB FILTER and SCREAMFILTER types, run at four times the rate: one
 // delay line per channel whose period follows the filter cutoff, with smoothed drive, gain,
@@ -12,8 +15,12 @@ class CZIRKVcfComb
 public:
     CZIRKVcfComb() = default;
 
-    // baseRate: the engine's rate; the comb itself runs at four times that.
-    void prepare (double baseRate);
+    // baseRate: the engine's rate; the comb itself runs at four times that. Line memory (one
+    // second per channel) comes from `spareLines` at the first block that runs the comb, so
+    // voices whose filters never select a comb type hold none; the pool is filled off the audio
+    // thread when a comb type is selected, and the comb stays silent until it has its lines.
+    void prepare (double baseRate, ZIRKSpareBuffers* spareLines);
+    bool hasLines() const noexcept { return linesReady; }
     void requestReset() noexcept { resetFlag = true; }
     bool isResetRequested() const noexcept { return resetFlag; }
 
@@ -33,4 +40,8 @@ private:
     float lastDrive = 0.0f, driveFactor = 1.0f;
     float lastLevel = -1.0f, levelFeedback = 0.0f;
     bool resetFlag = true;
+    bool takeLines() noexcept;
+    ZIRKSpareBuffers* linePool = nullptr;
+    std::vector<float> memory[2];
+    bool linesReady = false;
 };

@@ -23,9 +23,15 @@ CZIRKWaveTable::CZIRKWaveTable (Host& h)
       workTable ((size_t) N, 0.0f),
       workSpectrum ((size_t) N),
       fftIn ((size_t) N),
-      fftOut ((size_t) N),
-      synthTable ((size_t) N, 0.0f)
+      synthTable ((size_t) N, 0.0f),
+      synthBins (ZIRKRealFFT::allocateComplex()),
+      synthOut (ZIRKRealFFT::allocateReal())
 {
+    for (auto& slot : effectSpectra)
+    {
+        slot.cycle = ZIRKRealFFT::allocateReal();
+        slot.bins = ZIRKRealFFT::allocateComplex();
+    }
     // 16^i; a running product would overflow int on its last step.
     for (int i = 0; i < 8; ++i)
         hexDigitWeights[i] = 1 << (4 * i);
@@ -125,6 +131,7 @@ void CZIRKWaveTable::addPositions (int n)
 void CZIRKWaveTable::insertEmptyPosition (int after)
 {
     const juce::ScopedLock sl (lock);
+    forgetEffectSpectra();
     if ((int) positions.size() >= maxPositions)
         return;
     auto rec = makeRecord();
@@ -139,6 +146,7 @@ void CZIRKWaveTable::insertEmptyPosition (int after)
 void CZIRKWaveTable::duplicatePosition (int from, int to)
 {
     const juce::ScopedLock sl (lock);
+    forgetEffectSpectra();
     if ((int) positions.size() >= maxPositions || ! validIndex (positions, from))
         return;
     CZIRKWaveTablePosition copy = positions[(size_t) from];
@@ -155,6 +163,7 @@ void CZIRKWaveTable::copyPositionTo (int from, int to, CZIRKWaveTable& target) c
         return;
     CZIRKWaveTablePosition copy = positions[(size_t) from];
     const juce::ScopedLock sl (target.lock);
+    target.forgetEffectSpectra();
     if ((int) target.positions.size() >= maxPositions)
         return;
     const auto at = (size_t) juce::jlimit (0, (int) target.positions.size(), to);
@@ -167,6 +176,7 @@ void CZIRKWaveTable::copyPositionTo (int from, int to, CZIRKWaveTable& target) c
 void CZIRKWaveTable::insertPosition (int index, const CZIRKWaveTablePosition& record)
 {
     const juce::ScopedLock sl (lock);
+    forgetEffectSpectra();
     jassert ((int) positions.size() < maxPositions);
     const auto at = (size_t) juce::jlimit (0, (int) positions.size(), index);
     positions.insert (positions.begin() + (std::ptrdiff_t) at, record);
@@ -178,6 +188,7 @@ void CZIRKWaveTable::insertPosition (int index, const CZIRKWaveTablePosition& re
 void CZIRKWaveTable::deletePosition (int index)
 {
     const juce::ScopedLock sl (lock);
+    forgetEffectSpectra();
     if (index >= 0 && index <= (int) positions.size() - 1)
     {
         positions.erase (positions.begin() + index);
@@ -202,6 +213,7 @@ void CZIRKWaveTable::deletePosition (int index)
 void CZIRKWaveTable::clearPositions()
 {
     const juce::ScopedLock sl (lock);
+    forgetEffectSpectra();
     numPositions = 0;
     positions.clear();
     changeCounter = 0;
@@ -351,6 +363,7 @@ void CZIRKWaveTable::generateWaveTableFreqs (int position, bool buildNow, int wt
         return;
     }
     auto& rec = positions[(size_t) position];
+    forgetEffectSpectra (position);
     for (auto& band : rec.wavetableFreqs)
         band.stale = true;
     rec.numWaveTableFreqs = 0;
@@ -393,7 +406,7 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
     auto fill = [&] (CZIRKWaveTableFreq& band, bool cacheEntry)
     {
         if (&band.table != &table)
-            band.table.assign (table.begin(), table.end());
+            copyBandData (band.table, table.data(), table.size());
         // A band left for later is built on the audio thread: give it its memory now, up to a
         // budget per table (a full 256-position table would take some 55 MB; beyond the budget
         // bands get their memory when first played).
@@ -417,7 +430,7 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         if (! cacheEntry)
             band.sourceTable.clear();
         else if (&band.sourceTable != &sourceTable)
-            band.sourceTable.assign (sourceTable.begin(), sourceTable.end());
+            copyBandData (band.sourceTable, sourceTable.data(), sourceTable.size());
     };
 
     if (! toWtfxCache)
@@ -442,9 +455,49 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
     }
     else
     {
+        // While rendering, a new cache entry needs record room and band memory prepared off the
+        // audio thread; without them the band is simply not cached.
+        auto& cache = rec.wavetableFreqsWtfx;
+        const bool reuse = (size_t) rec.numWtfxFreqs < cache.size();
+        if (! reuse && rendering && (cache.size() >= cache.capacity() || spareBands.available() < 2))
+            return;
         fill (rec.nextWtfxCacheSlot(), true);
     }
     ++changeCounter;
+}
+
+void CZIRKWaveTable::copyBandData (std::vector<float>& into, const float* data, size_t size)
+{
+    if (into.capacity() < size && rendering && ! spareBands.take (into))
+    {
+        into.clear();
+        return;
+    }
+    into.assign (data, data + size);
+}
+
+void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry)
+{
+    // Every field but the source table: only cache entries keep one, and copying it would need
+    // memory a list band does not have.
+    band.stale = entry.stale;
+    band.rangeTop = entry.rangeTop;
+    band.rangeBottom = entry.rangeBottom;
+    band.origRangeTop = entry.origRangeTop;
+    band.origRangeBottom = entry.origRangeBottom;
+    band.tableLength = entry.tableLength;
+    band.numHarmonics = entry.numHarmonics;
+    band.wtfxValue = entry.wtfxValue;
+    band.wtfxType = entry.wtfxType;
+    copyBandData (band.table, entry.table.data(), entry.table.size());
+    band.regenerate = entry.regenerate;
+    band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
+    band.sourceTable.clear();
+}
+
+void CZIRKWaveTable::prepareEffectMemory (bool effectOn)
+{
+    spareBands.topUp (effectOn ? 4 * maxBands : baseSpareBands);
 }
 
 void CZIRKWaveTable::addWaveTableFreq (int position, int length, const std::vector<float>& table, float rangeBottom,
@@ -494,6 +547,101 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
     ++changeCounter;
 }
 
+const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIRKWaveTablePosition& rec, int position,
+                                                                      int type, float amount) noexcept
+{
+    for (const auto& slot : effectSpectra)
+        if (slot.position == position && slot.type == type && slot.amount == amount)
+            return slot;
+
+    auto& slot = effectSpectra[nextEffectSpectrum];
+    nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
+    slot.position = position;
+    slot.type = type;
+    slot.amount = amount;
+
+    // Effects that only move, scale or mix the cycle's samples keep a silent cycle silent (an
+    // empty bank that is switched on).
+    slot.silent = keepsSilence (type) && std::all_of (rec.naiveTable.begin(), rec.naiveTable.begin() + N,
+                                                       [] (float x) { return x == 0.0f; });
+    if (slot.silent)
+    {
+        std::fill (slot.cycle.get(), slot.cycle.get() + N, 0.0f);
+        std::fill (slot.bins.get(), slot.bins.get() + ZIRKRealFFT::numBins, std::complex<float> {});
+        return slot;
+    }
+    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle.get());
+    if (auto fn = getWtfxFunction (type))
+        fn (slot.cycle.get(), amount);
+    realFFT.forward (slot.cycle.get(), slot.bins.get());
+
+    // The same bins the position's spectrum convention gives, in the real transform's terms:
+    // X/N, with bins whose power is below 1e-9 silenced (the convention turns both halves of
+    // such a bin into equal real values, which cancel in synthesis).
+    auto* bins = slot.bins.get();
+    for (int k = 0; k < ZIRKRealFFT::numBins; ++k)
+    {
+        const auto v = bins[k] * 0.00048828125f;
+        const double re = v.real(), im = v.imag();
+        bins[k] = re * re + im * im < 1e-9 ? std::complex<float> {} : v;
+    }
+    bins[0] = {};
+    bins[N / 2] = {};
+    return slot;
+}
+
+bool CZIRKWaveTable::keepsSilence (int type) noexcept
+{
+    // Bend, bloat, distort, hard sync, PWM, FM (each pattern), flip, mirror, smooth, window.
+    return (type >= 1 && type <= 16) || type == 27 || type == 28;
+}
+
+void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
+{
+    for (auto& slot : effectSpectra)
+        if (position < 0 || slot.position == position)
+            slot.position = -1;
+}
+
+// Fills synthOut with the band of the first `harmonics` harmonics, weighted by the mode, where
+// coefficient(k) is bin k of the Hermitian half spectrum (not normalised) of the cycle.
+template <typename Coefficient>
+void CZIRKWaveTable::synthesiseBand (int n, int wtMode, Coefficient&& coefficient) noexcept
+{
+    auto* bins = synthBins.get();
+    std::fill (bins, bins + ZIRKRealFFT::numBins, std::complex<float> {});
+    switch (wtMode)
+    {
+        case 0:
+            for (int k = 1; k <= n; ++k)
+                bins[k] = coefficient (k);
+            break;
+        case 1:
+        {
+            const int nn = n >= 11 ? n - 1 : n;
+            for (int k = 1; k <= nn; ++k)
+            {
+                float g = 1.0f;
+                if ((float) k > 0.3f * (float) nn)
+                {
+                    const float x = (2.857143f / (float) nn) * (float) (int) ((float) k - 0.3f * (float) nn);
+                    g = 1.0f / (x * x + 1.0f);
+                }
+                bins[k] = coefficient (k) * g;
+            }
+            break;
+        }
+        case 2:
+            for (int k = 1; k <= n; ++k)
+                bins[k] = coefficient (k) * (1.0f - (float) (k - 1) / (float) n);
+            break;
+        default:
+            jassertfalse;
+            break;
+    }
+    realFFT.inverse (bins, synthOut.get());
+}
+
 void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeBottom, float rangeTop, int harmonics,
                                           bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
                                           float phaseIncrement)
@@ -507,70 +655,40 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     auto& rec = positions[(size_t) position];
     const int t = wtfxType == CZIRKWaveTableEffects::fmFromNextType ? 0 : wtfxType;
 
-    const std::complex<float>* spectrum = rec.naiveTableFD.data();
     int n = harmonics;
     float top = rangeTop;
     if (t <= 0)
     {
         rec.wtfxTableValid = false;
+        // The stored spectrum S (any symmetry: the editor may give one half only). The table is
+        // the imaginary part of the forward transform of S, which is the real transform of the
+        // Hermitian half i·(conj S[k] - S[N-k]) / 2.
+        const auto* S = rec.naiveTableFD.data();
+        synthesiseBand (juce::jlimit (0, 1024, n), wtMode, [S] (int k)
+        {
+            const auto d = std::conj (S[k]) - S[(N - k) & (N - 1)];
+            return std::complex<float> (-0.5f * d.imag(), 0.5f * d.real());
+        });
     }
     else
     {
+        const auto& fx = effectSpectrum (rec, position, t, wtfxAmount);
         rec.naiveTableWtfx.resize ((size_t) N);
-        std::copy (rec.naiveTable.begin(), rec.naiveTable.end(), rec.naiveTableWtfx.begin());
-        if (auto fn = getWtfxFunction (t))
-            fn (rec.naiveTableWtfx.data(), wtfxAmount);
+        std::copy (fx.cycle.get(), fx.cycle.get() + N, rec.naiveTableWtfx.begin());
         rec.wtfxTableChanged = true;
         rec.wtfxTableValid = true;
-        computeSpectrum (rec.naiveTableWtfx.data(), workSpectrum.data());
-        spectrum = workSpectrum.data();
         top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
         n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
-    }
-    n = juce::jlimit (0, 1024, n);
-
-    auto* bins = fftIn.data();
-    std::fill (fftIn.begin(), fftIn.end(), std::complex<float> {});
-    auto put = [&] (int k, float g)
-    {
-        bins[k] = spectrum[k] * g;
-        bins[length - k] = spectrum[length - k] * g;
-    };
-    switch (wtMode)
-    {
-        case 0:
-            for (int k = 1; k <= n; ++k)
-                put (k, 1.0f);
-            break;
-        case 1:
-        {
-            const int nn = n >= 11 ? n - 1 : n;
-            for (int k = 1; k <= nn; ++k)
-            {
-                float g = 1.0f;
-                if ((float) k > 0.3f * (float) nn)
-                {
-                    const float x = (2.857143f / (float) nn) * (float) (int) ((float) k - 0.3f * (float) nn);
-                    g = 1.0f / (x * x + 1.0f);
-                }
-                put (k, g);
-            }
-            break;
-        }
-        case 2:
-            for (int k = 1; k <= n; ++k)
-                put (k, 1.0f - (float) (k - 1) / (float) n);
-            break;
-        default:
-            jassertfalse;
-            break;
+        // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
+        const auto* H = fx.bins.get();
+        if (fx.silent)
+            std::fill (synthOut.get(), synthOut.get() + N, 0.0f);
+        else
+            synthesiseBand (juce::jlimit (0, 1024, n), wtMode, [H] (int k) { return H[k]; });
     }
 
-    host.performFFT (fftIn.data(), fftOut.data(), false);
-    synthTable.resize ((size_t) length);
-    for (int i = 0; i < length; ++i)
-        synthTable[(size_t) i] = fftOut[(size_t) i].imag();
-    const bool isStale = std::isnan (synthTable[0]);
+    const float* table = synthOut.get();
+    const bool isStale = std::isnan (table[0]);
 
     if (inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size())
     {
@@ -585,7 +703,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
             band.rangeBottom = band.origRangeBottom;
             band.rangeTop = band.origRangeTop;
         }
-        band.table.assign (synthTable.begin(), synthTable.end());
+        copyBandData (band.table, table, (size_t) length);
         band.tableLength = length;
         band.numHarmonics = harmonics;
         band.stale = isStale;
@@ -596,6 +714,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     }
     else if (! inPlace)
     {
+        synthTable.assign (table, table + length);
         storeBand (rec, length, synthTable, rangeBottom, rangeTop, harmonics, isStale, false, wtfxAmount, t, false,
                    rec.naiveTableWtfx);
     }
@@ -648,6 +767,11 @@ bool CZIRKWaveTable::isConsistent() const
 //==============================================================================
 void CZIRKWaveTable::prepareChangedPositions()
 {
+    // Room for a full effect cache in every position (copied records come without it).
+    for (auto& rec : positions)
+        rec.wavetableFreqsWtfx.reserve ((size_t) maxBands);
+    spareBands.topUp (baseSpareBands);
+
     // Deferred bands do not depend on the wavetable mode; the mode only shapes a band once built.
     for (int p = 0; p < (int) positions.size(); ++p)
         if (positions[(size_t) p].dirty)
@@ -747,7 +871,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
                     && std::abs (entry.wtfxValue - amount) < 0.05f)
                 {
-                    band->assignFrom (entry);
+                    restoreCachedBand (*band, entry);
                     if (copyForDisplay)
                     {
                         rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
@@ -817,6 +941,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         return true;
     voice = juce::jlimit (0, maxVoices - 1, voice);
     ensureWorkBuffers (output.getNumSamples());
+    const juce::ScopedValueSetter<bool> audioThread (rendering, true);
 
     const int count = numPositions.load();
     if (previousTable != nullptr && previousTable != this)

@@ -2,6 +2,8 @@
 
 #include "CZIRKWaveTableEffects.h"
 #include "CZIRKWaveTablePosition.h"
+#include "ZIRKRealFFT.h"
+#include "ZIRKSpareBuffers.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -87,6 +89,9 @@ public:
     // Off the audio thread, before the table is handed to it: the band records of every changed
     // position, so the audio thread only fills bands into memory they already have.
     void prepareChangedPositions();
+    // Off the audio thread, also while the table plays: band memory for the effect cache to
+    // take while an effect amount moves (the audio thread never allocates it).
+    void prepareEffectMemory (bool effectOn);
     bool renderVoiceBlock (const float* const* unisonPhases, const float* phaseIncrements, int numUnison,
                            juce::AudioBuffer<float>& output, int start, int n, bool invert, int wtMode,
                            int voice, int bank, bool noteStart, bool takeNewValues, float position,
@@ -154,6 +159,28 @@ private:
                               int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert, int wtMode,
                               float amount, int type, bool copyForDisplay, bool& regenerated);
     void ensureWorkBuffers (int numSamples);
+    // Copies a band table; while rendering, memory only comes from the spare buffers (an empty
+    // table when none is left, which the renderer reads as a failed read).
+    void copyBandData (std::vector<float>& into, const float* data, size_t size);
+    void restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry);
+
+    // Voices reading one position at one effect amount share the effect's transform and
+    // spectrum; each band then costs one real inverse transform.
+    struct EffectSpectrum
+    {
+        int position = -1;
+        int type = 0;
+        float amount = 0.0f;
+        ZIRKRealFFT::RealBuffer cycle;     // the position's cycle after the effect
+        ZIRKRealFFT::ComplexBuffer bins;   // its spectrum / N, bins below the floor cleared
+        bool silent = false;               // a silent cycle under an effect that keeps it silent
+    };
+    static bool keepsSilence (int type) noexcept;
+    static constexpr int numEffectSpectra = 8;
+    const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
+    void forgetEffectSpectra (int position = -1) noexcept;
+    template <typename Coefficient>
+    void synthesiseBand (int harmonics, int wtMode, Coefficient&& coefficient) noexcept;
 
     std::atomic<int8_t> busy { 0 };
     bool multiSelect = false;
@@ -180,8 +207,16 @@ private:
     size_t reservedBandBytes = 0;
     std::vector<float> workTable;
     std::vector<std::complex<float>> workSpectrum;
-    std::vector<std::complex<float>> fftIn, fftOut;
+    std::vector<std::complex<float>> fftIn;
     std::vector<float> synthTable;
+    static constexpr int baseSpareBands = 32;
+    ZIRKSpareBuffers spareBands { cycleLength };
+    bool rendering = false;
+    ZIRKRealFFT realFFT;
+    EffectSpectrum effectSpectra[numEffectSpectra];
+    int nextEffectSpectrum = 0;
+    ZIRKRealFFT::ComplexBuffer synthBins;
+    ZIRKRealFFT::RealBuffer synthOut;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 

@@ -8,6 +8,7 @@ CZIRKWaveTablePosition::CZIRKWaveTablePosition()
       naiveTableWtfxDisplay ((size_t) cycleLength, 0.0f),
       naiveTableFD ((size_t) cycleLength, std::complex<float> {})
 {
+    wavetableFreqsWtfx.reserve ((size_t) maxBands);
 }
 
 CZIRKWaveTableFreq& CZIRKWaveTablePosition::nextWtfxCacheSlot()

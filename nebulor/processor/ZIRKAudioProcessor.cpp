@@ -1,4 +1,5 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/processor/ZIRKSelectionMemory.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/processor/ZIRKCrashReport.h"
@@ -85,6 +86,9 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     if (settingsFailed)
         setErrorState (settingsError);
 
+    m_selectionMemory = std::make_unique<ZIRKSelectionMemory> (m_parameterTree, m_engine);
+    m_selectionMemory->prepareAll();
+
     m_loadWorker.onProgramRequest = [this] (int index) { loadPresetNow (index); };
     m_loadWorker.onPoll = [this] { m_engine.getPoly().maintainVoices(); };
     m_loadWorker.onPrepareRequest = [this]
@@ -99,6 +103,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
 ZIRKAudioProcessor::~ZIRKAudioProcessor()
 {
     stopTimer();
+    m_selectionMemory.reset();
     m_presetData.stopScan();
 
     if (auto* editor = getActiveEditor())
@@ -164,6 +169,8 @@ void ZIRKAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     m_engine.prepareToPlay (sampleRate, samplesPerBlock);
     m_preparePending.store (false);
+    if (m_selectionMemory != nullptr)
+        m_selectionMemory->prepareAll();
 
     // A refused suspension belongs to another thread (a patch load): resuming it here would let
     // the audio thread run into the data that thread is rewriting.
@@ -1290,6 +1297,9 @@ void ZIRKAudioProcessor::timerCallback()
 {
     completePendingMidiLearn();
     m_engine.getPoly().maintainVoices();
+    if (m_selectionMemory != nullptr)
+        m_selectionMemory->preparePending();
+    m_engine.getPoly().retiredTables.release();
 }
 
 //==============================================================================

@@ -17,6 +17,8 @@
 #include "nebulor/processor/ZIRKParameterTree.h"
 #include "nebulor/processor/ZIRKVUMeterSource.h"
 
+class ZIRKSelectionMemory;
+
 // The processor of Nebulor2: owns the whole instrument and answers the host.
 class ZIRKAudioProcessor : public juce::AudioProcessor,
                            public ZIRKPresetLibraryHost,
@@ -280,6 +282,7 @@ private:
     juce::UndoManager m_undoManager { 3000 };
     ZIRKParameterTree m_parameterTree { *this, &m_undoManager };
     CZIRKXperience m_engine { this };
+    std::unique_ptr<ZIRKSelectionMemory> m_selectionMemory;
     ZIRKPresetData m_presetData { this };
     std::atomic<int> m_currentPresetIndex { 0 };
     juce::String m_presetRootFolder, m_wavetableRootFolder, m_wavRootFolder, m_tuningFile;

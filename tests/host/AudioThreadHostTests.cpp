@@ -297,6 +297,6 @@ INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
                                              // The overdrive model alone: each change swaps a model in at a block start.
                                              Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" } },
                                              Session { "Nebulor", NEBULOR_BUNDLE, {}, {},
-                                                       "Nebulor's wavetables still store bands and their effect "
-                                                       "cache on the audio thread, and replaced tables are released there" }),
+                                                       "Nebulor's audio thread now and then still finds a lock held "
+                                                       "under host load" }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });

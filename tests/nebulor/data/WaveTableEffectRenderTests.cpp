@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -83,12 +84,16 @@ std::vector<float> render (const Scene& scene, size_t* allocationsAfterWarmUp = 
     juce::AudioBuffer<float> voiceOut (2, block), mix (2, block);
     std::vector<float> out;
     out.reserve ((size_t) scene.samples * 2);
-    testsupport::ScopedAllocationCounter* counter = nullptr;
+    if (allocationsAfterWarmUp != nullptr)
+        *allocationsAfterWarmUp = 0;
 
     for (int pos = 0, blockIndex = 0; pos < scene.samples; pos += block, ++blockIndex)
     {
-        if (blockIndex == 4 && allocationsAfterWarmUp != nullptr)
-            counter = new testsupport::ScopedAllocationCounter();
+        // The bank's timer tops up the band memory an effect cache takes, off the audio thread.
+        wt.prepareEffectMemory (true);
+        std::optional<testsupport::ScopedAllocationCounter> counter;
+        if (blockIndex >= 4 && allocationsAfterWarmUp != nullptr)
+            counter.emplace();
         mix.clear();
         for (int v = 0; v < numVoices; ++v)
         {
@@ -140,14 +145,12 @@ std::vector<float> render (const Scene& scene, size_t* allocationsAfterWarmUp = 
             for (int ch = 0; ch < 2; ++ch)
                 mix.addFrom (ch, 0, voiceOut, ch, 0, block);
         }
+        if (counter.has_value())
+            *allocationsAfterWarmUp += counter->allocations();
+        counter.reset();
         for (int i = 0; i < block && pos + i < scene.samples; ++i)
             for (int ch = 0; ch < 2; ++ch)
                 out.push_back (mix.getSample (ch, i));
-    }
-    if (counter != nullptr)
-    {
-        *allocationsAfterWarmUp = counter->allocations();
-        delete counter;
     }
     return out;
 }
@@ -195,8 +198,8 @@ TEST (WaveTableEffectRender, ModulatedEffectMatchesReferenceWithin90dB)
     }
 }
 
-// Once every voice has played its first bands, moving the effect amount rebuilds them in memory
-// they already have.
+// Once every voice has played its first bands, moving the effect amount rebuilds them, and fills
+// the effect cache, in memory prepared off the audio thread.
 TEST (WaveTableEffectRender, ModulatedEffectRebuildsWithoutAllocating)
 {
     for (const auto& scene : scenes)

@@ -194,3 +194,58 @@ TEST (NebulorRenderAllocation, AChangedTableHandedOverPlaysWithoutAllocating)
     EXPECT_GT (peak, 0.0f);
     EXPECT_EQ (allocations, 0u);
 }
+
+// A table replaced while notes play is let go of on the audio thread by the voices and at the
+// bank's commit; it is destroyed later by the processor's timer, never where it was let go of.
+TEST (NebulorRenderAllocation, ReplacedTablesAreDestroyedOffTheAudioThread)
+{
+    Rig rig (48000.0, 256);
+    auto& bank = rig.poly().getOscillatorBank (0);
+    std::weak_ptr<CZIRKWaveTable> old = bank.getWavetable();
+    ASSERT_FALSE (old.expired());
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    auto render = [&] (int blocks, int notesOnAt, int notesOffAt, size_t& allocations, size_t& frees)
+    {
+        onFreshThread ([&] {
+            testsupport::ScopedAllocationCounter counter;
+            for (int block = 0; block < blocks; ++block)
+            {
+                midi.clear();
+                for (int k = 0; k < 6; ++k)
+                {
+                    if (block == notesOnAt)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + k * 5, (juce::uint8) 100), k);
+                    if (block == notesOffAt)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, 40 + k * 5), k);
+                }
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+            }
+            allocations = counter.allocations();
+            frees = counter.frees();
+        });
+    };
+
+    size_t allocations = 0, frees = 0;
+    render (20, 2, -1, allocations, frees);
+
+    // An edit hands a new table over, as the editor does.
+    auto table = std::make_shared<CZIRKWaveTable> (rig.engine().getSettings());
+    table->addPosition();
+    CZIRKWaveTable::generateWaveform (table->getNaiveTable (0).data(), 3);
+    table->markPositionChanged (0, true, 0);
+    const auto* replacement = table.get();
+    bank.setWavetable (std::move (table));
+
+    // The voices fade over to it; once the notes have ended the bank commits it.
+    render (800, -1, 100, allocations, frees);
+    ASSERT_EQ (bank.getWavetable().get(), replacement);
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (frees, 0u);
+    EXPECT_FALSE (old.expired()) << "still held for the message thread";
+    rig.poly().retiredTables.release();
+    EXPECT_TRUE (old.expired());
+}

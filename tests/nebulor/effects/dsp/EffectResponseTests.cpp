@@ -88,6 +88,7 @@ TEST (EffectDryPath, AFullyOffEffectLeavesTheBufferUntouched)
 TEST (PlateReverb, LineLengthsFollowTheRate)
 {
     auto plate = std::make_unique<CZIRKPlateReverb>();
+    plate->prepareMemory();
     plate->sampleRate = 44100.0f;
     plate->reset();
     plate->setParameter (5, 1.0f);
@@ -112,6 +113,7 @@ TEST (PlateReverb, LineLengthsFollowTheRate)
 TEST (PlateReverb, BlendZeroPassesTheInputAndDecayZeroKeepsTheSecondStageAtItsFloor)
 {
     auto plate = std::make_unique<CZIRKPlateReverb>();
+    plate->prepareMemory();
     plate->sampleRate = 48000.0f;
     plate->reset();
     plate->blendTarget = 0.0f;

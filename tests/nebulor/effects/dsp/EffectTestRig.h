@@ -33,6 +33,9 @@ struct Rig
     {
         fx.setOversampling (hostRate, oversampled);
         fx.prepareToPlay (oversampled ? hostRate * 4 : hostRate, block);
+        // What the message thread prepares once a selection needs memory (the plate's lines):
+        // this thread may have rendered as the audio thread in an earlier test.
+        fx.prepareSelectionMemory();
     }
 
     // Processes the effect until its fade-in has finished (4000 samples of the given signal).

@@ -1,0 +1,81 @@
+#include "ZIRKSelectionMemory.h"
+
+#include "ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKFilterBlock.h"
+#include "nebulor/engine/CZIRKXperience.h"
+
+namespace
+{
+const char* const effectTypeIds[] = { "m_uWTFX_OscA", "m_uWTFX_OscB", "m_uWTFX_OscC", "m_uWTFX_OscD" };
+const char* const filterTypeIds[] = { "m_uFilterType_Filter1", "m_uFilterType_Filter2", "m_uFilterType_Filter3" };
+} // namespace
+
+ZIRKSelectionMemory::ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& t, CZIRKXperience& e) : tree (t), engine (e)
+{
+    for (auto* id : effectTypeIds)
+        ids.add (id);
+    for (auto* id : filterTypeIds)
+        ids.add (id);
+    for (const auto& id : ids)
+        tree.addParameterListener (id, this);
+}
+
+ZIRKSelectionMemory::~ZIRKSelectionMemory()
+{
+    for (const auto& id : ids)
+        tree.removeParameterListener (id, this);
+}
+
+void ZIRKSelectionMemory::prepareAll()
+{
+    for (int bank = 0; bank < 4; ++bank)
+        prepareBank (bank);
+    prepareCombLines();
+    for (int bus = 0; bus < CZIRKXperience::numFXBusses; ++bus)
+        for (int effect = 0; effect < CZIRKFXBus::numEffects; ++effect)
+            if (auto* e = engine.getFXBus (bus).getEffect (effect))
+                e->prepareSelectionMemory();
+}
+
+void ZIRKSelectionMemory::preparePending()
+{
+    // Also tops up what moving wavetable effects took since the last tick, and what a
+    // selection made on the audio thread (where nothing is prepared) asked for.
+    pending = false;
+    prepareAll();
+}
+
+void ZIRKSelectionMemory::parameterChanged (const juce::String& id, float)
+{
+    if (ZIRKAudioProcessor::isAudioThread())
+    {
+        pending = true;
+        return;
+    }
+    for (int bank = 0; bank < 4; ++bank)
+        if (id == effectTypeIds[bank])
+            prepareBank (bank);
+    if (id.startsWith ("m_uFilterType_Filter"))
+        prepareCombLines();
+}
+
+void ZIRKSelectionMemory::prepareCombLines()
+{
+    // Two lines for every voice in each slot that selects a comb type, less those the combs hold.
+    int slots = 0;
+    for (auto* id : filterTypeIds)
+        if (const auto* type = tree.getRawParameterValue (id))
+        {
+            const int family = CZIRKFilterBlock::describeFilterType ((int) type->load()).family1;
+            slots += (family == 5 || family == 6) ? 1 : 0;
+        }
+    auto& spare = engine.getSettings().spareCombLines;
+    spare.setLength (engine.getSettings().sampleRate.load());
+    spare.topUp (2 * CZIRKPoly::maxVoices * slots - spare.getTaken());
+}
+
+void ZIRKSelectionMemory::prepareBank (int bank)
+{
+    const auto* type = tree.getRawParameterValue (effectTypeIds[bank]);
+    engine.getPoly().getOscillatorBank (bank).prepareEffectMemory (type != nullptr && type->load() > 0.5f);
+}

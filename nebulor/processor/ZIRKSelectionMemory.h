@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class CZIRKXperience;
+
+// Memory that a selection needs (the band memory of a bank whose wavetable effect is on, the
+// line memory of voice filter combs), made on the thread where the parameter change arrives. A change that arrives on the audio thread is
+// only noted there, and the processor's timer prepares it.
+class ZIRKSelectionMemory : private juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& tree, CZIRKXperience& engine);
+    ~ZIRKSelectionMemory() override;
+
+    // Off the audio thread: what the current selections need.
+    void prepareAll();
+    // Timer: what changes on the audio thread asked for since the last call.
+    void preparePending();
+
+private:
+    void parameterChanged (const juce::String& id, float value) override;
+    void prepareBank (int bank);
+    void prepareCombLines();
+
+    juce::AudioProcessorValueTreeState& tree;
+    CZIRKXperience& engine;
+    juce::StringArray ids;
+    std::atomic<bool> pending { false };
+
+    JUCE_DECLARE_NON_COPYABLE (ZIRKSelectionMemory)
+};
