@@ -14,8 +14,16 @@ for bundle in "$build"/nebulor/ZIRKnebulor2_artefacts/Release/VST3/ZIRKnebulor2.
               "$build"/zelinde/ZelindeMonosynth_artefacts/Release/VST3/ZelindeMonosynth.vst3 \
               "$build"/vornax/Vornax_artefacts/Release/VST3/Vornax.vst3; do
     name="$(basename "$bundle" .vst3)"
-    rm -rf "$HOME/.vst3/$name.vst3"
-    cp -r "$bundle" "$HOME/.vst3/"
+    if [ "$name" = ZIRKnebulor2 ]; then
+        # Nebulor2 finds its factory presets, wavetables and noises beside its bundle.
+        "$root/tools/install-nebulor.sh" "$bundle" "$HOME/.vst3"
+        if [ -n "${NEBULOR_HOME:-}" ]; then
+            "$root/tools/install-nebulor.sh" "$bundle" "$NEBULOR_HOME/Install"
+        fi
+    else
+        rm -rf "$HOME/.vst3/$name.vst3"
+        cp -r "$bundle" "$HOME/.vst3/"
+    fi
     "$plughost" render "$HOME/.vst3/$name.vst3" --out "$build/demo/$name.wav"
 done
 echo "Bundles installed in $HOME/.vst3; demo files in $build/demo; plughost at $plughost"
