@@ -400,7 +400,7 @@ void atmosphere (Patch& p, int v)
     lfo (p, 2, "Sawsine", 0.09f);
     mod (p, "LFO1", "OscAWTPos", 60);
     mod (p, "LFO2", "Filter1Cutoff", 30);
-    mod (p, "RandomDriftSlow", "OscBWTPos", 40);
+    mod (p, "LFO4", "OscBWTPos", 40), lfo (p, 4, "Triangle", 0.03f);
     reverb (p, 55, 90);
     delay (p, 20, 50);
 }
@@ -667,7 +667,7 @@ int writeFactoryPresets (ZIRKAudioProcessor& processor, const std::vector<TableD
                 patch.on ("m_bOscOnOff_OscA", false);
                 sketch.recipe (patch, v);
 
-                // Level at full velocity to a peak of -3 dBFS.
+                // Level at full velocity to a peak of -6 dBFS: headroom for free-running modulation.
                 patch.set ("m_fMasterVolumedB", 0.0f);
                 for (int pass = 0; pass < 3; ++pass)
                 {
@@ -675,11 +675,11 @@ int writeFactoryPresets (ZIRKAudioProcessor& processor, const std::vector<TableD
                     if (peak <= 1.0e-5f)
                         throw std::runtime_error (std::string ("silent: ") + sketch.names[(size_t) v]);
                     const auto current = patch.find ("m_fMasterVolumedB").convertFrom0to1 (patch.find ("m_fMasterVolumedB").getValue());
-                    patch.set ("m_fMasterVolumedB", juce::jlimit (-60.0f, 20.0f, current + juce::Decibels::gainToDecibels (0.7f / peak)));
+                    patch.set ("m_fMasterVolumedB", juce::jlimit (-60.0f, 20.0f, current + juce::Decibels::gainToDecibels (0.5f / peak)));
                 }
 
                 const auto levelled = peakOf (renderAudition (processor));
-                if (levelled < 0.3f || levelled > 0.93f)
+                if (levelled < 0.2f || levelled > 0.8f)
                     throw std::runtime_error (std::string ("cannot level ") + sketch.names[(size_t) v] + ": peak " + std::to_string (levelled));
 
                 ZIRKPresetElement element = processor.getPresetData().getCurrentPreset();

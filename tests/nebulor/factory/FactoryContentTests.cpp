@@ -153,6 +153,21 @@ TEST (NebulorFactoryContent, EveryPresetLoadsPlaysAndDiffersFromTheOthers)
         EXPECT_GT (peak, 0.05f);
         EXPECT_LT (peak, 1.0f);
         prints.emplace_back (header.category + " " + header.name, factory::fingerprintOf (audio));
+
+        // NEBULOR_AUDITION_DIR=<folder> keeps every audition as a WAV file for listening.
+        if (const char* dir = std::getenv ("NEBULOR_AUDITION_DIR"))
+        {
+            const auto out = juce::File (dir).getChildFile (file.getFileNameWithoutExtension() + ".wav");
+            out.deleteFile();
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::OutputStream> stream (out.createOutputStream());
+            std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), factory::auditionRate, 2, 24, {}, 0) : nullptr);
+            if (writer != nullptr)
+            {
+                stream.release();
+                writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+            }
+        }
     }
 
     for (const char* code : categories)
