@@ -37,16 +37,10 @@ TEST (NebulorFactoryContent, WavetablesHaveTheClmLayoutAndLoadAsMorphingTables)
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    struct : CZIRKWaveTable::Host
-    {
-        int takeNextWavetableId() noexcept override { return ++id; }
-        void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept override
-        {
-            fft.perform (reinterpret_cast<const juce::dsp::Complex<float>*> (in), reinterpret_cast<juce::dsp::Complex<float>*> (out), inverse);
-        }
-        juce::dsp::FFT fft { 11 };
-        int id = 0;
-    } host;
+    // Tables are built on the engine's own settings, as the editor's reader does.
+    patchtest::ScopedHome home;
+    auto processor = patchtest::makeProcessor();
+    auto& host = processor->getEngine().getSettings();
 
     int analog = 0, digital = 0;
     for (const auto& file : files)
