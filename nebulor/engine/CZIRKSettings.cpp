@@ -36,6 +36,7 @@ CZIRKSettings::CZIRKSettings (ZIRKAudioProcessor* owner)
     : processor (owner),
       driftRandom (timeSeed())
 {
+    publishTuning();
     for (int i = 0; i < 22; ++i)
         powerOfTwoTable[i] = std::pow (2.0f, (float) (i - 11));
 
@@ -197,7 +198,7 @@ float CZIRKSettings::getNoteFrequency (int note, float a4) const noexcept
 {
     if (note < 0)
         return 0.0f;
-    return (float) tuningScale.GetMIDINoteFreqHz (juce::jmin (note, 127)) * (a4 * 0.0022727272f);
+    return (float) noteFrequenciesHz[(size_t) juce::jmin (note, 127)].load (std::memory_order_relaxed) * (a4 * 0.0022727272f);
 }
 
 float CZIRKSettings::fastPowerOfTwo (float x) const noexcept
@@ -211,10 +212,17 @@ float CZIRKSettings::fastPowerOfTwo (float x) const noexcept
 
 bool CZIRKSettings::loadTuningFile (const juce::String& path)
 {
-    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && tuningScale.Read (juce::File (path)))
-        return true;
-    tuningScale.Reset();
-    return false;
+    const bool loaded = path.isNotEmpty() && juce::File::isAbsolutePath (path) && tuningScale.Read (juce::File (path));
+    if (! loaded)
+        tuningScale.Reset();
+    publishTuning();
+    return loaded;
+}
+
+void CZIRKSettings::publishTuning() noexcept
+{
+    for (int note = 0; note < (int) noteFrequenciesHz.size(); ++note)
+        noteFrequenciesHz[(size_t) note].store (tuningScale.GetMIDINoteFreqHz (note), std::memory_order_relaxed);
 }
 
 int CZIRKSettings::getTimeOfDay (const void*, int64_t* seconds, int64_t* microseconds) noexcept

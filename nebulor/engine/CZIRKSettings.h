@@ -64,7 +64,7 @@ public:
 
     float pitchWheelPosition = 1.0f;
     bool pitchWheelCentred = true;
-    int bendRange = 1;
+    std::atomic<int> bendRange { 1 };
     int numberOfVoices = 32;
     std::atomic<int> requestedNumberOfVoices { 2 };
     std::array<int, maxVoices> timbreValue, timbreNote, pressureValue, pressureNote;
@@ -96,14 +96,18 @@ public:
     std::array<ZIRKModMatrixSlot, numMatrixSlots> modMatrixSlots;
     std::array<float, numMatrixSlots> driftSlowState {}, driftFastState {};
     bool legacyModMatrixSkew = false;
-    int wtMode = 0;
+    std::atomic<int> wtMode { 0 };
 
     ZIRKLockedFFT fft;
     // Line memory for the voice filters' combs, filled off the audio thread while a filter slot
     // selects a comb type (ZIRKSelectionMemory) and taken by the combs that run.
     ZIRKSpareBuffers spareCombLines { 48000 };
     std::atomic<int> wavetableIdCounter { 0 };
+    // Read and reset off the audio thread; the audio thread reads the note frequencies it
+    // publishes, each an atomic, so a tuning loaded while notes play is never torn.
     TUN::CSingleScale tuningScale;
+    std::array<std::atomic<double>, 128> noteFrequenciesHz {};
+    void publishTuning() noexcept;
     std::vector<float> noiseTable; // noiseTableSize entries in -1..1, filled at construction
 
     // Lookup tables in one block, in this order (index i = 0..511).

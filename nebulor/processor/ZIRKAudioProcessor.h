@@ -151,8 +151,8 @@ public:
     void toggleNoteHold();
     bool isNoteHold() const noexcept { return m_noteHold.load(); }
     bool isMPEActive() const;
-    void setMPEMode (int mode) { m_mpeMode = juce::jlimit (0, 2, mode); }
-    int getMPEMode() const { return m_mpeMode; }
+    void setMPEMode (int mode) { m_mpeMode.store (juce::jlimit (0, 2, mode)); }
+    int getMPEMode() const { return m_mpeMode.load(); }
     void setBendRange (int range);
     int getBendRange() { return m_engine.getSettings().bendRange; }
     // The user's per-voice (MPE) pitch-bend range in semitones.
@@ -313,7 +313,8 @@ private:
     std::atomic<bool> m_presetTreeRefreshRequested { false };
     std::atomic<bool> m_presetListReloadRequested { false };
     std::atomic<bool> m_editorInitialised { false };
-    int m_mpeMode = 0;
+    // Set from the settings file on other threads, read by the audio thread.
+    std::atomic<int> m_mpeMode { 0 };
     int m_modWheelPermaLink = 0;
     juce::String m_keyboardLayout { initialKeyboardLayout };
     int m_keyboardBaseOctave = 4;

@@ -47,7 +47,7 @@ void ZIRKSettingsFile::applyAttribute (ZIRKAudioProcessor& p, const juce::String
     else if (name == "UIFontSize")                 p.setUIFontSize (number);
     else if (name == "WavetableMode")              p.setWTmode (number);
     else if (name == "DisableOpenGLGFX")           p.m_openGLDisabled = flag;
-    else if (name == "MPEMode")                    p.m_mpeMode = number;
+    else if (name == "MPEMode")                    p.m_mpeMode.store (number);
     else if (name == "BendRange")
     {
         p.m_engine.getSettings().bendRange = number;
@@ -183,7 +183,7 @@ std::unique_ptr<juce::XmlElement> ZIRKSettingsFile::createXml (ZIRKAudioProcesso
     s->setAttribute ("UIFontSize", p.m_uiFontSize);
     s->setAttribute ("WavetableMode", p.m_engine.getSettings().wtMode);
     s->setAttribute ("DisableOpenGLGFX", ZIRKPatchText::flagText (p.m_openGLDisabled));
-    s->setAttribute ("MPEMode", p.m_mpeMode);
+    s->setAttribute ("MPEMode", p.m_mpeMode.load());
     s->setAttribute ("BendRange", p.m_engine.getSettings().bendRange);
     s->setAttribute ("PresetBrowserSortColumn", p.m_presetBrowserSortColumn);
     s->setAttribute ("PresetBrowserSortForward", ZIRKPatchText::flagText (p.m_presetBrowserSortForward));
