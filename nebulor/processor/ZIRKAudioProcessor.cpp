@@ -210,6 +210,7 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     m_audioStarted.store (true);
     m_inBlock.store (true);
+    m_blockCount.fetch_add (1);
 
     if (! takeQueuedParameterChanges())
     {
@@ -306,15 +307,25 @@ void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::
     if (parameter == nullptr)
         return;
 
-    // A full queue drains within a block or two; a stalled audio thread gets the change direct.
-    for (int attempt = 0; attempt < 200; ++attempt)
+    // A full queue drains at the next block: wait for it while blocks keep coming. Once none
+    // has come for 200 ms the host has stopped rendering, and the change is applied here
+    // (counted, so a block starting meanwhile stays silent).
+    int blocks = m_blockCount.load();
+    for (int idleMs = 0; idleMs < 200; ++idleMs)
     {
         if (m_parameterChanges.push ({ &target, parameter, value }))
             return;
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        if (const int now = m_blockCount.load(); now != blocks)
+        {
+            blocks = now;
+            idleMs = 0;
+        }
     }
-    jassertfalse;
-    target.handleParameterChange (parameterID, value);
+    m_directParameterChanges.fetch_add (1);
+    if (! m_inBlock.load())
+        target.handleParameterChange (parameterID, value);
+    m_directParameterChanges.fetch_sub (1);
 }
 
 bool ZIRKAudioProcessor::takeQueuedParameterChanges()

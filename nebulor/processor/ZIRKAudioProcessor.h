@@ -355,6 +355,7 @@ private:
     ZIRKParameterChangeQueue m_parameterChanges;
     // Changes being applied on another thread right now.
     std::atomic<int> m_directParameterChanges { 0 };
+    std::atomic<int> m_blockCount { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessor)
 };
