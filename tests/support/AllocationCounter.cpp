@@ -246,9 +246,6 @@ void* allocate (std::size_t size)
  #define ZIRK_COUNT_LOCKS 1
 #endif
 
-// ThreadSanitizer allocates through dlsym while it starts, before its own calloc can serve a
-// caller: under it the C allocator stays its own and only operator new is counted.
-#if ! defined(__SANITIZE_THREAD__)
 extern "C"
 {
 void* ZIRK_REAL_ALLOC (malloc) (std::size_t);
@@ -306,7 +303,6 @@ ZIRK_UNINSTRUMENTED void free (void* p)
     ZIRK_REAL_ALLOC (free) (p);
 }
 }
-#endif
 
 #if ZIRK_COUNT_LOCKS
 namespace
@@ -424,14 +420,8 @@ namespace
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
     countAllocation (CALLER);
-#if defined(__SANITIZE_THREAD__)
-    const auto align = static_cast<std::size_t> (alignment);
-    if (void* p = std::aligned_alloc (align, ((size == 0 ? 1 : size) + align - 1) / align * align))
-        return p;
-#else
     if (void* p = ZIRK_REAL_ALLOC (memalign) (static_cast<std::size_t> (alignment), size == 0 ? 1 : size))
         return p;
-#endif
     throw std::bad_alloc();
 }
 } // namespace
