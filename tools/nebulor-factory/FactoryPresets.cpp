@@ -290,8 +290,9 @@ void bell (Patch& p, int v)
 {
     poly (p, "Poly16");
     oscillator (p, 0, { v % 2 ? "digital bell partials" : pick (digitalTables, v + 7), 100, 0, 30.0f + 10.0f * v, 0, 0, 0, 0, 1 });
-    oscillator (p, 1, { "digital fm ratio 7", 45, 1200.0f + 700.0f * (v % 2), 50, 0, 0, 0, 0, 1 });
-    filter (p, 1, "SVF LPF 12", 8000, 5, 0);
+    // A gentle second partial layer under a 24 dB low-pass: the bright FM tables alias in the upper octave.
+    oscillator (p, 1, { v % 2 ? "digital fm ratio 3" : "digital fm ratio 2", 35, 1200.0f + 700.0f * (v % 2), 30, 0, 0, 0, 0, 1 });
+    filter (p, 1, "SVF LPF 24", 3500.0f + 500.0f * v, 5, 0);
     envelope (p, 1, 1, 2500.0f + 500.0f * v, 0, 2500);
     envelope (p, 2, 1, 600, 0, 600);
     mod (p, "MSEG2Env", "OscBWTPos", 60);
@@ -380,7 +381,7 @@ void trancegate (Patch& p, int v)
     filter (p, 1, "SVF LPF 24", 2500.0f + 500.0f * v, 20, 0);
     envelope (p, 1, 5, 400, 90, 300);
     lfo (p, 1, "Pulse", 4.0f + 2.0f * (v % 3));
-    mod (p, "LFO1", "VoiceGain", -70);
+    mod (p, "LFO1", "VoiceGain", -60);
     mod (p, "StepSeq1", "Filter1Cutoff", 25);
     delay (p, 30, 40);
 }
