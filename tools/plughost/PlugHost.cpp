@@ -92,6 +92,9 @@ juce::File moduleBinaryFor (const juce::File& bundle)
     return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
 }
 
+// The factory is the module's own class behind our copy of the VST3 interface: the same ABI, but
+// no type UBSan's vptr check can match across the module boundary.
+__attribute__ ((no_sanitize ("vptr")))
 bool readModuleCodes (const juce::File& bundle, ModuleCodes& codes, juce::String& error)
 {
     auto binary = moduleBinaryFor (bundle);
