@@ -19,14 +19,13 @@ struct AudioThreadTally
     int blocks = 0, firstBadBlock = -1;
 };
 
-// Every parameter of the instrument but the wavetable effects: the band rebuilds they start
-// still store bands on the audio thread.
+// Every parameter of the instrument.
 std::vector<juce::RangedAudioParameter*> automatedParameters (ZIRKAudioProcessor& p)
 {
     std::vector<juce::RangedAudioParameter*> result;
     for (auto* parameter : p.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (p.getParameterTree().getParameter (ranged->paramID) == ranged && ! ranged->paramID.contains ("WTFX"))
+            if (p.getParameterTree().getParameter (ranged->paramID) == ranged)
                 result.push_back (ranged);
     return result;
 }
@@ -146,8 +145,8 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
 
     EXPECT_EQ (tally.blocks, numBlocks);
     EXPECT_EQ (tally.allocations, 0u) << "first block with heap or lock waits: " << tally.firstBadBlock;
-    // Tables a load replaces are still released by the voices that played them, on the audio
-    // thread: frees are checked for automation alone.
+    // A voice ending its note still drops the last hold of a table a load replaced, on the
+    // audio thread: frees are checked for automation alone.
     if (! withLoads)
         EXPECT_EQ (tally.frees, 0u);
     if (testsupport::ScopedAllocationCounter::countsLocks())
