@@ -1,4 +1,5 @@
 // The command-line host as a musician uses it: exit codes and one-line errors.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "PlugHost.h"
@@ -32,7 +33,7 @@ class PlugHostCommand : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("plughost", "");
+        dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("plughost-" + juce::String ((int) getpid()), "", false);
         ASSERT_TRUE (dir.createDirectory());
     }
     void TearDown() override { dir.deleteRecursively(); }

@@ -4,6 +4,8 @@
 #include "platform/Random15.h"
 #include "platform/Registry.h"
 #include "platform/SafeFileWriter.h"
+
+#include <unistd.h>
 #include "platform/UserFolders.h"
 
 #include <cstdlib>
@@ -104,7 +106,9 @@ class SafeFileWriterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("safewrite", "");
+        // ctest runs each test in its own process at the same time: the pid keeps their folders apart.
+        dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getNonexistentChildFile ("safewrite-" + juce::String ((int) getpid()), "", false);
         ASSERT_TRUE (dir.createDirectory());
     }
     void TearDown() override { dir.deleteRecursively(); }

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "ModelTestDocuments.h"
@@ -213,7 +214,7 @@ TEST_F (NeuralAmpTest, MenuIndexesAreClamped)
 
 TEST_F (NeuralAmpTest, BadUserModelsFallBackToBuiltInModelZero)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("v2-models", "");
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("v2-models-" + juce::String ((int) getpid()), "", false);
     const auto data = root.getChildFile ("data"), models = root.getChildFile ("data").getChildFile ("overdrive_models");
 
     auto spoiled = [] (std::function<void (nlohmann::json&)> f)

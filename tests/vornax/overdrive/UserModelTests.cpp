@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "vornax/engine/NeuralAmp.h"
@@ -12,7 +13,7 @@ struct TempRoot
 {
     TempRoot() { root.createDirectory(); }
     ~TempRoot() { root.deleteRecursively(); }
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("v2-user", "");
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("v2-user-" + juce::String ((int) getpid()), "", false);
 };
 } // namespace
 
