@@ -418,13 +418,7 @@ void ZIRKSynthesiser::startVoice (ZIRKSynthesiserVoice* voice, juce::Synthesiser
     else if (voice->getCurrentlyPlayingNote() != midiNoteNumber)
         legatoStart = numKeysHeld > polyCount;
 
-    voice->currentlyPlayingNote.store (midiNoteNumber);
-    voice->currentPlayingMidiChannel.store (midiChannel);
-    voice->noteOnTime = ++lastNoteOnCounter;
-    voice->currentlyPlayingSound = sound;
-    voice->keyIsDown = true;
-    voice->sostenutoPedalDown = false;
-    voice->sustainPedalDown = sustainPedalsDown[midiChannel];
+    assignNote (voice, sound, midiChannel, midiNoteNumber);
 
     const int wheelChannel = isMPEActive() ? mpeMasterChannel : midiChannel;
     const int wheel = wheelChannel >= 0 && wheelChannel < numChannelSlots ? lastPitchWheelValues[(size_t) wheelChannel].load()
@@ -950,6 +944,18 @@ void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::M
         handleMidiEvent ((*it).getMessage());
 }
 
+void ZIRKSynthesiser::assignNote (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel,
+                                  int midiNoteNumber)
+{
+    voice->currentlyPlayingNote.store (midiNoteNumber);
+    voice->currentPlayingMidiChannel.store (midiChannel);
+    voice->noteOnTime = ++lastNoteOnCounter;
+    voice->currentlyPlayingSound = sound;
+    voice->keyIsDown = true;
+    voice->sostenutoPedalDown = false;
+    voice->sustainPedalDown = sustainPedalsDown[midiChannel];
+}
+
 int ZIRKSynthesiser::fastReleaseSamplesLeft (double level) const noexcept
 {
     // An envelope's fast release falls by 1 / (20 ms) of full level per sample.
@@ -973,13 +979,7 @@ void ZIRKSynthesiser::deferStart (ZIRKSynthesiserVoice* voice, juce::Synthesiser
     *pending = { voice, sound, midiChannel, midiNoteNumber, velocity, samples, false, true, 0.0f };
 
     // The new note owns the voice from now on, as startVoice would make it.
-    voice->currentlyPlayingNote.store (midiNoteNumber);
-    voice->currentPlayingMidiChannel.store (midiChannel);
-    voice->noteOnTime = ++lastNoteOnCounter;
-    voice->currentlyPlayingSound = sound;
-    voice->keyIsDown = true;
-    voice->sostenutoPedalDown = false;
-    voice->sustainPedalDown = sustainPedalsDown[midiChannel];
+    assignNote (voice, sound, midiChannel, midiNoteNumber);
     static_cast<CZIRKSingleNote*> (voice)->startPending = true;
 }
 

@@ -132,6 +132,8 @@ protected:
     void dropPendingStarts() noexcept;
     void renderWithPendingStarts (ZIRKBlockBuffers& buffers, int startSample, int numSamples);
     int fastReleaseSamplesLeft (double level) const noexcept;
+    // The synthesiser's record of a voice taking a note (channel, age, sound, key and pedals).
+    void assignNote (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel, int midiNoteNumber);
     std::array<PendingStart, 32> pendingStarts {};
     int numPendingStarts = 0;
     void fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, uint32_t processed, float* const* work,
