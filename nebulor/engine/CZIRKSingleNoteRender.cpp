@@ -136,7 +136,8 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         }
     }
 
-    voiceGainWritten = settings->isModMatrixDestinationRouted (voiceGainDestination);
+    // Also unmodulated: the voice gain knob is heard without a matrix slot on it.
+    voiceGainWritten = settings->isModMatrixDestinationRouted (voiceGainDestination) || param (p.voiceGain, 100.0f) != 100.0f;
     if (voiceGainWritten)
     {
         if (gainBuffer.getNumSamples() < end)

@@ -11,6 +11,7 @@
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "platform/Random15.h"
+#include "tools/plughost/TransportPlayHead.h"
 
 namespace playrig
 {
@@ -45,6 +46,13 @@ struct Player
 
     float get (const juce::String& id) { return processor->getParameterTree().getRawParameterValue (id)->load(); }
 
+    // A playing 120 bpm transport, for what syncs to the host tempo.
+    void useTransport()
+    {
+        transport = std::make_unique<plughost::TransportPlayHead> (rate);
+        processor->setPlayHead (transport.get());
+    }
+
     juce::AudioBuffer<float> play (const std::vector<Note>& notes, double seconds)
     {
         const int total = (int) std::lround (seconds * rate);
@@ -70,6 +78,8 @@ struct Player
                 }
                 buffer.setSize (2, n, false, false, true);
                 buffer.clear();
+                if (transport != nullptr)
+                    transport->samplePosition = start;
                 processor->processBlock (buffer, midi);
                 for (int c = 0; c < 2; ++c)
                     out.copyFrom (c, start, buffer, c, 0, n);
@@ -81,6 +91,7 @@ struct Player
 
     double rate;
     int block;
+    std::unique_ptr<plughost::TransportPlayHead> transport;
     std::unique_ptr<ZIRKAudioProcessor> processor;
 };
 
