@@ -2,12 +2,16 @@
 
 #include <ModelResources.h>
 
+#include "OverdriveCircuits.h"
+
 #include "vornax/engine/ModelLoader.h"
 #include "vornax/engine/OverdriveModelCatalogue.h"
 #include "vornax/engine/RnnModel1.h"
 #include "vornax/engine/RnnModel2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 using Catalogue = OverdriveModelCatalogue;
@@ -56,6 +60,63 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
     }
     EXPECT_EQ (oneInput, 24);
     EXPECT_EQ (twoInput, 13);
+}
+
+// Each shipped model against the circuit it was trained on, on a phrase used neither in its
+// training nor in choosing its weights, through the engine as the amp runs it at 44.1 kHz.
+// The limits are the figures the shipped set reaches (tools/overdrive-models/training-report.md),
+// so a worse set or a broken engine fails here.
+TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
+{
+    constexpr double worstAllowed = 0.85, medianAllowed = 0.24;
+    int noBetterThanDry = 0;
+    const auto& circuits = overdrivecircuits::catalogue();
+    ASSERT_EQ ((int) circuits.size(), Catalogue::numBuiltInModels);
+    const auto build = RnnEngine::bestBuild();
+
+    std::vector<double> errors;
+    for (int i = 0; i < Catalogue::numBuiltInModels; ++i)
+    {
+        SCOPED_TRACE (Catalogue::modelResourceNames[i]);
+        const auto& circuit = circuits[(size_t) i];
+        const auto model = ModelLoader::readModel (Catalogue::readBuiltInModel (i));
+        ASSERT_EQ (model.inputSize == 2, circuit.conditioned);
+
+        const auto phrase = overdrivecircuits::heldOut (circuit.conditioned);
+        const auto target = circuit.process (phrase.x, phrase.drive);
+        std::vector<float> y (phrase.x.begin(), phrase.x.end()), drive (phrase.drive.begin(), phrase.drive.end());
+        if (model.inputSize == 1)
+        {
+            RnnModel1 m (build);
+            m.loadWeights (model);
+            m.prepare (1.0f);
+            m.process (y.data(), (int) y.size());
+        }
+        else
+        {
+            RnnModel2 m (build);
+            m.loadWeights (model);
+            m.prepare (1.0f);
+            m.process (y.data(), drive.data(), (int) y.size());
+        }
+
+        double error = 0.0, dryError = 0.0, energy = 0.0;
+        for (size_t n = 0; n < y.size(); ++n)
+        {
+            error += (y[n] - target[n]) * (y[n] - target[n]);
+            dryError += (phrase.x[n] - target[n]) * (phrase.x[n] - target[n]);
+            energy += target[n] * target[n];
+        }
+        const double esr = error / energy;
+        std::printf ("%2d %-28s ESR %.4f (dry %.4f)\n", i, Catalogue::modelResourceNames[i], esr, dryError / energy);
+        EXPECT_LE (esr, worstAllowed);
+        if (esr >= dryError / energy)
+            ++noBetterThanDry;
+        errors.push_back (esr);
+    }
+    std::nth_element (errors.begin(), errors.begin() + (long) errors.size() / 2, errors.end());
+    EXPECT_LE (errors[errors.size() / 2], medianAllowed);
+    EXPECT_LE (noBetterThanDry, 1); // "Jade Folder Hard" still is
 }
 
 TEST (BuiltInModels, CatalogueShape)
