@@ -63,7 +63,7 @@ TEST (ZelindeHosted, FirstLoadInstallsTheFactoryContentAndOffersItsPrograms)
 
     const auto root = scratch_home().getChildFile ("AppData/Tarvolt/Zelinde");
     EXPECT_EQ (root.getChildFile ("version.cfg").loadFileAsString(), "1.1");
-    EXPECT_EQ (plugin->getNumPrograms(), 143);
+    EXPECT_EQ (plugin->getNumPrograms(), 144); // and the scratch sound, last
     EXPECT_NE (plugin->getProgramName (0), "ERROR");
     plugin.reset();
     EXPECT_TRUE (root.getChildFile ("session.mcfg").existsAsFile());
@@ -148,4 +148,24 @@ TEST (ZelindeHosted, EveryIdIsUniqueAndAutomationReachesExactlyItsParameter)
         EXPECT_EQ (changed.size(), 1) << name << ": " << changed.joinIntoString (", ");
         EXPECT_NEAR (param->getValue(), target, 1e-3f) << name;
     }
+}
+
+// A fresh instance plays the scratch sound and says so: the host can then choose program 0.
+TEST (ZelindeHosted, ProgramZeroIsSelectableFromAFreshInstance)
+{
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 44100.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    const int scratch = plugin->getNumPrograms() - 1;
+    EXPECT_EQ (plugin->getProgramName (scratch), "FACTORY DEFAULT (SCRATCH)");
+    EXPECT_EQ (plugin->getCurrentProgram(), scratch);
+    EXPECT_EQ (program_attributes (*plugin)["MODDED_PROGRAM"], "FACTORY DEFAULT (SCRATCH)");
+
+    plugin->setCurrentProgram (0);
+    EXPECT_EQ (plugin->getCurrentProgram(), 0);
+    // The instrument loads programs on its message thread: give it a moment.
+    for (int i = 0; i < 100 && program_attributes (*plugin)["MODDED_PROGRAM"] != plugin->getProgramName (0); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (program_attributes (*plugin)["MODDED_PROGRAM"], plugin->getProgramName (0));
 }

@@ -21,7 +21,10 @@ TEST_F (ZelindeProcessor, AnswersTheHostQueries)
     ASSERT_EQ (p.getBusCount (false), 1);
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getMainBusNumOutputChannels(), 2);
-    EXPECT_EQ (p.getNumPrograms(), 143);
+    // The 143 factory programs and the scratch sound, which a fresh instance plays.
+    EXPECT_EQ (p.getNumPrograms(), 144);
+    EXPECT_EQ (p.getProgramName (143), "FACTORY DEFAULT (SCRATCH)");
+    EXPECT_EQ (p.getCurrentProgram(), 143);
     EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "ERROR");
 
     testsupport::expectOutputOnlyLayouts (p);
@@ -79,6 +82,26 @@ TEST_F (ZelindeProcessor, HostProgramChangesWaitAfterARestore)
     EXPECT_EQ (p.getCurrentProgram(), 5);
     EXPECT_EQ (p.get_synth_data()->program_display_name, p.getProgramName (5));
     platform::Clock::useRealTime();
+}
+
+TEST_F (ZelindeProcessor, EveryProgramIsSelectableFromAFreshInstance)
+{
+    ZelindeAudioProcessor p;
+    struct Changes : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { programs += d.programChanged ? 1 : 0; }
+        int programs = 0;
+    } changes;
+    static_cast<juce::AudioProcessor&> (p).addListener (&changes);
+    for (int index : { 0, 1, 142, 143, 0 })
+    {
+        p.setCurrentProgram (index);
+        EXPECT_EQ (p.getCurrentProgram(), index);
+        EXPECT_EQ (p.get_synth_data()->program_display_name, p.getProgramName (index));
+    }
+    EXPECT_EQ (changes.programs, 5);
+    static_cast<juce::AudioProcessor&> (p).removeListener (&changes);
 }
 
 TEST_F (ZelindeProcessor, ClosingSavesTheMapAndSettings)

@@ -517,10 +517,18 @@ void ZelindeAudioProcessor::feed_meter (const float* samples, int count) noexcep
         meter_component->process (samples, count);
 }
 
-// Hosts do not cope with a processor that has no program at all.
-int ZelindeAudioProcessor::getNumPrograms() { return juce::jmax (1, synth_data->get_total_program_count()); }
+// The banks' programs, then one entry for the scratch sound, so that the host always sees
+// which program plays and every bank program is a change it can ask for (a VST3 host only
+// asks for a program that differs from the current one).
+int ZelindeAudioProcessor::scratch_program_index() const { return synth_data->get_total_program_count(); }
 
-int ZelindeAudioProcessor::getCurrentProgram() { return juce::jmax (0, synth_data->get_global_program_index()); }
+int ZelindeAudioProcessor::getNumPrograms() { return scratch_program_index() + 1; }
+
+int ZelindeAudioProcessor::getCurrentProgram()
+{
+    const int index = synth_data->get_global_program_index();
+    return synth_data->get_current_program() >= 0 && index >= 0 ? index : scratch_program_index();
+}
 
 void ZelindeAudioProcessor::setCurrentProgram (int index)
 {
@@ -551,23 +559,39 @@ void ZelindeAudioProcessor::handleAsyncUpdate()
     {
         synth_data->set_current_program (number);
         if (synth_data->get_current_program() == number)
+        {
             synth_data->load_program();
+            updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        }
     }
 }
 
 void ZelindeAudioProcessor::select_program (int index)
 {
-    synth_data->select_program_by_global_index (index);
-    synth_data->load_program();
+    if (index == scratch_program_index())
+    {
+        synth_data->select_program_by_global_index (-1);
+        synth_data->load_default();
+    }
+    else
+    {
+        synth_data->select_program_by_global_index (index);
+        synth_data->load_program();
+    }
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String ZelindeAudioProcessor::getProgramName (int index)
 {
+    if (index == scratch_program_index())
+        return scratch_program_name;
     return synth_data->get_program_name_by_global_index (index);
 }
 
 void ZelindeAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
+    if (index == scratch_program_index())
+        return;
     synth_data->select_program_by_global_index (index);
     synth_data->rename_program (newName);
     if (auto* editor = getActiveEditor())

@@ -118,6 +118,7 @@ public:
     static constexpr const char* load_error_text = "ERROR: Could not load patch!";
     // No program name is made of 31 digits: marks an absent "MODDED_PROGRAM".
     static constexpr const char* no_modded_program = "9081726354453627180918273645546";
+    static constexpr const char* scratch_program_name = "FACTORY DEFAULT (SCRATCH)";
 
     juce::AudioPlayHead::CurrentPositionInfo position;
     ClockRecord clock;
@@ -126,6 +127,7 @@ public:
 private:
     void handleAsyncUpdate() override;
     void select_program (int index);
+    int scratch_program_index() const;
     void build_host_parameters();
     void set_fade_target (float target) noexcept;
     void block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
