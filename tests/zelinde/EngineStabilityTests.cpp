@@ -101,7 +101,7 @@ TEST_F (ZelindeStability, RandomAutomationAtEveryRateStaysFinite)
         Counts c;
         for (int round = 0; round < 6; ++round)
         {
-            const double rate = rates[random.nextInt (6)];
+            const double rate = rates[(round + seed) % 6]; // every rate in every seed
             prepare (rate, 4096);
             const int blocks = 150;
             for (int b = 0; b < blocks; ++b)
