@@ -38,7 +38,7 @@ TEST_F (ZelindeFactoryPrograms, EveryProgramSoundsCleanPitchedAndItsOwn)
 {
     {
         ZelindeAudioProcessor installer; // the first instance unpacks the factory banks
-        EXPECT_EQ (installer.getNumPrograms(), 143);
+        EXPECT_EQ (installer.getNumPrograms(), 144); // the 143 factory programs and the scratch sound
     }
     // ZELINDE_AUDITION_DIR=<folder> also writes every take as a WAV file there, for listening.
     const char* listen_path = std::getenv ("ZELINDE_AUDITION_DIR");
