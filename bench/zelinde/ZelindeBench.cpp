@@ -9,7 +9,7 @@ BENCHMARK (ZelindeDefaultPatch)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 #include "zelinde/core/SmoothManager.h"
 #include "zelinde/core/SmoothedParameter.h"
 #include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "zelinde/core/RuntimeNotifyer.h"
 #include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace zelindetest
 {

@@ -6,7 +6,7 @@
 #include "zelinde/core/Parameter.h"
 #include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace
 {
@@ -229,7 +229,7 @@ int FactoryProgramDesigner::write_factory_themes()
             const auto accent = juce::Colour (t.accent).withRotatedHue ((float) s * 0.04f);
             const auto area = juce::Colour (t.area).withMultipliedBrightness (1.0f + (float) (s % 3) * (t.light ? -0.02f : 0.08f));
             const auto track_bg = t.light ? area.darker (0.15f) : area.brighter (0.25f);
-            record[(size_t) s] = { area.getARGB(),
+            record[(size_t) s].set_all ({ area.getARGB(),
                                    t.font,
                                    accent.getARGB(),
                                    accent.withMultipliedSaturation (0.6f).getARGB(),
@@ -242,7 +242,7 @@ int FactoryProgramDesigner::write_factory_themes()
                                    track_bg.getARGB(),
                                    accent.getARGB(),
                                    accent.withRotatedHue (0.33f).getARGB(),
-                                   accent.withRotatedHue (0.66f).getARGB() };
+                                   accent.withRotatedHue (0.66f).getARGB() });
         }
 
         // Factory themes carry the colour names without the "c_" prefix.

@@ -7,7 +7,7 @@
 #include "zelinde/core/RuntimeNotifyer.h"
 #include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/Parameter.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 MIDILearnHandler::MIDILearnHandler (UiLookAndFeel* lf, zel_AudioDeviceManager* processor)
     : look_and_feel (lf), audio_processor (processor)

@@ -14,6 +14,7 @@
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 #include "zelinde/core/ZelindeSynthesizer.h"
 #include "zelinde/ui/Zelinde_Ui_Mainwindow.h"
+#include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 
 #include <cmath>
 
@@ -37,6 +38,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
 
     synth_data = std::make_unique<ZelindeSynthData> (ZelindeSynthData::master_id, &look_and_feel, this,
                                                      runtime_notifier, &clock, nullptr);
+    look_and_feel.synth_data = synth_data.get();
     synth_data->is_standalone = wrapperType == wrapperType_Standalone;
 
     voice = new ZelindeSynthesiserVoice (this, synth_data.get(), runtime_notifier, &runtime_info, &data_buffer);
@@ -88,7 +90,9 @@ ZelindeAudioProcessor::~ZelindeAudioProcessor()
         voice = nullptr;
     }
     synthesizer.reset();
+    look_and_feel.synth_data = nullptr;
     synth_data.reset();
+    refresher.reset();
     midi_learn.reset();
     lfo_copied.reset();
     env_copied.reset();
@@ -495,6 +499,13 @@ bool ZelindeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 }
 
 juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor() { return new Zelinde_Ui_Mainwindow (*this); }
+
+Zelinde_Ui_Refresher* ZelindeAudioProcessor::get_refresher()
+{
+    if (refresher == nullptr)
+        refresher = std::make_unique<Zelinde_Ui_Refresher> (this, &look_and_feel, midi_learn.get(), synth_data.get(), voice);
+    return refresher.get();
+}
 
 void ZelindeAudioProcessor::clear_queued_midi_messages() { synthesizer->request_clear_notes(); }
 

@@ -10,7 +10,7 @@
 #include "zelinde/core/Status.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/zel_AudioDeviceManager.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,6 +19,7 @@
 
 class ZelindeSynthesiserVoice;
 class ZelindeSynthesizer;
+class Zelinde_Ui_Refresher;
 
 template <int N, typename T, int D>
 struct mapped_value
@@ -110,6 +111,8 @@ public:
     void request_bank_program (int number) override;
 
     ZelindeSynthesiserVoice* get_voice() const noexcept { return voice; }
+    // The editor's refresh clock: made with the first editor, kept for the processor's life.
+    Zelinde_Ui_Refresher* get_refresher();
     ZelindeSynthesizer* get_synthesizer() const noexcept { return synthesizer.get(); }
     const juce::Array<Parameter*>& get_host_parameter_entries() const noexcept { return host_parameters; }
 
@@ -167,6 +170,7 @@ private:
     RuntimeInfo runtime_info;
     DataBuffer data_buffer { 1 };
     std::unique_ptr<ZelindeSynthData> synth_data;
+    std::unique_ptr<Zelinde_Ui_Refresher> refresher;
     ZelindeSynthesiserVoice* voice = nullptr; // owned by the synthesiser
     std::unique_ptr<ZelindeSynthesizer> synthesizer;
     juce::Array<Parameter*> host_parameters;

@@ -13,7 +13,7 @@
 #include "zelinde/core/Status.h"
 #include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ENV.h"
-#include "zelinde/ui/UiLookAndFeel.h"
+#include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include "ZelindeFactoryData.h"
 
