@@ -1,4 +1,6 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+
+#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
 #include "nebulor/processor/ZIRKSelectionMemory.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
@@ -1646,9 +1648,39 @@ juce::String ZIRKAudioProcessor::getUserTuningFile() const
     return m_tuningFile;
 }
 
+ZIRKLookAndFeel* ZIRKAudioProcessor::getTheme (int index)
+{
+    if (m_themes.empty())
+    {
+        JUCE_ASSERT_MESSAGE_THREAD
+        m_themes = createZIRKThemes (this);
+        for (auto& theme : m_themes)
+            theme->setFontSizeMode (m_uiFontSize);
+    }
+    return m_themes[(size_t) juce::jlimit (0, (int) m_themes.size() - 1, index)].get();
+}
+
+ZIRKLookAndFeel* ZIRKAudioProcessor::getCurrentZIRKLookAndFeel()
+{
+    return getTheme (m_skinIndex);
+}
+
+void ZIRKAudioProcessor::clearLookAndFeelCaches()
+{
+    for (auto& theme : m_themes)
+        theme->clearKnobCaches();
+}
+
+juce::String ZIRKAudioProcessor::getMidiLearnParameterId() const
+{
+    return m_midiLearnParameterIndex.load() >= 0 ? m_midiLearnId : juce::String();
+}
+
 void ZIRKAudioProcessor::setUIFontSize (int size)
 {
     m_uiFontSize = size;
+    for (auto& theme : m_themes)
+        theme->setFontSizeMode (size);
     m_editorReloadRequested.exchange (true);
     requestUIUpdate (true, true, true, -1, -1);
 }

@@ -18,6 +18,7 @@
 #include "nebulor/processor/ZIRKVUMeterSource.h"
 
 class ZIRKSelectionMemory;
+class ZIRKLookAndFeel;
 
 // The processor of Nebulor2: owns the whole instrument and answers the host.
 class ZIRKAudioProcessor : public juce::AudioProcessor,
@@ -176,6 +177,15 @@ public:
     ZIRKVUMeterSource& getLevelMeterSource() { return m_levelMeterSource; }
     int getSkinIndex() const { return m_skinIndex; }
     void setSkinIndex (int skin) { m_skinIndex = juce::jlimit (0, numSkins - 1, skin); }
+    // The four editor themes, built on the message thread the first time one is asked for and kept
+    // for the processor's life. The theme at the skin index; never null (the index is clamped).
+    ZIRKLookAndFeel* getCurrentZIRKLookAndFeel();
+    ZIRKLookAndFeel* getTheme (int index);
+    int getNumThemes() const noexcept { return numSkins; }
+    // Empties the cached knob images of every theme (after a resize of the editor).
+    void clearLookAndFeelCaches();
+    // The id of the control armed for MIDI learn; empty when no learn is pending.
+    juce::String getMidiLearnParameterId() const;
     int getPluginWidth() const { return m_pluginWidth; }
     int getPluginHeight() const { return m_pluginHeight; }
     void setPluginSize (int width, int height) { m_pluginWidth = width; m_pluginHeight = height; }
@@ -298,7 +308,7 @@ private:
     std::atomic<int> m_completedLoadCount { 0 };
     int m_skinIndex = 3;
     int m_uiFontSize = 0;
-    // The themes live with the editor; the sort order of the selected one is kept here.
+    std::vector<std::unique_ptr<ZIRKLookAndFeel>> m_themes;
     int m_presetBrowserSortColumn = -1;
     bool m_presetBrowserSortForward = true;
     std::atomic<bool> m_initialised { false };
