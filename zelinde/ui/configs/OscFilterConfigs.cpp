@@ -15,11 +15,6 @@ Group* group_at (const std::unique_ptr<Group> (&groups)[N], int index) noexcept
 }
 
 juce::String percent_text (double x) { return display_number (round_for_display (x * 100.0)); }
-
-juce::String mod_mix_top_tip (const char* what)
-{
-    return top_button_tip (juce::String ("Turns ") + what + " modulation by ENVELOPE-LFO-MIX (MOD-MIX) on or off.");
-}
 } // namespace
 
 //==============================================================================
@@ -156,28 +151,34 @@ juce::StringRef InputSlConfig::get_value_unit()
 }
 
 //==============================================================================
-GForceSlConfig::GForceSlConfig (ZelindeSynthData* sd, int f)
+FilterModulatedConfig::FilterModulatedConfig (ZelindeSynthData* sd, int f, Parameter* FilterData::*value,
+                                              Parameter* FilterData::*modulation_switch, const Texts& t)
+    : caption (t.caption)
 {
     auto* data = group_at (sd->filters, f);
-    front = data != nullptr ? data->distortion : nullptr;
-    modulate = data != nullptr ? data->modulate_distortion : nullptr;
-    front_tip = slider_tip ("Define the filter distortion power.");
-    top_tip = mod_mix_top_tip ("filter distortion");
-    bottom_tip = bottom_button_tip ("Switch between 'DISTORTION' (front) and 'DISTORTION MODULATION POWER' (back) dial.");
-    back_tip = modulation_power_tip (
-        "Define the filter distortion modulation power relative to the defined distortion (front).");
+    front = data != nullptr ? data->*value : nullptr;
+    modulate = data != nullptr ? data->*modulation_switch : nullptr;
+    front_tip = slider_tip (t.front_summary);
+    top_tip = top_button_tip (juce::String ("Turns ") + t.modulated
+                              + " modulation by ENVELOPE-LFO-MIX (MOD-MIX) on or off.");
+    bottom_tip = bottom_button_tip (t.bottom_summary);
+    back_tip = modulation_power_tip (t.back_summary);
 }
 
-//==============================================================================
-FCutoffSLConfig::FCutoffSLConfig (ZelindeSynthData* sd, int f)
+GForceSlConfig::GForceSlConfig (ZelindeSynthData* sd, int f)
+    : FilterModulatedConfig (sd, f, &FilterData::distortion, &FilterData::modulate_distortion,
+                             { "DIST", "Define the filter distortion power.", "filter distortion",
+                               "Switch between 'DISTORTION' (front) and 'DISTORTION MODULATION POWER' (back) dial.",
+                               "Define the filter distortion modulation power relative to the defined distortion (front)." })
 {
-    auto* data = group_at (sd->filters, f);
-    front = data != nullptr ? data->cutoff : nullptr;
-    modulate = data != nullptr ? data->modulate_cutoff : nullptr;
-    front_tip = slider_tip ("Define the filter cutoff frequency.");
-    top_tip = mod_mix_top_tip ("cutoff");
-    bottom_tip = bottom_button_tip ("Switch between 'CUTOFF' (front) and 'CUTOFF MODULATION POWER' (back) dial.");
-    back_tip = modulation_power_tip ("Define the cutoff modulation power relative to the defined cutoff (front).");
+}
+
+FCutoffSLConfig::FCutoffSLConfig (ZelindeSynthData* sd, int f)
+    : FilterModulatedConfig (sd, f, &FilterData::cutoff, &FilterData::modulate_cutoff,
+                             { "CUTOFF", "Define the filter cutoff frequency.", "cutoff",
+                               "Switch between 'CUTOFF' (front) and 'CUTOFF MODULATION POWER' (back) dial.",
+                               "Define the cutoff modulation power relative to the defined cutoff (front)." })
+{
 }
 
 juce::String FCutoffSLConfig::get_value_text()
@@ -189,42 +190,29 @@ juce::String FCutoffSLConfig::get_value_text()
 
 juce::StringRef FCutoffSLConfig::get_value_unit() { return shows_back (front) ? "%" : "Hz"; }
 
-//==============================================================================
 FResonanceSLConfig::FResonanceSLConfig (ZelindeSynthData* sd, int f)
+    : FilterModulatedConfig (sd, f, &FilterData::resonance, &FilterData::modulate_resonance,
+                             { "RESO", "Define the filter resonance (boost frequencys at the edge of the cutoff).",
+                               "resonance",
+                               "Switch between 'RESONANCE' (front) and 'RESONANCE MODULATION POWER' (back) dial.",
+                               "Define the resonance modulation power relative to the defined resonance (front)." })
 {
-    auto* data = group_at (sd->filters, f);
-    front = data != nullptr ? data->resonance : nullptr;
-    modulate = data != nullptr ? data->modulate_resonance : nullptr;
-    front_tip = slider_tip ("Define the filter resonance (boost frequencys at the edge of the cutoff).");
-    top_tip = mod_mix_top_tip ("resonance");
-    bottom_tip = bottom_button_tip ("Switch between 'RESONANCE' (front) and 'RESONANCE MODULATION POWER' (back) dial.");
-    back_tip = modulation_power_tip ("Define the resonance modulation power relative to the defined resonance (front).");
 }
 
-//==============================================================================
 FPanSlConfig::FPanSlConfig (ZelindeSynthData* sd, int f)
+    : FilterModulatedConfig (sd, f, &FilterData::pan, &FilterData::modulate_pan,
+                             { "PAN", "Define the filter panorama (left and right).", "filter panorama",
+                               "Switch between 'FILTER PAN' (front) and 'FILTER PAN MODULATION POWER' (back) dial.",
+                               "Define the filter pan modulation power relative to the defined filter pan (front)." })
 {
-    auto* data = group_at (sd->filters, f);
-    front = data != nullptr ? data->pan : nullptr;
-    modulate = data != nullptr ? data->modulate_pan : nullptr;
-    front_tip = slider_tip ("Define the filter panorama (left and right).");
-    top_tip = mod_mix_top_tip ("filter panorama");
-    bottom_tip = bottom_button_tip ("Switch between 'FILTER PAN' (front) and 'FILTER PAN MODULATION POWER' (back) dial.");
-    back_tip = modulation_power_tip ("Define the filter pan modulation power relative to the defined filter pan (front).");
 }
 
-//==============================================================================
 FVolumeSlConfig::FVolumeSlConfig (ZelindeSynthData* sd, int f)
+    : FilterModulatedConfig (sd, f, &FilterData::output, &FilterData::modulate_output,
+                             { "VOL", "Define the filter output volume.", "filter volume",
+                               "Switch between 'FILTER VOLUME' (front) and 'FILTER VOLUME MODULATION POWER' (back) dial.",
+                               "Define the filter volume modulation power relative to the defined filter volume (front)." })
 {
-    auto* data = group_at (sd->filters, f);
-    front = data != nullptr ? data->output : nullptr;
-    modulate = data != nullptr ? data->modulate_output : nullptr;
-    front_tip = slider_tip ("Define the filter output volume.");
-    top_tip = mod_mix_top_tip ("filter volume");
-    bottom_tip =
-        bottom_button_tip ("Switch between 'FILTER VOLUME' (front) and 'FILTER VOLUME MODULATION POWER' (back) dial.");
-    back_tip = modulation_power_tip (
-        "Define the filter volume modulation power relative to the defined filter volume (front).");
 }
 
 //==============================================================================

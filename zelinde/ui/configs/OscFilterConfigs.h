@@ -3,6 +3,7 @@
 #include "zelinde/ui/configs/ModulationSliderConfigBase.h"
 
 class ZelindeSynthData;
+class FilterData;
 
 // Oscillator wave and FM mass.
 class WAVESlConfig : public ModulationSliderConfigBase
@@ -142,122 +143,74 @@ private:
     juce::String front_tip, top_tip;
 };
 
-class GForceSlConfig : public ModulationSliderConfigBase
+// A filter value with its modulation power behind it and the MOD-X switch on top; the five
+// filter dials differ only in their parameter and texts.
+class FilterModulatedConfig : public ModulationSliderConfigBase
 {
 public:
-    GForceSlConfig (ZelindeSynthData* synth_data, int filter_index);
-
     Parameter* get_front_parameter() override { return front; }
     Parameter* get_back_parameter() override { return front; }
     int get_top_button_mode() override { return MODULATION_LIGHT; }
     Parameter* get_top_button_parameter() override { return modulate; }
     juce::StringRef get_top_button_caption() override { return "MOD-X"; }
-    juce::StringRef get_front_caption() override { return "DIST"; }
+    juce::StringRef get_front_caption() override { return caption; }
     juce::StringRef get_back_caption() override { return "MOD %"; }
     juce::StringRef get_front_tooltip() override { return front_tip; }
     juce::StringRef get_top_button_tooltip() override { return top_tip; }
     juce::StringRef get_bottom_button_tooltip() override { return bottom_tip; }
     juce::StringRef get_back_tooltip() override { return back_tip; }
 
-private:
+protected:
+    struct Texts
+    {
+        const char* caption;
+        const char* front_summary;
+        const char* modulated; // what the MOD-X switch modulates, in its tooltip
+        const char* bottom_summary;
+        const char* back_summary;
+    };
+    // The value and its switch of filter f, by member.
+    FilterModulatedConfig (ZelindeSynthData* synth_data, int filter_index, Parameter* FilterData::*value,
+                           Parameter* FilterData::*modulation_switch, const Texts& texts);
+
     Parameter* front;
     Parameter* modulate;
+    const char* caption;
     juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 
-class FCutoffSLConfig : public ModulationSliderConfigBase
+class GForceSlConfig : public FilterModulatedConfig
+{
+public:
+    GForceSlConfig (ZelindeSynthData* synth_data, int filter_index);
+};
+
+class FCutoffSLConfig : public FilterModulatedConfig
 {
 public:
     FCutoffSLConfig (ZelindeSynthData* synth_data, int filter_index);
 
-    Parameter* get_front_parameter() override { return front; }
-    Parameter* get_back_parameter() override { return front; }
-    int get_top_button_mode() override { return MODULATION_LIGHT; }
-    Parameter* get_top_button_parameter() override { return modulate; }
-    juce::StringRef get_top_button_caption() override { return "MOD-X"; }
-    juce::StringRef get_front_caption() override { return "CUTOFF"; }
-    juce::StringRef get_back_caption() override { return "MOD %"; }
     int get_value_text_mode() override { return TEXT_WHEN_SHOWN; }
     juce::String get_value_text() override;
     juce::StringRef get_value_unit() override;
-    juce::StringRef get_front_tooltip() override { return front_tip; }
-    juce::StringRef get_top_button_tooltip() override { return top_tip; }
-    juce::StringRef get_bottom_button_tooltip() override { return bottom_tip; }
-    juce::StringRef get_back_tooltip() override { return back_tip; }
-
-private:
-    Parameter* front;
-    Parameter* modulate;
-    juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 
-class FResonanceSLConfig : public ModulationSliderConfigBase
+class FResonanceSLConfig : public FilterModulatedConfig
 {
 public:
     FResonanceSLConfig (ZelindeSynthData* synth_data, int filter_index);
-
-    Parameter* get_front_parameter() override { return front; }
-    Parameter* get_back_parameter() override { return front; }
-    int get_top_button_mode() override { return MODULATION_LIGHT; }
-    Parameter* get_top_button_parameter() override { return modulate; }
-    juce::StringRef get_top_button_caption() override { return "MOD-X"; }
-    juce::StringRef get_front_caption() override { return "RESO"; }
-    juce::StringRef get_back_caption() override { return "MOD %"; }
-    juce::StringRef get_front_tooltip() override { return front_tip; }
-    juce::StringRef get_top_button_tooltip() override { return top_tip; }
-    juce::StringRef get_bottom_button_tooltip() override { return bottom_tip; }
-    juce::StringRef get_back_tooltip() override { return back_tip; }
-
-private:
-    Parameter* front;
-    Parameter* modulate;
-    juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 
-class FPanSlConfig : public ModulationSliderConfigBase
+class FPanSlConfig : public FilterModulatedConfig
 {
 public:
     FPanSlConfig (ZelindeSynthData* synth_data, int filter_index);
-
-    Parameter* get_front_parameter() override { return front; }
-    Parameter* get_back_parameter() override { return front; }
-    int get_top_button_mode() override { return MODULATION_LIGHT; }
-    Parameter* get_top_button_parameter() override { return modulate; }
-    juce::StringRef get_top_button_caption() override { return "MOD-X"; }
-    juce::StringRef get_front_caption() override { return "PAN"; }
-    juce::StringRef get_back_caption() override { return "MOD %"; }
-    juce::StringRef get_front_tooltip() override { return front_tip; }
-    juce::StringRef get_top_button_tooltip() override { return top_tip; }
-    juce::StringRef get_bottom_button_tooltip() override { return bottom_tip; }
-    juce::StringRef get_back_tooltip() override { return back_tip; }
-
-private:
-    Parameter* front;
-    Parameter* modulate;
-    juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 
-class FVolumeSlConfig : public ModulationSliderConfigBase
+class FVolumeSlConfig : public FilterModulatedConfig
 {
 public:
     FVolumeSlConfig (ZelindeSynthData* synth_data, int filter_index);
-
-    Parameter* get_front_parameter() override { return front; }
-    Parameter* get_back_parameter() override { return front; }
-    int get_top_button_mode() override { return MODULATION_LIGHT; }
-    Parameter* get_top_button_parameter() override { return modulate; }
-    juce::StringRef get_top_button_caption() override { return "MOD-X"; }
-    juce::StringRef get_front_caption() override { return "VOL"; }
-    juce::StringRef get_back_caption() override { return "MOD %"; }
-    juce::StringRef get_front_tooltip() override { return front_tip; }
-    juce::StringRef get_top_button_tooltip() override { return top_tip; }
-    juce::StringRef get_bottom_button_tooltip() override { return bottom_tip; }
-    juce::StringRef get_back_tooltip() override { return back_tip; }
-
-private:
-    Parameter* front;
-    Parameter* modulate;
-    juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 
 // The mix of filter envelope and LFO that modulates a filter.
