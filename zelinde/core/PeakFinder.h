@@ -1,16 +1,20 @@
 #pragma once
 
+#include "zelinde/core/Parameter.h"
+
 // Collects the largest absolute sample per run of 2048 samples; the published peak only rises,
-// the reader lowers it.
+// the reader (another thread) lowers it, so it is a shared float.
 class PeakFinder
 {
 public:
+    virtual ~PeakFinder() = default;
+
     static constexpr int run_length = 2048;
 
     void process (const float* values, int count) noexcept;
 
     float running_peak = 0.0f;
-    float peak = 0.0f;
+    SharedFloat peak { 0.0f };
     int sample_count = 0;
 
 private:
@@ -21,8 +25,8 @@ private:
             running_peak = a;
         if (++sample_count >= run_length)
         {
-            if (running_peak > peak)
-                peak = running_peak;
+            if (running_peak > peak.load())
+                peak.store (running_peak);
             running_peak = 0.0f;
             sample_count = 0;
         }
