@@ -841,7 +841,11 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     bandIndexCache[cache] = b;
 
     auto* band = &bands[(size_t) b];
-    if (band->regenerate || band->table.size() < (size_t) N)
+    // While another thread reads or changes the table (a state save, the editor) the band plays
+    // as it is and is rebuilt at a later block: the audio thread never waits for that lock.
+    const bool needsBuild = band->regenerate || band->table.size() < (size_t) N;
+    const juce::ScopedTryLock tableLock (lock, needsBuild || freqNeedsWtfxUpdate (*band, amount, type));
+    if (tableLock.isLocked() && needsBuild)
     {
         createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode, amount,
                              type, inc);
@@ -851,7 +855,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         rec = &positions[(size_t) position];
         band = &rec->wavetableFreqs[(size_t) b];
     }
-    else if (freqNeedsWtfxUpdate (*band, amount, type))
+    else if (tableLock.isLocked())
     {
         regenerated = true;
         busy = 1;

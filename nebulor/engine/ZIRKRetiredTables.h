@@ -12,7 +12,9 @@
 class ZIRKRetiredTables
 {
 public:
-    static constexpr int capacity = 256;
+    // Every bank slot of every voice several times over: a load replacing all tables while
+    // chords end is still handed over between two drains (the worker drains every 5 ms).
+    static constexpr int capacity = 4096;
 
     // Audio thread: takes the reference out of `table`. With the queue full the reference stays,
     // and the caller drops it as before.

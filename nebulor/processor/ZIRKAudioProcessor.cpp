@@ -92,7 +92,12 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     m_selectionMemory->prepareAll();
 
     m_loadWorker.onProgramRequest = [this] (int index) { loadPresetNow (index); };
-    m_loadWorker.onPoll = [this] { m_engine.getPoly().maintainVoices(); };
+    // The worker's poll also runs when the message thread is busy or has no loop (a host's scan).
+    m_loadWorker.onPoll = [this]
+    {
+        m_engine.getPoly().maintainVoices();
+        m_engine.getPoly().retiredTables.release();
+    };
     m_loadWorker.onPrepareRequest = [this]
     {
         if (m_preparePending.load() && getSampleRate() > 0.0 && getBlockSize() > 0)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -161,6 +162,10 @@ protected:
             }
             if (step % 11 == 6)
                 plughost::saveState (plugin);
+            // A DAW's message thread is at times busy elsewhere (drawing, writing a project) while
+            // blocks go on: whatever the instrument hands to its message thread waits meanwhile.
+            if (step % 13 == 9)
+                std::this_thread::sleep_for (std::chrono::milliseconds (400));
         }
         automation.join();
         audio.join();
@@ -197,8 +202,9 @@ bool isJuceWrapperBlockCopy (const std::string& function, testsupport::CountedEv
 }
 
 // JUCE's wrapper hands each automation point to the parameter and its listeners under the
-// parameter's listener lock, and does the same on the message thread for the edit controller's
-// copy of the change: the two can meet there while no code of the instrument is on the stack.
+// parameter's listener lock (or the parameter tree's listener lock of that parameter), and does the
+// same on the message thread for the edit controller's copy of the change: the two can meet there
+// while no code of the instrument is on the stack.
 bool isJuceParameterListenerLock (const std::vector<std::string>& stack, const juce::String& module)
 {
     for (const auto& line : stack)
@@ -208,7 +214,10 @@ bool isJuceParameterListenerLock (const std::vector<std::string>& stack, const j
         if (line.find ("JuceVST3Component::processParameterChanges") != std::string::npos)
             return true;
         const auto function = line.substr (line.find (' ') + 1);
-        if (function.rfind ("juce::", 0) != 0 && function.rfind ("Steinberg::", 0) != 0)
+        // A std::function frame calling a lambda of JUCE's (the parameter tree's adapter) is JUCE's too.
+        static const std::regex juceFunctor (R"(^std::_Function_handler<[^<>]*\), juce::)");
+        const bool juceLambda = std::regex_search (function, juceFunctor);
+        if (function.rfind ("juce::", 0) != 0 && function.rfind ("Steinberg::", 0) != 0 && ! juceLambda)
             return false;
     }
     return false;
@@ -296,7 +305,5 @@ INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
                                              Session { "Vornax", VORNAX_BUNDLE, {}, {} },
                                              // The overdrive model alone: each change swaps a model in at a block start.
                                              Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" } },
-                                             Session { "Nebulor", NEBULOR_BUNDLE, {}, {},
-                                                       "Nebulor's audio thread now and then still finds a lock held "
-                                                       "under host load" }),
+                                             Session { "Nebulor", NEBULOR_BUNDLE, {}, {} }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });

@@ -3,6 +3,9 @@
 #include "EngineTestRig.h"
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
+#include <atomic>
+
 using namespace enginetest;
 
 namespace
@@ -199,53 +202,140 @@ TEST (NebulorRenderAllocation, AChangedTableHandedOverPlaysWithoutAllocating)
 // bank's commit; it is destroyed later by the processor's timer, never where it was let go of.
 TEST (NebulorRenderAllocation, ReplacedTablesAreDestroyedOffTheAudioThread)
 {
+    // All four banks and 32 voices: each round retires hundreds of table references, more than
+    // the hand-over could keep if nothing drained it. No message loop runs here, as in a host
+    // that scans or renders offline.
     Rig rig (48000.0, 256);
-    auto& bank = rig.poly().getOscillatorBank (0);
-    std::weak_ptr<CZIRKWaveTable> old = bank.getWavetable();
-    ASSERT_FALSE (old.expired());
+    loadHeavyPatch (rig);
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
-    auto render = [&] (int blocks, int notesOnAt, int notesOffAt, size_t& allocations, size_t& frees)
-    {
+    size_t allocations = 0, frees = 0;
+    auto render = [&] (int blocks, int notesOnAt, int notesOffAt) {
         onFreshThread ([&] {
             testsupport::ScopedAllocationCounter counter;
             for (int block = 0; block < blocks; ++block)
             {
                 midi.clear();
-                for (int k = 0; k < 6; ++k)
+                for (int k = 0; k < 32; ++k)
                 {
                     if (block == notesOnAt)
-                        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + k * 5, (juce::uint8) 100), k);
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k * 2, (juce::uint8) 100), k);
                     if (block == notesOffAt)
-                        midi.addEvent (juce::MidiMessage::noteOff (1, 40 + k * 5), k);
+                        midi.addEvent (juce::MidiMessage::noteOff (1, 36 + k * 2), k);
                 }
                 buffer.clear();
                 rig.processor->processBlock (buffer, midi);
             }
-            allocations = counter.allocations();
-            frees = counter.frees();
+            allocations += counter.allocations();
+            frees += counter.frees();
         });
     };
+    render (4, -1, -1);
+    allocations = frees = 0;
 
-    size_t allocations = 0, frees = 0;
-    render (20, 2, -1, allocations, frees);
-
-    // An edit hands a new table over, as the editor does.
-    auto table = std::make_shared<CZIRKWaveTable> (rig.engine().getSettings());
-    table->addPosition();
-    CZIRKWaveTable::generateWaveform (table->getNaiveTable (0).data(), 3);
-    table->markPositionChanged (0, true, 0);
-    const auto* replacement = table.get();
-    bank.setWavetable (std::move (table));
-
-    // The voices fade over to it; once the notes have ended the bank commits it.
-    render (800, -1, 100, allocations, frees);
-    ASSERT_EQ (bank.getWavetable().get(), replacement);
+    std::vector<std::weak_ptr<CZIRKWaveTable>> replaced;
+    for (int round = 0; round < 4; ++round)
+    {
+        render (20, 2, -1);
+        // An edit hands a new table to every bank, as the editor does.
+        std::vector<const CZIRKWaveTable*> replacements;
+        for (int b = 0; b < 4; ++b)
+        {
+            auto& bank = rig.poly().getOscillatorBank (b);
+            replaced.push_back (bank.getWavetable());
+            auto table = std::make_shared<CZIRKWaveTable> (rig.engine().getSettings());
+            table->addPosition();
+            CZIRKWaveTable::generateWaveform (table->getNaiveTable (0).data(), 1 + (round + b) % 4);
+            table->markPositionChanged (0, true, 0);
+            replacements.push_back (table.get());
+            bank.setWavetable (std::move (table));
+        }
+        // The voices fade over to them; once the notes have ended the banks commit them.
+        render (400, -1, 100);
+        for (int b = 0; b < 4; ++b)
+            ASSERT_EQ (rig.poly().getOscillatorBank (b).getWavetable().get(), replacements[(size_t) b]) << round;
+    }
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
-    EXPECT_FALSE (old.expired()) << "still held for the message thread";
-    rig.poly().retiredTables.release();
-    EXPECT_TRUE (old.expired());
+
+    // The load worker lets go of them soon after.
+    auto anyAlive = [&] {
+        return std::any_of (replaced.begin(), replaced.end(), [] (const auto& w) { return ! w.expired(); });
+    };
+    for (int i = 0; i < 500 && anyAlive(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    EXPECT_FALSE (anyAlive());
+}
+
+TEST (NebulorRenderAllocation, ATableLockedElsewhereNeitherHoldsUpTheAudioThreadNorKeepsItsEffectStale)
+{
+    Rig rig (48000.0, 256);
+    rig.set ("m_uWTFX_OscA", 7.0f);
+    rig.set ("m_fWTFXVal_OscA", 20.0f);
+    auto table = rig.poly().getOscillatorBank (0).getWavetable();
+    ASSERT_NE (table, nullptr);
+
+    // What the bands of the table carry for the effect, as (type, amount) pairs.
+    auto effectBands = [&] {
+        std::vector<std::pair<int, float>> result;
+        for (int p = 0; p < table->getNumPositions(); ++p)
+        {
+            CZIRKWaveTablePosition* record = nullptr;
+            if (table->getPosition (p, record))
+                for (const auto& band : record->wavetableFreqs)
+                    result.emplace_back (band.wtfxType, band.wtfxValue);
+        }
+        return result;
+    };
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    float peak = 0.0f;
+    size_t lockWaits = 0;
+    auto render = [&] (int blocks, bool noteOn) {
+        onFreshThread ([&] {
+            testsupport::ScopedAllocationCounter counter;
+            peak = 0.0f;
+            for (int block = 0; block < blocks; ++block)
+            {
+                midi.clear();
+                if (noteOn && block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+                buffer.clear();
+                rig.processor->processBlock (buffer, midi);
+                peak = juce::jmax (peak, buffer.getMagnitude (0, 256));
+            }
+            lockWaits = counter.lockWaits();
+        });
+    };
+    render (40, true);
+    ASSERT_GT (peak, 0.0f);
+    const auto before = effectBands();
+
+    // A state save or the editor holds the table's lock while the effect amount moves.
+    rig.set ("m_fWTFXVal_OscA", 80.0f);
+    std::atomic<bool> held { false }, done { false };
+    std::thread holder ([&] {
+        const juce::ScopedLock sl (table->getLock());
+        held = true;
+        for (int i = 0; i < 200 && ! done; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    });
+    while (! held)
+        std::this_thread::yield();
+    render (20, false);
+    done = true;
+    holder.join();
+    if (testsupport::ScopedAllocationCounter::countsLocks())
+        EXPECT_EQ (lockWaits, 0u);
+    EXPECT_GT (peak, 0.0f) << "the bands it had go on sounding";
+    EXPECT_EQ (effectBands(), before);
+
+    // Once the lock is free the bands follow the new amount.
+    render (20, false);
+    EXPECT_GT (peak, 0.0f);
+    EXPECT_NE (effectBands(), before);
 }

@@ -79,6 +79,7 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
         std::minstd_rand hostRandom (7);
+        testsupport::captureStacks (8);
         for (int b = 0; b < numBlocks; ++b)
         {
             buffer.clear();
@@ -141,17 +142,23 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
 
     audio.join();
     host.join();
+    testsupport::stopCapturing();
+    std::string where;
+    for (const auto& event : testsupport::capturedStacks())
+    {
+        where += std::string (testsupport::kindName (event.kind)) + " at\n";
+        for (const auto& line : testsupport::describeStack (event))
+            where += "    " + line + "\n";
+    }
     waitUntilIdle (*p);
 
     EXPECT_EQ (tally.blocks, numBlocks);
     EXPECT_EQ (tally.allocations, 0u) << "first block with heap or lock waits: " << tally.firstBadBlock;
-    // A voice ending its note still drops the last hold of a table a load replaced, on the
-    // audio thread: frees are checked for automation alone.
-    if (! withLoads)
-        EXPECT_EQ (tally.frees, 0u);
+    EXPECT_EQ (tally.frees, 0u) << where;
     if (testsupport::ScopedAllocationCounter::countsLocks())
         EXPECT_EQ (tally.lockWaits, 0u);
-    std::cout << "audio thread: " << tally.locks << " uncontended mutex locks in " << tally.blocks << " blocks\n";
+    std::cout << "audio thread: " << tally.allocations << " allocations, " << tally.frees << " frees, " << tally.locks
+              << " uncontended mutex locks in " << tally.blocks << " blocks\n";
     EXPECT_EQ (p->getErrorCode(), 0) << ZIRKAudioProcessor::getErrorMessage (p->getErrorCode());
 }
 
