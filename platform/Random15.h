@@ -26,10 +26,6 @@ public:
 
     uint32_t getState() const noexcept { return state; }
 
-    // One generator per module for code that calls the global rand() in the original
-    // formulas; seeded with 1 like the C library.
-    static Random15& shared() noexcept;
-
 private:
     uint32_t state;
 };

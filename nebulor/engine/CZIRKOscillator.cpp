@@ -37,8 +37,8 @@ CZIRKOscillator::CZIRKOscillator (CZIRKSettings& s, CZIRKOscillatorBank* b) : se
     ratio.fill (1.0f);
     slotCount = -1;
 
-    auto& r = platform::Random15::shared();
-    r.seed ((uint32_t) (platform::Clock::nowMs() / 1000));
+    // Its own generator: a voice may be built while another thread renders.
+    platform::Random15 r ((uint32_t) (platform::Clock::nowMs() / 1000));
     seed = r.next();
     // A zero state would make the minimal standard generator return 0 forever.
     if (seed == 0)
@@ -167,7 +167,7 @@ void CZIRKOscillator::updateSlotFrequency (int i)
     float addedDrift = 0.0f;
     if (bankParameter (0) == 1.0f)
     {
-        driftState[s] = driftState[s] * 0.99999f + (float) platform::Random15::shared().next() * 6.103702e-10f - 1.0e-5f;
+        driftState[s] = driftState[s] * 0.99999f + (float) settings.voiceRandom.next() * 6.103702e-10f - 1.0e-5f;
         drift[s] = driftState[s] * 316.22778f;
         addedDrift = drift[s];
     }
@@ -228,7 +228,7 @@ void CZIRKOscillator::restartSlot (int i, bool shouldRun)
 void CZIRKOscillator::randomisePhase (int i) noexcept
 {
     // rand() / 32767 reaches 1.0 once in 32768 draws; phases live in 0 <= p < 1.
-    float p = (float) platform::Random15::shared().next() / 32767.0f;
+    float p = (float) settings.voiceRandom.next() / 32767.0f;
     phase[(size_t) i] = p >= 1.0f ? 0.0f : p;
 }
 

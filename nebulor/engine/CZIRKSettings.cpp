@@ -4,6 +4,7 @@
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "platform/Clock.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +37,10 @@ CZIRKSettings::CZIRKSettings (ZIRKAudioProcessor* owner)
     : processor (owner),
       driftRandom (timeSeed())
 {
+    // Where every oscillator built with the instance used to leave the generator: seeded with the
+    // clock's second and drawn once.
+    voiceRandom.seed ((uint32_t) (platform::Clock::nowMs() / 1000));
+    voiceRandom.next();
     publishTuning();
     for (int i = 0; i < 22; ++i)
         powerOfTwoTable[i] = std::pow (2.0f, (float) (i - 11));

@@ -46,6 +46,10 @@ public:
     virtual ~CZIRKSettings();
 
     ZIRKAudioProcessor* processor = nullptr;
+    // The voices' rand(): oscillator drift, free-running phases and grain scatter. One per instance,
+    // drawn only where the voices render (the audio thread, or while it is parked), so two instances
+    // or a voice built elsewhere never share its state.
+    platform::Random15 voiceRandom;
     float envelopeFollowerState = 0.0f;
     std::atomic<int> sampleRate { 44100 };
     float a4Frequency = 440.0f;

@@ -128,7 +128,7 @@ void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int start
     {
         const int spacing = juce::jmax (10, (int) ((101.0f - io) * 0.001f * (float) settings->sampleRate.load()));
         const size_t maxGrains = juce::jmin (grains.capacity(), (size_t) (20000.0 / std::sqrt ((double) length)));
-        auto& random = platform::Random15::shared();
+        auto& random = settings->voiceRandom;
         int h = 0;
         while (spacing < samplerGrainClock)
         {

@@ -58,8 +58,8 @@ struct Player
         const int total = (int) std::lround (seconds * rate);
         juce::AudioBuffer<float> out (2, total);
         out.clear();
-        // Unison phases and drift draw from the shared generator: the same start for every render.
-        platform::Random15::shared().seed (1);
+        // Unison phases and drift draw from the instance's generator: the same start for every render.
+        processor->getEngine().getSettings().voiceRandom.seed (1);
         std::thread audio ([&] {
             juce::AudioBuffer<float> buffer (2, block);
             juce::MidiBuffer midi;

@@ -3,6 +3,9 @@
 #include "PlayRig.h"
 
 #include <functional>
+#include <thread>
+
+#include "platform/Clock.h"
 
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
@@ -293,4 +296,34 @@ TEST (NebulorPlayedFaults, StolenVoiceFadesBeforeTheNewNoteTakesIt)
     EXPECT_EQ (playingAny, 4);
     const float late = out.getMagnitude (0, (int) (0.6 * 48000.0), (int) (0.15 * 48000.0));
     EXPECT_GT (late, 0.5f * level);
+}
+
+// Drift, free-running unison phases and grain scatter draw random numbers: two instances
+// playing at once on their own threads each render what one renders alone.
+TEST (NebulorPlayedFaults, TwoInstancesPlayingAtOnceRenderWhatOneRendersAlone)
+{
+    auto setUp = [] (Player& p) {
+        p.set ("m_bExciterOnOff_OscA", 1.0f);
+        p.set ("m_bOscRetrigOnOff_OscA", 0.0f);
+        p.set ("m_iNumOscs_OscA", 4.0f);
+        loadSine (p);
+        p.set ("m_bSamplerOnOff", 1.0f);
+        p.set ("m_fSamplerGrainInteronset", 60.0f);
+    };
+    const std::vector<Note> notes { { 48, 0.0, 0.5 }, { 55, 0.1, 0.6 }, { 60, 0.2, -1.0 } };
+    // The oscillators seed from the clock's second: the same second for all three.
+    platform::Clock::setManualTime (1700000000000);
+    Player alone, first, second;
+    platform::Clock::useRealTime();
+    for (auto* p : { &alone, &first, &second })
+        setUp (*p);
+
+    const auto reference = alone.play (notes, 0.8);
+    ASSERT_GT (rms (reference, 0.1, 0.8, 48000.0), 0.01f);
+    juce::AudioBuffer<float> a, b;
+    std::thread other ([&] { b = second.play (notes, 0.8); });
+    a = first.play (notes, 0.8);
+    other.join();
+    EXPECT_EQ (peakDifference (a, reference), 0.0f);
+    EXPECT_EQ (peakDifference (b, reference), 0.0f);
 }
