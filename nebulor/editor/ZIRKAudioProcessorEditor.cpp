@@ -3,7 +3,7 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 ZIRKAudioProcessorEditor::ZIRKAudioProcessorEditor (ZIRKAudioProcessor& owner)
-    : AudioProcessorEditor (owner), nebulor (owner)
+    : AudioProcessorEditor (owner), nebulor (owner), registry (&owner, this)
 {
     setSize (960, 600);
     shownError = getHeaderErrorText();

@@ -318,7 +318,7 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
         low = g;
     }
 
-    if (skew != 1.0f && legacyModMatrixSkew)
+    if (skew != 1.0f && legacyModMatrixSkew.load (std::memory_order_relaxed))
     {
         low = std::pow (low, 1.0 / (double) skew);
         high = std::pow (high, 1.0 / (double) skew);

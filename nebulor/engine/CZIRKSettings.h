@@ -99,7 +99,8 @@ public:
 
     std::array<ZIRKModMatrixSlot, numMatrixSlots> modMatrixSlots;
     std::array<float, numMatrixSlots> driftSlowState {}, driftFastState {};
-    bool legacyModMatrixSkew = false;
+    // Set by the patch reader, cleared by a drag on a knob (message thread), read while rendering.
+    std::atomic<bool> legacyModMatrixSkew { false };
     std::atomic<int> wtMode { 0 };
 
     ZIRKLockedFFT fft;

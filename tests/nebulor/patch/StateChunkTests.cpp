@@ -189,7 +189,7 @@ TEST (NebulorStateChunk, EachAcceptedVersionLoadsAndOthersChangeNothing)
         target->setStateInformation (block.getData(), (int) block.getSize());
 
         EXPECT_EQ (target->getErrorCode(), 0) << c.version;
-        EXPECT_EQ (target->getEngine().getSettings().legacyModMatrixSkew, c.legacySkew) << c.version;
+        EXPECT_EQ (target->getEngine().getSettings().legacyModMatrixSkew.load(), c.legacySkew) << c.version;
         const auto name = target->getPresetData().getCurrentPreset().name;
         EXPECT_EQ (name, c.loads ? juce::String ("Version ") + c.version : juce::String ("Init Patch")) << c.version;
         // A refused chunk leaves the edit; a loaded one brings the stored default back.
@@ -386,7 +386,7 @@ TEST (NebulorPatchReset, InitPatchHasDefaultsASawInBankAAndSilenceElsewhere)
 
     EXPECT_EQ (p->getErrorCode(), 0);
     EXPECT_FALSE (p->isErrorSet());
-    EXPECT_FALSE (p->getEngine().getSettings().legacyModMatrixSkew);
+    EXPECT_FALSE (p->getEngine().getSettings().legacyModMatrixSkew.load());
     for (auto* parameter : p->getParameters())
         ASSERT_NEAR (parameter->getValue(), parameter->getDefaultValue(), 1.0e-5f) << parameter->getName (64);
 

@@ -1,0 +1,60 @@
+#include "nebulor/editor/ZIRKEditorAccess.h"
+
+#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
+namespace ZIRKEditorAccess
+{
+ZIRKAudioProcessorEditor* getEditor (ZIRKAudioProcessor* processor)
+{
+    return processor != nullptr ? dynamic_cast<ZIRKAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
+}
+
+juce::Component* getMainComponent (ZIRKAudioProcessorEditor* editor)
+{
+    return editor != nullptr ? editor->getMainComponent() : nullptr;
+}
+
+juce::DragAndDropContainer* getDragContainer (ZIRKAudioProcessorEditor* editor)
+{
+    return dynamic_cast<juce::DragAndDropContainer*> (getMainComponent (editor));
+}
+
+ParameterControlRegistry* getRegistry (ZIRKAudioProcessorEditor* editor)
+{
+    return editor != nullptr ? &editor->getParameterControlRegistry() : nullptr;
+}
+
+juce::LookAndFeel* getTheme (ZIRKAudioProcessor*)
+{
+    return nullptr;
+}
+
+juce::Colour getThemeColour (ZIRKAudioProcessor*, int, juce::Colour fallback)
+{
+    return fallback;
+}
+
+juce::Font getTextEditorFont (juce::LookAndFeel*, juce::TextEditor& editor)
+{
+    return juce::Font (juce::jmax (10.0f, (float) editor.getHeight() * 0.6f));
+}
+
+juce::Font getBubbleFont (juce::LookAndFeel*)
+{
+    return juce::Font (15.0f * 0.75f);
+}
+
+bool isSidePanelVisible (ZIRKAudioProcessorEditor*)
+{
+    return true;
+}
+
+void colourTabsForPanel (ZIRKAudioProcessorEditor*, int, int, juce::Colour)
+{
+}
+
+void restoreTabColours (ZIRKAudioProcessorEditor*)
+{
+}
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "nebulor/editor/ZIRKPopupHandler.h"
+
+class ZIRKAudioProcessor;
+class ZIRKAudioProcessorEditor;
+
+// What the knob drawing shows of the modulation matrix for one parameter slider.
+struct ZIRKModulationArcs
+{
+    static constexpr int numVoices = 32;
+
+    bool modulatable = false;   // the parameter is a modulation destination
+    bool modulated = false;     // an active matrix slot routes to it
+    bool dragOver = false;      // a modulation source is dragged over the slider
+    bool highlighted = false;   // the modulating source's box is hovered
+    float lo = 0.0f, hi = 0.0f; // range of the modulation as proportions 0..1 before the skew
+    float skew = 1.0f;
+    bool showVoices = false;    // voice arcs are drawn (the graphics switch is off)
+    std::array<bool, numVoices> voiceSounding {};
+    std::array<float, numVoices> voicePosition {}; // 0..1, skew applied
+};
+
+// A knob or fader bound to one host parameter by id: moves it with undo and host gestures,
+// follows automation from any thread, accepts dropped modulation sources and sets the
+// modulation amount with a right-button drag.
+class ZIRKParameterSlider : public juce::Slider,
+                            public juce::DragAndDropTarget,
+                            private juce::Timer
+{
+public:
+    explicit ZIRKParameterSlider (const juce::String& name);
+    ~ZIRKParameterSlider() override;
+
+    void setAudioProcessor (ZIRKAudioProcessor* processor) { audioProcessor = processor; }
+    ZIRKAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor; }
+    ZIRKPopupHandler& getPopupHandler() noexcept { return popupHandler; }
+    ZIRKAudioProcessorEditor* getEditor() const noexcept { return editor; }
+
+    void bindParameter (ZIRKAudioProcessorEditor* editor, const juce::String& parameterId, int panelCode, int panelIndex);
+    bool isBound() const noexcept { return attachment != nullptr && attachment->attachment != nullptr; }
+
+    void setModulationHighlight (bool highlight) noexcept { modulationHighlight = highlight; }
+    bool isModulationHighlighted() const noexcept { return modulationHighlight; }
+    bool isDragOver() const noexcept { return dragOver; }
+
+    // Computed on the message thread from the matrix and the voices, for the knob drawing.
+    ZIRKModulationArcs getModulationArcs() const;
+
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    // Creates (or finds) the matrix slot a dropped source "c_dd_<source>" asks for; -1 when
+    // the name is no source or all slots are in use.
+    int addModulationFromSource (const juce::String& dragSourceName);
+
+private:
+    struct AttachmentHolder
+    {
+        std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    };
+
+    void timerCallback() override;
+    void setSourceHighlight (bool highlight);
+
+    ZIRKPopupHandler popupHandler;
+    ZIRKAudioProcessor* audioProcessor = nullptr;
+    ZIRKAudioProcessorEditor* editor = nullptr;
+    std::unique_ptr<AttachmentHolder> attachment;
+    bool modulationTimerStarted = false;
+    std::array<float, ZIRKModulationArcs::numVoices> lastSourceValues {};
+    bool modulationHighlight = false;
+    bool dragOver = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKParameterSlider)
+};

@@ -1,0 +1,61 @@
+#include "nebulor/editor/ZIRKPimpl.h"
+
+#include "nebulor/editor/ZIRKParameterComboBox.h"
+
+ZIRKPimpl::ZIRKPimpl (juce::AudioProcessorValueTreeState& s, const juce::String& id, ZIRKParameterComboBox& box)
+    : state (s), parameterId (id), combo (box)
+{
+    state.addParameterListener (parameterId, this);
+    if (auto* parameter = state.getParameter (parameterId))
+        parameterChanged (parameterId, parameter->convertFrom0to1 (parameter->getValue()));
+    combo.addListener (this);
+}
+
+ZIRKPimpl::~ZIRKPimpl()
+{
+    combo.removeListener (this);
+    state.removeParameterListener (parameterId, this);
+    cancelPendingUpdate();
+}
+
+void ZIRKPimpl::setValue (float newValue)
+{
+    const juce::ScopedLock sl (lock);
+    auto* parameter = state.getParameter (parameterId);
+    if (parameter == nullptr)
+        return;
+
+    const float normalised = parameter->convertTo0to1 (newValue);
+    const int n = combo.getNumItems();
+    const int id = juce::roundToInt ((float) (n - 1) * normalised) + 1;
+    if (id != combo.getSelectedId())
+    {
+        const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
+        combo.setSelectedId (id, juce::sendNotificationSync);
+    }
+}
+
+void ZIRKPimpl::comboBoxChanged (juce::ComboBox*)
+{
+    const juce::ScopedLock sl (lock);
+    if (ignoreCallbacks)
+        return;
+    auto* parameter = state.getParameter (parameterId);
+    if (parameter == nullptr)
+        return;
+
+    // A single item would give 0/0 and no selection a negative value: neither is written.
+    const int n = combo.getNumItems();
+    const int selected = combo.getSelectedId();
+    if (n < 2 || selected < 1)
+        return;
+    const float normalised = (float) (selected - 1) / (float) (n - 1);
+    if (normalised != parameter->getValue())
+    {
+        if (state.undoManager != nullptr)
+            state.undoManager->beginNewTransaction();
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalised);
+        parameter->endChangeGesture();
+    }
+}
