@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "nebulor/editor/ZIRKModulationTarget.h"
 #include "nebulor/editor/ZIRKPopupHandler.h"
 
 class ZIRKAudioProcessor;
@@ -32,6 +33,7 @@ struct ZIRKModulationArcs
 // modulation amount with a right-button drag.
 class ZIRKParameterSlider : public juce::Slider,
                             public juce::DragAndDropTarget,
+                            public ZIRKModulationTarget,
                             private juce::Timer
 {
 public:
@@ -49,6 +51,7 @@ public:
     void setModulationHighlight (bool highlight) noexcept { modulationHighlight = highlight; }
     bool isModulationHighlighted() const noexcept { return modulationHighlight; }
     bool isDragOver() const noexcept { return dragOver; }
+    bool isModulationDragOver() const override { return dragOver; }
 
     // Computed on the message thread from the matrix and the voices, for the knob drawing.
     ZIRKModulationArcs getModulationArcs() const;

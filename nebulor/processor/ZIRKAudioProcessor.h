@@ -126,8 +126,6 @@ public:
     int getMidiMappingParameterIndex (int controller) const;
     juce::String getMidiMappingParameterId (int controller) const;
     int getMidiLearnParameterIndex() const noexcept { return m_midiLearnParameterIndex.load(); }
-    // Message thread: the id of the control a pending learn was armed for (empty when none).
-    juce::String getMidiLearnParameterId() const { return m_midiLearnParameterIndex.load() >= 0 ? m_midiLearnId : juce::String(); }
     // Audio thread: one controller message (learn or apply).
     void handleMidiController (int controller, int value) noexcept;
     // Message thread: finishes what a learn on the audio thread left (id text, settings write).

@@ -71,20 +71,37 @@ TEST (NebulorParameterComboBox, DestinationsGroupAndAnItemInASubMenuWritesItsNum
     ASSERT_GE (top.size(), 3u);
     EXPECT_EQ (top[0].text, "---");
     EXPECT_EQ (top[0].id, 1);
-    const auto menus = subMenusOf (*combo.box.getRootMenu());
-    ASSERT_FALSE (menus.empty());
-    EXPECT_EQ (menus.front().name, "OscA");
-    EXPECT_EQ (menus.back().name, "FX");
+    juce::StringArray names;
+    for (auto& m : subMenusOf (*combo.box.getRootMenu()))
+        names.add (m.name);
+    const juce::StringArray expected { "OscA", "OscB", "OscC", "OscD", "MSEG", "LFO1", "LFO2", "LFO3", "LFO4", "LFO5",
+                                       "Noise", "Sampler", "ModMatrix", "Filter1", "Filter2", "Filter3", "Arp", "FX" }; // no destination names a step sequencer
+    EXPECT_EQ (names.size(), expected.size()) << names.joinIntoString (",");
+    for (auto& name : expected)
+        EXPECT_TRUE (names.contains (name)) << name;
+    // Sub-menus come after every top-level item.
+    bool seenSubMenu = false;
+    for (juce::PopupMenu::MenuItemIterator it (*combo.box.getRootMenu()); it.next();)
+    {
+        EXPECT_FALSE (seenSubMenu && it.getItem().subMenu == nullptr) << it.getItem().text;
+        seenSubMenu = seenSubMenu || it.getItem().subMenu != nullptr;
+    }
     int total = 0;
     for (auto& l : itemsOf (*combo.box.getRootMenu(), true))
+    {
         if (l.id > 0) ++total;
+    }
     EXPECT_EQ (total, modMatrixDestinationNames.size());
     EXPECT_EQ (combo.box.getNumItems(), modMatrixDestinationNames.size());
 
     // Every item id is the destination number + 1, wherever it is filed.
     for (auto& l : itemsOf (*combo.box.getRootMenu(), true))
+    {
         if (l.id > 0)
+        {
             EXPECT_EQ (l.id, modMatrixDestinationNames.indexOf (l.text) + 1) << l.text;
+        }
+    }
 
     auto& destination = e.parameter ("m_uModMatDest1");
     const int cutoff = e.processor->getModDestinationIndex ("m_fFilterCutoff_Filter1");
@@ -207,9 +224,12 @@ TEST (NebulorPlainControls, DrawableButtonLoadsItsImageLaterAndSurvivesEarlyDest
 
 TEST (NebulorDragSource, HoverHighlightsTheKnobsItDrivesAndTheDragCarriesItsName)
 {
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display; run under xvfb-run";
     OpenEditor e;
+    e.show();
     auto& p = *e.processor;
-    ZIRKParameterSlider cutoff ("m_fFilterCutoff_Filter1"), resonance ("m_fFilterResonance_Filter1");
+    ZIRKParameterSlider cutoff ("m_fFilterCutoff_Filter1"), resonance ("m_fFilterReso_Filter1");
     for (auto* s : { &cutoff, &resonance })
     {
         e.place (*s, { 100, 100, 60, 60 });

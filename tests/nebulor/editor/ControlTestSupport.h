@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,26 @@ inline void pump (int ms)
     } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
+// Without a window manager X answers some of JUCE's window properties with errors, which end a
+// program that has no X error handler of its own (a console program gets none from JUCE).
+inline void ignoreXErrors()
+{
+    static const bool installed = []
+    {
+        using Handler = int (*) (void*, void*);
+        if (auto* library = dlopen ("libX11.so.6", RTLD_NOW))
+            if (auto* set = reinterpret_cast<Handler (*) (Handler)> (dlsym (library, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    juce::ignoreUnused (installed);
+}
+
+inline bool hasDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr;
+}
+
 struct OpenEditor
 {
     OpenEditor()
@@ -48,6 +70,16 @@ struct OpenEditor
     }
 
     juce::Component& main() { return *ZIRKEditorAccess::getMainComponent (editor); }
+
+    // Puts the editor on screen at (0, 0), so its controls count as showing.
+    void show()
+    {
+        ignoreXErrors();
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pump (50);
+    }
 
     // Puts a control into the editor's main component, bound like a panel binds it.
     template <typename Control>

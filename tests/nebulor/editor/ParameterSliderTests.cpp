@@ -198,7 +198,7 @@ TEST (NebulorParameterSlider, RightButtonDragSetsTheAmountFromThePressPoint)
     EXPECT_FLOAT_EQ (e.parameter (cutoffId).getValue(), cutoffBefore);
 
     // Without a slot on the knob's parameter nothing changes.
-    BoundKnob resonance (e, "m_fFilterResonance_Filter1");
+    BoundKnob resonance (e, "m_fFilterReso_Filter1");
     drag (resonance.slider, { 30, 30 }, { { 30, 80 } }, right);
     EXPECT_NEAR (slot (p, 0).amount, 3.0f, 1e-4);
 }
@@ -232,10 +232,10 @@ TEST (NebulorParameterRegistry, LooksUpTheControlThatIsOnScreen)
     registry.repaintVisibleControls();
 
     // A slider bound before it has a parent.
-    ZIRKParameterSlider orphan ("m_fFilterResonance_Filter2");
+    ZIRKParameterSlider orphan ("m_fFilterReso_Filter2");
     orphan.setAudioProcessor (e.processor.get());
-    orphan.bindParameter (e.editor, "m_fFilterResonance_Filter2", 5, 0);
-    EXPECT_EQ (registry.getParameterControl ("m_fFilterResonance_Filter2").parentAtRegistration, nullptr);
+    orphan.bindParameter (e.editor, "m_fFilterReso_Filter2", 5, 0);
+    EXPECT_EQ (registry.getParameterControl ("m_fFilterReso_Filter2").parentAtRegistration, nullptr);
 
     {
         ZIRKDragSource lfo (9, "c_dd_LFO1", "LFO1", "");

@@ -28,7 +28,7 @@ void bind (OpenEditor& e, Control& control, const juce::String& id, juce::Rectan
         control.bindParameter (e.editor, id, 5, 0);
     else if constexpr (std::is_same_v<Control, ZIRKParameterButton>)
         control.bindParameter (nullptr, id, 0);
-    else
+    else if constexpr (std::is_same_v<Control, ZIRKParameterComboBox>)
         control.bindParameter (e.editor, id);
 }
 
@@ -262,12 +262,12 @@ TEST (NebulorValueEditors, TypedValuesReachTheParameterOrTheSlider)
 {
     OpenEditor e;
     auto& p = *e.processor;
-    ZIRKParameterSlider knob ("m_fFilterResonance_Filter1");
-    bind (e, knob, "m_fFilterResonance_Filter1");
-    auto& resonance = e.parameter ("m_fFilterResonance_Filter1");
+    ZIRKParameterSlider knob ("m_fFilterReso_Filter1");
+    bind (e, knob, "m_fFilterReso_Filter1");
+    auto& resonance = e.parameter ("m_fFilterReso_Filter1");
 
     struct Case { const char* text; float expected; };
-    for (auto c : { Case { "0.25", 0.25f }, Case { "0.6", 0.6f } })
+    for (auto c : { Case { "25", 25.0f }, Case { "60.5", 60.5f } })
     {
         HostRecorder host (p, resonance.getParameterIndex());
         ZIRKManualValueEditor editor (&p, resonance.paramID, &knob);
@@ -295,30 +295,31 @@ TEST (NebulorValueEditors, ModulationRangeBecomesValueAmountAndPolarity)
 {
     OpenEditor e;
     auto& p = *e.processor;
-    const juce::String id ("m_fFilterResonance_Filter1");
+    const juce::String id ("m_fFilterReso_Filter1");
     ZIRKParameterSlider knob (id);
     bind (e, knob, id);
-    auto& resonance = e.parameter (id);
-    ASSERT_EQ (knob.getMinimum(), 0.0);
-    ASSERT_EQ (knob.getMaximum(), 1.0);
+    auto& parameter = e.parameter (id);
     setSlot (p, 1, "LFO1", p.getModDestinationIndex (id), 10.0f, "Bipolar");
+    const double min = knob.getMinimum(), span = knob.getMaximum() - knob.getMinimum();
+    auto at = [&] (double proportion) { return juce::String (min + proportion * span); };
 
-    struct Case { const char* start; const char* end; bool unipolar; float value, amount; int polarity; };
+    // Start and end as proportions of the knob's range.
+    struct Case { double start, end; bool unipolar; double value; float amount; int polarity; };
     const Case cases[] = {
-        { "0.2", "0.7", true, 0.2f, 50.0f, 0 },
-        { "0.2", "0.8", false, 0.5f, 30.0f, 1 },
-        { "0.8", "0.2", true, 0.8f, -60.0f, 0 },   // end below start
-        { "0", "3", true, 0.0f, 100.0f, 0 },       // wider than the range: clamped
+        { 0.2, 0.7, true, 0.2, 50.0f, 0 },
+        { 0.2, 0.8, false, 0.5, 30.0f, 1 },
+        { 0.8, 0.2, true, 0.8, -60.0f, 0 },   // end below start
+        { 0.0, 3.0, true, 0.0, 100.0f, 0 },   // wider than the range: clamped
     };
     for (auto& c : cases)
     {
         ZIRKManualDualValueEditor editor (&p, id, &knob);
-        editor.setStartText (c.start);
-        editor.setEndText (c.end);
+        editor.setStartText (at (c.start));
+        editor.setEndText (at (c.end));
         editor.setPolarity (c.unipolar ? 0 : 1);
         editor.apply();
         const auto slot = p.getEngine().getSettings().getModMatrixSlotValues (0);
-        EXPECT_NEAR (resonance.convertFrom0to1 (resonance.getValue()), c.value, 1e-4) << c.start << ".." << c.end;
+        EXPECT_NEAR (parameter.convertFrom0to1 (parameter.getValue()), min + c.value * span, span * 1e-4) << c.start << ".." << c.end;
         EXPECT_NEAR (slot.value, c.amount, 1e-3) << c.start << ".." << c.end;
         EXPECT_EQ (slot.polarity, c.polarity) << c.start << ".." << c.end;
     }
@@ -326,7 +327,10 @@ TEST (NebulorValueEditors, ModulationRangeBecomesValueAmountAndPolarity)
 
 TEST (NebulorValueEditors, MenuOpensThemInACallOutAndEscapeLeavesTheValue)
 {
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display; run under xvfb-run";
     OpenEditor e;
+    e.show();
     ZIRKParameterSlider knob (cutoffId);
     bind (e, knob, cutoffId);
     auto& cutoff = e.parameter (cutoffId);
