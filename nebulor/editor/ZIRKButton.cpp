@@ -1,13 +1,13 @@
 #include "nebulor/editor/ZIRKButton.h"
 
-#include "nebulor/editor/ZIRKPlainControlSetup.h"
+#include "nebulor/editor/ZIRKControlSetup.h"
 
 ZIRKButton::ZIRKButton (const juce::String& name)
 {
-    ZIRKPlainControlSetup::attach (*this, popupHandler, name);
+    ZIRKControlSetup::attach (*this, popupHandler, name, name);
 }
 
 ZIRKButton::~ZIRKButton()
 {
-    ZIRKPlainControlSetup::detach (*this, popupHandler);
+    ZIRKControlSetup::detach (*this, popupHandler);
 }

@@ -1,13 +1,13 @@
 #include "nebulor/editor/ZIRKComboBox.h"
 
-#include "nebulor/editor/ZIRKPlainControlSetup.h"
+#include "nebulor/editor/ZIRKControlSetup.h"
 
 ZIRKComboBox::ZIRKComboBox (const juce::String& name)
 {
-    ZIRKPlainControlSetup::attach (*this, popupHandler, name);
+    ZIRKControlSetup::attach (*this, popupHandler, name, name);
 }
 
 ZIRKComboBox::~ZIRKComboBox()
 {
-    ZIRKPlainControlSetup::detach (*this, popupHandler);
+    ZIRKControlSetup::detach (*this, popupHandler);
 }

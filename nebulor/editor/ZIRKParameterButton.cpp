@@ -1,22 +1,18 @@
 #include "nebulor/editor/ZIRKParameterButton.h"
 
+#include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 ZIRKParameterButton::ZIRKParameterButton (const juce::String& name)
 {
-    setComponentID ({});
-    setName (name);
-    popupHandler.setComponentName (name);
-    addMouseListener (&popupHandler, true);
-    setRepaintsOnMouseActivity (true);
-    setBufferedToImage (true);
+    ZIRKControlSetup::attach (*this, popupHandler, name, {});
 }
 
 ZIRKParameterButton::~ZIRKParameterButton()
 {
     setLookAndFeel (nullptr);
     attachment.reset();
-    removeMouseListener (&popupHandler);
+    ZIRKControlSetup::detach (*this, popupHandler);
 }
 
 void ZIRKParameterButton::bindParameter (ZIRKAudioProcessorEditor*, const juce::String& parameterId, int)
@@ -25,11 +21,10 @@ void ZIRKParameterButton::bindParameter (ZIRKAudioProcessorEditor*, const juce::
     if (audioProcessor == nullptr)
         return;
 
-    auto* parameter = audioProcessor->getParameterTree().getParameter (parameterId);
+    auto& tree = audioProcessor->getParameterTree();
+    auto* parameter = tree.getParameter (parameterId);
     auto holder = std::make_unique<AttachmentHolder>();
-    if (parameter != nullptr)
-        holder->attachment = std::make_unique<juce::ButtonParameterAttachment> (
-            *parameter, *this, audioProcessor->getParameterTree().undoManager);
+    holder->attachment = ZIRKControlSetup::makeAttachment<juce::ButtonParameterAttachment> (tree, parameter, *this);
     attachment = std::move (holder);
 
     if (parameter != nullptr)

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
@@ -85,19 +86,14 @@ juce::String filterGroupFor (const juce::String& text)
 
 ZIRKParameterComboBox::ZIRKParameterComboBox (const juce::String& name)
 {
-    setComponentID ({});
-    setName (name);
-    popupHandler.setComponentName (name);
-    addMouseListener (&popupHandler, true);
-    setRepaintsOnMouseActivity (true);
-    setBufferedToImage (true);
+    ZIRKControlSetup::attach (*this, popupHandler, name, {});
 }
 
 ZIRKParameterComboBox::~ZIRKParameterComboBox()
 {
     setLookAndFeel (nullptr);
     attachment.reset();
-    removeMouseListener (&popupHandler);
+    ZIRKControlSetup::detach (*this, popupHandler);
 }
 
 void ZIRKParameterComboBox::bindParameter (ZIRKAudioProcessorEditor*, const juce::String& parameterId)

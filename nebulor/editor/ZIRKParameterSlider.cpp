@@ -6,18 +6,14 @@
 #include "nebulor/editor/ZIRKDragSource.h"
 #include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/engine/CZIRKSingleNote.h"
+#include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKConverters.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
 ZIRKParameterSlider::ZIRKParameterSlider (const juce::String& name)
 {
-    setComponentID ({});
-    setName (name);
-    popupHandler.setComponentName (name);
-    addMouseListener (&popupHandler, true);
-    setRepaintsOnMouseActivity (true);
-    setBufferedToImage (true);
+    ZIRKControlSetup::attach (*this, popupHandler, name, {});
 }
 
 ZIRKParameterSlider::~ZIRKParameterSlider()
@@ -25,7 +21,7 @@ ZIRKParameterSlider::~ZIRKParameterSlider()
     stopTimer();
     setLookAndFeel (nullptr);
     attachment.reset();
-    removeMouseListener (&popupHandler);
+    ZIRKControlSetup::detach (*this, popupHandler);
 }
 
 void ZIRKParameterSlider::bindParameter (ZIRKAudioProcessorEditor* e, const juce::String& parameterId,
@@ -36,11 +32,10 @@ void ZIRKParameterSlider::bindParameter (ZIRKAudioProcessorEditor* e, const juce
     if (audioProcessor == nullptr)
         return;
 
-    auto* parameter = audioProcessor->getParameterTree().getParameter (parameterId);
+    auto& tree = audioProcessor->getParameterTree();
+    auto* parameter = tree.getParameter (parameterId);
     auto holder = std::make_unique<AttachmentHolder>();
-    if (parameter != nullptr)
-        holder->attachment = std::make_unique<juce::SliderParameterAttachment> (
-            *parameter, *this, audioProcessor->getParameterTree().undoManager);
+    holder->attachment = ZIRKControlSetup::makeAttachment<juce::SliderParameterAttachment> (tree, parameter, *this);
     attachment = std::move (holder);
 
     if (editor != nullptr)

@@ -6,11 +6,9 @@
 #include "nebulor/editor/ZIRKImageButton.h"
 #include "nebulor/editor/ZIRKManualDualValueEditor.h"
 #include "nebulor/editor/ZIRKManualValueEditor.h"
-#include "nebulor/editor/ZIRKModwheelSlider.h"
 #include "nebulor/editor/ZIRKParameterButton.h"
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKPitchbendSlider.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKConverters.h"
@@ -69,9 +67,7 @@ ZIRKAudioProcessor* ZIRKPopupHandler::findProcessor (const juce::Component& c)
     if (auto* s = dynamic_cast<const ZIRKParameterSlider*> (&c)) return s->getAudioProcessor();
     if (auto* b = dynamic_cast<const ZIRKParameterButton*> (&c)) return b->getAudioProcessor();
     if (auto* x = dynamic_cast<const ZIRKParameterComboBox*> (&c)) return x->getAudioProcessor();
-    if (auto* s = dynamic_cast<const ZIRKSlider*> (&c)) return s->getAudioProcessor();
-    if (auto* s = dynamic_cast<const ZIRKModwheelSlider*> (&c)) return s->getAudioProcessor();
-    if (auto* s = dynamic_cast<const ZIRKPitchbendSlider*> (&c)) return s->getAudioProcessor();
+    if (auto* s = dynamic_cast<const ZIRKReturningSlider*> (&c)) return s->getAudioProcessor();
     if (auto* x = dynamic_cast<const ZIRKComboBox*> (&c)) return x->getAudioProcessor();
     if (auto* b = dynamic_cast<const ZIRKButton*> (&c)) return b->getAudioProcessor();
     if (auto* b = dynamic_cast<const ZIRKImageButton*> (&c)) return b->getAudioProcessor();

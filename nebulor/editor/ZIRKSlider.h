@@ -1,31 +1,15 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "nebulor/editor/ZIRKReturningSlider.h"
 
-#include "nebulor/editor/ZIRKPopupHandler.h"
-
-class ZIRKAudioProcessor;
-
-// A slider the panel interprets itself; a double-click (or Alt-click) returns it to its default.
-class ZIRKSlider : public juce::Slider
+// A slider the panel interprets itself, with the right-click menu and MIDI learn of the bound
+// controls; the increment/decrement style keeps its value on a double-click.
+class ZIRKSlider : public ZIRKReturningSlider
 {
 public:
-    explicit ZIRKSlider (const juce::String& name);
-    ~ZIRKSlider() override;
-
-    void setDefaultValue (float value);
-    float getDefaultValue() const noexcept { return defaultValue; }
-    void setAudioProcessor (ZIRKAudioProcessor* processor) { audioProcessor = processor; }
-    ZIRKAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor; }
-    ZIRKPopupHandler& getPopupHandler() noexcept { return popupHandler; }
+    explicit ZIRKSlider (const juce::String& name) : ZIRKReturningSlider (name) {}
 
     void mouseDown (const juce::MouseEvent& e) override;
 
-private:
-    ZIRKPopupHandler popupHandler;
-    bool returnToDefaultEnabled = false;
-    float defaultValue = 0.0f;
-    ZIRKAudioProcessor* audioProcessor = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKSlider)
+    JUCE_LEAK_DETECTOR (ZIRKSlider)
 };
