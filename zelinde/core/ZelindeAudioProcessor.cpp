@@ -13,7 +13,7 @@
 #include "zelinde/core/ZelindeSynthesiserSound.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 #include "zelinde/core/ZelindeSynthesizer.h"
-#include "zelinde/ui/Zelinde_Ui_Mainwindow.h"
+#include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 
 #include <cmath>
@@ -498,7 +498,7 @@ bool ZelindeAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor() { return new Zelinde_Ui_Mainwindow (*this); }
+juce::AudioProcessorEditor* ZelindeAudioProcessor::createEditor() { return new Zelinde_Ui_Mainwindow (get_refresher()); }
 
 Zelinde_Ui_Refresher* ZelindeAudioProcessor::get_refresher()
 {

@@ -1,0 +1,86 @@
+// The editor's costs on the message thread: the 50 ms refresh of every control while the voice
+// plays, and a full repaint of the main window.
+#include <benchmark/benchmark.h>
+
+#include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
+
+#include <chrono>
+#include <memory>
+
+namespace
+{
+struct OpenEditor
+{
+    OpenEditor()
+    {
+        processor.setPlayConfigDetails (0, 2, 48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        window.reset (dynamic_cast<Zelinde_Ui_Mainwindow*> (processor.createEditor()));
+        // Values shown everywhere: the refresh then builds every text it can.
+        processor.look_and_feel.show_values_always.set_value (1.0f);
+        processor.get_synth_data()->slot->animate_sliders->set_value (1.0f);
+        buffer.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    ~OpenEditor()
+    {
+        window.reset();
+        processor.releaseResources();
+    }
+
+    // 50 ms of audio at 512 samples a block: what the voice renders between two ticks.
+    void play_50_ms()
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    ZelindeAudioProcessor processor;
+    std::unique_ptr<Zelinde_Ui_Mainwindow> window;
+    juce::AudioBuffer<float> buffer { 2, 512 };
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+// One tick of the refresher over the window and its 103 dual sliders with a note playing.
+// "core_percent" is the share of one core the tick takes at its 50 ms period.
+static void ZelindeEditorRefreshTick (benchmark::State& state)
+{
+    OpenEditor editor;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        editor.play_50_ms();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        editor.window->refresher->timerCallback();
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["core_percent"] = seconds / (double) state.iterations() / 0.05 * 100.0;
+}
+BENCHMARK (ZelindeEditorRefreshTick)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
+
+// Painting the whole window (every child) into an image, at the first size and at 200 %.
+static void ZelindeEditorFullRepaint (benchmark::State& state)
+{
+    OpenEditor editor;
+    const float scale = (float) state.range (0) / 100.0f;
+    editor.window->setSize ((int) (1465 * scale), (int) (1210 * scale));
+    juce::Image image (juce::Image::ARGB, editor.window->getWidth(), editor.window->getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        editor.window->paintEntireComponent (g, true);
+    }
+    state.counters["width"] = editor.window->getWidth();
+}
+BENCHMARK (ZelindeEditorFullRepaint)->Arg (70)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (1.0);

@@ -1,0 +1,180 @@
+#include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
+
+#include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/ui/mainwindow/MainwindowPanels.h"
+#include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
+
+void Zelinde_Ui_Mainwindow::mouseEnter (const juce::MouseEvent&)
+{
+    // The option popup closes when the pointer reaches the window's background.
+}
+
+void Zelinde_Ui_Mainwindow::switch_fx_eq_view (bool show_fx)
+{
+    set_light (eq_bank_button.get(), show_fx ? 5 : 4);
+    set_light (fx_bank_button.get(), show_fx ? 4 : 5);
+    for (juce::Component* c : { (juce::Component*) reverb_room_slider.get(), (juce::Component*) reverb_dry_slider.get(),
+                                (juce::Component*) delay_reflexion_slider.get(), (juce::Component*) delay_slider.get(),
+                                (juce::Component*) delay_record_slider.get(), (juce::Component*) chorus_slider.get(),
+                                (juce::Component*) fx_mix_slider.get(), (juce::Component*) reverb_label.get(),
+                                (juce::Component*) delay_label.get(), (juce::Component*) fx_distortion_slider.get() })
+        c->setVisible (show_fx);
+    for (juce::Component* c :
+         { (juce::Component*) eq_mix_slider.get(),         (juce::Component*) eq_band_slider_1.get(),
+           (juce::Component*) eq_band_slider_2.get(),      (juce::Component*) eq_band_slider_3.get(),
+           (juce::Component*) eq_band_slider_4.get(),      (juce::Component*) eq_band_slider_5.get(),
+           (juce::Component*) eq_band_slider_6.get(),      (juce::Component*) eq_band_slider_7.get(),
+           (juce::Component*) eq_band_label_1.get(),       (juce::Component*) eq_band_label_2.get(),
+           (juce::Component*) eq_band_label_3.get(),       (juce::Component*) eq_band_label_4.get(),
+           (juce::Component*) eq_band_label_5.get(),       (juce::Component*) eq_band_label_6.get(),
+           (juce::Component*) eq_band_label_7.get(),       (juce::Component*) eq_env_popup_button_1.get(),
+           (juce::Component*) eq_env_popup_button_2.get(), (juce::Component*) eq_env_popup_button_3.get(),
+           (juce::Component*) eq_env_popup_button_4.get(), (juce::Component*) eq_env_popup_button_5.get(),
+           (juce::Component*) eq_env_popup_button_6.get(), (juce::Component*) eq_env_popup_button_7.get() })
+        c->setVisible (! show_fx);
+}
+
+void Zelinde_Ui_Mainwindow::close_all_subeditors()
+{
+    overlay->setVisible (false);
+    credits->setVisible (false);
+    info_popup.reset();
+}
+
+void Zelinde_Ui_Mainwindow::resize_subeditors()
+{
+    if (info_popup != nullptr)
+    {
+        if (info_popup->getParentComponent() != this)
+            addChildComponent (*info_popup);
+        info_popup->setBounds (keyboard->getBounds());
+    }
+    if (credits != nullptr)
+        credits->setTopLeftPosition (getWidth() / 2 - credits->getWidth() / 2,
+                                     getHeight() / 2 - keyboard->getHeight() / 2 - credits->getHeight() / 2);
+    if (resizer != nullptr)
+        resizer->toFront (false);
+}
+
+void Zelinde_Ui_Mainwindow::toggle_info_panel()
+{
+    if (info_popup != nullptr)
+    {
+        removeChildComponent (info_popup.get());
+        info_popup.reset();
+        return;
+    }
+    close_all_subeditors();
+    info_popup = std::make_unique<Zelinde_Ui_Info>();
+    addChildComponent (*info_popup);
+    resize_subeditors();
+    info_popup->setVisible (true);
+}
+
+void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component*, MIDIControl* control)
+{
+    // The controller popup itself arrives with the popups; without a waiting parameter the
+    // learn state ends here as it would with it.
+    if (midi_control_handler->learning_parameter.load() == nullptr || control == nullptr)
+        midi_control_handler->clear();
+}
+
+void Zelinde_Ui_Mainwindow::open_option_popup (juce::Component*, Parameter*, Parameter*, juce::StringRef, juce::StringRef,
+                                               juce::StringRef, juce::StringRef)
+{
+}
+
+void Zelinde_Ui_Mainwindow::handle_popup_request (Parameter*)
+{
+}
+
+//==============================================================================
+void Zelinde_Ui_Mainwindow::flash (juce::Button* b, bool success, int count)
+{
+    button_flasher.reset();
+    button_flasher = std::make_unique<ButtonFlasher> (this, b, success, count);
+}
+
+Zelinde_Ui_Mainwindow::ButtonFlasher::ButtonFlasher (Zelinde_Ui_Mainwindow* o, juce::Button* b, bool ok, int n)
+    : owner (o), button (b), had_light ((bool) b->getProperties()["5"]), success (ok), count (n)
+{
+    button->getProperties().set ("2", true);
+    timerCallback();
+    startTimer (400);
+}
+
+Zelinde_Ui_Mainwindow::ButtonFlasher::~ButtonFlasher()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    set_light (button, had_light ? 1 : 0);
+    button->getProperties().set ("2", false);
+    button->repaint();
+}
+
+void Zelinde_Ui_Mainwindow::ButtonFlasher::timerCallback()
+{
+    ++ticks;
+    if (ticks >= 2 * count)
+    {
+        stopTimer();
+        triggerAsyncUpdate();
+        return;
+    }
+    button->setColour (juce::TextButton::buttonColourId, juce::Colour (success ? 0xff90ee90 : 0xffff0000));
+    button->getProperties().set ("2", ticks % 2);
+    button->repaint();
+}
+
+void Zelinde_Ui_Mainwindow::ButtonFlasher::handleAsyncUpdate() { owner->button_flasher.reset(); }
+
+//==============================================================================
+void Zelinde_Ui_Mainwindow::toggle_modulation_slider_top_button (juce::TextButton* b, bool forced)
+{
+    if (chorus_cleaner != nullptr)
+    {
+        chorus_cleaner.reset();
+        return;
+    }
+    chorus_cleaner = std::make_unique<ChorusCleaner> (this, b, forced);
+}
+
+Zelinde_Ui_Mainwindow::ChorusCleaner::ChorusCleaner (Zelinde_Ui_Mainwindow* o, juce::TextButton* b, bool f)
+    : button (b), saved_text (b->getButtonText()), owner (o), forced (f)
+{
+    startTimer (100);
+}
+
+Zelinde_Ui_Mainwindow::ChorusCleaner::~ChorusCleaner()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    button->setButtonText (saved_text);
+}
+
+void Zelinde_Ui_Mainwindow::ChorusCleaner::timerCallback()
+{
+    const int n = ++ticks;
+    if (n <= 31)
+    {
+        if (n % 2 == 0)
+        {
+            const float r = 3.2f - (float) n / 10.0f;
+            const auto rounded = std::round (r * 10.0f) / 10.0f;
+            auto text = juce::String (rounded, rounded == std::floor (rounded) ? 1 : 0);
+            button->setButtonText ("CLR " + text);
+        }
+        else
+            button->setButtonText ({});
+        return;
+    }
+    if (forced || juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == button)
+        if (owner->voice != nullptr)
+            owner->voice->clear_delay_record();
+    stopTimer();
+    triggerAsyncUpdate();
+}
+
+void Zelinde_Ui_Mainwindow::ChorusCleaner::handleAsyncUpdate() { owner->chorus_cleaner.reset(); }
