@@ -69,7 +69,8 @@ static void ZelindeEditorRefreshTick (benchmark::State& state)
 }
 BENCHMARK (ZelindeEditorRefreshTick)->Unit (benchmark::kMicrosecond)->MinTime (1.0);
 
-// Painting the whole window (every child) into an image, at the first size and at 200 %.
+// Painting the whole window (every child) into an image, at the first size (scale 0.7) and at
+// twice that (1.4).
 static void ZelindeEditorFullRepaint (benchmark::State& state)
 {
     OpenEditor editor;
@@ -83,4 +84,4 @@ static void ZelindeEditorFullRepaint (benchmark::State& state)
     }
     state.counters["width"] = editor.window->getWidth();
 }
-BENCHMARK (ZelindeEditorFullRepaint)->Arg (70)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (ZelindeEditorFullRepaint)->Arg (70)->Arg (140)->Unit (benchmark::kMillisecond)->MinTime (1.0);

@@ -18,6 +18,23 @@ bool near_colour (juce::Colour a, juce::uint32 expected, int tolerance = 6)
 }
 
 juce::String describe (juce::Colour c) { return c.toDisplayString (false); }
+
+// Whether any pixel of an area is near a colour (a lit button's face, a knob's arc).
+bool area_shows (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 expected)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (near_colour (image.getPixelAt (x, y), expected, 4))
+                return true;
+    return false;
+}
+std::unique_ptr<juce::AudioPluginInstance> load_zelinde (plughost::Host& host)
+{
+    juce::String error;
+    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 48000.0, 256, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
 } // namespace
 
 TEST (ZelindeEditorHosted, OpensAtItsFirstSizeInTheBuiltInTheme)
@@ -26,9 +43,9 @@ TEST (ZelindeEditorHosted, OpensAtItsFirstSizeInTheBuiltInTheme)
         GTEST_SKIP() << "no X display; run under xvfb-run";
 
     plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
     juce::String error;
-    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 48000.0, 256, error);
-    ASSERT_NE (plugin, nullptr) << error;
 
     juce::Image image;
     ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800)) << error;
@@ -39,6 +56,10 @@ TEST (ZelindeEditorHosted, OpensAtItsFirstSizeInTheBuiltInTheme)
     EXPECT_TRUE (near_colour (background, 0xff111314)) << describe (background);
     const auto oscillators = image.getPixelAt (16, 210);
     EXPECT_TRUE (near_colour (oscillators, 0xff2f3437)) << describe (oscillators);
+    // Filter 1 starts as low pass: its LP button is lit; HP is not. The cutoff knob's arc.
+    EXPECT_TRUE (area_shows (image, { 700, 71, 40, 20 }, 0xffff9f44));
+    EXPECT_FALSE (area_shows (image, { 700, 94, 40, 20 }, 0xffff9f44));
+    EXPECT_TRUE (area_shows (image, { 750, 96, 42, 42 }, 0xff01feff));
 
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
     {
@@ -55,9 +76,9 @@ TEST (ZelindeEditorHosted, OpensAndClosesWhileAudioPlaysAndTheHostAutomates)
         GTEST_SKIP() << "no X display; run under xvfb-run";
 
     plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
     juce::String error;
-    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 48000.0, 256, error);
-    ASSERT_NE (plugin, nullptr) << error;
     plugin->prepareToPlay (48000.0, 256);
 
     // The instrument's own entries (the wrapper's MIDI CC ones follow them).

@@ -11,6 +11,7 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -282,10 +283,15 @@ TEST_F (MainWindow, OddStepOffsetsKeepEveryStepButtonInItsSlot)
         arp.step_offset->set_value ((float) offset);
         window->refresh();
         const float u0 = (float) window->getWidth() / 1465.0f * 60.0f;
+        const float shift = std::floor (u0 / 16.0f);
         for (int i = 0; i < 16; ++i)
         {
             const auto slot = window->arp_step_positions[i];
             const auto b = window->arp_step_buttons[i]->getBounds();
+            // Odd steps are narrowed by the shuffle, even ones widened.
+            const bool odd = (i + offset) % 2 == 1;
+            EXPECT_EQ (b.getWidth(), odd ? (int) (u0 - shift) : (int) std::floor (u0 + shift))
+                << "offset " << offset << " slot " << i;
             EXPECT_GE (b.getX(), slot.x) << "offset " << offset << " slot " << i;
             EXPECT_LE (b.getX(), slot.x + (int) u0) << "offset " << offset << " slot " << i;
             EXPECT_EQ (b.getY(), slot.y);

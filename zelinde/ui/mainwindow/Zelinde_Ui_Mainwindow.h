@@ -394,6 +394,7 @@ private:
     // What a click on a parameter button does when MIDI learn is not active; null when the
     // button is not a parameter button.
     Parameter* parameter_of_button (juce::Button* button);
+    int filter_type_button_index (juce::Button* button) const;
     bool parameter_button_action (juce::Button* button);
     void program_button_clicked (juce::Button* button);
     bool click_under_mouse_for_learning();

@@ -7,6 +7,21 @@
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
+// LP, HP, BP, PASS of filter 1, then of filters 2 and 3; -1 for any other button.
+int Zelinde_Ui_Mainwindow::filter_type_button_index (juce::Button* b) const
+{
+    const juce::Button* type_buttons[] = { filter_type_lp_button_1.get(), filter_type_hp_button_1.get(),
+                                           filter_type_bp_button_1.get(), filter_type_pass_button_1.get(),
+                                           filter_type_lp_button_2.get(), filter_type_hp_button_2.get(),
+                                           filter_type_bp_button_2.get(), filter_type_pass_button_2.get(),
+                                           filter_type_lp_button_3.get(), filter_type_hp_button_3.get(),
+                                           filter_type_bp_button_3.get(), filter_type_pass_button_3.get() };
+    for (int i = 0; i < 12; ++i)
+        if (b == type_buttons[i])
+            return i;
+    return -1;
+}
+
 Parameter* Zelinde_Ui_Mainwindow::parameter_of_button (juce::Button* b)
 {
     auto& sd = *synth_data;
@@ -22,15 +37,8 @@ Parameter* Zelinde_Ui_Mainwindow::parameter_of_button (juce::Button* b)
     for (auto* ib : input_buttons)
         if (b == ib)
             return sd.slot->midi_env_popup;
-    juce::Button* type_buttons[] = { filter_type_lp_button_1.get(), filter_type_hp_button_1.get(),
-                                     filter_type_bp_button_1.get(), filter_type_pass_button_1.get(),
-                                     filter_type_lp_button_2.get(), filter_type_hp_button_2.get(),
-                                     filter_type_bp_button_2.get(), filter_type_pass_button_2.get(),
-                                     filter_type_lp_button_3.get(), filter_type_hp_button_3.get(),
-                                     filter_type_bp_button_3.get(), filter_type_pass_button_3.get() };
-    for (int i = 0; i < 12; ++i)
-        if (b == type_buttons[i])
-            return sd.filters[i / 4]->filter_type;
+    if (const int i = filter_type_button_index (b); i >= 0)
+        return sd.filters[i / 4]->filter_type;
     if (b == morph_osc_toggle_button.get())
         return sd.slot->morph_switch_state[0];
     if (b == morph_filter_toggle_button.get())
@@ -62,19 +70,12 @@ bool Zelinde_Ui_Mainwindow::parameter_button_action (juce::Button* b)
     auto* p = parameter_of_button (b);
     if (p == nullptr)
         return false;
-    const float type_values[] = { 6.0f, 2.0f, 3.0f, 5.0f };
-    juce::Button* type_buttons[] = { filter_type_lp_button_1.get(), filter_type_hp_button_1.get(),
-                                     filter_type_bp_button_1.get(), filter_type_pass_button_1.get(),
-                                     filter_type_lp_button_2.get(), filter_type_hp_button_2.get(),
-                                     filter_type_bp_button_2.get(), filter_type_pass_button_2.get(),
-                                     filter_type_lp_button_3.get(), filter_type_hp_button_3.get(),
-                                     filter_type_bp_button_3.get(), filter_type_pass_button_3.get() };
-    for (int i = 0; i < 12; ++i)
-        if (b == type_buttons[i])
-        {
-            p->set_value (type_values[i % 4]);
-            return true;
-        }
+    if (const int i = filter_type_button_index (b); i >= 0)
+    {
+        const float type_values[] = { 6.0f, 2.0f, 3.0f, 5.0f }; // LP, HP, BP, PASS
+        p->set_value (type_values[i % 4]);
+        return true;
+    }
     if (p == synth_data->slot->midi_lfo_popup || p == synth_data->slot->midi_env_popup)
         return true; // the envelope and LFO popups arrive with their own classes
     if (b == speed_multi_reset_button.get())

@@ -478,7 +478,8 @@ void Zelinde_Ui_Mainwindow::place_arp_steps (bool force)
         return;
     auto& arp = *synth_data->arp;
     const int offset = arp.step_offset->get_int_value();
-    if (offset != arp_step_offset || force)
+    const bool offset_changed = offset != arp_step_offset;
+    if (offset_changed || force)
     {
         arp_step_offset = offset;
         arp_step_buttons_by_step.resize (16);
@@ -493,7 +494,9 @@ void Zelinde_Ui_Mainwindow::place_arp_steps (bool force)
     const float u0 = (float) getWidth() / base_width * 60.0f;
     const float shift = std::floor (shuffle_to_step_fraction (arp.shuffle->get_int_value()) * u0);
     const int fine = arp.fine_offset->get_int_value();
-    if (shift == arp_shuffle_pixels && ! force && fine == arp_fine_offset)
+    // Which slots hold the odd (shuffled) steps follows the offset, so a new offset lays the
+    // buttons out again too.
+    if (shift == arp_shuffle_pixels && ! force && fine == arp_fine_offset && ! offset_changed)
         return;
     const int u = (int) std::floor (u0 + shift);
     arp_shuffle_pixels = shift;

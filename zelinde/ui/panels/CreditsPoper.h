@@ -14,7 +14,7 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 
-    juce::Component* const credits;
+    juce::Component* credits;
     Parameter* const show_tooltips;
     const bool always_show;
 };
