@@ -3,11 +3,18 @@
 documents into resources/vornax/overdrive_models/, with a report that measures each model
 against its circuit (held-out ESR, gain and THD at four levels, the drive sweep).
 
+Training runs in slices with checkpoints (--checkpoints): a stopped run goes on where it
+stopped, and --ship copies the best weights so far into the documents, per model only where
+they beat the current document on the held-out phrase.
+
 Reproducible: every signal and every model is seeded, PyTorch runs single-threaded with
-deterministic algorithms, so a rerun on the same machine and library versions gives the
-same documents. CPU only, Debian's python3-torch, python3-numpy and python3-scipy.
+deterministic algorithms and a checkpoint holds the whole training state, so a rerun on the
+same machine and library versions gives the same documents, however it is sliced.
+CPU only, Debian's python3-torch, python3-numpy and python3-scipy.
 
     nice /usr/bin/python3 tools/overdrive-models/train.py [--jobs 4] [--iterations N] [--only NAME]
+    nice /usr/bin/python3 tools/overdrive-models/train.py --ship --results R.json
+    nice /usr/bin/python3 tools/overdrive-models/train.py --report --results R.json --notes NOTES
 """
 
 import argparse
@@ -57,18 +64,6 @@ def make_model(torch, inputs):
 
 def esr(y, t):
     return float(np.sum((y - t) ** 2) / (np.sum(t ** 2) + 1e-12))
-
-
-def training_loss(torch, y, t, segment_weight):
-    """Error-to-signal ratio of the batch (what the report measures), plus the same ratio per
-    segment so that quiet notes count too: the small-signal gain lives there. No
-    pre-emphasis: it would hide the fundamental of bass notes (down 17 dB at 100 Hz)."""
-    err = torch.sum((y - t) ** 2, dim=(1, 2))
-    energy = torch.sum(t ** 2, dim=(1, 2))
-    whole = torch.sum(err) / (torch.sum(energy) + 1e-9)
-    floor = 1e-3 * torch.mean(energy) + 1e-9
-    per_segment = torch.mean(err / (energy + floor))
-    return whole + segment_weight * per_segment
 
 
 def run_model(sd, inputs):
@@ -128,17 +123,49 @@ def input_scale(circuit):
     return min(64.0, max(2.0, 2.0 * gain))
 
 
-def train_one(args):
-    index, name, display, circuit, opts = args
+def document(state, inputs):
+    return {
+        "model_data": {"model": "SimpleRNN", "input_size": inputs, "skip": 1, "output_size": 1,
+                       "unit_type": "LSTM", "num_layers": 1, "hidden_size": HIDDEN, "bias_fl": True},
+        "state_dict": state,
+    }
+
+
+def write_json(path, obj):
+    with open(path + ".tmp", "w") as f:
+        f.write(json.dumps(obj, separators=(",", ":"), allow_nan=False))
+    os.replace(path + ".tmp", path)
+
+
+def plain_state(sd):
+    return {k: sd[k].tolist() for k in ("rec.weight_ih_l0", "rec.weight_hh_l0", "rec.bias_ih_l0",
+                                          "rec.bias_hh_l0", "lin.weight", "lin.bias")}
+
+
+def learning_rate(opts, it):
+    """Linear warm-up, then a cosine down to lr / 30 at the last iteration."""
+    if it < opts.lr_warmup:
+        return opts.lr * (it + 1) / opts.lr_warmup
+    p = (it - opts.lr_warmup) / max(1, opts.iterations - opts.lr_warmup)
+    return opts.lr / 30 + (opts.lr - opts.lr / 30) * 0.5 * (1 + math.cos(math.pi * min(1.0, p)))
+
+
+def train_slice(args):
+    """Trains one model from its checkpoint for up to `opts.slice` iterations and writes the
+    checkpoint back, so a run can stop at any slice and go on later with the same result.
+
+    Each sequence starts at a random point of the training phrase: the LSTM runs over a
+    warm-up without gradients, then over `opts.chunks` consecutive chunks, one update per chunk,
+    the state carried from chunk to chunk (truncated backpropagation through time)."""
+    index, name, circuit, opts = args
     import torch
     torch.set_num_threads(1)
     torch.use_deterministic_algorithms(True)
     # Saturated gates drive gradients into denormals, which run a hundred times slower.
     torch.set_flush_denormal(True)
-    torch.manual_seed(1000 + index)
-    rng = np.random.default_rng(2000 + index)
     cond = circuit.conditioned
     inputs = 2 if cond else 1
+    ckpt = os.path.join(opts.checkpoints, name + ".pt")
 
     x, d = signals.phrase(3000 + index, TRAIN_SECONDS + CHOOSE_SECONDS, cond)
     target = circuit.process(x, d if cond else None)
@@ -149,65 +176,91 @@ def train_one(args):
     u_train, t_train = u_all[:split], t_all[:split]
     u_choose, t_choose = u_all[split:].unsqueeze(0), t_all[split:].unsqueeze(0)
 
+    torch.manual_seed(1000 + index)
     model = make_model(torch, inputs)
-    # The audio column of the input weights starts at the circuit's gain: grown from the default
-    # (about 0.16) at Adam's pace it would take thousands of steps to reach a gain of 30. It also
-    # learns faster than the rest for the same reason.
-    with torch.no_grad():
-        model.rec.weight_ih_l0[:, 0] *= input_scale(circuit)
     weight_ih = [model.rec.weight_ih_l0]
     others = [p for n, p in model.named_parameters() if n != "rec.weight_ih_l0"]
     opt = torch.optim.Adam([{"params": weight_ih, "lr": opts.lr * opts.input_lr},
                             {"params": others, "lr": opts.lr}])
-    sched = torch.optim.lr_scheduler.CosineAnnealingLR(opt, opts.iterations, eta_min=opts.lr / 50)
-    seg, warm, batch = opts.segment, opts.segment // 8, opts.batch
 
     def choose_error():
         with torch.no_grad():
             y = model(u_choose)
             return float(torch.sum((y - t_choose) ** 2) / (torch.sum(t_choose ** 2) + 1e-9))
 
-    # The weights with the lowest error on the choosing signal are the ones kept.
-    best = choose_error()
-    best_state = copy.deepcopy(model.state_dict())
-    started = time.time()
-    for it in range(1, opts.iterations + 1):
-        starts = rng.integers(0, split - seg, batch)
-        u = torch.stack([u_train[s:s + seg] for s in starts])
-        t = torch.stack([t_train[s:s + seg] for s in starts])
-        y = model(u)
-        loss = training_loss(torch, y[:, warm:], t[:, warm:], opts.segment_weight)
-        opt.zero_grad()
-        loss.backward()
-        torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
-        opt.step()
-        sched.step()
-        if it % opts.check == 0 or it == opts.iterations:
-            e = choose_error()
-            if e < best:
-                best = e
-                best_state = copy.deepcopy(model.state_dict())
-            if opts.verbose:
-                print(f"  {name} it {it} loss {float(loss):.4f} choose {e:.4f}", flush=True)
+    if os.path.exists(ckpt):
+        c = torch.load(ckpt)
+        model.load_state_dict(c["model"])
+        opt.load_state_dict(c["opt"])
+        rng = np.random.default_rng()
+        rng.bit_generator.state = c["rng"]
+        it, best, best_state, curve = c["it"], c["best"], c["best_state"], c["curve"]
+    else:
+        rng = np.random.default_rng(2000 + index)
+        if opts.start == "shipped" and os.path.exists(os.path.join(opts.start_dir, name + ".json")):
+            with open(os.path.join(opts.start_dir, name + ".json")) as f:
+                sd = json.load(f)["state_dict"]
+            model.load_state_dict({k: torch.tensor(v, dtype=torch.float32) for k, v in sd.items()})
+        else:
+            # The audio column of the input weights starts at the circuit's gain: grown from
+            # the default (about 0.16) at Adam's pace it would take thousands of steps.
+            with torch.no_grad():
+                model.rec.weight_ih_l0[:, 0] *= input_scale(circuit)
+                if opts.chrono:
+                    # Forget gates spread over time constants of 1 to `chrono` samples, input
+                    # gates the complement: the circuits' filters (a 25 Hz high-pass holds
+                    # about 300 samples) need such memories from the start, and grown from
+                    # the default (about 2 samples) they take thousands of steps.
+                    b_f = torch.log(1.0 + (opts.chrono - 1.0) * torch.rand(HIDDEN))
+                    for b in (model.rec.bias_ih_l0, model.rec.bias_hh_l0):
+                        b[:2 * HIDDEN] = 0.0
+                    model.rec.bias_ih_l0[HIDDEN:2 * HIDDEN] = b_f
+                    model.rec.bias_ih_l0[:HIDDEN] = -b_f
+        it, best = 0, choose_error()
+        best_state = copy.deepcopy(model.state_dict())
+        curve = [(0, None, best)]
 
-    model.load_state_dict(best_state)
-    sd = model.state_dict()
-    state = {k: sd[k].tolist() for k in ("rec.weight_ih_l0", "rec.weight_hh_l0", "rec.bias_ih_l0",
-                                          "rec.bias_hh_l0", "lin.weight", "lin.bias")}
-    result = measure(state, circuit)
-    doc = {
-        "model_data": {"model": "SimpleRNN", "input_size": inputs, "skip": 1, "output_size": 1,
-                       "unit_type": "LSTM", "num_layers": 1, "hidden_size": HIDDEN, "bias_fl": True},
-        "state_dict": state,
-    }
-    text = json.dumps(doc, separators=(",", ":"), allow_nan=False)
-    path = os.path.join(opts.out, name + ".json")
-    with open(path + ".tmp", "w") as f:
-        f.write(text)
-    os.replace(path + ".tmp", path)
-    result.update(index=index, name=name, display=display, inputs=inputs, choose=best,
-                  seconds=time.time() - started)
-    return result
+    started = time.time()
+    stop = min(opts.iterations, it + opts.slice)
+    seq = opts.warmup + opts.chunks * opts.chunk
+    loss_sum, loss_n = 0.0, 0
+    while it < stop:
+        starts = rng.integers(0, split - seq, opts.batch)
+        idx = torch.from_numpy(starts[:, None] + np.arange(seq)[None, :])
+        u_seq, t_seq = u_train[idx], t_train[idx]
+        with torch.no_grad():
+            _, state = model.rec(u_seq[:, :opts.warmup])
+        for k in range(opts.chunks):
+            if it >= stop:
+                break
+            lo = opts.warmup + k * opts.chunk
+            u, t = u_seq[:, lo:lo + opts.chunk], t_seq[:, lo:lo + opts.chunk]
+            h, state = model.rec(u, state)
+            y = u[..., :1] + model.lin(h)
+            loss = torch.sum((y - t) ** 2) / (torch.sum(t ** 2) + 1e-9)
+            opt.zero_grad()
+            loss.backward()
+            torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
+            lr = learning_rate(opts, it)
+            opt.param_groups[0]["lr"] = lr * opts.input_lr
+            opt.param_groups[1]["lr"] = lr
+            opt.step()
+            state = tuple(s.detach() for s in state)
+            it += 1
+            loss_sum, loss_n = loss_sum + float(loss), loss_n + 1
+            if it % opts.check == 0 or it == opts.iterations:
+                e = choose_error()
+                curve.append((it, loss_sum / loss_n, e))
+                loss_sum, loss_n = 0.0, 0
+                if e < best:
+                    best = e
+                    best_state = copy.deepcopy(model.state_dict())
+    torch.save(dict(model=model.state_dict(), opt=opt.state_dict(), rng=rng.bit_generator.state,
+                    it=it, best=best, best_state=best_state, curve=curve), ckpt + ".tmp")
+    os.replace(ckpt + ".tmp", ckpt)
+    write_json(os.path.join(opts.checkpoints, name + ".json"), document(plain_state(best_state), inputs))
+    return dict(index=index, name=name, it=it, best=best, seconds=time.time() - started,
+                last=curve[-1])
 
 
 def measure_shipped(folder=OUT_DIR):
@@ -236,14 +289,16 @@ def write_report(results, notes):
     ] + notes + [
         "",
         f"Held-out ESR (error-to-signal ratio, 0 is perfect): median {statistics.median(esrs):.4f},"
-        f" worst {max(esrs):.4f}; 'dry' is the ESR of the unprocessed input against the circuit.",
+        f" worst {max(esrs):.4f}; 'previous set' is the ESR of the documents this set was chosen against,"
+        " 'dry' the ESR of the unprocessed input against the circuit.",
         "",
-        "| index | file | display name | inputs | ESR | dry ESR | weights |",
-        "|---|---|---|---|---|---|---|",
+        "| index | file | display name | inputs | ESR | previous set | dry ESR | weights |",
+        "|---|---|---|---|---|---|---|---|",
     ]
     for r in results:
+        before = f"{r['before']:.4f}" if "before" in r else "-"
         lines.append(f"| {r['index']} | {r['name']}.json | {r['display']} | {r['inputs']} | "
-                     f"{r['esr']:.4f} | {r['dry']:.4f} | {r.get('source', '-')} |")
+                     f"{r['esr']:.4f} | {before} | {r['dry']:.4f} | {r.get('source', '-')} |")
     lines += [
         "",
         "## Gain and THD against the circuit",
@@ -273,43 +328,112 @@ def write_report(results, notes):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--iterations", type=int, default=1200)
-    ap.add_argument("--segment", type=int, default=1024)
-    ap.add_argument("--batch", type=int, default=16)
-    ap.add_argument("--lr", type=float, default=5e-3)
-    ap.add_argument("--segment-weight", type=float, default=0.0, help="weight of the per-segment error")
+    ap.add_argument("--iterations", type=int, default=4000, help="updates per model")
+    ap.add_argument("--slice", type=int, default=400, help="updates per model between checkpoints")
+    ap.add_argument("--batch", type=int, default=32)
+    ap.add_argument("--chunk", type=int, default=1024, help="samples per update")
+    ap.add_argument("--chunks", type=int, default=8, help="consecutive chunks per sequence")
+    ap.add_argument("--warmup", type=int, default=1024, help="samples run without gradients first")
+    ap.add_argument("--lr", type=float, default=3e-3)
+    ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
-    ap.add_argument("--check", type=int, default=100, help="iterations between checks of the choosing error")
+    ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
+    ap.add_argument("--start", choices=("shipped", "scratch"), default="shipped",
+                    help="first weights: the documents in --start-dir, or fresh ones")
+    ap.add_argument("--start-dir", default=OUT_DIR)
+    ap.add_argument("--chrono", type=float, default=0.0,
+                    help="fresh weights: forget-gate time constants up to this many samples (0: the default)")
+    ap.add_argument("--checkpoints", default=os.path.join(HERE, "checkpoints"))
     ap.add_argument("--only", default=None, help="comma-separated file names or indexes")
     ap.add_argument("--out", default=OUT_DIR)
-    ap.add_argument("--results", default=None, help="also write every measurement here (JSON); with --report, read them")
-    ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--ship", action="store_true",
+                    help="write into --out, per model, the better of the checkpoint's and the current document on the held-out phrase")
+    ap.add_argument("--results", default=None, help="--ship writes every measurement here (JSON); --report reads them")
     ap.add_argument("--report", action="store_true", help="only measure the shipped documents and write the report")
     ap.add_argument("--notes", default=None, help="with --report: a file of lines on how the set was trained")
     opts = ap.parse_args()
     if opts.report:
         report(opts.notes, opts.results)
         return
-    os.makedirs(opts.out, exist_ok=True)
-
     only = None if opts.only is None else set(opts.only.split(","))
-    work = [(i, name, display or name.replace("_", " "), circuit, opts)
-            for i, (name, display, circuit) in enumerate(MODELS)
-            if only is None or name in only or str(i) in only]
+    chosen = [(i, name, circuit) for i, (name, _, circuit) in enumerate(MODELS)
+              if only is None or name in only or str(i) in only]
+    if opts.ship:
+        ship(chosen, opts)
+        return
+    # Only whole sequences are trained, so that a slice ends where a sequence does.
+    assert opts.slice % opts.chunks == 0 and opts.iterations % opts.chunks == 0
+    os.makedirs(opts.checkpoints, exist_ok=True)
+    train_all(chosen, opts)
+
+
+def train_all(chosen, opts):
+    """Trains every chosen model in slices, always going on with the model that has had the
+    fewest updates. A model's result does not depend on the order: each slice starts from that
+    model's checkpoint alone."""
+    import torch
+    done = {}
+    for i, name, _ in chosen:
+        p = os.path.join(opts.checkpoints, name + ".pt")
+        done[i] = torch.load(p)["it"] if os.path.exists(p) else 0
+    busy = set()
     started = time.time()
     ctx = mp.get_context("spawn")
-    with ctx.Pool(opts.jobs) as pool:
-        results = []
-        for r in pool.imap_unordered(train_one, work):
-            bad = sum(1 for p in r["points"] if not all(point_ok(p)))
-            print(f"{r['index']:2d} {r['name']:30s} ESR {r['esr']:.4f} (dry {r['dry']:.3f}, choose {r['choose']:.4f})"
-                  f" points off {bad}/{len(r['points'])} ({r['seconds']:.0f} s)", flush=True)
-            results.append(r)
+    with ctx.Pool(opts.jobs, maxtasksperchild=1) as pool:
+        pending = {}
+        while True:
+            for i, name, circuit in sorted(chosen, key=lambda m: (done[m[0]], m[0])):
+                if len(pending) >= opts.jobs:
+                    break
+                if i not in busy and done[i] < opts.iterations:
+                    busy.add(i)
+                    pending[i] = pool.apply_async(train_slice, ((i, name, circuit, opts),))
+            if not pending:
+                break
+            time.sleep(1.0)
+            for i in [i for i, r in pending.items() if r.ready()]:
+                r = pending.pop(i).get()
+                busy.discard(i)
+                done[i] = r["it"]
+                print(f"{r['index']:2d} {r['name']:30s} it {r['it']:5d} choose {r['best']:.4f}"
+                      f" last {r['last']} ({r['seconds']:.0f} s, {(time.time() - started) / 60:.1f} min)", flush=True)
+
+
+def ship(chosen, opts):
+    """Per model, the better on the held-out phrase of the checkpoint's best weights and the
+    current document goes into --out."""
+    results = []
+    if opts.results and os.path.exists(opts.results):
+        with open(opts.results) as f:
+            results = [r for r in json.load(f) if r["index"] not in {i for i, _, _ in chosen}]
+    for i, name, circuit in chosen:
+        current = os.path.join(opts.out, name + ".json")
+        with open(current) as f:
+            old = json.load(f)
+        r = measure(old["state_dict"], circuit)
+        r["source"] = "kept"
+        cand = os.path.join(opts.checkpoints, name + ".json")
+        if os.path.exists(cand):
+            with open(cand) as f:
+                new = json.load(f)
+            rn = measure(new["state_dict"], circuit)
+            rn["before"] = r["esr"]
+            if rn["esr"] < r["esr"]:
+                write_json(current, new)
+                rn["source"] = "new"
+                r = rn
+            else:
+                r["before"], r["candidate"] = r["esr"], rn["esr"]
+        r.update(index=i, name=name, display=MODELS[i][1] or name.replace("_", " "),
+                 inputs=2 if circuit.conditioned else 1)
+        print(f"{i:2d} {name:30s} ESR {r.get('before', r['esr']):.4f} -> {r['esr']:.4f} ({r['source']})", flush=True)
+        results.append(r)
     results.sort(key=lambda r: r["index"])
+    esrs = [r["esr"] for r in results]
+    print(f"median {statistics.median(esrs):.4f} worst {max(esrs):.4f}", flush=True)
     if opts.results:
         with open(opts.results, "w") as f:
             json.dump(results, f, indent=1)
-    print(f"{len(results)} models in {(time.time() - started) / 60:.1f} min", flush=True)
 
 
 def report(notes_file, results_file=None):

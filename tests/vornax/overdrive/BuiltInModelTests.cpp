@@ -68,7 +68,7 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
 // so a worse set or a broken engine fails here.
 TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 {
-    constexpr double worstAllowed = 0.85, medianAllowed = 0.24;
+    constexpr double worstAllowed = 0.44, medianAllowed = 0.065;
     int noBetterThanDry = 0;
     const auto& circuits = overdrivecircuits::catalogue();
     ASSERT_EQ ((int) circuits.size(), Catalogue::numBuiltInModels);
@@ -116,7 +116,7 @@ TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
     }
     std::nth_element (errors.begin(), errors.begin() + (long) errors.size() / 2, errors.end());
     EXPECT_LE (errors[errors.size() / 2], medianAllowed);
-    EXPECT_LE (noBetterThanDry, 1); // "Jade Folder Hard" still is
+    EXPECT_EQ (noBetterThanDry, 0);
 }
 
 TEST (BuiltInModels, CatalogueShape)
