@@ -74,6 +74,9 @@ TEST_F (MainWindow, OpensAtItsFirstSizeAndKeepsItsScale)
     EXPECT_EQ (window->filter_3_flow_dot_1->getX() + 1, window->filter_2_flow_dot_1->getX());
     EXPECT_EQ (window->title_label->getY(), 0);
     EXPECT_EQ (window->resizer->getBounds(), juce::Rectangle<int> (1025 - 16, 847 - 16, 16, 16));
+    EXPECT_TRUE (window->isResizable());
+    EXPECT_EQ (window->getConstrainer(), &window->aspect_constrainer);
+    EXPECT_NEAR (window->aspect_constrainer.getFixedAspectRatio(), 1465.0 / 1210.0, 1e-9);
 
     EXPECT_TRUE (press ('+', ctrl));
     EXPECT_EQ (window->getWidth(), 1172);

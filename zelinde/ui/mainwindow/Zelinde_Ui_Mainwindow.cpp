@@ -79,6 +79,8 @@ Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (Zelinde_Ui_Refresher* r)
                                 (juce::Component*) glide_label.get(), (juce::Component*) credits_poper.get() })
         c->setOpaque (false);
     setOpaque (true);
+    // The shortcuts reach the window: a click on any control that takes no focus gives it here.
+    setWantsKeyboardFocus (true);
 
     for (auto* b : arp_step_buttons_by_step)
         b->getProperties().set ("0", 5);
@@ -98,6 +100,9 @@ Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (Zelinde_Ui_Refresher* r)
         aspect_constrainer.setFixedAspectRatio ((double) base_width / (double) base_height);
         resizer = std::make_unique<juce::ResizableCornerComponent> (this, &aspect_constrainer);
         addAndMakeVisible (*resizer);
+        // Hosts may size the window too (their frame, not a second corner), in the same aspect.
+        setResizable (true, false);
+        setConstrainer (&aspect_constrainer);
     }
     audio_processor->register_editor_component (level_meter.get());
     keyboard->setLowestVisibleKey (24);
