@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../ZelindeTestHome.h"
+#include "EditorTestSupport.h"
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
@@ -459,4 +460,41 @@ TEST_F (MainWindow, EmptyBankAndProgramStepping)
     EXPECT_EQ (window->program_combo->getText(), s.get_bank_programs (full)[0]);
     window->buttonClicked (window->program_prev_button.get());
     EXPECT_EQ (s.get_current_program(), s.get_bank_programs (full).size() - 1);
+}
+
+namespace
+{
+// Runs the message loop (timers included) for a while.
+void run_messages_for (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+} // namespace
+
+TEST_F (MainWindow, InitStartsTheLoopClearCountdownAndEscapeStopsIt)
+{
+    auto* fill = window->delay_record_slider->get_top_button();
+    ASSERT_NE (fill, nullptr);
+    EXPECT_EQ (fill->main_window, window.get());
+    EXPECT_EQ (fill->getButtonText(), "FILL");
+
+    window->buttonClicked (window->program_init_button.get());
+    ASSERT_TRUE (window->has_chorus_cleaner());
+    // The result flashes green on INIT.
+    EXPECT_TRUE ((bool) window->program_init_button->getProperties()["2"]);
+    EXPECT_EQ (window->program_init_button->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff90ee90));
+    run_messages_for (260);
+    EXPECT_TRUE (window->has_chorus_cleaner());
+
+    EXPECT_TRUE (press (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (window->has_chorus_cleaner());
+    EXPECT_EQ (fill->getButtonText(), "FILL");
+
+    // The flash ends and gives the button back its look.
+    run_messages_for (1500);
+    EXPECT_EQ (window->button_flasher, nullptr);
+    EXPECT_FALSE ((bool) window->program_init_button->getProperties()["2"]);
 }
