@@ -474,7 +474,7 @@ void run_messages_for (int milliseconds)
 }
 } // namespace
 
-TEST_F (MainWindow, InitStartsTheLoopClearCountdownAndEscapeStopsIt)
+TEST_F (MainWindow, InitCountsTheLoopClearDownAndEscapeStopsIt)
 {
     auto* fill = window->delay_record_slider->get_top_button();
     ASSERT_NE (fill, nullptr);
@@ -486,8 +486,10 @@ TEST_F (MainWindow, InitStartsTheLoopClearCountdownAndEscapeStopsIt)
     // The result flashes green on INIT.
     EXPECT_TRUE ((bool) window->program_init_button->getProperties()["2"]);
     EXPECT_EQ (window->program_init_button->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff90ee90));
+    // The refresh runs meanwhile and keeps the countdown on FILL.
     run_messages_for (260);
     EXPECT_TRUE (window->has_chorus_cleaner());
+    EXPECT_TRUE (fill->getButtonText().startsWith ("CLR ") || fill->getButtonText().isEmpty()) << fill->getButtonText();
 
     EXPECT_TRUE (press (juce::KeyPress::escapeKey));
     EXPECT_FALSE (window->has_chorus_cleaner());
@@ -497,4 +499,19 @@ TEST_F (MainWindow, InitStartsTheLoopClearCountdownAndEscapeStopsIt)
     run_messages_for (1500);
     EXPECT_EQ (window->button_flasher, nullptr);
     EXPECT_FALSE ((bool) window->program_init_button->getProperties()["2"]);
+}
+
+TEST_F (MainWindow, InitClearsTheLoopBufferAfterItsCountdown)
+{
+    auto& delay = processor->get_voice()->fx->delay;
+    delay.clear_pending = false;
+    window->buttonClicked (window->program_init_button.get());
+    run_messages_for (2500);
+    EXPECT_FALSE (delay.clear_pending.load()); // still counting
+    // 3.2 s in all; a loaded machine may delay the timer's ticks.
+    for (int waited = 0; waited < 5000 && window->has_chorus_cleaner(); waited += 100)
+        run_messages_for (100);
+    EXPECT_TRUE (delay.clear_pending.load());
+    EXPECT_FALSE (window->has_chorus_cleaner());
+    EXPECT_EQ (window->delay_record_slider->get_top_button()->getButtonText(), "FILL");
 }

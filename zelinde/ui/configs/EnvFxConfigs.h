@@ -316,9 +316,11 @@ public:
     Parameter* get_back_parameter() override { return back; }
     int get_top_button_mode() override { return SWITCH; }
     Parameter* get_top_button_parameter() override { return record; }
-    juce::StringRef get_top_button_caption() override { return "FILL"; }
+    juce::StringRef get_top_button_caption() override { return top_caption; }
     juce::StringRef get_front_caption() override { return "REL"; }
     juce::StringRef get_back_caption() override { return "SIZE"; }
+    // The loop-clear countdown writes on the FILL button; the refresh then keeps its text.
+    void show_top_caption (const juce::String& text) { top_caption = text; }
     int get_value_text_mode() override { return TEXT_WHEN_SHOWN; }
     juce::String get_value_text() override;
     juce::StringRef get_front_tooltip() override { return front_tip; }
@@ -330,6 +332,7 @@ private:
     Parameter* front;
     Parameter* back;
     Parameter* record;
+    juce::String top_caption { "FILL" };
     juce::String front_tip, top_tip, bottom_tip, back_tip;
 };
 

@@ -11,6 +11,7 @@
 class ZelindeAudioProcessor;
 class ZelindeSynthesiserVoice;
 class ModulationSliderConfigBase;
+class DelayRecordSlConfig;
 class MIDIControl;
 class Parameter;
 class Zelinde_Ui_DualSlider;
@@ -110,8 +111,11 @@ public:
     private:
         void timerCallback() override;
         void handleAsyncUpdate() override;
+        void show (const juce::String& text);
 
         juce::TextButton* button;
+        // The configuration that names the button, when it is a dual slider's top button.
+        DelayRecordSlConfig* caption_owner = nullptr;
         juce::String saved_text;
         Zelinde_Ui_Mainwindow* owner;
         int ticks = 0;

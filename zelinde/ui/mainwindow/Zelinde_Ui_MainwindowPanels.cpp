@@ -3,6 +3,7 @@
 #include "zelinde/core/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/ui/configs/EnvFxConfigs.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
@@ -144,6 +145,8 @@ void Zelinde_Ui_Mainwindow::toggle_modulation_slider_top_button (juce::TextButto
 Zelinde_Ui_Mainwindow::ChorusCleaner::ChorusCleaner (Zelinde_Ui_Mainwindow* o, juce::TextButton* b, bool f)
     : button (b), saved_text (b->getButtonText()), owner (o), forced (f)
 {
+    if (auto* top = dynamic_cast<EventButton*> (b); top != nullptr && top->owner != nullptr)
+        caption_owner = dynamic_cast<DelayRecordSlConfig*> (top->owner->config.get());
     startTimer (100);
 }
 
@@ -151,7 +154,14 @@ Zelinde_Ui_Mainwindow::ChorusCleaner::~ChorusCleaner()
 {
     stopTimer();
     cancelPendingUpdate();
-    button->setButtonText (saved_text);
+    show (saved_text);
+}
+
+void Zelinde_Ui_Mainwindow::ChorusCleaner::show (const juce::String& text)
+{
+    button->setButtonText (text);
+    if (caption_owner != nullptr)
+        caption_owner->show_top_caption (text);
 }
 
 void Zelinde_Ui_Mainwindow::ChorusCleaner::timerCallback()
@@ -164,10 +174,10 @@ void Zelinde_Ui_Mainwindow::ChorusCleaner::timerCallback()
             const float r = 3.2f - (float) n / 10.0f;
             const auto rounded = std::round (r * 10.0f) / 10.0f;
             auto text = juce::String (rounded, rounded == std::floor (rounded) ? 1 : 0);
-            button->setButtonText ("CLR " + text);
+            show ("CLR " + text);
         }
         else
-            button->setButtonText ({});
+            show ({});
         return;
     }
     if (forced || juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == button)
