@@ -141,8 +141,18 @@ TEST_F (ZelindeDualSlider, SecondValueLayerAndTopSwitch)
     click (*slider->top_button);
     EXPECT_EQ (top.get_value(), 0.0f);
 
-    // While MIDI learn runs a click arms the parameter instead of toggling it.
-    processor->get_midi_learn_handler()->toggle_learning();
+    // While MIDI learn runs, a drag arms the pair instead of moving it; the next tick moves the knob back.
+    auto* learn = processor->get_midi_learn_handler();
+    learn->toggle_learning();
+    const float drive_before = drive.get_value();
+    drag (*slider->back_slider, 0.0f, -40.0f);
+    EXPECT_FLOAT_EQ (drive.get_value(), drive_before);
+    EXPECT_EQ (learn->learning_parameter.load(), &reso);
+    EXPECT_EQ (learn->learning_pair_parameter.load(), &drive);
+    slider->refresh();
+    EXPECT_NEAR (slider->back_slider->getValue(), drive_before, 1.0e-3);
+
+    // A click arms the top parameter instead of toggling it.
     click (*slider->top_button);
     EXPECT_EQ (top.get_value(), 0.0f);
     EXPECT_EQ (processor->get_midi_learn_handler()->learning_parameter.load(), &top);
