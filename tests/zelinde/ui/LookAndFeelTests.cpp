@@ -154,6 +154,22 @@ TEST_F (ZelindeLookAndFeel, ButtonLightsAndLabels)
     EXPECT_EQ (label.createComponentSnapshot (label.getLocalBounds()).getPixelAt (1, 1).getARGB(), set.area_font);
 }
 
+TEST_F (ZelindeLookAndFeel, ButtonAndLabelTextsAreNarrowedNotCut)
+{
+    const auto& font = lf().default_font;
+    for (const auto* text : { "SAVE AS", "RENAME", "DELETE", "MOD MIX (X)", "120 BPM", "Z E L I N D E" })
+    {
+        for (const auto size : { juce::Point<float> (60.0f, 30.0f), juce::Point<float> (84.0f, 42.0f), juce::Point<float> (160.0f, 50.0f) })
+        {
+            const float m = juce::jmin (juce::jmin (size.x, size.y) * 0.2f * 0.25f + 1.0f, 0.55f * size.y);
+            const auto f = UiLookAndFeel::box_text_font (font, text, size.x, size.y);
+            EXPECT_FLOAT_EQ (f.getHeight(), 0.55f * size.y);
+            EXPECT_LE (f.getStringWidthFloat (text), size.x - 2.0f * m + 0.01f) << text << " " << size.x;
+        }
+    }
+    EXPECT_EQ (UiLookAndFeel::box_text_font (font, "ON", 60.0f, 30.0f).getHorizontalScale(), 1.0f);
+}
+
 TEST_F (ZelindeLookAndFeel, TooltipsCarryTheFooterInOneFace)
 {
     auto& l = lf();

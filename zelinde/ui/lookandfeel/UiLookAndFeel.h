@@ -142,6 +142,9 @@ public:
     juce::Label* createComboBoxTextBox (juce::ComboBox&) override;
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
+    // The font of a button's or label's text in a w x h control: 0.55 h high, narrowed to fit.
+    static juce::Font box_text_font (const juce::Font& font, const juce::String& text, float w, float h);
+
     // Labels
     void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;

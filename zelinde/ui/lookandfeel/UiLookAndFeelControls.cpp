@@ -41,9 +41,8 @@ juce::Rectangle<float> text_box (float w, float h)
 
 void draw_box_text (juce::Graphics& g, const juce::Font& font, const juce::String& text, float w, float h)
 {
-    const auto box = text_box (w, h);
-    g.setFont (font.withHeight (box.getHeight()));
-    g.drawText (text, box, juce::Justification::centred, false);
+    g.setFont (UiLookAndFeel::box_text_font (font, text, w, h));
+    g.drawText (text, text_box (w, h), juce::Justification::centred, false);
 }
 
 void fill_fitted_text (juce::Graphics& g, const juce::Font& font, const juce::String& text, juce::Rectangle<float> area)
@@ -93,6 +92,18 @@ void stroke_wave_preview (juce::Graphics& g, float s, float w, float h)
 } // namespace
 
 //==============================================================================
+juce::Font UiLookAndFeel::box_text_font (const juce::Font& font, const juce::String& text, float w, float h)
+{
+    // One line, centred, never an ellipsis: a text wider than its box is narrowed to fit
+    // instead of losing its last letters.
+    const auto box = text_box (w, h);
+    auto f = font.withHeight (box.getHeight());
+    const float width = f.getStringWidthFloat (text);
+    if (width > box.getWidth() && box.getWidth() > 0.0f)
+        f.setHorizontalScale (f.getHorizontalScale() * box.getWidth() / width);
+    return f;
+}
+
 static juce::Colour track_colour (UiLookAndFeel& lf, juce::Slider& slider, const SectionColours& set)
 {
     if (&slider == lf.midi_learn_component)
