@@ -2,7 +2,9 @@
 
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
+#include "zelinde/core/ZelindeSynthData.h"
 
 using namespace zelindeuitest;
 
@@ -245,4 +247,34 @@ TEST_F (ZelindeDualSlider, BareConfigurationMakesOnlyAKnob)
     slider->update_return_markers();
     EXPECT_DOUBLE_EQ ((double) slider->front_slider->getProperties()["URV"], 0.25);
     EXPECT_DOUBLE_EQ ((double) slider->front_slider->getProperties()["FRV"], pan.info->factory_default_value);
+}
+
+TEST_F (ZelindeDualSlider, QuickReleaseOfAPressAndHoldTopButtonClicksOnce)
+{
+    std::unique_ptr<Zelinde_Ui_Mainwindow> window (dynamic_cast<Zelinde_Ui_Mainwindow*> (processor->createEditor()));
+    ASSERT_NE (window, nullptr);
+    auto* top = window->delay_record_slider->get_top_button();
+    ASSERT_NE (top, nullptr);
+    ASSERT_EQ (top->main_window, window.get());
+    auto& record = *processor->get_synth_data()->slot->record;
+    record.set_value (0.0f);
+
+    const auto centre = top->getLocalBounds().toFloat().getCentre();
+    top->mouseDown (mouse_at (*top, centre, centre));
+    EXPECT_TRUE (window->has_chorus_cleaner());
+    EXPECT_FALSE (top->isDown());
+    top->mouseUp (mouse_at (*top, centre, centre, juce::ModifierKeys()));
+    EXPECT_FALSE (window->has_chorus_cleaner());
+    EXPECT_EQ (record.get_value(), 0.0f);
+    pump();
+    EXPECT_EQ (record.get_value(), 1.0f);
+
+    // A release after the countdown was cancelled does nothing.
+    top->mouseDown (mouse_at (*top, centre, centre));
+    top->mouseDown (mouse_at (*top, centre, centre));
+    EXPECT_FALSE (window->has_chorus_cleaner());
+    top->mouseUp (mouse_at (*top, centre, centre, juce::ModifierKeys()));
+    pump();
+    EXPECT_EQ (record.get_value(), 1.0f);
+    window.reset();
 }

@@ -6,6 +6,7 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
+#include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
 namespace
 {
@@ -525,7 +526,14 @@ void Zelinde_Ui_DualSlider::update_return_markers()
 }
 
 //==============================================================================
-void Zelinde_Ui_DualSlider::on_top_button_enter() { mouse_is_over = true; }
+void Zelinde_Ui_DualSlider::on_top_button_enter()
+{
+    mouse_is_over = true;
+    if (forced_on_parameter != nullptr && forced_off_parameter != nullptr && editor() != nullptr)
+        editor()->open_option_popup (top_button.get(), forced_on_parameter, forced_off_parameter,
+                                     config->get_forced_on_caption(), config->get_forced_off_caption(),
+                                     config->get_forced_on_tooltip(), config->get_forced_off_tooltip());
+}
 
 void Zelinde_Ui_DualSlider::on_top_button_exit() { mouse_is_over = false; }
 
@@ -591,6 +599,12 @@ void Zelinde_Ui_DualSlider::sliderValueChanged (juce::Slider* slider)
                 front_parameter->set_modulation_amount (v);
         }
     }
+    else
+        return;
+
+    auto* edited = slider == back_slider.get() && back_parameter != nullptr ? back_parameter : front_parameter;
+    if (editor() != nullptr)
+        editor()->open_midi_assign_popup (slider, edited->midi_control.get());
 }
 
 int Zelinde_Ui_DualSlider::host_index_of (juce::Slider* slider) const
@@ -645,6 +659,8 @@ void Zelinde_Ui_DualSlider::buttonClicked (juce::Button* button)
         }
         else
             midi_control_handler->set_learning_parameter (top_button_parameter, button);
+        if (editor() != nullptr && top_button_parameter != nullptr)
+            editor()->open_midi_assign_popup (button, top_button_parameter->midi_control.get());
     }
 }
 

@@ -38,6 +38,10 @@ public:
     explicit EventButton (const juce::String& name) : juce::TextButton (name) {}
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+    // With a main window: press starts (or cancels) its press-and-hold countdown, a release
+    // before the end clicks; otherwise a plain button.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
     Zelinde_Ui_DualSlider* owner = nullptr;
     // Set by the main window for top buttons with a press-and-hold action.
