@@ -138,3 +138,43 @@ TEST (ZelindeEditorHosted, OpensAndClosesWhileAudioPlaysAndTheHostAutomates)
     EXPECT_GT (blocks.load(), 100);
     EXPECT_GT (moves.load(), 1000);
 }
+
+// A person's keys through the X server: focus by a click, then "ctrl + +" and "ctrl + -".
+TEST (ZelindeEditorHosted, ControlPlusAndMinusResizeTheWindow)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+    if (! juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    juce::Component window;
+    window.setOpaque (true);
+    window.setSize (3000, 1800);
+    window.addAndMakeVisible (*editor);
+    window.setTopLeftPosition (0, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto run = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+    auto xdotool = [&] (const juce::String& args) {
+        juce::ChildProcess p;
+        ASSERT_TRUE (p.start ("/usr/bin/xdotool " + args));
+        p.waitForProcessToFinish (5000);
+        run (400);
+    };
+    run (800);
+    ASSERT_EQ (editor->getWidth(), 1025);
+    // A click on the window's background (left of the plates) gives it the keyboard focus.
+    xdotool ("mousemove 3 434 click 1");
+    xdotool ("key ctrl+plus");
+    EXPECT_EQ (editor->getWidth(), 1172);
+    EXPECT_EQ (editor->getHeight(), 968);
+    xdotool ("key ctrl+minus");
+    EXPECT_EQ (editor->getWidth(), 1025);
+    EXPECT_EQ (editor->getHeight(), 847);
+    editor.reset();
+}

@@ -93,6 +93,14 @@ TEST_F (MainWindow, OpensAtItsFirstSizeAndKeepsItsScale)
     EXPECT_TRUE (press ('-', ctrl));
     EXPECT_EQ (window->getWidth(), 1025);
     EXPECT_EQ (window->getHeight(), 847);
+    // "+" typed with SHIFT (most layouts) and the number pad's keys size the window as well.
+    EXPECT_TRUE (press ('+', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier)));
+    EXPECT_EQ (window->getWidth(), 1172);
+    EXPECT_TRUE (press (juce::KeyPress::numberPadSubtract, ctrl));
+    EXPECT_EQ (window->getWidth(), 1025);
+    EXPECT_TRUE (press (juce::KeyPress::numberPadAdd, ctrl));
+    EXPECT_EQ (window->getWidth(), 1172);
+    EXPECT_TRUE (press ('-', ctrl));
 
     // The corner keeps the design aspect; a size from the host becomes the stored scale.
     window->setSize (1465, 1210);

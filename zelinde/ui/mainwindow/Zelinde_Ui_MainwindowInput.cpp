@@ -242,9 +242,15 @@ bool Zelinde_Ui_Mainwindow::keyPressed (const juce::KeyPress& key)
         close_all_subeditors();
         return true;
     }
-    if (text == "ctrl + +" || text == "ctrl + -")
+    // On most layouts "+" needs SHIFT, and the number pad has its own keys: all of them size.
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    const bool ctrl_only = mods.isCtrlDown() && ! mods.isAltDown();
+    const bool grow = text == "ctrl + +" || (ctrl_only && (code == '+' || code == juce::KeyPress::numberPadAdd));
+    const bool shrink = text == "ctrl + -" || (ctrl_only && code == juce::KeyPress::numberPadSubtract);
+    if (grow || shrink)
     {
-        const float step = text == "ctrl + +" ? 0.1f : -0.1f;
+        const float step = grow ? 0.1f : -0.1f;
         slot.ui_scale_factor->set_value (slot.ui_scale_factor->get_value() + step);
         update_size();
         return true;
