@@ -194,6 +194,8 @@ void ZIRKDragSource::mouseExit (const juce::MouseEvent&)
 
 void ZIRKDragSource::labelTextChanged (juce::Label*)
 {
+    // A name that appears or goes changes the layout (icon beside the name, or alone).
+    resized();
     if (processor == nullptr)
         return;
 

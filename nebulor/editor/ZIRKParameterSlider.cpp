@@ -5,7 +5,7 @@
 #include "nebulor/editor/ParameterControlRegistry.h"
 #include "nebulor/editor/ZIRKDragSource.h"
 #include "nebulor/editor/ZIRKEditorAccess.h"
-#include "nebulor/engine/CZIRKSingleNote.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKConverters.h"
@@ -82,11 +82,10 @@ ZIRKModulationArcs ZIRKParameterSlider::getModulationArcs() const
     arcs.showVoices = ! audioProcessor->isOpenGLDisabled() && slot >= 0;
     if (arcs.showVoices)
     {
-        auto& poly = audioProcessor->getEngine().getPoly();
+        auto& synth = audioProcessor->getEngine().getPoly().getSynthesiser();
         for (int i = 0; i < ZIRKModulationArcs::numVoices; ++i)
         {
-            auto* voice = poly.getVoice (i);
-            arcs.voiceSounding[(size_t) i] = voice != nullptr && voice->currentlyPlayingNote.load() >= 0;
+            arcs.voiceSounding[(size_t) i] = synth.isVoiceSounding (i);
             const float p = std::pow (juce::jmax (0.0f, (1.0f + values.lastSourceValues[(size_t) i]) * 0.5f
                                                             * (arcs.hi - arcs.lo) + arcs.lo),
                                       arcs.skew);

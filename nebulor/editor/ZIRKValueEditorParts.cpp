@@ -36,6 +36,8 @@ std::unique_ptr<juce::Label> makeLabel (juce::Component& owner, const juce::Stri
     label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     label->setJustificationType (juce::Justification::centredLeft);
     label->setEditable (false, false, false);
+    // The editors' background is the same dark grey in every theme, so the caption is light in all.
+    label->setColour (juce::Label::textColourId, juce::Colour (0xffd0d4d8));
     label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
     label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
     return label;

@@ -287,7 +287,9 @@ TEST (NebulorDragSource, CustomModulatorNamesAreKeptWithThePatch)
         box.paintEntireComponent (g, false);
     }
     EXPECT_EQ (box.getLabel().getText(), "Custom2");
+    pump (20);
     EXPECT_EQ (p.getPresetData().getCurrentPreset().customModulator2, "Custom2");
+    EXPECT_EQ (box.getLabel().getBounds(), juce::Rectangle<int> (30, 0, 70, 24)) << "the name is laid out beside the icon";
 
     box.getLabel().setText ("Cutoff", juce::sendNotificationSync);
     {
