@@ -523,3 +523,32 @@ TEST_F (MainWindow, InitClearsTheLoopBufferAfterItsCountdown)
     EXPECT_FALSE (window->has_chorus_cleaner());
     EXPECT_EQ (window->delay_record_slider->get_top_button()->getButtonText(), "FILL");
 }
+
+TEST_F (MainWindow, AnIdleRefreshRepaintsNothingAndRebuildsNoList)
+{
+    window->refresh();
+    window->refresh();
+    auto& lp = zelindeuitest::RepaintProbe::attach (*window->filter_type_lp_button_1);
+    auto& step = zelindeuitest::RepaintProbe::attach (*window->arp_step_button_7);
+    auto& morph = zelindeuitest::RepaintProbe::attach (*window->morph_fx_toggle_button);
+    auto& dot = zelindeuitest::RepaintProbe::attach (*window->filter_3_flow_dot_4);
+    auto& banks = zelindeuitest::RepaintProbe::attach (*window->bank_combo);
+    for (auto* probe : { &lp, &step, &morph, &dot, &banks })
+        probe->take(); // attaching repaints once
+    window->refresh();
+    window->refresh();
+    EXPECT_EQ (lp.take() + step.take() + morph.take() + dot.take() + banks.take(), 0);
+
+    // A change repaints just the button it lights.
+    sd().filters[0]->filter_type->set_value (2.0f);
+    window->refresh();
+    EXPECT_GT (lp.take(), 0);
+    EXPECT_EQ (step.take() + morph.take() + dot.take() + banks.take(), 0);
+
+    // Choosing another program in the same bank refills the boxes on the next tick.
+    ASSERT_GE (sd().get_current_bank_programs().size(), 2);
+    sd().set_current_program (1);
+    window->refresh();
+    EXPECT_GT (banks.take(), 0);
+    EXPECT_EQ (window->shown_program, 1);
+}
