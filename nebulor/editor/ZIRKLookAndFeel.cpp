@@ -3,7 +3,6 @@
 #include <NebulorFonts.h>
 
 #include "nebulor/editor/ZIRKModulationTarget.h"
-#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace
@@ -216,34 +215,9 @@ void ZIRKLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
         defaultTo = juce::jmax (pv, pd);
     }
 
-    const auto* target = dynamic_cast<const ZIRKModulationTarget*> (&slider);
-    bool modulatable = false, modulated = false;
-    float lo = 0.0f, hi = 0.0f;
-    std::array<float, CZIRKSettings::maxVoices> voiceValues {};
-
-    if (target != nullptr && processor != nullptr)
-    {
-        const int dest = processor->getModDestinationIndex (slider.getName());
-        modulatable = dest >= 1;
-        auto& settings = processor->getEngine().getSettings();
-        if (modulatable && settings.isModMatrixDestinationRouted (dest))
-        {
-            modulated = true;
-            const int slot = settings.getModMatrixSlotForDestination (dest);
-            float a = 0.0f;
-            int polarity = 0;
-            if (slot >= 0)
-            {
-                const auto values = settings.getModMatrixSlotValues (slot);
-                a = values.value * 0.01f;
-                polarity = values.polarity;
-                voiceValues = values.lastSourceValues;
-            }
-            const float u = span > 0.0 ? (float) ((v - s) / span) : 0.0f;
-            lo = polarity != 0 ? juce::jlimit (0.0f, 1.0f, u - a) : u;
-            hi = juce::jlimit (0.0f, 1.0f, u + a);
-        }
-    }
+    ZIRKModulationArcs arcs;
+    if (const auto* target = dynamic_cast<const ZIRKModulationTarget*> (&slider))
+        arcs = target->getModulationArcs();
 
     if (isMidiLearnTarget (slider))
     {
@@ -255,30 +229,23 @@ void ZIRKLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     const auto kf = (float) k;
     auto skewed = [kf] (float p) { return std::pow (juce::jmax (p, 0.0f), kf); };
 
-    if (modulatable)
+    if (arcs.modulatable)
     {
-        const bool dragOver = target->isModulationDragOver();
         strokeArc (g, cx, cy, R, arcAngle (0.0f), arcAngle (1.0f),
-                   findZIRKColour (dragOver ? dragHighlightColourId : knobModulatableTrackColourId), t3);
-        if (modulated)
+                   findZIRKColour (arcs.dragOver ? dragHighlightColourId : knobModulatableTrackColourId), t3);
+        if (arcs.modulated)
         {
-            strokeArc (g, cx, cy, R, arcAngle (skewed (lo)), arcAngle (skewed (hi)),
-                       findZIRKColour (knobModulatedArcColourId), t2);
-            strokeArc (g, cx, cy, R, arcAngle (skewed (lo)), arcAngle (skewed (hi)),
-                       findZIRKColour (knobModulatedArcInnerColourId), t1);
+            const float from = arcAngle (skewed (arcs.lo)), to = arcAngle (skewed (arcs.hi));
+            strokeArc (g, cx, cy, R, from, to, findZIRKColour (knobModulatedArcColourId), t2);
+            strokeArc (g, cx, cy, R, from, to, findZIRKColour (knobModulatedArcInnerColourId), t1);
 
-            if (! processor->isOpenGLDisabled())
-            {
-                auto& synth = processor->getEngine().getPoly().getSynthesiser();
-                for (int i = 0; i < CZIRKSettings::maxVoices; ++i)
-                {
-                    if (! synth.isVoiceSounding (i))
-                        continue;
-                    const float p = skewed ((1.0f + voiceValues[(size_t) i]) * 0.5f * (hi - lo) + lo);
-                    const float q = p < 0.0f ? 0.0f : juce::jmin (p, 1.0f);
-                    strokeArc (g, cx, cy, R, arcAngle (q) - 0.2f, arcAngle (q) + 0.2f, juce::Colours::white, t2);
-                }
-            }
+            if (arcs.showVoices)
+                for (int i = 0; i < ZIRKModulationArcs::numVoices; ++i)
+                    if (arcs.voiceSounding[(size_t) i])
+                    {
+                        const float q = arcAngle (juce::jlimit (0.0f, 1.0f, arcs.voicePosition[(size_t) i]));
+                        strokeArc (g, cx, cy, R, q - 0.2f, q + 0.2f, juce::Colours::white, t2);
+                    }
         }
         else
         {
@@ -1147,9 +1114,12 @@ void ZIRKLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, i
     const float h = juce::jmax (0.0f, (float) height - y - x);
     const float cs = juce::jmin (5.0f, w / 2.0f, h / 2.0f), cs2 = 2.0f * cs;
 
+    // The gap in the outline is measured on the title as drawn (upper case in the Ice theme), so
+    // the title is never cut.
+    const auto title = iceTheme ? text.toUpperCase() : text;
     float tw = 0.0f;
-    if (text.isNotEmpty())
-        tw = juce::jlimit (0.0f, juce::jmax (0.0f, w - cs2 - 2.0f * gap), std::ceil (f.getStringWidthFloat (text)) + 2.0f * gap);
+    if (title.isNotEmpty())
+        tw = juce::jlimit (0.0f, juce::jmax (0.0f, w - cs2 - 2.0f * gap), std::ceil (f.getStringWidthFloat (title)) + 2.0f * gap);
 
     float tx;
     if (position.testFlags (juce::Justification::horizontallyCentred))
@@ -1180,7 +1150,7 @@ void ZIRKLookAndFeel::drawGroupComponentOutline (juce::Graphics& g, int width, i
     {
         g.setColour (findZIRKColour (groupTextColourId).withMultipliedAlpha (alpha));
         g.setFont (f);
-        g.drawText (iceTheme ? text.toUpperCase() : text,
+        g.drawText (title,
                     juce::Rectangle<int> (juce::roundToInt (x + tx), (int) (3.0f * hs), juce::roundToInt (tw),
                                           juce::roundToInt (f.getHeight())),
                     juce::Justification::centred, false);

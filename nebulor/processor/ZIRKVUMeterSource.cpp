@@ -14,9 +14,10 @@ ZIRKVUMeterSource::ChannelLevels& ZIRKVUMeterSource::ChannelLevels::operator= (c
     overload.store (other.overload.load());
     reduction.store (other.reduction.load());
     holdUntil.store (other.holdUntil.load());
-    rmsHistory.fill (0.0);
+    for (auto& entry : rmsHistory)
+        entry.store (0.0);
     rmsSum.store (0.0);
-    historyPosition = 0;
+    historyPosition.store (0);
     return *this;
 }
 
@@ -75,9 +76,48 @@ void ZIRKVUMeterSource::measureLevels (const juce::AudioBuffer<float>& buffer, j
 
         const double limited = juce::jmin ((double) rms, 1.0);
         const double sq = juce::jmin (limited * limited, 1.0);
-        record.rmsSum.store (record.rmsSum.load() + sq - record.rmsHistory[record.historyPosition]);
-        record.rmsHistory[record.historyPosition] = sq;
-        record.historyPosition = (record.historyPosition + 1) % (size_t) rmsHistoryLength;
+        const size_t position = record.historyPosition.load() % (size_t) rmsHistoryLength;
+        record.rmsHistory[position].store (sq);
+        record.historyPosition.store ((position + 1) % (size_t) rmsHistoryLength);
+        double sum = 0.0;
+        for (auto& entry : record.rmsHistory)
+            sum += entry.load();
+        record.rmsSum.store (sum);
+    }
+}
+
+void ZIRKVUMeterSource::decayLevels()
+{
+    decayLevels (juce::Time::currentTimeMillis());
+}
+
+void ZIRKVUMeterSource::decayLevels (juce::int64 now)
+{
+    if (now - lastDecay.load() <= 100)
+        return;
+    lastDecay.store (now);
+
+    const int channels = juce::jmin (numChannels.load(), (int) levels.size());
+    for (int c = 0; c < channels; ++c)
+    {
+        auto& record = levels[(size_t) c];
+        record.overallPeak.store (juce::jmax (record.overallPeak.load(), 0.0f));
+        if (! (record.peak.load() > 0.0f))
+        {
+            record.peak.store (0.0f);
+            record.holdUntil.store (now + holdTime);
+        }
+        else if (now > record.holdUntil.load())
+        {
+            record.peak.store (0.0f);
+        }
+
+        const size_t position = record.historyPosition.load() % (size_t) rmsHistoryLength;
+        const double oldest = record.rmsHistory[position].load();
+        record.rmsSum.store (juce::jmax (0.0, record.rmsSum.load() - oldest));
+        record.rmsHistory[position].store (0.0);
+        record.historyPosition.store ((position + 1) % (size_t) rmsHistoryLength);
+        record.reduction.store (1.0f);
     }
 }
 

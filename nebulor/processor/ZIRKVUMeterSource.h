@@ -26,9 +26,11 @@ public:
         std::atomic<bool> overload { false };
         std::atomic<float> reduction { 1.0f };
         std::atomic<juce::int64> holdUntil { 0 };
-        std::array<double, rmsHistoryLength> rmsHistory {};
+        // The editor's decay writes the history too: the sum is taken afresh from it every block,
+        // so an interleaved decay never leaves it off for good.
+        std::array<std::atomic<double>, rmsHistoryLength> rmsHistory {};
         std::atomic<double> rmsSum { 0.0 };
-        size_t historyPosition = 0;
+        std::atomic<size_t> historyPosition { 0 };
     };
 
     ZIRKVUMeterSource();
@@ -47,6 +49,13 @@ public:
     float getRMS (int channel) const noexcept;
     juce::int64 getLastMeasurement() const noexcept { return lastMeasurement.load(); }
 
+    // Message thread, after each paint of a meter: at most every 100 ms, lets peaks past their hold
+    // time fall to 0, drops the oldest RMS entry and resets the reduction, so a meter whose audio
+    // has stopped empties.
+    void decayLevels();
+    void decayLevels (juce::int64 nowMs);
+    juce::int64 getHoldTime() const noexcept { return holdTime; }
+
     void setSuspended (bool shouldBeSuspended) noexcept { suspended.store (shouldBeSuspended); }
     void setHoldTime (juce::int64 ms) noexcept { holdTime = ms; }
 
@@ -57,6 +66,7 @@ private:
     std::atomic<int> numChannels { 0 };
     juce::int64 holdTime = defaultHoldMs;
     std::atomic<juce::int64> lastMeasurement { 0 };
+    std::atomic<juce::int64> lastDecay { 0 };
     std::atomic<bool> suspended { false };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZIRKVUMeterSource)

@@ -228,7 +228,31 @@ TEST (NebulorKnobCache, OneBodyPerSizeAndStateSharedByEqualKnobs)
     EXPECT_EQ (lf.getNumCachedKnobImages(), 2);
     EXPECT_EQ (lf.getNumCachedKnobHoverImages(), 2);
 
-    // A knob below a text box draws its body where the knob is, from the shared image.
+    // Knob areas of one size at different offsets (a text box above or below) share the body
+    // image, and each shows it where its knob is.
+    juce::Slider above, below;
+    for (auto* s : { &above, &below })
+    {
+        s->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        s->setTextBoxStyle (s == &above ? juce::Slider::TextBoxAbove : juce::Slider::TextBoxBelow, true, 60, 20);
+        s->setLookAndFeel (&lf);
+        s->setSize (60, 100);
+    }
+    const auto background = juce::Colour (0xff0000ff);
+    for (auto* s : { &above, &below })
+    {
+        juce::Image picture (juce::Image::ARGB, 60, 100, true);
+        {
+            juce::Graphics g (picture);
+            g.fillAll (background);
+            s->paintEntireComponent (g, false);
+        }
+        const auto knobArea = s->getLookAndFeel().getSliderLayout (*s).sliderBounds;
+        const auto centre = picture.getPixelAt (knobArea.getCentreX(), knobArea.getCentreY() + 6);
+        EXPECT_NE (centre.getARGB(), background.getARGB()) << (s == &above ? "text box above" : "text box below");
+        s->setLookAndFeel (nullptr);
+    }
+
     lf.clearKnobCaches();
     EXPECT_EQ (lf.getNumCachedKnobImages(), 0);
     for (auto* s : { &a, &b, &c })
