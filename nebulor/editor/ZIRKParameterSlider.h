@@ -12,22 +12,6 @@
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
 
-// What the knob drawing shows of the modulation matrix for one parameter slider.
-struct ZIRKModulationArcs
-{
-    static constexpr int numVoices = 32;
-
-    bool modulatable = false;   // the parameter is a modulation destination
-    bool modulated = false;     // an active matrix slot routes to it
-    bool dragOver = false;      // a modulation source is dragged over the slider
-    bool highlighted = false;   // the modulating source's box is hovered
-    float lo = 0.0f, hi = 0.0f; // range of the modulation as proportions 0..1 before the skew
-    float skew = 1.0f;
-    bool showVoices = false;    // voice arcs are drawn (the graphics switch is off)
-    std::array<bool, numVoices> voiceSounding {};
-    std::array<float, numVoices> voicePosition {}; // 0..1, skew applied
-};
-
 // A knob or fader bound to one host parameter by id: moves it with undo and host gestures,
 // follows automation from any thread, accepts dropped modulation sources and sets the
 // modulation amount with a right-button drag.
@@ -51,10 +35,9 @@ public:
     void setModulationHighlight (bool highlight) noexcept { modulationHighlight = highlight; }
     bool isModulationHighlighted() const noexcept { return modulationHighlight; }
     bool isDragOver() const noexcept { return dragOver; }
-    bool isModulationDragOver() const override { return dragOver; }
 
     // Computed on the message thread from the matrix and the voices, for the knob drawing.
-    ZIRKModulationArcs getModulationArcs() const;
+    ZIRKModulationArcs getModulationArcs() const override;
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
