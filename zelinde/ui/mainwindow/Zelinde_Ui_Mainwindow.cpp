@@ -129,7 +129,9 @@ Zelinde_Ui_Mainwindow::~Zelinde_Ui_Mainwindow()
     refresher->editor = nullptr;
     refresher->stopTimer();
     refresher->remove_all();
+    option_popup.reset();
     info_popup.reset();
+    midi_assign_popup.reset();
     audio_processor->unregister_editor_component();
     tooltip_window.reset();
     setLookAndFeel (nullptr);

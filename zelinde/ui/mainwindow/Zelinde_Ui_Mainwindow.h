@@ -20,6 +20,8 @@ class Zelinde_Ui_Info;
 class zelinde_ui_Overlay;
 class zelinde_ui_Credits;
 class CreditsPoper;
+class Zelinde_Ui_OptionPopup;
+class Zelinde_Ui_MainwindowPopup;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
@@ -68,6 +70,9 @@ public:
     void open_option_popup (juce::Component* component, Parameter* on, Parameter* off, juce::StringRef on_caption,
                             juce::StringRef off_caption, juce::StringRef on_tooltip, juce::StringRef off_tooltip);
     void handle_popup_request (Parameter* changed);
+    // The popups ask for their own deletion through these.
+    void close_option_popup();
+    void close_midi_assign_popup();
     void toggle_info_panel();
     // Reports a program operation on its button: green or red flashes.
     void flash (juce::Button* button, bool success, int count);
@@ -126,6 +131,8 @@ public:
     ZelindeAudioProcessor* audio_processor;
     std::unique_ptr<zelinde_ui_Credits> credits;
     std::unique_ptr<Zelinde_Ui_Info> info_popup;
+    std::unique_ptr<Zelinde_Ui_OptionPopup> option_popup;
+    std::unique_ptr<Zelinde_Ui_MainwindowPopup> midi_assign_popup;
     bool last_shift_state = false;
     float arp_shuffle_pixels = -1.0f;
     juce::Array<Zelinde_Ui_DualSlider*> arp_step_sliders;

@@ -10,6 +10,8 @@
 void Zelinde_Ui_Mainwindow::mouseEnter (const juce::MouseEvent&)
 {
     // The option popup closes when the pointer reaches the window's background.
+    if (option_popup != nullptr && ! option_popup->isMouseOver (true))
+        close_option_popup();
 }
 
 void Zelinde_Ui_Mainwindow::switch_fx_eq_view (bool show_fx)
@@ -41,11 +43,30 @@ void Zelinde_Ui_Mainwindow::close_all_subeditors()
 {
     overlay->setVisible (false);
     credits->setVisible (false);
+    midi_assign_popup.reset();
+    option_popup.reset();
     info_popup.reset();
 }
 
 void Zelinde_Ui_Mainwindow::resize_subeditors()
 {
+    const float sx = (float) getWidth() / base_width;
+    const float sy = (float) getHeight() / base_height;
+    if (midi_assign_popup != nullptr)
+    {
+        if (midi_assign_popup->getParentComponent() != this)
+            addChildComponent (*midi_assign_popup);
+        midi_assign_popup->setSize ((int) (midi_assign_popup->design_width * sx),
+                                    (int) (midi_assign_popup->design_height * sy));
+        midi_assign_popup->reposition();
+    }
+    if (option_popup != nullptr)
+    {
+        if (option_popup->getParentComponent() != this)
+            addChildComponent (*option_popup);
+        option_popup->setSize ((int) (option_popup->design_width * sx), (int) (option_popup->design_height * sy));
+        option_popup->reposition();
+    }
     if (info_popup != nullptr)
     {
         if (info_popup->getParentComponent() != this)
@@ -74,17 +95,52 @@ void Zelinde_Ui_Mainwindow::toggle_info_panel()
     info_popup->setVisible (true);
 }
 
-void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component*, MIDIControl* control)
+void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component* component, MIDIControl* control)
 {
-    // The controller popup itself arrives with the popups; without a waiting parameter the
-    // learn state ends here as it would with it.
+    midi_assign_popup.reset();
     if (midi_control_handler->learning_parameter.load() == nullptr || control == nullptr)
+    {
         midi_control_handler->clear();
+        return;
+    }
+    midi_assign_popup = std::make_unique<Zelinde_Ui_MainwindowPopup> (refresher, this, control);
+    addChildComponent (*midi_assign_popup);
+    midi_assign_popup->place_at_component (component);
+    resize_subeditors();
+    midi_assign_popup->setVisible (true);
 }
 
-void Zelinde_Ui_Mainwindow::open_option_popup (juce::Component*, Parameter*, Parameter*, juce::StringRef, juce::StringRef,
-                                               juce::StringRef, juce::StringRef)
+void Zelinde_Ui_Mainwindow::open_option_popup (juce::Component* component, Parameter* on, Parameter* off,
+                                               juce::StringRef on_caption, juce::StringRef off_caption,
+                                               juce::StringRef on_tooltip, juce::StringRef off_tooltip)
 {
+    if (component == nullptr || on == nullptr || off == nullptr)
+    {
+        if (option_popup != nullptr && ! option_popup->isMouseOver (true))
+            close_option_popup();
+        return;
+    }
+    if (option_popup != nullptr)
+    {
+        if (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == option_popup.get())
+            return;
+        close_option_popup();
+    }
+    option_popup = std::make_unique<Zelinde_Ui_OptionPopup> (refresher, this, on, off);
+    option_popup->place_at_component (component);
+    option_popup->set_option_texts (on_caption, off_caption, on_tooltip, off_tooltip);
+    resize_subeditors();
+    option_popup->setVisible (true);
+}
+
+void Zelinde_Ui_Mainwindow::close_option_popup()
+{
+    option_popup.reset();
+}
+
+void Zelinde_Ui_Mainwindow::close_midi_assign_popup()
+{
+    midi_assign_popup.reset();
 }
 
 void Zelinde_Ui_Mainwindow::handle_popup_request (Parameter*)
