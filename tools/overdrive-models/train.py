@@ -221,7 +221,7 @@ def train_slice(args):
         curve = [(0, None, best)]
 
     started = time.time()
-    stop = min(opts.iterations, it + opts.slice)
+    stop = min(opts.until or opts.iterations, it + opts.slice)
     seq = opts.warmup + opts.chunks * opts.chunk
     loss_sum, loss_n = 0.0, 0
     while it < stop:
@@ -289,7 +289,7 @@ def write_report(results, notes):
     ] + notes + [
         "",
         f"Held-out ESR (error-to-signal ratio, 0 is perfect): median {statistics.median(esrs):.4f},"
-        f" worst {max(esrs):.4f}; 'previous set' is the ESR of the documents this set was chosen against,"
+        f" worst {max(esrs):.4f}; 'previous set' is the ESR of the set of commit d95220e,"
         " 'dry' the ESR of the unprocessed input against the circuit.",
         "",
         "| index | file | display name | inputs | ESR | previous set | dry ESR | weights |",
@@ -330,6 +330,9 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--iterations", type=int, default=4000, help="updates per model")
     ap.add_argument("--slice", type=int, default=400, help="updates per model between checkpoints")
+    ap.add_argument("--until", type=int, default=0,
+                    help="stop each model after this many updates (0: --iterations); a later run with another"
+                         " --iterations goes on from there with that run's learning-rate schedule")
     ap.add_argument("--batch", type=int, default=32)
     ap.add_argument("--chunk", type=int, default=1024, help="samples per update")
     ap.add_argument("--chunks", type=int, default=8, help="consecutive chunks per sequence")
@@ -362,7 +365,7 @@ def main():
         ship(chosen, opts)
         return
     # Only whole sequences are trained, so that a slice ends where a sequence does.
-    assert opts.slice % opts.chunks == 0 and opts.iterations % opts.chunks == 0
+    assert opts.slice % opts.chunks == 0 and opts.iterations % opts.chunks == 0 and opts.until % opts.chunks == 0
     os.makedirs(opts.checkpoints, exist_ok=True)
     train_all(chosen, opts)
 
@@ -385,7 +388,7 @@ def train_all(chosen, opts):
             for i, name, circuit in sorted(chosen, key=lambda m: (done[m[0]], m[0])):
                 if len(pending) >= opts.jobs:
                     break
-                if i not in busy and done[i] < opts.iterations:
+                if i not in busy and done[i] < (opts.until or opts.iterations):
                     busy.add(i)
                     pending[i] = pool.apply_async(train_slice, ((i, name, circuit, opts),))
             if not pending:
@@ -399,6 +402,18 @@ def train_all(chosen, opts):
                       f" last {r['last']} ({r['seconds']:.0f} s, {(time.time() - started) / 60:.1f} min)", flush=True)
 
 
+def compare(args):
+    """The held-out measurements of the current document and of the checkpoint's best weights."""
+    i, name, circuit, opts = args
+    with open(os.path.join(opts.out, name + ".json")) as f:
+        old = measure(json.load(f)["state_dict"], circuit)
+    cand = os.path.join(opts.checkpoints, name + ".json")
+    if not os.path.exists(cand):
+        return old, None
+    with open(cand) as f:
+        return old, measure(json.load(f)["state_dict"], circuit)
+
+
 def ship(chosen, opts):
     """Per model, the better on the held-out phrase of the checkpoint's best weights and the
     current document goes into --out."""
@@ -406,20 +421,15 @@ def ship(chosen, opts):
     if opts.results and os.path.exists(opts.results):
         with open(opts.results) as f:
             results = [r for r in json.load(f) if r["index"] not in {i for i, _, _ in chosen}]
-    for i, name, circuit in chosen:
-        current = os.path.join(opts.out, name + ".json")
-        with open(current) as f:
-            old = json.load(f)
-        r = measure(old["state_dict"], circuit)
+    with mp.get_context("spawn").Pool(opts.jobs) as pool:
+        measured = pool.map(compare, [(i, name, circuit, opts) for i, name, circuit in chosen])
+    for (i, name, circuit), (r, rn) in zip(chosen, measured):
         r["source"] = "kept"
-        cand = os.path.join(opts.checkpoints, name + ".json")
-        if os.path.exists(cand):
-            with open(cand) as f:
-                new = json.load(f)
-            rn = measure(new["state_dict"], circuit)
+        if rn is not None:
             rn["before"] = r["esr"]
             if rn["esr"] < r["esr"]:
-                write_json(current, new)
+                with open(os.path.join(opts.checkpoints, name + ".json")) as f:
+                    write_json(os.path.join(opts.out, name + ".json"), json.load(f))
                 rn["source"] = "new"
                 r = rn
             else:
