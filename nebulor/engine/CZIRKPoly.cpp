@@ -271,6 +271,7 @@ void CZIRKPoly::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
     }
 
     synthesiser->renderNextBlock (pool, midi, n);
+    renderedSamples += n;
 
     if (ps != nullptr)
     {

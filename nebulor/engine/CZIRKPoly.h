@@ -110,6 +110,8 @@ public:
     CZIRKOscillatorBank banks[numOscillatorBanks];
     // Tables the voices and banks let go of on the audio thread, destroyed by the processor's timer.
     ZIRKRetiredTables retiredTables;
+    // The engine's clock: samples rendered before the current block.
+    int64_t renderedSamples = 0;
 
     // Displays and counters written by the voices and the synthesiser, read by the editor.
     int voicesRenderedInBlock = 0;

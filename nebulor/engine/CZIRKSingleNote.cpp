@@ -237,6 +237,7 @@ void CZIRKSingleNote::resetBankMemories() noexcept
         b.pitchMoving = false;
         b.wtfxChanged = false;
         b.lastWtfxType = 0;
+        b.wtfxSlot = -1;
         b.unisonCount = 0;
         b.positionAtStart = b.position = b.wtfxAmount = 0.0f;
         wtfxType[(size_t) k] = 0;

@@ -74,11 +74,13 @@ public:
     void setPortamentoTime (float ms);
     void applyMorph (int bank);
     void releaseWavetables();
-    // Steps the bank's effect-amount smoother; the amount handed to the wavetable follows it at
-    // most once per wtfxUpdateSeconds (or at once when forced), since every new amount rebuilds
-    // the bands the bank reads. The bank crossfades from one amount to the next as before.
-    void stepWtfxAmount (int k, bool forced) noexcept;
+    // The amount handed to the wavetable takes the modulated effect amount once per
+    // wtfxUpdateSeconds of the engine's clock (or at once when forced), rounded to
+    // 1/wtfxAmountSteps, since every new amount rebuilds the bands the bank reads. The bank
+    // crossfades from one amount to the next as before.
+    void stepWtfxAmount (int k, int sample, bool forced) noexcept;
     static constexpr double wtfxUpdateSeconds = 0.005;
+    static constexpr float wtfxAmountSteps = 128.0f;
     // Lets go of a table; on the audio thread through the poly's retirement queue.
     void retireWavetable (std::shared_ptr<CZIRKWaveTable>& table) noexcept;
 
@@ -147,7 +149,7 @@ public:
         float positionAtStart = 0.0f;
         float position = 0.0f;     // the value handed to the wavetable
         float wtfxAmount = 0.0f;
-        int wtfxAmountAge = 1 << 30; // samples since wtfxAmount last took the smoother's value
+        int64_t wtfxSlot = -1; // the update interval of the engine's clock wtfxAmount was taken in
         int positionRampLength = -1;
         Smoother positionSmoother, wtfxSmoother, phaseSmoother, pitchModSmoother, centsSmoother;
     };
@@ -169,6 +171,7 @@ public:
     Smoother samplerCentsSmoother, samplerPitchModSmoother, samplerGlideSmoother;
 
     uint8_t firstBlock = 1;
+    int renderStart = 0; // first sample of the current render call
     std::array<uint8_t, numFilters> filterSilent { { 1, 1, 1 } };
     // Samples this voice has rung on in its filters after its envelopes ended.
     int filterTailSamples = 0;

@@ -55,6 +55,7 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
     }
 
     settings->setCurrentModulationContext ({ voice, startSample });
+    renderStart = startSample;
     const int end = startSample + numSamples;
 
     // Unison counts
@@ -354,16 +355,28 @@ bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump
     return modulatedPitch;
 }
 
-void CZIRKSingleNote::stepWtfxAmount (int k, bool forced) noexcept
+void CZIRKSingleNote::stepWtfxAmount (int k, int sample, bool forced) noexcept
 {
     auto& b = bankState[(size_t) k];
-    const float next = b.wtfxSmoother.getNextValue();
-    const int interval = (int) (wtfxUpdateSeconds * getSampleRate());
-    if (forced || b.wtfxAmountAge >= interval || ! (b.lastWtfxType > 0))
+    b.wtfxSmoother.getNextValue();
+    if (! (b.lastWtfxType > 0))
     {
-        b.wtfxAmount = next;
-        b.wtfxAmountAge = 0;
+        b.wtfxAmount = b.wtfxSmoother.getCurrentValue();
+        b.wtfxSlot = -1;
+        return;
     }
+    // Updates fall on one grid of the engine's clock, and the amount is read at the grid instant
+    // (or the first sample of this render after it), so voices that follow the same modulation
+    // hand their tables the same amount and share its rebuild.
+    const int64_t interval = juce::jmax (1, (int) (wtfxUpdateSeconds * getSampleRate()));
+    const int64_t clock = poly != nullptr ? poly->renderedSamples : 0;
+    const int64_t slot = (clock + sample) / interval;
+    if (! forced && slot == b.wtfxSlot)
+        return;
+    const int at = forced ? sample : (int) juce::jlimit ((int64_t) renderStart, (int64_t) sample, slot * interval - clock);
+    const float amount = modulated (p.bank[k].wtfxValue, 199 + k, at);
+    b.wtfxAmount = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
+    b.wtfxSlot = slot;
 }
 
 bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fxChanged)
@@ -378,7 +391,7 @@ bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fx
     const bool modulatedPitch = updateBankPitch (k, currentInterval[k], sample, forced, forced);
     b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
     wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
-    stepWtfxAmount (k, forced);
+    stepWtfxAmount (k, sample, forced);
 
     if (blockBuffers != nullptr && ! isSoundingInBlock (*blockBuffers, sample, 1))
     {
@@ -668,7 +681,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
                 b.positionSmoother.setTargetValue (target);
             b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
             wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
-            stepWtfxAmount (k, forced);
+            stepWtfxAmount (k, i, forced);
             // Without a pitch update after the tick the following samples share its increments.
             limit = b.pitchMoving ? i + 1 : juce::jmin (end, i + interval);
         }
@@ -695,7 +708,6 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             b.positionSmoother.skip (plain);
         }
         b.segmentCounter += consumed;
-        b.wtfxAmountAge += consumed;
         const int last = written - 1;
 
         if (tick && b.pitchMoving)
