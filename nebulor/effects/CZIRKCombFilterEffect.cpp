@@ -23,9 +23,10 @@ void CZIRKCombFilterEffect::handleParameterChange (const juce::String& parameter
 bool CZIRKCombFilterEffect::init()
 {
     initParameters();
-    // Five seconds at the rate known now; the longest comb period is 20 ms at any rate we run.
-    m_left.resizeBuffer (5 * sampleRate);
-    m_right.resizeBuffer (5 * sampleRate);
+    // One second at the rate known now: the longest comb period is 20 ms at any rate we run,
+    // oversampled or not.
+    m_left.resizeBuffer (sampleRate);
+    m_right.resizeBuffer (sampleRate);
     m_left.requestReset();
     m_right.requestReset();
     restartFadeIn();

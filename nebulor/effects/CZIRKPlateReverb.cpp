@@ -19,12 +19,14 @@ constexpr TankShape tankShapes[8] = {
     { 0.03, { 0, 0, 0 }, 0 },          { 0.14, { 0.0089, 0.099, 0 }, 3 },
     { 0.089, { 0.031, 0.011, 0 }, 2 }, { 0.11, { 0.067, 0.0041, 0 }, 2 },
 };
+
+constexpr double diffuserSeconds[4] = { 0.0048, 0.0036, 0.0127, 0.0093 };
 } // namespace
 
 void CZIRKPlateReverb::Line::clear()
 {
     if (data != nullptr)
-        std::fill (data, data + lineCapacity, 0.0f);
+        std::fill (data, data + capacity, 0.0f);
     position = 0;
 }
 
@@ -60,9 +62,30 @@ void CZIRKPlateReverb::prepareMemory()
 {
     if (hasMemory())
         return;
-    memory.assign ((size_t) lineCapacity * 13, 0.0f);
+    // The longest length each line takes at memoryRate (the size factor is at most 1).
+    auto longest = [] (double seconds) { return std::min (lineCapacity, (int) (memoryRate * seconds) + 1); };
+    int capacities[13];
+    int c = 0;
+    for (double seconds : diffuserSeconds)
+        capacities[c++] = longest (seconds);
+    for (int i = 0; i < 8; i += 2)
+        capacities[c++] = longest (tankShapes[i].length);
+    capacities[c++] = longest (1.0);
+    for (int i = 1; i < 8; i += 2)
+        capacities[c++] = longest (tankShapes[i].length);
+
+    size_t total = 0;
+    for (int capacity : capacities)
+        total += (size_t) capacity;
+    memory.assign (total, 0.0f);
     float* next = memory.data();
-    auto bind = [&next] (Line& line) { line.data = next; next += lineCapacity; };
+    c = 0;
+    auto bind = [&] (Line& line)
+    {
+        line.data = next;
+        line.capacity = capacities[c++];
+        next += line.capacity;
+    };
     for (auto& l : diffuser) bind (l);
     for (auto& l : tankAllPass) bind (l);
     bind (preDelay);
@@ -82,9 +105,9 @@ CZIRKPlateReverb::CZIRKPlateReverb()
     reset();
 }
 
-int CZIRKPlateReverb::clampLength (double samples)
+int CZIRKPlateReverb::clampLength (double samples, const Line& line)
 {
-    return std::clamp ((int) samples, 0, lineCapacity);
+    return std::clamp ((int) samples, 0, line.data != nullptr ? line.capacity : lineCapacity);
 }
 
 void CZIRKPlateReverb::reset()
@@ -102,12 +125,11 @@ void CZIRKPlateReverb::reset()
     auto clear = [lines] (Line& line) { if (lines) line.clear(); else line.position = 0; };
     clear (preDelay);
 
-    const double diffuserLengths[4] = { 0.0048, 0.0036, 0.0127, 0.0093 };
     const float diffuserCoefficients[4] = { 0.75f, 0.75f, 0.625f, 0.625f };
     for (int i = 0; i < 4; ++i)
     {
         clear (diffuser[i]);
-        diffuser[i].length = clampLength (r * diffuserLengths[i]);
+        diffuser[i].length = clampLength (r * diffuserSeconds[i], diffuser[i]);
         diffuser[i].coefficient = diffuserCoefficients[i];
     }
 
@@ -135,7 +157,7 @@ void CZIRKPlateReverb::resetTank()
             line.clear();
         else
             line.position = 0;
-        line.length = clampLength (scale * tankShapes[i].length);
+        line.length = clampLength (scale * tankShapes[i].length, line);
         for (int t = 0; t < 3; ++t)
             line.taps[t] = t < tankShapes[i].numTaps ? (int) (scale * tankShapes[i].taps[t]) : 0;
     }
@@ -170,7 +192,7 @@ void CZIRKPlateReverb::processSample (const float* in, float* out)
     }
     ++updateCounter;
 
-    preDelay.length = clampLength (preDelaySamples);
+    preDelay.length = clampLength (preDelaySamples, preDelay);
     if (preDelay.position >= preDelay.length)
         preDelay.position = 0;
 

@@ -6,12 +6,15 @@
 #include "nebulor/effects/CZIRKPlateFilter.h"
 
 // Stereo plate reverberator: input filters, pre-delay, four diffusers and a two-half tank whose
-// output is gathered from taps over both halves. Its delay memory (5 MB) is made by
+// output is gathered from taps over both halves. Its delay memory (about 1 MB) is made by
 // prepareMemory, off the audio thread, once a plate is wanted; until then it puts out silence.
 class CZIRKPlateReverb
 {
 public:
+    // No line is longer than this; each holds what its longest length needs at rates up to
+    // memoryRate (the lengths follow the rate and a fixed size, the pre-delay at most 1 s).
     static constexpr int lineCapacity = 96000;
+    static constexpr double memoryRate = 192000.0;
 
     CZIRKPlateReverb();
 
@@ -43,6 +46,7 @@ private:
     struct Line
     {
         float* data = nullptr;
+        int capacity = 0;
         int position = 0;
         int length = 0;
         int taps[3] {};
@@ -56,7 +60,7 @@ private:
     };
 
     void resetTank();
-    static int clampLength (double samples);
+    static int clampLength (double samples, const Line& line);
 
     std::vector<float> memory;
     std::atomic<bool> memoryReady { false };

@@ -28,12 +28,12 @@ CZIRKOscillator::CZIRKOscillator (CZIRKSettings& s, CZIRKOscillatorBank* b) : se
     for (int i = 0; i < maxSlots; ++i)
     {
         phaseBuffers[(size_t) i].setSize (1, 16);
-        incrementBuffers[(size_t) i].setSize (1, 16);
         phaseBuffers[(size_t) i].clear();
-        incrementBuffers[(size_t) i].clear();
         phasePointers[(size_t) i] = phaseBuffers[(size_t) i].getWritePointer (0);
-        incrementPointers[(size_t) i] = incrementBuffers[(size_t) i].getWritePointer (0);
     }
+    incrementBuffer.setSize (1, 16);
+    incrementBuffer.clear();
+    incrementPointer = incrementBuffer.getWritePointer (0);
     ratio.fill (1.0f);
     slotCount = -1;
 
@@ -253,9 +253,12 @@ void CZIRKOscillator::sizeSlotBuffers (int i, int samples)
 {
     const auto s = (size_t) i;
     phaseBuffers[s].setSize (1, juce::jmax (1, samples), false, true, true);
-    incrementBuffers[s].setSize (1, juce::jmax (1, samples), false, true, true);
     phasePointers[s] = phaseBuffers[s].getWritePointer (0);
-    incrementPointers[s] = incrementBuffers[s].getWritePointer (0);
+    if (i == 0)
+    {
+        incrementBuffer.setSize (1, juce::jmax (1, samples), false, true, true);
+        incrementPointer = incrementBuffer.getWritePointer (0);
+    }
 }
 
 void CZIRKOscillator::sizeAllSlotBuffers (int samples)

@@ -67,7 +67,8 @@ public:
         if (p >= 1.0f)
             p = 0.0f;
         phasePointers[(size_t) i][sample] = p;
-        incrementPointers[(size_t) i][sample] = increment[(size_t) i];
+        if (i == 0)
+            incrementPointer[sample] = increment[0];
         advancePhase (i);
     }
     void sizeSlotBuffers (int i, int samples);
@@ -93,11 +94,12 @@ public:
 
     // Read by owners and the voice rendering.
     const float* getPhaseBuffer (int i) const noexcept { return phasePointers[(size_t) i]; }
-    const float* getIncrementBuffer (int i) const noexcept { return incrementPointers[(size_t) i]; }
+    // Slot 0's increments: only they are read (they choose the band-limited table).
+    const float* getIncrementBuffer() const noexcept { return incrementPointer; }
     int getSlotBufferSize (int i) const noexcept { return phaseBuffers[(size_t) i].getNumSamples(); }
     // For renderers that write a whole run of phases per slot in one pass.
     float* getPhaseWritePointer (int i) noexcept { return phasePointers[(size_t) i]; }
-    float* getIncrementWritePointer (int i) noexcept { return incrementPointers[(size_t) i]; }
+    float* getIncrementWritePointer() noexcept { return incrementPointer; }
 
     uint8_t reserved = 0;
     uint8_t inverted = 0;
@@ -144,8 +146,10 @@ private:
 
     CZIRKSettings& settings;
     CZIRKOscillatorBank* bank;
-    std::array<juce::AudioBuffer<float>, maxSlots> phaseBuffers, incrementBuffers;
-    std::array<float*, maxSlots> phasePointers {}, incrementPointers {};
+    std::array<juce::AudioBuffer<float>, maxSlots> phaseBuffers;
+    std::array<float*, maxSlots> phasePointers {};
+    juce::AudioBuffer<float> incrementBuffer;
+    float* incrementPointer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKOscillator)
 };

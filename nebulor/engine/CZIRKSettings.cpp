@@ -35,6 +35,7 @@ uint32_t timeSeed() noexcept
 
 CZIRKSettings::CZIRKSettings (ZIRKAudioProcessor* owner)
     : processor (owner),
+      noiseTable (sharedNoiseTable()),
       driftRandom (timeSeed())
 {
     // Where every oscillator built with the instance used to leave the generator: seeded with the
@@ -61,15 +62,19 @@ CZIRKSettings::CZIRKSettings (ZIRKAudioProcessor* owner)
     for (auto& f : slotActive) f.store (false);
     for (auto& d : slotDestination) d.store (0);
 
-    generateNoiseTable();
-
     for (int i = 0; i < 1000; ++i)
         fractionalPowerOfTwoTable[i] = powf (2.0f, (float) i * 0.001f);
 }
 
 CZIRKSettings::~CZIRKSettings() = default;
 
-void CZIRKSettings::generateNoiseTable()
+const std::vector<float>& CZIRKSettings::sharedNoiseTable()
+{
+    static const std::vector<float> table = generateNoiseTable();
+    return table;
+}
+
+std::vector<float> CZIRKSettings::generateNoiseTable()
 {
     platform::Random15 seeder (timeSeed());
     uint32_t state = (uint32_t) seeder.next();
@@ -77,8 +82,8 @@ void CZIRKSettings::generateNoiseTable()
     if (state == 0)
         state = 1;
 
-    noiseTable.resize ((size_t) noiseTableSize);
-    for (auto& entry : noiseTable)
+    std::vector<float> table ((size_t) noiseTableSize);
+    for (auto& entry : table)
     {
         // Park-Miller minimal standard, 16807 * state mod (2^31 - 1), without 64-bit products.
         uint32_t lo = 16807u * (state & 0xffffu);
@@ -90,6 +95,7 @@ void CZIRKSettings::generateNoiseTable()
         state = lo;
         entry = (float) state * 4.656612873077393e-10f * 2.0f - 1.0f;
     }
+    return table;
 }
 
 void CZIRKSettings::prepareModulationBuffers (int maxBlockSize)

@@ -113,7 +113,8 @@ public:
     TUN::CSingleScale tuningScale;
     std::array<std::atomic<double>, 128> noteFrequenciesHz {};
     void publishTuning() noexcept;
-    std::vector<float> noiseTable; // noiseTableSize entries in -1..1, filled at construction
+    // noiseTableSize entries in -1..1, made once per process and shared by every instance.
+    const std::vector<float>& noiseTable;
 
     // Lookup tables in one block, in this order (index i = 0..511).
     float pitchRatioTable[lookupTableSize] {};
@@ -195,7 +196,8 @@ public:
     }
 
 private:
-    void generateNoiseTable();
+    static std::vector<float> generateNoiseTable();
+    static const std::vector<float>& sharedNoiseTable();
     // pathMask holds the slots whose amounts are being evaluated further up: a slot met again
     // contributes its plain amount, which cuts every cycle of amount-to-amount routings.
     float evaluate (const std::atomic<float>* value, int destination, const ZIRKModulationContext& c,

@@ -461,7 +461,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
             }
         }
         g.phase[0] = phase;
-        std::fill (g.getIncrementWritePointer (0) + from, g.getIncrementWritePointer (0) + s, step);
+        std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
     }
 
     for (int i = 1; i < count; ++i)
@@ -496,8 +496,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
             }
         }
         g.phase[(size_t) i] = phase;
-        // Only slot 0's increments are read (they choose the band-limited table), so the
-        // other slots' increment buffers are left alone.
+        // Only slot 0 has increments (they choose the band-limited table).
     }
     g.restartFlag = false;
     return s;
@@ -513,7 +512,7 @@ void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output
     const float* phases[maxUnison];
     for (int i = 0; i < maxUnison; ++i)
         phases[i] = g.getPhaseBuffer (i);
-    const float* increments = g.getIncrementBuffer (0);
+    const float* increments = g.getIncrementBuffer();
     auto* bank = poly != nullptr ? &poly->banks[k] : nullptr;
     const bool displayFlag = bank != nullptr && bank->getDisplayFlag();
     const int voice = getVoiceNumber();
@@ -756,7 +755,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
                     bank.setVoiceFadeFlag (voice);
                 }
             }
-            const float inc0 = g.getIncrementBuffer (0)[last];
+            const float inc0 = g.getIncrementBuffer()[last];
             if (inc0 != 0.0f)
                 b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
             b.segmentCounter = 0;

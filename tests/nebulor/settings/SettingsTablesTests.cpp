@@ -100,6 +100,10 @@ TEST (NebulorSettings, NoiseTableIsWhiteNoiseInRange)
     EXPECT_NEAR (sumSquares / n, 1.0 / 3.0, 0.01); // variance of uniform -1..1
     EXPECT_LT (lowest, -0.99f);
     EXPECT_GT (highest, 0.99f);
+
+    // One table serves every instance of the process (2.3 MB each otherwise).
+    auto other = makeSettings();
+    EXPECT_EQ (other->noiseTable.data(), s->noiseTable.data());
 }
 
 TEST (NebulorSettings, TimeDivisionsFollowTheHostTempo)

@@ -241,7 +241,7 @@ TEST_F (Oscillator, SlotPhasesAreWrittenWrappedWithTheirIncrement)
         ASSERT_NEAR (osc->getPhaseBuffer (0)[n], expected, 1e-4f) << n;
         ASSERT_GE (osc->getPhaseBuffer (0)[n], 0.0f);
         ASSERT_LT (osc->getPhaseBuffer (0)[n], 1.0f);
-        ASSERT_FLOAT_EQ (osc->getIncrementBuffer (0)[n], inc);
+        ASSERT_FLOAT_EQ (osc->getIncrementBuffer()[n], inc);
     }
 }
 

@@ -100,9 +100,18 @@ TEST (PlateReverb, LineLengthsFollowTheRate)
         EXPECT_EQ (plate->getDiffuserLength (i), diffusers[i]);
     }
 
-    // 1000 ms of pre-delay at 192 kHz would need 192000 samples: the line holds 96000.
+    // At 192 kHz every line still takes its whole length from the memory made once.
     plate->sampleRate = 192000.0f;
     plate->reset();
+    const int tank192[] = { 28800, 23040, 26880, 21120 };
+    const int diffusers192[] = { 921, 691, 2438, 1785 };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR (plate->getTankDelayLength (i), tank192[i], 1);
+        EXPECT_NEAR (plate->getDiffuserLength (i), diffusers192[i], 1);
+    }
+
+    // 1000 ms of pre-delay at 192 kHz would need 192000 samples: the line holds 96000.
     plate->preDelaySetting = 1000.0f * 0.005f;
     const float in[2] = { 0.0f, 0.0f };
     float out[2];
