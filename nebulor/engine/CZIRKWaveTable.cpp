@@ -556,6 +556,7 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
 
     auto& slot = effectSpectra[nextEffectSpectrum];
     nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
+    ++effectTransforms;
     slot.position = position;
     slot.type = type;
     slot.amount = amount;

@@ -110,6 +110,9 @@ public:
     static bool freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept;
     void invalidateFreqTables();
     bool isConsistent() const;
+    // How often a position's cycle went through an effect and a forward transform: voices that
+    // read one position at one amount share it.
+    int getEffectTransformCount() const noexcept { return effectTransforms; }
 
     // Edits
     void setNaiveTable (int position, std::vector<float> table, bool buildNow, int wtMode);
@@ -176,6 +179,7 @@ private:
         bool silent = false;               // a silent cycle under an effect that keeps it silent
     };
     static bool keepsSilence (int type) noexcept;
+    int effectTransforms = 0;
     static constexpr int numEffectSpectra = 8;
     const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
     void forgetEffectSpectra (int position = -1) noexcept;

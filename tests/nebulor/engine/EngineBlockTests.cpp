@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "EngineTestRig.h"
@@ -223,4 +224,48 @@ TEST (NebulorEngineBlock, HoldKeepsANoteReleasedInItsOwnBlock)
     }
     EXPECT_GT (level[1], 0.01f);
     EXPECT_LT (level[0], level[1] * 0.01f);
+}
+
+// Sixteen voices whose effect amount one LFO moves: each 5 ms update of the amount costs the
+// table one transform of its cycle, however many voices read it (once per voice before).
+TEST (NebulorEngineBlock, VoicesFollowingOneModulatedEffectShareItsTransforms)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 64;
+    Rig rig (rate, block);
+    rig.set ("m_uPolyMode", 3.0f);
+    rig.set ("m_iNumOscs_OscA", 4.0f);
+    rig.set ("m_uWTFX_OscA", 1.0f); // bend up
+    const int amount = rig.processor->getModDestinationIndex ("m_fWTFXVal_OscA");
+    ASSERT_GE (amount, 0);
+    rig.set ("m_uModMatSrce1", 10.0f); // LFO2
+    rig.set ("m_uModMatDest1", (float) amount);
+    rig.set ("m_fModMatVal1", 40.0f);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    constexpr double seconds = 0.5;
+    int transforms = -1;
+    float peak = 0.0f;
+    onFreshThread ([&] {
+        for (int i = 0; i < 2; ++i)
+            rig.processor->processBlock (buffer, midi);
+        for (int k = 0; k < 16; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + k * 3, (juce::uint8) 100), 0);
+        const int before = rig.poly().getOscillatorBank (0).getWavetable()->getEffectTransformCount();
+        for (int i = 0; i < (int) (seconds * rate) / block; ++i)
+        {
+            buffer.clear();
+            rig.processor->processBlock (buffer, midi);
+            midi.clear();
+            peak = std::max (peak, buffer.getMagnitude (0, block));
+        }
+        transforms = rig.poly().getOscillatorBank (0).getWavetable()->getEffectTransformCount() - before;
+    });
+
+    const int updates = (int) (seconds / 0.005);
+    EXPECT_GT (peak, 0.01f);
+    EXPECT_GT (transforms, updates / 2); // the amount really moves
+    EXPECT_LT (transforms, 2 * updates);
 }
