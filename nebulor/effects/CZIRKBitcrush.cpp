@@ -145,7 +145,7 @@ void CZIRKBitcrush::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         const float hL = m_highPassL.processSample (left[i]);
         const float hR = m_highPassR.processSample (right[i]);
 
-        const float I = std::pow (2.0f, d);
+        const float I = m_levelsPow (d);
         const float J = I > 1.0f ? std::floor (I - 0.5f) : std::ceil (I - 1.5f);
         float qL = quantize (hL, J);
         float qR = quantize (hR, J);

@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/effects/ZIRKRepeatedPow.h"
 #include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
@@ -30,6 +31,7 @@ private:
     void setHighPass (float frequency);
 
     juce::SmoothedValue<float> m_dryWet, m_lowCut, m_bitDepth, m_jitter;
+    ZIRKRepeatedPow<float> m_levelsPow { 2.0f };
     juce::Random m_random;
     CZIRKBiQuad m_highPassL, m_highPassR;
     int m_holdCounter = 0;

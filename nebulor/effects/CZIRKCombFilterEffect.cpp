@@ -92,7 +92,7 @@ void CZIRKCombFilterEffect::processStereoSample (float xL, float xR, float& yL, 
     m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 142, m_modContext));
     const float mix = m_dryWet.getNextValue();
 
-    const float t = std::pow (0.001f, 1.0f - level * 0.00990099f);
+    const float t = m_feedbackPow (1.0f - level * 0.00990099f);
     m_left.writeSample (xL + t * feedbackL);
     m_right.writeSample (xR + t * feedbackR);
     const float wetL = m_left.readsAtWritePosition() ? xL : rL;
@@ -141,7 +141,7 @@ void CZIRKCombFilterEffect::processBlock (juce::AudioBuffer<float>& buffer, juce
             m_right.setDelayMs (delayMs);
         }
 
-        const float w = (float) std::pow (10.0, (double) d * 0.05);
+        const float w = (float) m_drivePow ((double) d * 0.05);
         float yL, yR;
         processStereoSample (left[i] * w, right[i] * w, yL, yR);
         left[i] = a * yL * 0.01f;

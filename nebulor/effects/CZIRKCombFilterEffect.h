@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/effects/CZIRKDelay.h"
+#include "nebulor/effects/ZIRKRepeatedPow.h"
 #include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
@@ -29,6 +30,8 @@ private:
     void processStereoSample (float xL, float xR, float& yL, float& yR);
 
     juce::SmoothedValue<float> m_frequency, m_dryWet, m_gain, m_drive, m_level;
+    ZIRKRepeatedPow<float> m_feedbackPow { 0.001f };
+    ZIRKRepeatedPow<double> m_drivePow { 10.0 };
     CZIRKDelay m_left, m_right;
 
     std::atomic<float>* m_pOnOff = nullptr;

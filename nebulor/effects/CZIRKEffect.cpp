@@ -57,8 +57,12 @@ void CZIRKEffect::stepOnOffFade()
 {
     if (offRequested.load())
     {
+        // Written only when it changes: a steady effect costs no atomic exchange per sample.
         if (isOff.load())
-            fadeCounter.exchange (0);
+        {
+            if (fadeCounter.load() != 0)
+                fadeCounter.store (0);
+        }
         else if (fadeCounter.load() > 0)
             fadeCounter.fetch_sub (1);
         else
@@ -67,7 +71,10 @@ void CZIRKEffect::stepOnOffFade()
     else
     {
         if (! isOff.load())
-            fadeCounter.exchange (fadeSteps);
+        {
+            if (fadeCounter.load() != fadeSteps)
+                fadeCounter.store (fadeSteps);
+        }
         else if (fadeCounter.load() < fadeSteps)
             fadeCounter.fetch_add (1);
         else

@@ -214,7 +214,7 @@ void CZIRKWaveshaper::processStereoSample (float inL, float inR, float& yL, floa
     const float in[2] = { inL, inR };
     const int eqPosition = (int) m_pPrePostEq->load();
     const int type = (int) m_pType->load();
-    const float d = std::pow (10.0f, 0.012f * r);
+    const float d = m_drivePow (0.012f * r);
     const float w = (float) fadeCounter.load() * m * 0.000005f;
     float out[2];
 

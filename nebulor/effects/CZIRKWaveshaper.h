@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/effects/ZIRKRepeatedPow.h"
 #include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
@@ -37,6 +38,7 @@ private:
 
     CZIRKBiQuad m_highPass[2], m_lowPass[2];
     juce::SmoothedValue<float> m_dryWet, m_drive, m_highCut, m_lowCut, m_gain, m_preGain;
+    ZIRKRepeatedPow<float> m_drivePow { 10.0f };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,5 +1,9 @@
 #include "CZIRKHalfBandDecimator.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Steep six-stage set: path A filters the odd samples, path B the even ones.
@@ -28,6 +32,13 @@ float CZIRKHalfBandDecimator::processPath (AllPass* path, const float* coefficie
 
 void CZIRKHalfBandDecimator::process (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept
 {
+#if defined(__SSE2__)
+    if (left != nullptr && right != nullptr && outLeft != nullptr && outRight != nullptr)
+    {
+        processStereo (left, right, count, outLeft, outRight);
+        return;
+    }
+#endif
     const float* in[2] = { left, right };
     float* out[2] = { outLeft, outRight };
     for (int ch = 0; ch < 2; ++ch)
@@ -42,3 +53,47 @@ void CZIRKHalfBandDecimator::process (const float* left, const float* right, int
         }
     }
 }
+
+#if defined(__SSE2__)
+// The four paths (left even, left odd, right even, right odd) side by side in one vector: the
+// same operations in the same order as processPath, so the same results.
+void CZIRKHalfBandDecimator::processStereo (const float* left, const float* right, int count, float* outLeft,
+                                            float* outRight) noexcept
+{
+    AllPass* paths[4] = { evenPath[0], oddPath[0], evenPath[1], oddPath[1] };
+    __m128 c[numStages], in[numStages], out[numStages];
+    for (int s = 0; s < numStages; ++s)
+    {
+        c[s] = _mm_setr_ps (pathB[s], pathA[s], pathB[s], pathA[s]);
+        in[s] = _mm_setr_ps (paths[0][s].in, paths[1][s].in, paths[2][s].in, paths[3][s].in);
+        out[s] = _mm_setr_ps (paths[0][s].out, paths[1][s].out, paths[2][s].out, paths[3][s].out);
+    }
+    const __m128 half = _mm_set1_ps (0.5f);
+    for (int k = 0; k < count / 2; ++k)
+    {
+        __m128 x = _mm_setr_ps (left[2 * k], left[2 * k + 1], right[2 * k], right[2 * k + 1]);
+        for (int s = 0; s < numStages; ++s)
+        {
+            const __m128 y = _mm_add_ps (_mm_mul_ps (c[s], _mm_sub_ps (x, out[s])), in[s]);
+            in[s] = x;
+            out[s] = y;
+            x = y;
+        }
+        // even + odd of each side in lanes 0 and 2
+        const __m128 sum = _mm_mul_ps (half, _mm_add_ps (x, _mm_shuffle_ps (x, x, _MM_SHUFFLE (2, 3, 0, 1))));
+        outLeft[k] = _mm_cvtss_f32 (sum);
+        outRight[k] = _mm_cvtss_f32 (_mm_movehl_ps (sum, sum));
+    }
+    alignas (16) float inLanes[4], outLanes[4];
+    for (int s = 0; s < numStages; ++s)
+    {
+        _mm_store_ps (inLanes, in[s]);
+        _mm_store_ps (outLanes, out[s]);
+        for (int p = 0; p < 4; ++p)
+        {
+            paths[p][s].in = inLanes[p];
+            paths[p][s].out = outLanes[p];
+        }
+    }
+}
+#endif

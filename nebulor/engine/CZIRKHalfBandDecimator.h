@@ -22,6 +22,7 @@ private:
     };
 
     float processPath (AllPass* path, const float* coefficients, float x) noexcept;
+    void processStereo (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept;
 
     AllPass evenPath[2][numStages];
     AllPass oddPath[2][numStages];
