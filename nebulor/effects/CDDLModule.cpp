@@ -21,7 +21,8 @@ void CDDLModule::prepare (int newSampleRate, bool newFlag)
     sampleRate = newSampleRate;
     flag = newFlag;
 
-    buffer.setSize (1, juce::jmax (16, 2 * newSampleRate), false, true, false);
+    // 125 ms: the chorus reads at most 30 ms back.
+    buffer.setSize (1, juce::jmax (16, newSampleRate / 8), false, true, false);
     buffer.clear();
 
     feedback = 0.01f * feedbackPercent;

@@ -665,13 +665,9 @@ bool CZIRKSingleNote::isSoundingInBlock (const ZIRKBlockBuffers& pool, int start
         return false;
     const int first = juce::jlimit (0, ZIRKBlockBuffers::activitySize - 1, startSample);
     const int last = juce::jlimit (0, ZIRKBlockBuffers::activitySize - 1, startSample + numSamples - 1);
-    auto& mutablePool = const_cast<ZIRKBlockBuffers&> (pool);
     for (int k = 0; k < numEnvelopes; ++k)
-    {
-        const uint8_t* a = mutablePool.getMSEGActivity (k, v);
-        if (a != nullptr && (a[first] != 0 || a[last] != 0))
+        if (pool.isMSEGActive (k, v, first) || pool.isMSEGActive (k, v, last))
             return true;
-    }
     return false;
 }
 

@@ -32,7 +32,7 @@ void ZIRKBlockBuffers::allocateBuffers()
         b = std::make_unique<juce::AudioBuffer<float>> (2, 16);
         b->clear();
     });
-    msegActivity.reset (new uint8_t[(size_t) numMSEGs * maxVoices * activitySize]());
+    msegActivity.reset (new uint64_t[(size_t) numMSEGs * maxVoices * activityWords]());
     currentBlockSize = 0;
     largestBlockSize = 16;
     reservedSamples = 0;
@@ -50,11 +50,33 @@ juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceFilterBuffer (int filter, in
                         [(size_t) juce::jlimit (0, maxVoices - 1, voice)];
 }
 
-uint8_t* ZIRKBlockBuffers::getMSEGActivity (int mseg, int voice) noexcept
+const uint64_t* ZIRKBlockBuffers::activityOf (int mseg, int voice) const noexcept
 {
     const auto m = (size_t) juce::jlimit (0, numMSEGs - 1, mseg);
     const auto v = (size_t) juce::jlimit (0, maxVoices - 1, voice);
-    return msegActivity.get() + (m * maxVoices + v) * (size_t) activitySize;
+    return msegActivity.get() + (m * maxVoices + v) * (size_t) activityWords;
+}
+
+void ZIRKBlockBuffers::markMSEGActive (int mseg, int voice, int from, int to) noexcept
+{
+    from = juce::jlimit (0, activitySize, from);
+    to = juce::jlimit (from, activitySize, to);
+    auto* bits = const_cast<uint64_t*> (activityOf (mseg, voice));
+    for (int i = from; i < to;)
+    {
+        const int word = i >> 6, bit = i & 63;
+        const int n = std::min (64 - bit, to - i);
+        const uint64_t mask = (n == 64 ? ~uint64_t { 0 } : ((uint64_t { 1 } << n) - 1)) << bit;
+        bits[word] |= mask;
+        i += n;
+    }
+}
+
+bool ZIRKBlockBuffers::isMSEGActive (int mseg, int voice, int sample) const noexcept
+{
+    if (sample < 0 || sample >= activitySize)
+        return false;
+    return ((activityOf (mseg, voice)[sample >> 6] >> (sample & 63)) & 1u) != 0;
 }
 
 juce::AudioBuffer<float>& ZIRKBlockBuffers::getSourceBuffer (int source) noexcept
@@ -93,9 +115,9 @@ void ZIRKBlockBuffers::prepareForBlock (int numSamples, bool avoidReallocating)
         b->clear (0, juce::jmin (numSamples, b->getNumSamples()));
     });
 
-    const auto bytes = (size_t) juce::jmin (numSamples, activitySize);
+    const auto words = (size_t) (juce::jmin (numSamples, activitySize) + 63) / 64;
     for (int i = 0; i < numMSEGs * maxVoices; ++i)
-        std::memset (msegActivity.get() + (size_t) i * activitySize, 0, bytes);
+        std::memset (msegActivity.get() + (size_t) i * activityWords, 0, words * sizeof (uint64_t));
 }
 
 void ZIRKBlockBuffers::reserve (int maxSamples)

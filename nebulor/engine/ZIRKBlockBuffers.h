@@ -8,7 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The engine's per-block buffers: per voice its six sources, its three filter inputs and its
-// MSEG activity bytes; the nine source sums, the three bus outputs and the master. Sized to the
+// MSEG activity bits; the nine source sums, the three bus outputs and the master. Sized to the
 // largest block seen; never shrunk, so a block no larger than the prepared one neither
 // allocates nor takes the lock. Per-voice buffers exist for all 32 voices whatever the polyphony.
 class ZIRKBlockBuffers
@@ -27,7 +27,7 @@ public:
     static constexpr int numMSEGs = 5;
     static constexpr int numLFOs = 5;
     static constexpr int numStepSeqs = 3;
-    static constexpr int activitySize = 32768;  // one byte per sample of the largest block
+    static constexpr int activitySize = 32768;  // one bit per sample of the largest block
     static constexpr int voiceReserveSamples = 4096;
 
     ZIRKBlockBuffers() = default;
@@ -53,8 +53,10 @@ public:
     // Stereo, indexed by block sample. source 0..5 = A, B, C, D, noise, sampler.
     juce::AudioBuffer<float>& getVoiceSourceBuffer (int source, int voice) noexcept;
     juce::AudioBuffer<float>& getVoiceFilterBuffer (int filter, int voice) noexcept;
-    // activitySize bytes; the first numSamples are zeroed by every prepareForBlock.
-    uint8_t* getMSEGActivity (int mseg, int voice) noexcept;
+    // Whether a voice's MSEG rendered at a sample of this block; every prepareForBlock clears
+    // the block's samples.
+    void markMSEGActive (int mseg, int voice, int from, int to) noexcept;
+    bool isMSEGActive (int mseg, int voice, int sample) const noexcept;
 
     // Which modulators some voice path needs this block (written by the engine's block).
     std::array<std::atomic<bool>, numMSEGs> msegNeeded {};
@@ -80,7 +82,9 @@ private:
     std::unique_ptr<juce::AudioBuffer<float>> master;
     std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceSources> voiceSources;
     std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceFilters> voiceFilters;
-    std::unique_ptr<uint8_t[]> msegActivity; // numMSEGs x maxVoices x activitySize
+    static constexpr int activityWords = activitySize / 64;
+    const uint64_t* activityOf (int mseg, int voice) const noexcept;
+    std::unique_ptr<uint64_t[]> msegActivity; // numMSEGs x maxVoices x activityWords
 
     JUCE_DECLARE_NON_COPYABLE (ZIRKBlockBuffers)
 };

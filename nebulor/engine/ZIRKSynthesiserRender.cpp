@@ -222,15 +222,14 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             if (! envelope.isActive())
                 continue;
             auto* out = writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) k], end);
-            auto* activity = buffers.getMSEGActivity (k, v);
-            if (out == nullptr || activity == nullptr || end > ZIRKBlockBuffers::activitySize)
+            if (out == nullptr || end > ZIRKBlockBuffers::activitySize)
                 continue;
             auto& data = s.mseg[(size_t) k];
 
             int p = startSample;
             for (; p + envelopeChunk <= end; p += envelopeChunk)
             {
-                std::fill (activity + p, activity + p + envelopeChunk, (uint8_t) 1);
+                buffers.markMSEGActive (k, v, p, p + envelopeChunk);
                 const ZIRKModulationContext c { v, p };
                 auto mod = [&] (const std::atomic<float>* value, int destination)
                 {
@@ -260,7 +259,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             }
             if (p < end)
             {
-                std::fill (activity + p, activity + end, (uint8_t) 1);
+                buffers.markMSEGActive (k, v, p, end);
                 envelope.renderSamples (out, p, end - p, false);
             }
         }

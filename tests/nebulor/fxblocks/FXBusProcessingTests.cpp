@@ -317,6 +317,37 @@ TEST (ZIRKBlockBuffersPool, GrowsToTheLargestBlockInReservedMemoryAndClearsPerBl
     EXPECT_EQ (bus.getSample (1, 600), 2.0f);
 }
 
+// Marked ranges of MSEG activity hold exactly their samples, across word boundaries and up to
+// the largest block, for one envelope of one voice only; the next block starts clear.
+TEST (ZIRKBlockBuffersPool, MSEGActivityHoldsExactlyTheMarkedSamples)
+{
+    ZIRKBlockBuffers pool;
+    pool.allocateBuffers();
+    const int last = ZIRKBlockBuffers::activitySize;
+    pool.prepareForBlock (last, false);
+    struct Range { int from, to; };
+    const Range ranges[] = { { 0, 1 }, { 5, 5 }, { 63, 65 }, { 64, 128 }, { 100, 300 }, { last - 3, last } };
+    for (const auto& r : ranges)
+    {
+        SCOPED_TRACE (juce::String (r.from) + ".." + juce::String (r.to));
+        pool.prepareForBlock (last, false);
+        pool.markMSEGActive (2, 17, r.from, r.to);
+        for (int i : { r.from - 2, r.from - 1, r.from, r.from + 1, r.to - 2, r.to - 1, r.to, r.to + 1 })
+        {
+            if (i < 0 || i >= last)
+                continue;
+            const bool inside = i >= r.from && i < r.to;
+            EXPECT_EQ (pool.isMSEGActive (2, 17, i), inside) << i;
+            EXPECT_FALSE (pool.isMSEGActive (2, 16, i)) << i;
+            EXPECT_FALSE (pool.isMSEGActive (3, 17, i)) << i;
+        }
+    }
+    pool.markMSEGActive (0, 0, 0, 512);
+    pool.prepareForBlock (512, false);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_FALSE (pool.isMSEGActive (0, 0, i)) << i;
+}
+
 TEST (FXBusTempo, HostTempoReachesTheSyncedEffectsOfEveryBus)
 {
     auto processor = std::make_unique<ZIRKAudioProcessor>();

@@ -81,7 +81,7 @@ protected:
             if (! voice->vca.isInUse (k) || ! e.isActive())
                 continue;
             e.renderSamples (settings->voiceMSEGBuffers[voiceNumber][(size_t) k].getWritePointer (0), 0, n, false);
-            std::fill_n (pool->getMSEGActivity (k, voiceNumber), n, (uint8_t) 1);
+            pool->markMSEGActive (k, voiceNumber, 0, n);
         }
         voice->renderNextBlock (*pool, 0, n);
         const auto& sum = pool->getSourceBuffer (source);

@@ -104,9 +104,8 @@ TEST_F (FilterRouting, FilterTailRingsOutAfterTheEnvelopesEnd)
     {
         for (int k = 0; k < ZIRKBlockBuffers::numMSEGs; ++k)
         {
-            const uint8_t* a = pool->getMSEGActivity (k, v);
             for (int i = 0; i < blockSize; ++i)
-                if (a[i] != 0)
+                if (pool->isMSEGActive (k, v, i))
                     return true;
         }
         return false;

@@ -14,9 +14,8 @@ protected:
     // First sample of the block at which the voice's envelope 1 rendered, -1 when none.
     int firstActiveSample (int v, int numSamples = blockSize)
     {
-        const uint8_t* a = pool->getMSEGActivity (0, v);
         for (int i = 0; i < numSamples; ++i)
-            if (a[i] != 0)
+            if (pool->isMSEGActive (0, v, i))
                 return i;
         return -1;
     }
