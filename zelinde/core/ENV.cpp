@@ -23,8 +23,11 @@ ENV::ENV (RuntimeNotifyer* n, ZelindeSynthData* sd, ENVData* d, const float* s, 
 {
 }
 
-float ENV::sustain_at (int index) const noexcept { return value_at (data->sustain, index); }
-float ENV::shape_at (int index) const noexcept { return value_at (data->shape, index); }
+float ENV::sustain_at (int index) const noexcept
+{
+    return use_set_values ? data->sustain->value.load() : value_at (data->sustain, index);
+}
+float ENV::shape_at (int index) const noexcept { return use_set_values ? data->shape->value.load() : value_at (data->shape, index); }
 
 float ENV::time_of (float v) const noexcept { return zel::env_time_to_samples (v, sample_rate); }
 
@@ -138,7 +141,7 @@ int ENV::enter_next_phase (int index, bool forced) noexcept
 void ENV::process (float* out, int count) noexcept
 {
     auto* sustain_values = data->sustain->get_runtime_info()->smoothed_parameter;
-    const float* sus = sustain_values != nullptr && sustain_values->values.getNumSamples() >= count
+    const float* sus = ! use_set_values && sustain_values != nullptr && sustain_values->values.getNumSamples() >= count
                            ? sustain_values->values.getReadPointer (0)
                            : nullptr;
     // Written through a local chunk: stores into `out` could alias the members, which would

@@ -64,6 +64,9 @@ public:
     bool track_target = false;
     bool track_level = false;
     ENVData* data;
+    // A preview off the audio thread reads the parameters' own values: the smoothed buffers
+    // belong to the audio thread and hold its last block, or nothing before the first one.
+    bool use_set_values = false;
 
 private:
     float sustain_at (int index) const noexcept;

@@ -24,3 +24,15 @@ void ENVData::append_morph_parameters (juce::Array<Parameter*>& list) const
 {
     list.addArray ({ attack, decay, sustain, retrigger, release, shape });
 }
+
+void ENVData::copy_from (const ENVData& other)
+{
+    if (&other == this)
+        return;
+    const std::pair<Parameter*, const Parameter*> rows[] = { { attack, other.attack },       { decay, other.decay },
+                                                             { sustain, other.sustain },     { retrigger, other.retrigger },
+                                                             { release, other.release },     { shape, other.shape },
+                                                             { velosivity, other.velosivity } };
+    for (auto [to, from] : rows)
+        to->set_value (from->get_value());
+}

@@ -12,6 +12,8 @@ public:
     void append_program_parameters (juce::Array<Parameter*>& list) const;
     // The six that morphing blends (velocity is never morphed).
     void append_morph_parameters (juce::Array<Parameter*>& list) const;
+    // Takes every value of the other envelope (velocity too), telling listeners.
+    void copy_from (const ENVData& other);
 
     int id;
     Parameter* attack;

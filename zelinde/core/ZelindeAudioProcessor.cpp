@@ -1,5 +1,7 @@
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
+#include "zelinde/core/ENVMirrorLink.h"
+
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "platform/SafeXml.h"
@@ -39,6 +41,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
     synth_data = std::make_unique<ZelindeSynthData> (ZelindeSynthData::master_id, &look_and_feel, this,
                                                      runtime_notifier, &clock, nullptr);
     look_and_feel.synth_data = synth_data.get();
+    env_mirror_link = std::make_unique<ENVMirrorLink> (*synth_data->slot);
     synth_data->is_standalone = wrapperType == wrapperType_Standalone;
 
     voice = new ZelindeSynthesiserVoice (this, synth_data.get(), runtime_notifier, &runtime_info, &data_buffer);
@@ -91,6 +94,7 @@ ZelindeAudioProcessor::~ZelindeAudioProcessor()
     }
     synthesizer.reset();
     look_and_feel.synth_data = nullptr;
+    env_mirror_link.reset();
     synth_data.reset();
     refresher.reset();
     midi_learn.reset();

@@ -18,6 +18,7 @@
 #include <memory>
 
 class ZelindeSynthesiserVoice;
+class ENVMirrorLink;
 class ZelindeSynthesizer;
 class Zelinde_Ui_Refresher;
 
@@ -95,6 +96,7 @@ public:
     juce::AudioProcessorEditor* get_editor() override { return getActiveEditor(); }
     ZelindeSynthData* get_synth_data() override { return synth_data.get(); }
     MIDILearnHandler* get_midi_learn_handler() override { return midi_learn.get(); }
+    ENVMirrorLink* get_env_mirror_link() noexcept { return env_mirror_link.get(); }
 
     // ParameterListener: changes from inside the instrument reach the host.
     void parameter_value_changed (Parameter* p) override;
@@ -171,6 +173,8 @@ private:
     DataBuffer data_buffer { 1 };
     std::unique_ptr<ZelindeSynthData> synth_data;
     std::unique_ptr<Zelinde_Ui_Refresher> refresher;
+    // The envelope popup's mirrors drive the popup's envelope through it.
+    std::unique_ptr<ENVMirrorLink> env_mirror_link;
     ZelindeSynthesiserVoice* voice = nullptr; // owned by the synthesiser
     std::unique_ptr<ZelindeSynthesizer> synthesizer;
     juce::Array<Parameter*> host_parameters;

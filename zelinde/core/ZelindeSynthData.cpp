@@ -1052,6 +1052,7 @@ void ZelindeSynthData::render_env_preview (ENVData* env_data, juce::Array<float>
         return;
     auto& t = *owner->tables;
     ENV env (runtime_notifier, this, env_data, t.sine.data(), t.cosine.data(), t.exponential.data());
+    env.use_set_values = true;
     env.start();
     if (env.state == ENV::idle)
         return;

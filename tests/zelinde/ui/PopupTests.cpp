@@ -10,9 +10,12 @@
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
+#include "zelinde/ui/mainwindow/DisplayConversions.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -225,4 +228,253 @@ TEST_F (Popups, OptionPopupBesideTheTopButtonKeepsAtMostOneChoiceOn)
     ASSERT_NE (window->option_popup, nullptr);
     window->mouseEnter (zelindeuitest::mouse_at (*window, { 3.0f, 3.0f }, {}));
     EXPECT_EQ (window->option_popup, nullptr);
+}
+
+//==============================================================================
+namespace
+{
+class EnvelopePopup : public Popups
+{
+protected:
+    ENVData& input_env (int f, int k) { return *processor->get_synth_data()->filters[f]->input_envs[k]; }
+
+    Zelinde_Ui_ENVPopup& open_1_1()
+    {
+        zelindeuitest::click (*window->input_env_popup_button_1_1);
+        EXPECT_NE (window->env_popup, nullptr);
+        return *window->env_popup;
+    }
+
+    // Paints the popup as the screen would and hands back the curve it drew.
+    static juce::Array<float> curve_of (Zelinde_Ui_ENVPopup& popup)
+    {
+        popup.createComponentSnapshot (popup.getLocalBounds());
+        return popup.curve_samples;
+    }
+
+    static int peak_index (const juce::Array<float>& curve)
+    {
+        int best = 0;
+        for (int i = 1; i < curve.size(); ++i)
+            if (curve[i] > curve[best])
+                best = i;
+        return best;
+    }
+};
+} // namespace
+
+TEST_F (EnvelopePopup, OpensUnderItsButtonAndAnEditReshapesTheDrawnCurve)
+{
+    // No audio block has run: the curve comes from the set values alone.
+    auto& env = input_env (0, 0);
+    env.attack->set_value (0.1f);
+    env.decay->set_value (0.2f);
+    env.sustain->set_value (0.5f);
+    auto& popup = open_1_1();
+    EXPECT_EQ (popup.envelope, &env);
+    EXPECT_EQ (popup.getParentComponent(), window.get());
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_EQ (light (*window->input_env_popup_button_1_1), 1);
+    EXPECT_EQ (light (*window->input_env_popup_button_1_2), 0);
+
+    // 710 x 190 design units under the button, the notch 30 units right of the button's edge.
+    const float sx = (float) window->getWidth() / 1465.0f, sy = (float) window->getHeight() / 1210.0f;
+    auto& button = *window->input_env_popup_button_1_1;
+    EXPECT_EQ (popup.getWidth(), (int) (710.0f * sx));
+    EXPECT_EQ (popup.getHeight(), (int) (190.0f * sy));
+    EXPECT_TRUE (popup.notch_left);
+    EXPECT_EQ (popup.getX(), in_window (button).x - (int) (10.0f * (float) popup.getWidth() / 710.0f));
+    EXPECT_EQ (popup.getY(), in_window (button).y + button.getHeight());
+    EXPECT_EQ (popup.attack_slider->getProperties()["0"], juce::var (2));
+
+    const auto before = curve_of (popup);
+    ASSERT_FALSE (before.isEmpty());
+    EXPECT_NEAR (before[peak_index (before)], 1.0f, 1e-3);
+    EXPECT_NEAR (before[before.size() / 2], 0.5f, 1e-3) << "the sustain second";
+    const double rate = 48000.0;
+    EXPECT_NEAR (peak_index (before), env_value_to_ms (env.attack->get_value()) * rate / 1000.0, rate * 0.002);
+
+    // A longer attack through the popup's slider: the envelope, its mirror and the curve follow.
+    const float attack = (float) ms_to_env_value (400.0);
+    popup.attack_slider->setValue (attack, juce::sendNotificationSync);
+    EXPECT_NEAR (env.attack->get_value(), attack, 1e-3);
+    EXPECT_NEAR (slot().midi_env_attack->get_value(), attack, 1e-3);
+    tick();
+    EXPECT_TRUE (popup.attack_value->getText().endsWith ("ms"));
+    EXPECT_TRUE (popup.isTimerRunning()) << "the curve is redrawn after a change";
+    const auto after = curve_of (popup);
+    EXPECT_NEAR (peak_index (after), env_value_to_ms (env.attack->get_value()) * rate / 1000.0, rate * 0.002);
+    EXPECT_GT (after.size(), before.size());
+
+    // The drawn pixels change too, inside the curve area only.
+    auto& area = *popup.curve_area;
+    auto picture = [&] { return popup.createComponentSnapshot (area.getBounds()); };
+    const auto old_picture = picture();
+    popup.decay_slider->setValue (0.0, juce::sendNotificationSync);
+    const auto new_picture = picture();
+    int changed = 0;
+    for (int y = 0; y < old_picture.getHeight(); ++y)
+        for (int x = 0; x < old_picture.getWidth(); ++x)
+            changed += old_picture.getPixelAt (x, y) != new_picture.getPixelAt (x, y);
+    EXPECT_GT (changed, 20);
+    tick();
+    EXPECT_EQ (popup.decay_value->getText(), "OFF");
+}
+
+TEST_F (EnvelopePopup, ValueTextsAndTypedValues)
+{
+    auto& env = input_env (0, 0);
+    auto& popup = open_1_1();
+    const std::pair<double, const char*> times[] = {
+        { 0.0, "1ms" }, { 1.0, "5000ms" }, { ms_to_env_value (45.67), "45.7ms" }, { ms_to_env_value (123.45), "123ms" }
+    };
+    for (auto [value, text] : times)
+    {
+        env.attack->set_value ((float) value);
+        env.release->set_value ((float) value);
+        tick();
+        EXPECT_EQ (popup.attack_value->getText(), text) << value;
+        EXPECT_EQ (popup.release_value->getText(), text) << value;
+    }
+    env.decay->set_value (0.0f);
+    env.retrigger->set_value (1.0f);
+    env.sustain->set_value (0.5f);
+    tick();
+    EXPECT_EQ (popup.decay_value->getText(), "OFF");
+    EXPECT_EQ (popup.sustain_time_value->getText(), "UNLTD");
+    EXPECT_EQ (popup.sustain_value->getText(), "50");
+    EXPECT_DOUBLE_EQ (popup.decay_slider->getValue(), 0.0);
+
+    // Typed values go through the slider to the envelope and its mirror.
+    popup.attack_value->setText ("250", juce::sendNotificationSync);
+    zelindeuitest::pump();
+    EXPECT_NEAR (env.attack->get_value(), ms_to_env_value (250.0), 2e-4);
+    EXPECT_NEAR (slot().midi_env_attack->get_value(), ms_to_env_value (250.0), 1e-3);
+    popup.sustain_value->setText ("25", juce::sendNotificationSync);
+    zelindeuitest::pump();
+    EXPECT_NEAR (env.sustain->get_value(), 0.25f, 1e-3);
+    popup.release_value->setText ("fast", juce::sendNotificationSync);
+    zelindeuitest::pump();
+    EXPECT_NEAR (env.release->get_value(), 0.0f, 1e-6) << "not a number reads as 0 ms";
+}
+
+TEST_F (EnvelopePopup, MirrorsDriveTheOpenEnvelopeOnlyAndLearnWritesNothing)
+{
+    auto& env = input_env (0, 0);
+    auto& other = input_env (1, 0);
+    auto& popup = open_1_1();
+    slot().midi_env_release->set_value (0.7f);
+    EXPECT_FLOAT_EQ (env.release->get_value(), 0.7f);
+    slot().midi_env_sustain_time->set_value (0.3f);
+    EXPECT_FLOAT_EQ (env.retrigger->get_value(), 0.3f);
+    tick();
+    EXPECT_NEAR (popup.release_slider->getValue(), 0.7, 1e-6);
+
+    // While MIDI learn runs a slider edit arms the mirror and moves nothing.
+    learn().toggle_learning();
+    const float attack = env.attack->get_value();
+    popup.attack_slider->setValue (0.9, juce::sendNotificationSync);
+    EXPECT_EQ (env.attack->get_value(), attack);
+    EXPECT_EQ (learn().learning_parameter.load(), slot().midi_env_attack);
+    ASSERT_NE (window->midi_assign_popup, nullptr);
+    EXPECT_EQ (window->midi_assign_popup->midi_control, slot().midi_env_attack->midi_control.get());
+
+    // Another envelope takes over the mirrors; a closed popup leaves them driving nothing.
+    learn().clear();
+    zelindeuitest::click (*window->input_env_popup_button_2_1);
+    ASSERT_NE (window->env_popup, nullptr);
+    EXPECT_EQ (window->env_popup->envelope, &other);
+    EXPECT_EQ (light (*window->input_env_popup_button_1_1), 0);
+    EXPECT_EQ (light (*window->input_env_popup_button_2_1), 1);
+    EXPECT_FLOAT_EQ (slot().midi_env_release->get_value(), other.release->get_value()) << "the mirrors take its values";
+    slot().midi_env_release->set_value (0.1f);
+    EXPECT_FLOAT_EQ (other.release->get_value(), 0.1f);
+    EXPECT_FLOAT_EQ (env.release->get_value(), 0.7f);
+    zelindeuitest::click (*window->input_env_popup_button_2_1);
+    EXPECT_EQ (window->env_popup, nullptr);
+    EXPECT_EQ (light (*window->input_env_popup_button_2_1), 0);
+    slot().midi_env_release->set_value (0.9f);
+    EXPECT_FLOAT_EQ (other.release->get_value(), 0.1f);
+}
+
+TEST_F (EnvelopePopup, AMirrorMovedOnAnotherThreadWhilePopupsOpenAndClose)
+{
+    std::atomic<bool> running { true };
+    std::thread automation ([&] {
+        for (int i = 0; running; ++i)
+        {
+            slot().midi_env_attack->set_value ((float) (i % 100) / 100.0f);
+            slot().midi_env_shape->set_value ((float) (i % 7) / 7.0f);
+        }
+    });
+    for (int i = 0; i < 60; ++i)
+        zelindeuitest::click (i % 3 == 0 ? *window->input_env_popup_button_1_1 : *window->eq_env_popup_button_3);
+    running = false;
+    automation.join();
+    SUCCEED() << "no popup was reached after its deletion";
+}
+
+TEST_F (EnvelopePopup, CopyAndPasteCarryEveryValueBetweenEnvelopes)
+{
+    auto& from = input_env (0, 0);
+    auto& to = input_env (2, 2);
+    from.attack->set_value (0.3f);
+    from.sustain->set_value (0.4f);
+    from.shape->set_value (-0.5f);
+    from.velosivity->set_value (0.8f);
+    auto& popup = open_1_1();
+    zelindeuitest::click (*popup.copy_button);
+    tick();
+    EXPECT_TRUE (popup.paste_button->isEnabled());
+
+    zelindeuitest::click (*window->input_env_popup_button_3_3);
+    ASSERT_NE (window->env_popup, nullptr);
+    tick();
+    EXPECT_TRUE (window->env_popup->paste_button->isEnabled()) << "the clipboard is shared";
+    zelindeuitest::click (*window->env_popup->paste_button);
+    for (auto [a, b] : { std::pair (from.attack, to.attack), std::pair (from.sustain, to.sustain),
+                         std::pair (from.shape, to.shape), std::pair (from.velosivity, to.velosivity),
+                         std::pair (from.release, to.release), std::pair (from.retrigger, to.retrigger) })
+        EXPECT_FLOAT_EQ (b->get_value(), a->get_value()) << b->get_name();
+    tick();
+    EXPECT_NEAR (window->env_popup->shape_slider->getValue(), -0.5, 1e-6);
+}
+
+TEST_F (EnvelopePopup, ClicksElsewhereCloseOrSwitchAsTheOptionsSay)
+{
+    auto& popup = open_1_1();
+    auto press_on = [&] (juce::Component& c) {
+        window->env_popup->mouseDown (zelindeuitest::mouse_at (c, { 1.0f, 1.0f }, { 1.0f, 1.0f }));
+    };
+    EXPECT_TRUE (popup.watched_components.contains (window.get()));
+    EXPECT_FALSE (popup.watched_components.contains (window->input_env_popup_button_1_1.get()));
+
+    // A sibling input slider switches the popup to its envelope; the own slider does nothing.
+    press_on (*window->filter_input_slider_1_1->front_slider);
+    EXPECT_EQ (window->env_popup->envelope, &input_env (0, 0));
+    press_on (*window->filter_input_slider_1_2->front_slider);
+    ASSERT_NE (window->env_popup, nullptr);
+    EXPECT_EQ (window->env_popup->envelope, &input_env (0, 1));
+    EXPECT_EQ (light (*window->input_env_popup_button_1_2), 1);
+
+    // An unrelated control closes it only with auto close on.
+    slot().auto_close_env_popup->set_value (0.0f);
+    press_on (*window->filter_cutoff_slider_1->front_slider);
+    ASSERT_NE (window->env_popup, nullptr);
+    zelindeuitest::click (*window->env_popup->auto_close_button);
+    EXPECT_TRUE (slot().auto_close_env_popup->is_on());
+    press_on (*window->title_label);
+    EXPECT_EQ (window->env_popup, nullptr);
+
+    // Escape closes the envelope popup before anything else; the X button closes it too.
+    zelindeuitest::click (*window->eq_env_popup_button_2);
+    ASSERT_NE (window->env_popup, nullptr);
+    window->toggle_info_panel();
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (window->env_popup, nullptr);
+    EXPECT_NE (window->info_popup, nullptr);
+    zelindeuitest::click (*window->eq_env_popup_button_2);
+    ASSERT_NE (window->env_popup, nullptr);
+    zelindeuitest::click (*window->env_popup->close_button);
+    EXPECT_EQ (window->env_popup, nullptr);
 }

@@ -22,6 +22,8 @@ class zelinde_ui_Credits;
 class CreditsPoper;
 class Zelinde_Ui_OptionPopup;
 class Zelinde_Ui_MainwindowPopup;
+class Zelinde_Ui_ENVPopup;
+class ENVData;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
@@ -73,6 +75,11 @@ public:
     // The popups ask for their own deletion through these.
     void close_option_popup();
     void close_midi_assign_popup();
+    // Opens, switches (other data) or closes (same or no data) the envelope popup.
+    void open_env_popup (ENVData* data, Parameter* sustain, juce::Button* button, Zelinde_Ui_DualSlider* slider);
+    void click_env_button_of_slider (Zelinde_Ui_DualSlider* slider);
+    // The action of an envelope button: its envelope in the popup. False for other buttons.
+    bool open_env_popup_of_button (juce::Button* button);
     void toggle_info_panel();
     // Reports a program operation on its button: green or red flashes.
     void flash (juce::Button* button, bool success, int count);
@@ -132,6 +139,7 @@ public:
     std::unique_ptr<zelinde_ui_Credits> credits;
     std::unique_ptr<Zelinde_Ui_Info> info_popup;
     std::unique_ptr<Zelinde_Ui_OptionPopup> option_popup;
+    std::unique_ptr<Zelinde_Ui_ENVPopup> env_popup;
     std::unique_ptr<Zelinde_Ui_MainwindowPopup> midi_assign_popup;
     bool last_shift_state = false;
     float arp_shuffle_pixels = -1.0f;

@@ -76,8 +76,10 @@ bool Zelinde_Ui_Mainwindow::parameter_button_action (juce::Button* b)
         p->set_value (type_values[i % 4]);
         return true;
     }
-    if (p == synth_data->slot->midi_lfo_popup || p == synth_data->slot->midi_env_popup)
-        return true; // the envelope and LFO popups arrive with their own classes
+    if (p == synth_data->slot->midi_env_popup)
+        return open_env_popup_of_button (b);
+    if (p == synth_data->slot->midi_lfo_popup)
+        return true; // the LFO popup arrives with its own class
     if (b == speed_multi_reset_button.get())
         p->set_value (0.0f);
     else
@@ -102,6 +104,9 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
         return;
     }
 
+    // The EQ band envelopes open without learn check or MIDI popup.
+    if (open_env_popup_of_button (b))
+        return;
     if (b == eq_bank_button.get())
         switch_fx_eq_view (false);
     else if (b == fx_bank_button.get())
@@ -109,7 +114,15 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
     else if (b == info_button.get())
         toggle_info_panel();
     else if (b == midi_learn_button.get())
-        midi_control_handler->toggle_learning();
+    {
+        if (midi_assign_popup != nullptr)
+        {
+            midi_assign_popup.reset();
+            midi_control_handler->clear();
+        }
+        else
+            midi_control_handler->toggle_learning();
+    }
     else if (b == arp_reset_button.get())
     {
         synth_data->slot->arp_ON_always->set_on (false);
@@ -239,7 +252,11 @@ bool Zelinde_Ui_Mainwindow::keyPressed (const juce::KeyPress& key)
         chorus_cleaner.reset();
         midi_control_handler->clear();
         slot.shift->set_value (0.0f);
-        close_all_subeditors();
+        // The envelope popup goes first; the next Escape closes the rest.
+        if (env_popup != nullptr)
+            open_env_popup (nullptr, nullptr, nullptr, nullptr);
+        else
+            close_all_subeditors();
         return true;
     }
     // On most layouts "+" needs SHIFT, and the number pad has its own keys: all of them size.

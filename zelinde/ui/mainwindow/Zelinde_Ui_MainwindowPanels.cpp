@@ -1,5 +1,7 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
+#include <array>
+
 #include "zelinde/core/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
@@ -59,6 +61,14 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
         midi_assign_popup->setSize ((int) (midi_assign_popup->design_width * sx),
                                     (int) (midi_assign_popup->design_height * sy));
         midi_assign_popup->reposition();
+    }
+    if (env_popup != nullptr)
+    {
+        if (env_popup->getParentComponent() != this)
+            addChildComponent (*env_popup);
+        env_popup->setSize ((int) (env_popup->design_width * sx), (int) (env_popup->design_height * sy));
+        env_popup->reposition();
+        apply_slider_handling (env_popup.get());
     }
     if (option_popup != nullptr)
     {
@@ -131,6 +141,115 @@ void Zelinde_Ui_Mainwindow::open_option_popup (juce::Component* component, Param
     option_popup->set_option_texts (on_caption, off_caption, on_tooltip, off_tooltip);
     resize_subeditors();
     option_popup->setVisible (true);
+}
+
+// The sixteen envelope buttons with their envelopes and dual sliders.
+struct EnvButtonRow
+{
+    juce::TextButton* button;
+    ENVData* data;
+    Zelinde_Ui_DualSlider* slider;
+};
+
+static std::array<EnvButtonRow, 16> env_button_rows (Zelinde_Ui_Mainwindow& w)
+{
+    auto& sd = *w.synth_data;
+    auto input = [&sd] (int f, int k) { return sd.filters[f]->input_envs[k].get(); };
+    auto band = [&sd] (int b) { return sd.eq->envs[b].get(); };
+    return { { { w.input_env_popup_button_1_1.get(), input (0, 0), w.filter_input_slider_1_1.get() },
+               { w.input_env_popup_button_1_2.get(), input (0, 1), w.filter_input_slider_1_2.get() },
+               { w.input_env_popup_button_1_3.get(), input (0, 2), w.filter_input_slider_1_3.get() },
+               { w.input_env_popup_button_2_1.get(), input (1, 0), w.filter_input_slider_2_1.get() },
+               { w.input_env_popup_button_2_2.get(), input (1, 1), w.filter_input_slider_2_2.get() },
+               { w.input_env_popup_button_2_3.get(), input (1, 2), w.filter_input_slider_2_3.get() },
+               { w.input_env_popup_button_3_1.get(), input (2, 0), w.filter_input_slider_3_1.get() },
+               { w.input_env_popup_button_3_2.get(), input (2, 1), w.filter_input_slider_3_2.get() },
+               { w.input_env_popup_button_3_3.get(), input (2, 2), w.filter_input_slider_3_3.get() },
+               { w.eq_env_popup_button_1.get(), band (0), w.eq_band_slider_1.get() },
+               { w.eq_env_popup_button_2.get(), band (1), w.eq_band_slider_2.get() },
+               { w.eq_env_popup_button_3.get(), band (2), w.eq_band_slider_3.get() },
+               { w.eq_env_popup_button_4.get(), band (3), w.eq_band_slider_4.get() },
+               { w.eq_env_popup_button_5.get(), band (4), w.eq_band_slider_5.get() },
+               { w.eq_env_popup_button_6.get(), band (5), w.eq_band_slider_6.get() },
+               { w.eq_env_popup_button_7.get(), band (6), w.eq_band_slider_7.get() } } };
+}
+
+bool Zelinde_Ui_Mainwindow::open_env_popup_of_button (juce::Button* b)
+{
+    for (const auto& row : env_button_rows (*this))
+        if (row.button == b)
+        {
+            open_env_popup (row.data, row.data->sustain, row.button, row.slider);
+            return true;
+        }
+    return false;
+}
+
+void Zelinde_Ui_Mainwindow::click_env_button_of_slider (Zelinde_Ui_DualSlider* slider)
+{
+    for (const auto& row : env_button_rows (*this))
+        if (row.slider == slider)
+        {
+            buttonClicked (row.button);
+            return;
+        }
+}
+
+void Zelinde_Ui_Mainwindow::open_env_popup (ENVData* data, Parameter* sustain, juce::Button* button,
+                                            Zelinde_Ui_DualSlider* slider)
+{
+    for (;;)
+    {
+        for (const auto& row : env_button_rows (*this))
+            set_light (row.button, 0);
+        if (env_popup == nullptr)
+            break;
+        if (data != nullptr && data != env_popup->envelope)
+        {
+            env_popup.reset(); // switch: open again for the new data
+            continue;
+        }
+        if (button != nullptr)
+            set_light (button, 0);
+        env_popup.reset();
+        return;
+    }
+    if (data == nullptr)
+        return;
+
+    // The popup watches every other control so that it can close or switch on a click there.
+    juce::Component* lifted[] = { midi_assign_popup.get(), option_popup.get() };
+    for (auto* c : lifted)
+        if (c != nullptr)
+            removeChildComponent (c);
+    juce::Array<juce::Component*> watch;
+    for (auto* c : getChildren())
+        watch.add (c);
+    watch.removeAllInstancesOf (button);
+    if (info_popup != nullptr)
+    {
+        for (auto* c : info_popup->getChildren())
+            watch.removeAllInstancesOf (c);
+        watch.removeAllInstancesOf (info_popup.get());
+    }
+    watch.removeAllInstancesOf (info_button.get());
+    watch.removeAllInstancesOf (oscilloscope_button.get());
+    watch.add (this);
+    for (auto* c : lifted)
+        if (c != nullptr)
+            addChildComponent (c);
+
+    const bool left = button != nullptr && button->getX() < getWidth() / 2;
+    env_popup = std::make_unique<Zelinde_Ui_ENVPopup> (refresher, this, data, sustain, left);
+    addChildComponent (*env_popup);
+    env_popup->place_at_slider (button, slider);
+    env_popup->watch_components (watch);
+    apply_slider_handling (env_popup.get());
+    if (button != nullptr)
+        set_light (button, 1);
+    resize_subeditors();
+    env_popup->refresh();
+    env_popup->setVisible (true);
 }
 
 void Zelinde_Ui_Mainwindow::close_option_popup()
