@@ -1,6 +1,7 @@
 #include "zelinde/core/ENVMirrorLink.h"
 
 #include "zelinde/core/ENVData.h"
+#include "zelinde/core/LFOData.h"
 #include "zelinde/core/SlotParameters.h"
 
 ENVMirrorLink::ENVMirrorLink (SlotParameters& slot)
@@ -15,14 +16,16 @@ ENVMirrorLink::ENVMirrorLink (SlotParameters& slot)
         p->register_listener (this);
 }
 
-ENVMirrorLink::~ENVMirrorLink()
+static void stop_listening (std::initializer_list<Parameter*> parameters, ParameterListener* listener)
 {
-    for (auto* p : { attack, decay, sustain, sustain_time, release, shape })
+    for (auto* p : parameters)
     {
-        p->listeners.removeAllInstancesOf (this);
-        p->always_listeners.removeAllInstancesOf (this);
+        p->listeners.removeAllInstancesOf (listener);
+        p->always_listeners.removeAllInstancesOf (listener);
     }
 }
+
+ENVMirrorLink::~ENVMirrorLink() { stop_listening ({ attack, decay, sustain, sustain_time, release, shape }, this); }
 
 void ENVMirrorLink::parameter_value_changed (Parameter* changed)
 {
@@ -38,4 +41,27 @@ void ENVMirrorLink::parameter_value_changed (Parameter* changed)
             own->set_value (mirror->get_value());
             return;
         }
+}
+
+//==============================================================================
+LFOMirrorLink::LFOMirrorLink (SlotParameters& slot)
+    : wave (slot.midi_lfo_wave), speed (slot.midi_lfo_speed), offset (slot.midi_lfo_offset)
+{
+    for (auto* p : { wave, speed, offset })
+        p->register_listener (this);
+}
+
+LFOMirrorLink::~LFOMirrorLink() { stop_listening ({ wave, speed, offset }, this); }
+
+void LFOMirrorLink::parameter_value_changed (Parameter* changed)
+{
+    auto* lfo = target.load();
+    if (lfo == nullptr)
+        return;
+    if (changed == wave)
+        lfo->wave->set_value (wave->get_value());
+    else if (changed == offset)
+        lfo->phase->set_value (offset->get_value());
+    else if (changed == speed)
+        lfo->speed->set_value ((float) (int) speed->get_value());
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 class ENVData;
+class LFOData;
 class Parameter;
 class SlotParameters;
 
@@ -32,4 +33,24 @@ public:
 
 private:
     std::atomic<ENVData*> target { nullptr };
+};
+
+// The same for the LFO popup's mirrors "lfo_wave", "lfo_speed" and "lfo_offset".
+class LFOMirrorLink : public ParameterListener
+{
+public:
+    explicit LFOMirrorLink (SlotParameters& slot);
+    ~LFOMirrorLink() override;
+
+    void parameter_value_changed (Parameter* changed) override;
+
+    void set_target (LFOData* lfo) noexcept { target = lfo; }
+    LFOData* get_target() const noexcept { return target.load(); }
+
+    Parameter* const wave;
+    Parameter* const speed;
+    Parameter* const offset;
+
+private:
+    std::atomic<LFOData*> target { nullptr };
 };

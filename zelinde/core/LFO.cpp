@@ -26,8 +26,8 @@ void LFO::process (float* out, int start, int count, bool absolute) noexcept
 
     auto* ws = data->wave->get_runtime_info()->smoothed_parameter;
     auto* ps = data->phase->get_runtime_info()->smoothed_parameter;
-    const float* wave = ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
-    const float* offs = ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
+    const float* wave = ! use_set_values && ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
+    const float* offs = ! use_set_values && ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
 
     // Four samples per step; the positions are converted one by one, as the scalar form does.
     using zel::Lanes4;

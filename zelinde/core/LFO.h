@@ -24,4 +24,6 @@ public:
     DataBuffer* data_buffer;
     LFOData* data;
     RuntimeInfo* runtime_info;
+    // A preview off the audio thread reads the set values, not the audio thread's smoothed buffers.
+    bool use_set_values = false;
 };

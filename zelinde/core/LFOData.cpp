@@ -15,3 +15,12 @@ void LFOData::append_program_parameters (juce::Array<Parameter*>& list) const
 {
     list.addArray ({ speed, wave, phase });
 }
+
+void LFOData::copy_from (const LFOData& other)
+{
+    speed->set_value (other.speed->get_value());
+    if (&other == this)
+        return;
+    wave->set_value (other.wave->get_value());
+    phase->set_value (other.phase->get_value());
+}

@@ -9,6 +9,8 @@ public:
     LFOData (SmoothManager* manager, int id, const char* group);
 
     void append_program_parameters (juce::Array<Parameter*>& list) const;
+    // Takes the other's speed, wave and phase, telling listeners.
+    void copy_from (const LFOData& other);
 
     int id;
     Parameter* speed;

@@ -42,6 +42,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
                                                      runtime_notifier, &clock, nullptr);
     look_and_feel.synth_data = synth_data.get();
     env_mirror_link = std::make_unique<ENVMirrorLink> (*synth_data->slot);
+    lfo_mirror_link = std::make_unique<LFOMirrorLink> (*synth_data->slot);
     synth_data->is_standalone = wrapperType == wrapperType_Standalone;
 
     voice = new ZelindeSynthesiserVoice (this, synth_data.get(), runtime_notifier, &runtime_info, &data_buffer);
@@ -95,6 +96,7 @@ ZelindeAudioProcessor::~ZelindeAudioProcessor()
     synthesizer.reset();
     look_and_feel.synth_data = nullptr;
     env_mirror_link.reset();
+    lfo_mirror_link.reset();
     synth_data.reset();
     refresher.reset();
     midi_learn.reset();

@@ -19,6 +19,7 @@
 
 class ZelindeSynthesiserVoice;
 class ENVMirrorLink;
+class LFOMirrorLink;
 class ZelindeSynthesizer;
 class Zelinde_Ui_Refresher;
 
@@ -97,6 +98,8 @@ public:
     ZelindeSynthData* get_synth_data() override { return synth_data.get(); }
     MIDILearnHandler* get_midi_learn_handler() override { return midi_learn.get(); }
     ENVMirrorLink* get_env_mirror_link() noexcept { return env_mirror_link.get(); }
+    LFOMirrorLink* get_lfo_mirror_link() noexcept { return lfo_mirror_link.get(); }
+    RuntimeInfo* get_runtime_info() noexcept { return &runtime_info; }
 
     // ParameterListener: changes from inside the instrument reach the host.
     void parameter_value_changed (Parameter* p) override;
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<Zelinde_Ui_Refresher> refresher;
     // The envelope popup's mirrors drive the popup's envelope through it.
     std::unique_ptr<ENVMirrorLink> env_mirror_link;
+    std::unique_ptr<LFOMirrorLink> lfo_mirror_link;
     ZelindeSynthesiserVoice* voice = nullptr; // owned by the synthesiser
     std::unique_ptr<ZelindeSynthesizer> synthesizer;
     juce::Array<Parameter*> host_parameters;

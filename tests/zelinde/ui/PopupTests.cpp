@@ -478,3 +478,144 @@ TEST_F (EnvelopePopup, ClicksElsewhereCloseOrSwitchAsTheOptionsSay)
     zelindeuitest::click (*window->env_popup->close_button);
     EXPECT_EQ (window->env_popup, nullptr);
 }
+
+//==============================================================================
+namespace
+{
+class LfoPopup : public Popups
+{
+protected:
+    LFOData& lfo (int i) { return *processor->get_synth_data()->lfos[i]; }
+    LFOData& mfo (int i) { return *processor->get_synth_data()->mfos[i]; }
+
+    static juce::String speed_text (Zelinde_Ui_MFOPopup& popup) { return popup.speed_slider->getProperties()["7"]; }
+
+    static juce::Array<float> curve_of (Zelinde_Ui_MFOPopup& popup)
+    {
+        popup.createComponentSnapshot (popup.getLocalBounds());
+        return popup.curve_samples;
+    }
+};
+} // namespace
+
+TEST_F (LfoPopup, ShowsAndStepsTheSpeedAndDrawsTwoSecondsOfTheOscillator)
+{
+    zelindeuitest::click (*window->lfo_popup_button_1);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    auto& popup = *window->mfo_popup;
+    EXPECT_EQ (popup.lfo, &lfo (0));
+    EXPECT_EQ (light (*window->lfo_popup_button_1), 1);
+    EXPECT_EQ (popup.wave_slider->getProperties()["0"], juce::var (2));
+    const float sx = (float) window->getWidth() / 1465.0f, sy = (float) window->getHeight() / 1210.0f;
+    EXPECT_EQ (popup.getWidth(), (int) (540.0f * sx));
+    EXPECT_EQ (popup.getHeight(), (int) (190.0f * sy));
+    EXPECT_EQ (popup.getY(), in_window (*window->lfo_popup_button_1).y + window->lfo_popup_button_1->getHeight());
+
+    const std::pair<float, const char*> speeds[] = { { 4.0f, "3/1@th" }, { 10.0f, "1/4@th" }, { 0.0f, "16/1@th" },
+                                                     { 16.0f, "1/64@th" } };
+    for (auto [speed, text] : speeds)
+    {
+        lfo (0).speed->set_value (speed);
+        tick();
+        EXPECT_EQ (speed_text (popup), text) << speed;
+        EXPECT_DOUBLE_EQ (popup.speed_slider->getValue(), speed);
+    }
+    // The steps stop at the ends of the range.
+    const std::tuple<float, bool, float> steps[] = { { 16.0f, true, 16.0f }, { 0.0f, false, 0.0f }, { 3.0f, true, 4.0f },
+                                                     { 3.0f, false, 2.0f } };
+    for (auto [from, up, to] : steps)
+    {
+        lfo (0).speed->set_value (from);
+        zelindeuitest::click (up ? *popup.speed_up_button : *popup.speed_down_button);
+        EXPECT_EQ (lfo (0).speed->get_value(), to) << from << (up ? " +" : " -");
+    }
+    tick();
+    EXPECT_EQ (speed_text (popup), "8/1@th");
+
+    // The mirrors drive the open LFO; the speed mirror goes past the LFO's range.
+    slot().midi_lfo_speed->set_value (17.0f);
+    EXPECT_EQ (lfo (0).speed->get_value(), 16.0f);
+    slot().midi_lfo_offset->set_value (0.25f);
+    EXPECT_FLOAT_EQ (lfo (0).phase->get_value(), 0.25f);
+    tick();
+    EXPECT_EQ (speed_text (popup), "1/64@th");
+    EXPECT_EQ (popup.phase_slider->getProperties()["7"].toString(), "0.25");
+
+    // No audio block has run: the preview still shows the oscillator, about two seconds long.
+    lfo (0).speed->set_value (10.0f);
+    lfo (0).wave->set_value (0.0f);
+    const auto sine = curve_of (popup);
+    ASSERT_GT (sine.size(), 48000);
+    EXPECT_LE (sine.size(), 96000);
+    auto range = juce::FloatVectorOperations::findMinAndMax (sine.begin(), sine.size());
+    EXPECT_NEAR (range.getStart(), 0.0f, 0.02f);
+    EXPECT_NEAR (range.getEnd(), 1.0f, 0.02f);
+    popup.wave_slider->setValue (1.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (lfo (0).wave->get_value(), 1.0f);
+    EXPECT_FLOAT_EQ (slot().midi_lfo_wave->get_value(), 1.0f);
+    const auto square = curve_of (popup);
+    ASSERT_EQ (square.size(), sine.size());
+    int near_ends = 0, sine_near_ends = 0;
+    for (int i = 0; i < square.size(); ++i)
+    {
+        near_ends += square[i] < 0.05f || square[i] > 0.95f;
+        sine_near_ends += sine[i] < 0.05f || sine[i] > 0.95f;
+    }
+    EXPECT_GT (near_ends, sine_near_ends * 2) << "a square stays at its ends";
+}
+
+TEST_F (LfoPopup, SwitchesBetweenOscillatorsClosesAndCopies)
+{
+    zelindeuitest::click (*window->mfo_popup_button_3);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    EXPECT_EQ (window->mfo_popup->lfo, &mfo (3));
+    EXPECT_EQ (window->mfo_popup->colour_section, 6);
+    mfo (3).wave->set_value (0.7f);
+    mfo (3).phase->set_value (0.3f);
+    mfo (3).speed->set_value (8.0f);
+    zelindeuitest::click (*window->mfo_popup->copy_button);
+
+    // Another button switches the popup; the clipboard goes with it.
+    zelindeuitest::click (*window->lfo_popup_button_2);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    EXPECT_EQ (window->mfo_popup->lfo, &lfo (1));
+    EXPECT_EQ (light (*window->mfo_popup_button_3), 0);
+    EXPECT_EQ (light (*window->lfo_popup_button_2), 1);
+    tick();
+    EXPECT_TRUE (window->mfo_popup->paste_button->isEnabled());
+    zelindeuitest::click (*window->mfo_popup->paste_button);
+    EXPECT_FLOAT_EQ (lfo (1).wave->get_value(), 0.7f);
+    EXPECT_FLOAT_EQ (lfo (1).phase->get_value(), 0.3f);
+    EXPECT_FLOAT_EQ (lfo (1).speed->get_value(), 8.0f);
+
+    // A sibling LFO slider switches; a morph slider is the other family and closes (auto close on).
+    window->mfo_popup->mouseDown (zelindeuitest::mouse_at (*window->lfo_slider_3->front_slider, {}, {}));
+    ASSERT_NE (window->mfo_popup, nullptr);
+    EXPECT_EQ (window->mfo_popup->lfo, &lfo (2));
+    window->mfo_popup->mouseDown (zelindeuitest::mouse_at (*window->morph_slider_1->front_slider, {}, {}));
+    EXPECT_EQ (window->mfo_popup, nullptr);
+
+    // Both popups open: Escape closes the envelope popup first, then the LFO popup.
+    zelindeuitest::click (*window->lfo_popup_button_1);
+    zelindeuitest::click (*window->input_env_popup_button_1_1);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    ASSERT_NE (window->env_popup, nullptr);
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (window->env_popup, nullptr);
+    EXPECT_NE (window->mfo_popup, nullptr);
+    EXPECT_TRUE (window->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (window->mfo_popup, nullptr);
+
+    // Clicking the open popup's own button closes it; the window closes cleanly with one open.
+    zelindeuitest::click (*window->lfo_popup_button_1);
+    zelindeuitest::click (*window->lfo_popup_button_1);
+    EXPECT_EQ (window->mfo_popup, nullptr);
+    EXPECT_EQ (light (*window->lfo_popup_button_1), 0);
+    zelindeuitest::click (*window->mfo_popup_button_1);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    slot().midi_lfo_wave->set_value (0.4f);
+    EXPECT_FLOAT_EQ (mfo (0).wave->get_value(), 0.4f);
+    window.reset();
+    slot().midi_lfo_wave->set_value (0.9f);
+    EXPECT_FLOAT_EQ (mfo (0).wave->get_value(), 0.4f) << "a closed popup's mirrors drive nothing";
+}

@@ -7,5 +7,6 @@
 #include "zelinde/ui/panels/zelinde_ui_Credits.h"
 #include "zelinde/ui/panels/zelinde_ui_Overlay.h"
 #include "zelinde/ui/popups/Zelinde_Ui_ENVPopup.h"
+#include "zelinde/ui/popups/Zelinde_Ui_MFOPopup.h"
 #include "zelinde/ui/popups/Zelinde_Ui_MainwindowPopup.h"
 #include "zelinde/ui/popups/Zelinde_Ui_OptionPopup.h"

@@ -130,6 +130,7 @@ Zelinde_Ui_Mainwindow::~Zelinde_Ui_Mainwindow()
     refresher->stopTimer();
     refresher->remove_all();
     env_popup.reset();
+    mfo_popup.reset();
     option_popup.reset();
     info_popup.reset();
     midi_assign_popup.reset();

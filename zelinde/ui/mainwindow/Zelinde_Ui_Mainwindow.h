@@ -24,6 +24,8 @@ class Zelinde_Ui_OptionPopup;
 class Zelinde_Ui_MainwindowPopup;
 class Zelinde_Ui_ENVPopup;
 class ENVData;
+class LFOData;
+class Zelinde_Ui_MFOPopup;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
@@ -80,6 +82,12 @@ public:
     void click_env_button_of_slider (Zelinde_Ui_DualSlider* slider);
     // The action of an envelope button: its envelope in the popup. False for other buttons.
     bool open_env_popup_of_button (juce::Button* button);
+    // The same for the LFO and morph oscillator popup; colour 8 without data only closes.
+    void open_mfo_popup (LFOData* data, juce::Button* button, Zelinde_Ui_DualSlider* slider, int colour_section);
+    void click_lfo_button_of_slider (Zelinde_Ui_DualSlider* slider);
+    bool open_mfo_popup_of_button (juce::Button* button);
+    juce::Array<juce::Component*> popup_watch_list (juce::Component* button, juce::Component* sibling,
+                                                    bool without_morph_editor);
     void toggle_info_panel();
     // Reports a program operation on its button: green or red flashes.
     void flash (juce::Button* button, bool success, int count);
@@ -140,6 +148,7 @@ public:
     std::unique_ptr<Zelinde_Ui_Info> info_popup;
     std::unique_ptr<Zelinde_Ui_OptionPopup> option_popup;
     std::unique_ptr<Zelinde_Ui_ENVPopup> env_popup;
+    std::unique_ptr<Zelinde_Ui_MFOPopup> mfo_popup;
     std::unique_ptr<Zelinde_Ui_MainwindowPopup> midi_assign_popup;
     bool last_shift_state = false;
     float arp_shuffle_pixels = -1.0f;

@@ -79,7 +79,7 @@ bool Zelinde_Ui_Mainwindow::parameter_button_action (juce::Button* b)
     if (p == synth_data->slot->midi_env_popup)
         return open_env_popup_of_button (b);
     if (p == synth_data->slot->midi_lfo_popup)
-        return true; // the LFO popup arrives with its own class
+        return open_mfo_popup_of_button (b);
     if (b == speed_multi_reset_button.get())
         p->set_value (0.0f);
     else
@@ -255,6 +255,8 @@ bool Zelinde_Ui_Mainwindow::keyPressed (const juce::KeyPress& key)
         // The envelope popup goes first; the next Escape closes the rest.
         if (env_popup != nullptr)
             open_env_popup (nullptr, nullptr, nullptr, nullptr);
+        else if (mfo_popup != nullptr)
+            open_mfo_popup (nullptr, nullptr, nullptr, 8);
         else
             close_all_subeditors();
         return true;

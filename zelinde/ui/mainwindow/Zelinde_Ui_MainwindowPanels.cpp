@@ -18,6 +18,8 @@ void Zelinde_Ui_Mainwindow::mouseEnter (const juce::MouseEvent&)
 
 void Zelinde_Ui_Mainwindow::switch_fx_eq_view (bool show_fx)
 {
+    if (show_fx && mfo_popup != nullptr)
+        open_mfo_popup (nullptr, nullptr, nullptr, 8);
     set_light (eq_bank_button.get(), show_fx ? 5 : 4);
     set_light (fx_bank_button.get(), show_fx ? 4 : 5);
     for (juce::Component* c : { (juce::Component*) reverb_room_slider.get(), (juce::Component*) reverb_dry_slider.get(),
@@ -69,6 +71,14 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
         env_popup->setSize ((int) (env_popup->design_width * sx), (int) (env_popup->design_height * sy));
         env_popup->reposition();
         apply_slider_handling (env_popup.get());
+    }
+    if (mfo_popup != nullptr)
+    {
+        if (mfo_popup->getParentComponent() != this)
+            addChildComponent (*mfo_popup);
+        mfo_popup->setSize ((int) (mfo_popup->design_width * sx), (int) (mfo_popup->design_height * sy));
+        mfo_popup->reposition();
+        apply_slider_handling (mfo_popup.get());
     }
     if (option_popup != nullptr)
     {
@@ -218,7 +228,27 @@ void Zelinde_Ui_Mainwindow::open_env_popup (ENVData* data, Parameter* sustain, j
         return;
 
     // The popup watches every other control so that it can close or switch on a click there.
-    juce::Component* lifted[] = { midi_assign_popup.get(), option_popup.get() };
+    const auto watch = popup_watch_list (button, mfo_popup.get(), false);
+
+    const bool left = button != nullptr && button->getX() < getWidth() / 2;
+    env_popup = std::make_unique<Zelinde_Ui_ENVPopup> (refresher, this, data, sustain, left);
+    addChildComponent (*env_popup);
+    env_popup->place_at_slider (button, slider);
+    env_popup->watch_components (watch);
+    apply_slider_handling (env_popup.get());
+    if (button != nullptr)
+        set_light (button, 1);
+    resize_subeditors();
+    env_popup->refresh();
+    env_popup->setVisible (true);
+}
+
+// The components whose clicks a popup sees: every child of the window but the other popups,
+// its own button and the panels that lie over the keyboard.
+juce::Array<juce::Component*> Zelinde_Ui_Mainwindow::popup_watch_list (juce::Component* button, juce::Component* sibling,
+                                                                       bool without_morph_editor)
+{
+    juce::Component* lifted[] = { midi_assign_popup.get(), option_popup.get(), sibling };
     for (auto* c : lifted)
         if (c != nullptr)
             removeChildComponent (c);
@@ -234,22 +264,90 @@ void Zelinde_Ui_Mainwindow::open_env_popup (ENVData* data, Parameter* sustain, j
     }
     watch.removeAllInstancesOf (info_button.get());
     watch.removeAllInstancesOf (oscilloscope_button.get());
+    if (without_morph_editor)
+        watch.removeAllInstancesOf (morph_editor_button.get());
     watch.add (this);
     for (auto* c : lifted)
         if (c != nullptr)
             addChildComponent (c);
+    return watch;
+}
 
-    const bool left = button != nullptr && button->getX() < getWidth() / 2;
-    env_popup = std::make_unique<Zelinde_Ui_ENVPopup> (refresher, this, data, sustain, left);
-    addChildComponent (*env_popup);
-    env_popup->place_at_slider (button, slider);
-    env_popup->watch_components (watch);
-    apply_slider_handling (env_popup.get());
+// The seven LFO and morph oscillator buttons with their data, dual sliders and colours.
+struct LfoButtonRow
+{
+    juce::TextButton* button;
+    LFOData* data;
+    Zelinde_Ui_DualSlider* slider;
+    int colour_section;
+};
+
+static std::array<LfoButtonRow, 7> lfo_button_rows (Zelinde_Ui_Mainwindow& w)
+{
+    auto& sd = *w.synth_data;
+    return { { { w.lfo_popup_button_1.get(), sd.lfos[0].get(), w.lfo_slider_1.get(), 2 },
+               { w.lfo_popup_button_2.get(), sd.lfos[1].get(), w.lfo_slider_2.get(), 2 },
+               { w.lfo_popup_button_3.get(), sd.lfos[2].get(), w.lfo_slider_3.get(), 2 },
+               { w.mfo_popup_button_1.get(), sd.mfos[0].get(), w.morph_slider_1.get(), 6 },
+               { w.mfo_popup_button_2.get(), sd.mfos[1].get(), w.morph_slider_2.get(), 6 },
+               { w.mfo_popup_button_3.get(), sd.mfos[3].get(), w.morph_slider_4.get(), 6 },
+               { w.mfo_popup_button_4.get(), sd.mfos[2].get(), w.morph_slider_3.get(), 6 } } };
+}
+
+bool Zelinde_Ui_Mainwindow::open_mfo_popup_of_button (juce::Button* b)
+{
+    for (const auto& row : lfo_button_rows (*this))
+        if (row.button == b)
+        {
+            open_mfo_popup (row.data, row.button, row.slider, row.colour_section);
+            return true;
+        }
+    return false;
+}
+
+void Zelinde_Ui_Mainwindow::click_lfo_button_of_slider (Zelinde_Ui_DualSlider* slider)
+{
+    for (const auto& row : lfo_button_rows (*this))
+        if (row.slider == slider)
+        {
+            buttonClicked (row.button);
+            return;
+        }
+}
+
+void Zelinde_Ui_Mainwindow::open_mfo_popup (LFOData* data, juce::Button* button, Zelinde_Ui_DualSlider* slider,
+                                            int colour_section)
+{
+    for (;;)
+    {
+        for (const auto& row : lfo_button_rows (*this))
+            set_light (row.button, 0);
+        if (mfo_popup == nullptr)
+            break;
+        if (data != nullptr && data != mfo_popup->lfo)
+        {
+            mfo_popup.reset(); // switch: open again for the new data
+            continue;
+        }
+        if (button != nullptr)
+            set_light (button, 0);
+        mfo_popup.reset();
+        return;
+    }
+    if (data == nullptr)
+        return;
+
+    const auto watch = popup_watch_list (button, env_popup.get(), true);
+    mfo_popup = std::make_unique<Zelinde_Ui_MFOPopup> (refresher, this, data, colour_section);
+    addChildComponent (*mfo_popup);
+    mfo_popup->place_at_component (button, slider);
+    mfo_popup->watch_components (watch);
+    apply_slider_handling (mfo_popup.get());
     if (button != nullptr)
         set_light (button, 1);
     resize_subeditors();
-    env_popup->refresh();
-    env_popup->setVisible (true);
+    mfo_popup->refresh();
+    mfo_popup->setVisible (true);
 }
 
 void Zelinde_Ui_Mainwindow::close_option_popup()

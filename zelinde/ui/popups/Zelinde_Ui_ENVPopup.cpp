@@ -140,9 +140,7 @@ Zelinde_Ui_ENVPopup::~Zelinde_Ui_ENVPopup()
     if (main_window != nullptr)
         main_window->close_midi_assign_popup();
     midi_control_handler->clear();
-    for (auto& c : watched_components)
-        if (c != nullptr)
-            c->removeMouseListener (this);
+    stop_watching (this, watched_components);
     stopTimer();
 }
 
@@ -177,16 +175,7 @@ void Zelinde_Ui_ENVPopup::reposition()
 
 void Zelinde_Ui_ENVPopup::watch_components (const juce::Array<juce::Component*>& components)
 {
-    for (auto& c : watched_components)
-        if (c != nullptr)
-            c->removeMouseListener (this);
-    watched_components.clearQuick();
-    for (auto* c : components)
-        if (c != nullptr)
-        {
-            watched_components.add (c);
-            c->addMouseListener (this, dynamic_cast<Zelinde_Ui_Mainwindow*> (c) == nullptr);
-        }
+    watch_mouse_of (this, watched_components, components);
 }
 
 //==============================================================================
@@ -248,7 +237,32 @@ void Zelinde_Ui_ENVPopup::paint (juce::Graphics& g)
     curve_samples.ensureStorageAllocated (75008);
     synth_data->render_env_preview (envelope, curve_samples);
 
-    const auto area = curve_area->getBounds();
+    draw_preview_curve (g, curve_area->getBounds(), curve_samples, track);
+    painting = false;
+}
+
+void watch_mouse_of (juce::MouseListener* popup, WatchList& watched, const juce::Array<juce::Component*>& components)
+{
+    stop_watching (popup, watched);
+    for (auto* c : components)
+        if (c != nullptr)
+        {
+            watched.add (c);
+            c->addMouseListener (popup, dynamic_cast<Zelinde_Ui_Mainwindow*> (c) == nullptr);
+        }
+}
+
+void stop_watching (juce::MouseListener* popup, WatchList& watched)
+{
+    for (auto& c : watched)
+        if (c != nullptr)
+            c->removeMouseListener (popup);
+    watched.clearQuick();
+}
+
+void draw_preview_curve (juce::Graphics& g, juce::Rectangle<int> area, const juce::Array<float>& values,
+                         juce::Colour colour)
+{
     const float px = (float) area.getX(), py = (float) area.getY(), pw = (float) area.getWidth(),
                 ph = (float) area.getHeight();
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1a1a1a), 0.0f, 0.0f, juce::Colour (0xff050505), 0.0f, ph,
@@ -257,33 +271,29 @@ void Zelinde_Ui_ENVPopup::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff151515));
     g.drawRoundedRectangle (area.toFloat(), 3.0f, 1.0f);
 
-    const int n = curve_samples.size();
-    if (n > 0)
+    const int n = values.size();
+    if (n == 0)
+        return;
+    const float step = pw / (float) n;
+    const auto bar = colour.withAlpha ((juce::uint8) 0x1a);
+    int last_x = -1, last_y = -1;
+    const float* v = values.begin();
+    for (int i = 0; i < n; ++i)
     {
-        // Many samples fall on one pixel: each pixel and each column is drawn once.
-        const float step = pw / (float) n;
-        const auto bar = track.withAlpha ((juce::uint8) 0x1a);
-        int last_x = -1, last_y = -1;
-        const float* values = curve_samples.getRawDataPointer();
-        for (int i = 0; i < n; ++i)
+        const int x = (int) ((float) i * step + px);
+        const int y = (int) (ph * (1.0f - v[i]) + py);
+        if (x == last_x && y == last_y)
+            continue;
+        g.setColour (colour);
+        g.fillRect (x, y, 1, 1);
+        if (x != last_x)
         {
-            const float v = values[i];
-            const int x = (int) ((float) i * step + px);
-            const int y = (int) (ph * (1.0f - v) + py);
-            if (x == last_x && y == last_y)
-                continue;
-            g.setColour (track);
-            g.fillRect (x, y, 1, 1);
-            if (x != last_x)
-            {
-                g.setColour (bar);
-                g.fillRect (x, y, 1, (int) (v * ph));
-            }
-            last_x = x;
-            last_y = y;
+            g.setColour (bar);
+            g.fillRect (x, y, 1, (int) (v[i] * ph));
         }
+        last_x = x;
+        last_y = y;
     }
-    painting = false;
 }
 
 //==============================================================================

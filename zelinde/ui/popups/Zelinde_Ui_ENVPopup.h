@@ -13,6 +13,17 @@ class Parameter;
 class Zelinde_Ui_DualSlider;
 class Zelinde_Ui_Mainwindow;
 
+// The curve area of the envelope and LFO popups and a curve of values 0 .. 1 across it; many
+// values fall on one pixel, so each pixel and each column is drawn once.
+void draw_preview_curve (juce::Graphics& g, juce::Rectangle<int> area, const juce::Array<float>& values,
+                         juce::Colour colour);
+
+// The popups see the mouse of the components they watch (with their nested children, except on
+// the main window) to close or switch; safe pointers, as a watched component may go first.
+using WatchList = juce::Array<juce::Component::SafePointer<juce::Component>>;
+void watch_mouse_of (juce::MouseListener* popup, WatchList& watched, const juce::Array<juce::Component*>& components);
+void stop_watching (juce::MouseListener* popup, WatchList& watched);
+
 // A floating editor of one envelope under its popup button: six sliders with their value
 // fields, the curve of the envelope as it will play, copy and paste, and the close options
 // it shares with the LFO popup. Edits write the envelope and the synth data's mirror
@@ -63,8 +74,7 @@ public:
     // The process-wide envelope clipboard and whether anything was copied into it.
     const std::shared_ptr<ENVData> clipboard;
     const std::shared_ptr<mapped_value<0, bool, 0>> clipboard_filled;
-    // Safe pointers: a watched component (another popup's shadow, say) may go first.
-    juce::Array<juce::Component::SafePointer<juce::Component>> watched_components;
+    WatchList watched_components;
     float seen_attack = 0.0f, seen_sustain = 0.0f, seen_decay = 0.0f, seen_release = 0.0f, seen_shape = 0.0f,
           seen_sustain_time = 0.0f;
 
