@@ -619,3 +619,41 @@ TEST_F (LfoPopup, SwitchesBetweenOscillatorsClosesAndCopies)
     slot().midi_lfo_wave->set_value (0.9f);
     EXPECT_FLOAT_EQ (mfo (0).wave->get_value(), 0.4f) << "a closed popup's mirrors drive nothing";
 }
+
+TEST_F (LfoPopup, PopupRequestsByControllerOpenSwitchAndClose)
+{
+    auto request = [&] (Parameter* p, float v) {
+        p->set_value (v);
+        tick();
+    };
+    auto* env_request = slot().midi_env_popup;
+    auto* lfo_request = slot().midi_lfo_popup;
+    request (env_request, 5.0f);
+    ASSERT_NE (window->env_popup, nullptr);
+    EXPECT_EQ (window->env_popup->envelope, processor->get_synth_data()->filters[1]->input_envs[1].get());
+
+    // 12 while the FX section shows: the EQ bank comes up with the envelope of band 2.
+    window->switch_fx_eq_view (true);
+    request (env_request, 12.0f);
+    ASSERT_NE (window->env_popup, nullptr);
+    EXPECT_EQ (window->env_popup->envelope, processor->get_synth_data()->eq->envs[1].get());
+    EXPECT_TRUE (window->eq_band_slider_2->isVisible());
+    request (env_request, 18.0f);
+    EXPECT_EQ (window->env_popup, nullptr);
+
+    request (lfo_request, 3.0f);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    EXPECT_EQ (window->mfo_popup->lfo, &mfo (3));
+    request (lfo_request, 7.0f);
+    ASSERT_NE (window->mfo_popup, nullptr);
+    EXPECT_EQ (window->mfo_popup->lfo, &lfo (1));
+    request (lfo_request, 10.0f);
+    EXPECT_NE (window->mfo_popup, nullptr) << "other values do nothing";
+    request (lfo_request, 5.0f);
+    EXPECT_EQ (window->mfo_popup, nullptr);
+
+    // Nothing happens while MIDI learn is active.
+    learn().toggle_learning();
+    request (lfo_request, 6.0f);
+    EXPECT_EQ (window->mfo_popup, nullptr);
+}

@@ -360,8 +360,38 @@ void Zelinde_Ui_Mainwindow::close_midi_assign_popup()
     midi_assign_popup.reset();
 }
 
-void Zelinde_Ui_Mainwindow::handle_popup_request (Parameter*)
+// A controller learned on the popup buttons opens and closes the popups by value.
+void Zelinde_Ui_Mainwindow::handle_popup_request (Parameter* changed)
 {
+    if (changed == nullptr || midi_learn_active())
+        return;
+    auto& slot = *synth_data->slot;
+    const int v = changed->get_int_value();
+    if (changed == slot.midi_lfo_popup)
+    {
+        juce::Button* const mfo_buttons[] = { mfo_popup_button_1.get(), mfo_popup_button_2.get(), mfo_popup_button_3.get(),
+                                              mfo_popup_button_4.get() };
+        juce::Button* const lfo_buttons[] = { lfo_popup_button_1.get(), lfo_popup_button_2.get(), lfo_popup_button_3.get() };
+        if (v >= 1 && v <= 4)
+            buttonClicked (mfo_buttons[v - 1]);
+        else if (v >= 6 && v <= 8)
+            buttonClicked (lfo_buttons[v - 6]);
+        else if (v == 0 || v == 5 || v == 9)
+            open_mfo_popup (nullptr, nullptr, nullptr, 8);
+    }
+    else if (changed == slot.midi_env_popup)
+    {
+        const auto rows = env_button_rows (*this); // 9 input buttons, then the 7 EQ bands
+        if (v >= 1 && v <= 9)
+            buttonClicked (rows[(size_t) (v - 1)].button);
+        else if (v >= 11 && v <= 17)
+        {
+            switch_fx_eq_view (false);
+            buttonClicked (rows[(size_t) (v - 11 + 9)].button);
+        }
+        else if (v == 0 || v == 10 || v == 18)
+            open_env_popup (nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 //==============================================================================
