@@ -1477,6 +1477,8 @@ void ZIRKAudioProcessor::completePendingMidiLearn()
 
 void ZIRKAudioProcessor::forgetMidiMapping (const juce::String& id)
 {
+    // A learn the audio thread has just completed gets its id text first, or it would stay mapped.
+    completePendingMidiLearn();
     for (auto& entry : m_midiMapping)
         if (entry.idText == id)
             entry.parameterIndex.store (-1);

@@ -205,14 +205,15 @@ TEST (NebulorPopupMenu, ResultsResetRemoveAndMapControllers)
     playBlock (p, controller (20, 0));
     EXPECT_NEAR (cutoff.getValue(), 0.0f, 1e-6);
     learn (p, knob, 21);
-    p.completePendingMidiLearn();
 
-    // Forget clears both controllers it learned and keeps their texts.
+    // Forget clears both controllers it learned (also the one whose learn the audio thread has
+    // only just completed) and keeps their texts.
     ZIRKPopupHandler::handleMenuResult (Item::itemForgetMidi, context);
     EXPECT_EQ (p.getMidiMappingParameterIndex (20), -1);
     EXPECT_EQ (p.getMidiMappingParameterIndex (21), -1);
     EXPECT_EQ (p.getMidiMappingParameterId (20), cutoffId);
-    playBlock (p, controller (20, 100));
+    EXPECT_EQ (p.getMidiMappingParameterId (21), cutoffId);
+    playBlock (p, controller (21, 100));
     EXPECT_NEAR (cutoff.getValue(), 0.0f, 1e-6);
 
     // A plain slider learns without a parameter (9999) and its controller is handed to the editor.
