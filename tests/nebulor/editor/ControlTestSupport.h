@@ -6,7 +6,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -21,6 +20,13 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
+namespace nebulortest
+{
+// Without a window manager X answers some of JUCE's window properties with errors, which end a
+// program that has no X error handler of its own (XWindowHelpers.cpp).
+void ignoreXErrors();
+}
+
 namespace controltest
 {
 // Runs the message loop (timers, asynchronous updates and callbacks) for about ms milliseconds.
@@ -32,21 +38,6 @@ inline void pump (int ms)
         while (juce::dispatchNextMessageOnSystemQueue (true)) {}
         juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
-}
-
-// Without a window manager X answers some of JUCE's window properties with errors, which end a
-// program that has no X error handler of its own (a console program gets none from JUCE).
-inline void ignoreXErrors()
-{
-    static const bool installed = []
-    {
-        using Handler = int (*) (void*, void*);
-        if (auto* library = dlopen ("libX11.so.6", RTLD_NOW))
-            if (auto* set = reinterpret_cast<Handler (*) (Handler)> (dlsym (library, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
 }
 
 inline bool hasDisplay()
@@ -71,11 +62,12 @@ struct OpenEditor
 
     juce::Component& main() { return *ZIRKEditorAccess::getMainComponent (editor); }
 
-    // Puts the editor on screen at (0, 0), so its controls count as showing.
+    // Puts the editor in a window, so its controls count as showing. The window lies beyond the
+    // screen's edge: tests that read the screen's pixels may run beside these.
     void show()
     {
-        ignoreXErrors();
-        editor->setTopLeftPosition (0, 0);
+        nebulortest::ignoreXErrors();
+        editor->setTopLeftPosition (6000, 6000);
         editor->addToDesktop (0);
         editor->setVisible (true);
         pump (50);
