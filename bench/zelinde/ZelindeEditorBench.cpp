@@ -4,6 +4,7 @@
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
 #include <chrono>
@@ -85,3 +86,44 @@ static void ZelindeEditorFullRepaint (benchmark::State& state)
     state.counters["width"] = editor.window->getWidth();
 }
 BENCHMARK (ZelindeEditorFullRepaint)->Arg (70)->Arg (140)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+
+// What a popup's timer asks for: its curve area (and a pixel around it) painted again.
+template <typename Popup>
+static void redraw_curves (benchmark::State& state, Popup& popup)
+{
+    juce::Image image (juce::Image::ARGB, popup.getWidth(), popup.getHeight(), true);
+    const auto area = popup.curve_area->getBounds().expanded (1);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (area);
+        popup.paintEntireComponent (g, true);
+    }
+    state.counters["samples"] = popup.curve_samples.size();
+}
+
+// One timer redraw of the envelope popup's curve (ten follow every change of the envelope): the
+// curve computed at one value per host sample and drawn into the curve area. Arg 0: the default
+// envelope; arg 1: the longest one (5 s attack, decay and release, about 16 s of samples).
+static void ZelindeEnvelopePopupCurveRedraw (benchmark::State& state)
+{
+    OpenEditor editor;
+    auto& window = *editor.window;
+    auto& env = *editor.processor.get_synth_data()->filters[0]->input_envs[0];
+    if (state.range (0) == 1)
+        for (auto* p : { env.attack, env.decay, env.release })
+            p->set_value (1.0f);
+    window.buttonClicked (window.input_env_popup_button_1_1.get());
+    redraw_curves (state, *window.env_popup);
+}
+BENCHMARK (ZelindeEnvelopePopupCurveRedraw)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+
+// The same for the LFO popup's two-second preview.
+static void ZelindeLfoPopupCurveRedraw (benchmark::State& state)
+{
+    OpenEditor editor;
+    auto& window = *editor.window;
+    window.buttonClicked (window.lfo_popup_button_1.get());
+    redraw_curves (state, *window.mfo_popup);
+}
+BENCHMARK (ZelindeLfoPopupCurveRedraw)->Unit (benchmark::kMillisecond)->MinTime (1.0);
