@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 // One preset: where its file lies, what its header says and how the library shows it.
 // A plain value, copied freely between the library's lists, the current preset record
 // and background loads.
@@ -21,6 +23,22 @@ public:
 
     static constexpr int defaultMpeBendRange = 64;
 
+    // A flag the audio thread reads while a load on another thread writes the current preset:
+    // relaxed atomic, copied and compared like a bool.
+    class SharedFlag
+    {
+    public:
+        SharedFlag (bool v = false) noexcept : value (v) {}
+        SharedFlag (const SharedFlag& other) noexcept : value (other.get()) {}
+        SharedFlag& operator= (const SharedFlag& other) noexcept { return *this = other.get(); }
+        SharedFlag& operator= (bool v) noexcept { value.store (v, std::memory_order_relaxed); return *this; }
+        operator bool() const noexcept { return get(); }
+        bool get() const noexcept { return value.load (std::memory_order_relaxed); }
+
+    private:
+        std::atomic<bool> value;
+    };
+
     int listIndex = 0;
     int userNumber = 0;
     bool isInit = false;
@@ -35,7 +53,7 @@ public:
     juce::String fileName;
     juce::String version;
     juce::String comments;
-    bool mpePreset = false;
+    SharedFlag mpePreset;
     int mpeBendRange = defaultMpeBendRange;
     juce::String customModulator1;
     juce::String customModulator2;

@@ -172,8 +172,8 @@ public:
     int getWTEditorGridMode() const { return m_wtEditorGridMode; }
     int getWTEditorBinMode() const { return m_wtEditorBinMode; }
     int getWTEditorBinEditMode() const { return m_wtEditorBinEditMode; }
-    int getModWheelPermaLink() const { return m_modWheelPermaLink; }
-    void setModWheelPermaLink (int link) { m_modWheelPermaLink = link; }
+    int getModWheelPermaLink() const { return m_modWheelPermaLink.load(); }
+    void setModWheelPermaLink (int link) { m_modWheelPermaLink.store (link); }
     ZIRKVUMeterSource& getLevelMeterSource() { return m_levelMeterSource; }
     int getSkinIndex() const { return m_skinIndex; }
     void setSkinIndex (int skin) { m_skinIndex = juce::jlimit (0, numSkins - 1, skin); }
@@ -325,7 +325,7 @@ private:
     std::atomic<bool> m_editorInitialised { false };
     // Set from the settings file on other threads, read by the audio thread.
     std::atomic<int> m_mpeMode { 0 };
-    int m_modWheelPermaLink = 0;
+    std::atomic<int> m_modWheelPermaLink { 0 };
     juce::String m_keyboardLayout { initialKeyboardLayout };
     int m_keyboardBaseOctave = 4;
     std::atomic<bool> m_bypassed { false };

@@ -38,7 +38,7 @@ void ZIRKSettingsFile::applyAttribute (ZIRKAudioProcessor& p, const juce::String
     else if (name == "WavetableRootFolder")        { const juce::ScopedLock sl (p.m_textLock); p.m_wavetableRootFolder = value; }
     else if (name == "WavRootFolder")              { const juce::ScopedLock sl (p.m_textLock); p.m_wavRootFolder = value; }
     else if (name == "TuningFile")                 p.setUserTuningFile (value);
-    else if (name == "ModWheelPermaLink")          p.m_modWheelPermaLink = number;
+    else if (name == "ModWheelPermaLink")          p.m_modWheelPermaLink.store (number);
     else if (name == "MidiKeyboardCharLayout")     p.setMidiKeyboardCharLayout (value);
     else if (name == "MidiKeyboardBaseOctave")     p.setMidiKeyboardBaseOctave (number);
     else if (name == "PluginWidth")                p.m_pluginWidth = number;
@@ -174,7 +174,7 @@ std::unique_ptr<juce::XmlElement> ZIRKSettingsFile::createXml (ZIRKAudioProcesso
         s->setAttribute ("WavRootFolder", p.m_wavRootFolder);
         s->setAttribute ("TuningFile", p.m_tuningFile);
     }
-    s->setAttribute ("ModWheelPermaLink", p.m_modWheelPermaLink);
+    s->setAttribute ("ModWheelPermaLink", p.m_modWheelPermaLink.load());
     s->setAttribute ("MidiKeyboardCharLayout", p.getMidiKeyboardCharLayout());
     s->setAttribute ("MidiKeyboardBaseOctave", p.m_keyboardBaseOctave);
     s->setAttribute ("PluginWidth", p.m_pluginWidth);

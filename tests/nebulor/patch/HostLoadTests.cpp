@@ -132,6 +132,9 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
                 continue;
             if (round % 50 == 17)
                 p->setCurrentProgram (1 + (round / 50) % 2);
+            // The editor opening or a finished preset scan reads the shared settings again.
+            if (round % 50 == 30)
+                p->readSettingsFromFile();
             if (round % 50 == 42)
             {
                 const auto& state = (round / 50) % 2 == 0 ? busyState : initialState;
