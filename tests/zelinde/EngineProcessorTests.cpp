@@ -387,6 +387,59 @@ TEST_F (ZelindePlaying, OverlappingNotesPedalsAndWheelsNeitherAllocateNorFree)
     }
 }
 
+// Controller feedback queued on another thread (a MIDI-learned parameter the editor or the host
+// moves) while blocks render: the audio thread takes what it can without ever waiting, and the
+// last value still reaches the host.
+TEST_F (ZelindePlaying, ControllerFeedbackFromAnotherThreadNeverHoldsUpTheAudioThread)
+{
+    constexpr int sent = 3000;
+    std::atomic<bool> feeding { true };
+    std::thread feeder ([&] {
+        for (int i = 0; i < sent; ++i)
+        {
+            processor->send_controller (20, i % 100);
+            std::this_thread::yield();
+        }
+        processor->send_controller (20, 111);
+        feeding = false;
+    });
+
+    size_t allocations = 0, waits = 0;
+    int feedback = 0, last = -1;
+    std::thread audio ([&] {
+        juce::MidiBuffer midi;
+        midi.ensureSize (65536);
+        auto block = [&] {
+            buffer.clear();
+            midi.clear();
+            processor->processBlock (buffer, midi);
+            for (const auto meta : midi)
+                if (meta.getMessage().isControllerOfType (20))
+                {
+                    ++feedback;
+                    last = meta.getMessage().getControllerValue();
+                }
+            head.time_in_samples += 512;
+        };
+        block();
+        testsupport::ScopedAllocationCounter counter;
+        while (feeding)
+            block();
+        block();
+        block();
+        allocations = counter.allocations();
+        waits = counter.lockWaits();
+    });
+    audio.join();
+    feeder.join();
+
+    if (testsupport::ScopedAllocationCounter::countsLocks())
+        EXPECT_EQ (waits, 0u);
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (feedback, sent + 1) << "none lost";
+    EXPECT_EQ (last, 111);
+}
+
 // The program reader holds the morph lock on the message thread; a morph change that the host
 // automates on the audio thread meanwhile must not wait for it, and still takes effect.
 TEST_F (ZelindePlaying, AutomatedMorphNeitherWaitsForTheProgramReaderNorGetsLost)

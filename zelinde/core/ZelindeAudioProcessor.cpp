@@ -427,6 +427,7 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
 {
     if (buffer.getNumChannels() == 0)
         return;
+    note_audio_thread();
     const int n = buffer.getNumSamples();
     // A block longer than prepared would run past the work buffers: render it in pieces.
     if (n > data_buffer.block_size)
@@ -469,8 +470,7 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
         juce::ignoreUnused (was_playing);
         synthesizer->process_next_block (buffer, midi, n);
         guard_output (buffer);
-        midi.clear();
-        midi_collector.removeNextBlockOfMessages (midi, n);
+        take_controller_feedback (midi, n);
     }
 
     if (position.isLooping)
