@@ -30,10 +30,16 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
+# Nebulor2's factory content is written by a plainly built generator: sanitized, it takes half
+# an hour. It writes the same files.
+tools="${ZIRK_TOOLS_BUILD_DIR:-$root/build-tools}"
+cmake -S "$root" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIRK_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$tools" --parallel "$jobs" --target nebulor_factory
+
 # -O1 and line tables only: readable reports at a fraction of the compile memory of -O2 -g.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_SANITIZE="$sanitize" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DZIRK_BUILD_BENCH=OFF "${launcher[@]}"
+    -DZIRK_BUILD_BENCH=OFF -DZIRK_FACTORY_TOOL="$tools/tools/nebulor-factory/nebulor_factory" "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
 
 cd "$build"
