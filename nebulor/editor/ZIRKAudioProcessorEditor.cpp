@@ -1,53 +1,269 @@
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 
+#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 ZIRKAudioProcessorEditor::ZIRKAudioProcessorEditor (ZIRKAudioProcessor& owner)
-    : AudioProcessorEditor (owner), nebulor (owner), registry (&owner, this)
+    : AudioProcessorEditor (owner), processor (&owner), registry (&owner, this)
 {
-    setSize (960, 600);
-    shownError = getHeaderErrorText();
-    startTimer (100);
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        maximumWidth = juce::jmin (maximumWidth, display->userArea.getWidth());
+        maximumHeight = juce::jmin (maximumHeight, display->userArea.getHeight());
+    }
+
+    initialising = true;
+    mainComponent = std::make_unique<ZIRKNebulorComponent> (this, processor);
+    mainComponent->setVisible (false);
+
+    setResizable (true, true);
+
+    if (processor->getPluginWidth() == 0 || processor->getPluginHeight() == 0)
+        processor->setPluginSize (ZIRKAudioProcessor::defaultPluginWidth, ZIRKAudioProcessor::defaultPluginHeight);
+
+    tooltipWindow.setLookAndFeel (getCurrentTheme());
+
+    const double aspect = (double) ZIRKAudioProcessor::defaultPluginWidth / (double) ZIRKAudioProcessor::defaultPluginHeight;
+    boundsConstrainer.setFixedAspectRatio (aspect);
+    boundsConstrainer.setSizeLimits (minimumWidth, minimumHeight, juce::jmax (minimumWidth, maximumWidth),
+                                     juce::jmax (minimumHeight, maximumHeight));
+    setConstrainer (&boundsConstrainer);
+
+    setOpaque (true);
+    const int height = processor->getPluginHeight();
+    setBounds (getX(), getY(), (int) ((double) height * aspect), height);
+
+    startTimer (refreshTimer, 100);
+    startTimer (sliderMoveTimer, 10);
 }
 
 ZIRKAudioProcessorEditor::~ZIRKAudioProcessorEditor()
 {
-    stopTimer();
+    processor->clearUIInitialised();
+    processor->setEditorShowing (false);
+    for (int i = getNumChildComponents(); --i >= 0;)
+        removeChildComponent (i);
+    stopTimer (refreshTimer);
+    stopTimer (sliderMoveTimer);
+    setLookAndFeel (nullptr);
+    tooltipWindow.setLookAndFeel (nullptr);
+    mainComponent.reset();
+}
+
+ZIRKLookAndFeel* ZIRKAudioProcessorEditor::getCurrentTheme() const
+{
+    return processor->getCurrentZIRKLookAndFeel();
+}
+
+juce::Colour ZIRKAudioProcessorEditor::themeColour (const ZIRKLookAndFeel* theme, int colourId)
+{
+    return theme != nullptr ? theme->findZIRKColour (colourId) : juce::Colour (0xff808080);
+}
+
+void ZIRKAudioProcessorEditor::setActiveLookAndFeel (int skin)
+{
+    clearLookAndFeelCaches();
+    const int count = processor->getNumThemes();
+    processor->setSkinIndex (skin < 0 ? 0 : juce::jmin (skin, count - 1));
+
+    auto* theme = getCurrentTheme();
+    if (&getLookAndFeel() != theme || theme == nullptr)
+        setLookAndFeel (theme);
+    if (&tooltipWindow.getLookAndFeel() != theme || theme == nullptr)
+        tooltipWindow.setLookAndFeel (theme);
+    if (mainComponent != nullptr && (&mainComponent->getLookAndFeel() != theme || theme == nullptr))
+        mainComponent->setLookAndFeel (theme);
+}
+
+void ZIRKAudioProcessorEditor::clearLookAndFeelCaches()
+{
+    processor->clearLookAndFeelCaches();
+}
+
+juce::Component* ZIRKAudioProcessorEditor::findDescendantByName (juce::Component* root, const juce::String& name)
+{
+    if (root == nullptr)
+        return nullptr;
+    for (auto* child : root->getChildren())
+    {
+        if (child->getName() == name)
+            return child;
+        if (child->getNumChildComponents() > 0)
+            if (auto* found = findDescendantByName (child, name))
+                return found;
+    }
+    return nullptr;
 }
 
 juce::String ZIRKAudioProcessorEditor::getHeaderErrorText() const
 {
-    if (! nebulor.isErrorSet())
+    if (! processor->isErrorSet())
         return {};
-    return "Error: " + ZIRKAudioProcessor::getErrorMessage (nebulor.getErrorCode());
+    return "Error: " + ZIRKAudioProcessor::getErrorMessage (processor->getErrorCode());
 }
 
-void ZIRKAudioProcessorEditor::timerCallback()
+juce::String ZIRKAudioProcessorEditor::getMessageText() const
 {
-    const auto text = getHeaderErrorText();
-    if (text != shownError)
+    const auto error = getHeaderErrorText();
+    return error.isNotEmpty() ? error : processor->getIdleText();
+}
+
+void ZIRKAudioProcessorEditor::resized()
+{
+    // Drawing scales with the stored plug-in size, not with the window's current one.
+    if (auto* theme = getCurrentTheme())
+        theme->setScaleFactors (processor->getPluginScaleWidth(), processor->getPluginScaleHeight());
+    clearLookAndFeelCaches();
+
+    if (userResizing)
     {
-        shownError = text;
-        repaint();
+        processor->setPluginSize (getWidth(), getHeight());
+        processor->writeSettingsToFile();
+    }
+
+    if (mainComponent != nullptr && ! initialising)
+        mainComponent->setBounds (mainComponent->getX(), mainComponent->getY(), getWidth(), getHeight());
+}
+
+void ZIRKAudioProcessorEditor::timerCallback (int timerID)
+{
+    if (warmUpTicks < warmUpTickCount)
+    {
+        ++warmUpTicks;
+        return;
+    }
+
+    if (! processor->isUIInitialised())
+    {
+        if (mainComponent == nullptr)
+            return;
+        addChildComponent (*mainComponent);
+        if (auto* version = dynamic_cast<juce::Label*> (findDescendantByName (mainComponent.get(), "c_LabelVersion")))
+            version->setText (processor->getVersionString(), juce::sendNotification);
+        initialising = false;
+        resized();
+        mainComponent->setVisible (true);
+        processor->setUIInitialised();
+    }
+
+    if (! mainComponent->initCompleted.load())
+        return;
+
+    if (! isVisible())
+    {
+        processor->setEditorShowing (false);
+        return;
+    }
+    processor->setEditorShowing (true);
+
+    if (timerID == sliderMoveTimer)
+        serveSliderMove();
+    else
+        serveRefreshRequests();
+}
+
+void ZIRKAudioProcessorEditor::serveSliderMove()
+{
+    if (! processor->isMidiControlTargetPending())
+        return;
+
+    const auto name = processor->getMidiControlTargetId();
+    if (name.isNotEmpty())
+    {
+        // Only plain sliders move here; parameter-bound ones follow their parameter.
+        auto* slider = dynamic_cast<ZIRKSlider*> (findDescendantByName (mainComponent.get(), name));
+        if (slider != nullptr && slider->getComponentID() == name)
+        {
+            const double start = slider->getMinimum(), end = slider->getMaximum();
+            const double amount = juce::jlimit (0.0, 1.0, (double) processor->getMidiControlTargetValue());
+            slider->setValue (start + (juce::jmax (end, start) - start) * amount, juce::sendNotificationAsync);
+        }
+    }
+    processor->clearMidiControlTarget();
+}
+
+void ZIRKAudioProcessorEditor::repaintControlOfDestination (int destination)
+{
+    const auto id = processor->getParameterIDForModDestination (destination);
+    if (id.isEmpty())
+        return;
+    if (auto* control = registry.getParameterControl (id).control; control != nullptr && control->isShowing())
+        control->repaint();
+}
+
+void ZIRKAudioProcessorEditor::serveRefreshRequests()
+{
+    auto& p = *processor;
+    if (auto* label = dynamic_cast<juce::Label*> (findDescendantByName (mainComponent.get(), "c_headerMessage")))
+        label->setText (getMessageText(), juce::sendNotification);
+
+    if (p.isEditorReloadRequested())
+    {
+        mainComponent->reinitialiseUI();
+        p.clearEditorReloadRequest();
+    }
+
+    if (p.isPresetDisplayRefreshRequested())
+    {
+        mainComponent->updateMatrixDisplays();
+        mainComponent->updateHeaderPresetText();
+        registry.clearHighlights();
+        p.clearPresetDisplayRefreshRequest();
+        p.requestUIUpdate (true, true, true, -1, -1);
+    }
+
+    if (p.m_updateRequested.load())
+    {
+        if (p.m_updateAll.load())
+            mainComponent->updateAll();
+        if (p.m_updateMatrix.load())
+            mainComponent->updateMatrixDisplays();
+        if (p.m_updateParameterControls.load())
+        {
+            const int first = p.m_updateModDestination1.load(), second = p.m_updateModDestination2.load();
+            if (first == -1 && second == -1)
+                registry.repaintVisibleControls();
+            else
+            {
+                repaintControlOfDestination (first);
+                repaintControlOfDestination (second);
+            }
+        }
+        // The preset browser does not exist in this editor yet: its requests are only cleared.
+        p.clearPresetTreeRefreshRequest();
+        p.clearPresetListReloadRequest();
+        p.clearUIUpdateRequest();
+    }
+
+    if (p.isLoadFailedAlertRequested())
+    {
+        p.clearLoadFailedAlertRequest();
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Load preset failed"),
+                                                TRANS ("Invalid data structure."), TRANS ("Continue"), this);
+    }
+
+    if (auto* voices = dynamic_cast<juce::Label*> (findDescendantByName (mainComponent.get(), "c_voices")))
+    {
+        auto& synth = p.getEngine().getPoly().getSynthesiser();
+        voices->setText (juce::String (synth.soundingVoiceCount.load()) + "/" + juce::String (synth.soundingSourceCount.load()),
+                         juce::dontSendNotification);
     }
 }
 
-void ZIRKAudioProcessorEditor::paint (juce::Graphics& g)
+void ZIRKAudioProcessorEditor::ZIRKComponentBoundsConstrainer::resizeStart()
 {
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1b2330), 0.0f, 0.0f, juce::Colour (0xff0b0f16), 0.0f,
-                                             (float) getHeight(), false));
-    g.fillAll();
+    if (editor->mainComponent != nullptr)
+        editor->mainComponent->enterResizeSnapshot();
+    editor->userResizing = true;
+}
 
-    auto area = getLocalBounds().reduced (24);
-    g.setColour (juce::Colour (0xffadbac6));
-    g.setFont (juce::Font (34.0f, juce::Font::bold));
-    g.drawText ("Nebulor2", area.removeFromTop (48), juce::Justification::centredLeft);
-    g.setFont (juce::Font (15.0f));
-    g.drawText ("version " JucePlugin_VersionString, area.removeFromTop (24), juce::Justification::centredLeft);
-
-    if (shownError.isNotEmpty())
-    {
-        g.setColour (juce::Colour (0xffe0605a));
-        g.drawText (shownError, area.removeFromTop (24), juce::Justification::centredLeft);
-    }
+void ZIRKAudioProcessorEditor::ZIRKComponentBoundsConstrainer::resizeEnd()
+{
+    if (editor->mainComponent != nullptr)
+        editor->mainComponent->leaveResizeSnapshot();
+    editor->userResizing = false;
+    editor->resized();
 }

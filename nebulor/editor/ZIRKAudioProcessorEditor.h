@@ -5,32 +5,79 @@
 #include "nebulor/editor/ParameterControlRegistry.h"
 
 class ZIRKAudioProcessor;
+class ZIRKNebulorComponent;
+class ZIRKLookAndFeel;
 
-// The Nebulor2 editor. For now it shows the instrument's name, version and the processor's
-// error state; the panels arrive with the editor shell.
+// The Nebulor2 window. It owns the main component, the tooltip window and the resize
+// constrainer. The processor never calls in: two timers poll the processor's request flags
+// (100 ms for refreshes, 10 ms for MIDI-mapped sliders) and clear each once served.
 class ZIRKAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                 public juce::DragAndDropContainer,
-                                 private juce::Timer
+                                 public juce::MultiTimer
 {
 public:
+    static constexpr int minimumWidth = 425;
+    static constexpr int minimumHeight = 300;
+    static constexpr int warmUpTickCount = 10;
+    enum TimerIds
+    {
+        refreshTimer = 0,
+        sliderMoveTimer = 1
+    };
+
     explicit ZIRKAudioProcessorEditor (ZIRKAudioProcessor& processor);
     ~ZIRKAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void timerCallback (int timerID) override;
+
+    void setActiveLookAndFeel (int skin);
+    // The active theme; callers draw without one when there is none.
+    ZIRKLookAndFeel* getCurrentTheme() const;
+    // A theme colour id of the theme, mid grey without a theme.
+    static juce::Colour themeColour (const ZIRKLookAndFeel* theme, int colourId);
+    void clearLookAndFeelCaches();
+
+    ZIRKAudioProcessor* getProcessor() const noexcept { return processor; }
+    ParameterControlRegistry& getParameterControlRegistry() noexcept { return registry; }
+    ZIRKNebulorComponent* getMainComponent() const noexcept { return mainComponent.get(); }
+    bool isMainComponentShown() const noexcept { return ! initialising; }
+    int getMaximumWidth() const noexcept { return maximumWidth; }
+    int getMaximumHeight() const noexcept { return maximumHeight; }
+
+    // Depth-first search of a root's children for the first component with that name.
+    static juce::Component* findDescendantByName (juce::Component* root, const juce::String& name);
 
     // "Error: " and the message of the processor's error code while its error flag is set.
     juce::String getHeaderErrorText() const;
-
-    ParameterControlRegistry& getParameterControlRegistry() noexcept { return registry; }
-    // The drag-and-drop container the controls' bubbles, call-outs and drags live in.
-    juce::Component* getMainComponent() noexcept { return this; }
+    // What the header's message line shows: the error, or the processor's idle text.
+    juce::String getMessageText() const;
 
 private:
-    void timerCallback() override;
+    class ZIRKComponentBoundsConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit ZIRKComponentBoundsConstrainer (ZIRKAudioProcessorEditor& e) : editor (&e) {}
+        void resizeStart() override;
+        void resizeEnd() override;
 
-    ZIRKAudioProcessor& nebulor;
+    private:
+        ZIRKAudioProcessorEditor* editor;
+    };
+
+    void serveRefreshRequests();
+    void serveSliderMove();
+    void repaintControlOfDestination (int destination);
+
+    std::unique_ptr<ZIRKNebulorComponent> mainComponent;
+    int maximumWidth = 3550, maximumHeight = 2000;
+    ZIRKAudioProcessor* processor;
     ParameterControlRegistry registry;
-    juce::String shownError;
+    juce::TooltipWindow tooltipWindow { this, 200 };
+    int warmUpTicks = 0;
+    bool initialising = false;
+    ZIRKComponentBoundsConstrainer boundsConstrainer { *this };
+    bool userResizing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessorEditor)
 };

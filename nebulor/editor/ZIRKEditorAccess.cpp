@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace ZIRKEditorAccess

@@ -534,6 +534,7 @@ void ZIRKSynthesiser::handleController (int midiChannel, int controllerNumber, i
             handleProgramChange (midiChannel, controllerValue);
             break;
         case 1:
+            lastModWheelValue.store ((float) controllerValue);
             modWheelRamps[(size_t) midiChannel].setTargetValue ((float) controllerValue);
             linkModWheel (midiChannel);
             return;

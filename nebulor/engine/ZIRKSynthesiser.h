@@ -101,12 +101,14 @@ public:
     // Fields read by the container, the engine and the editor.
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numChannelSlots> pitchWheelRamps;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numChannelSlots> modWheelRamps;
-    int soundingVoiceCount = 0;
-    int soundingSourceCount = 0;
+    std::atomic<int> soundingVoiceCount { 0 };
+    std::atomic<int> soundingSourceCount { 0 };
     std::array<std::atomic<uint8_t>, maxVoices> voiceSounding {};
     int mpeMasterChannel = 1;
     std::array<std::atomic<int>, numChannelSlots> lastPitchWheelValues {};
     std::atomic<int> lastPitchWheelValue { 8192 };
+    // The last modulation wheel of any channel, for the editor's wheel.
+    std::atomic<float> lastModWheelValue { 0.0f };
     std::atomic<int> newestVoice { -1 }, oldestVoice { -1 }, oldestHeldVoice { -1 };
     int numKeysHeld = 0;
 

@@ -394,7 +394,21 @@ juce::AudioProcessorEditor* ZIRKAudioProcessor::createEditor()
 {
     // Another instance may have changed the shared settings since.
     readSettingsFromFile();
-    return new ZIRKAudioProcessorEditor (*this);
+    auto* editor = new ZIRKAudioProcessorEditor (*this);
+    editor->setActiveLookAndFeel (getSkinIndex());
+    return editor;
+}
+
+juce::String ZIRKAudioProcessor::getIdleText() const
+{
+    const juce::ScopedLock sl (m_textLock);
+    return m_idleText;
+}
+
+void ZIRKAudioProcessor::setIdleText (const juce::String& text)
+{
+    const juce::ScopedLock sl (m_textLock);
+    m_idleText = text;
 }
 
 juce::String ZIRKAudioProcessor::getVersionString() const

@@ -218,6 +218,9 @@ public:
     void clearUIInitialised() noexcept { m_editorInitialised.store (false); }
 
     juce::String getVersionString() const;
+    // Shown in the header's message line while no error is pending.
+    juce::String getIdleText() const;
+    void setIdleText (const juce::String& text);
     juce::UndoManager& getUndoManager() noexcept { return m_undoManager; }
 
     // Audio-thread protocol
@@ -343,6 +346,7 @@ private:
     ZIRKVUMeterSource m_levelMeterSource;
     std::atomic<int> m_loadCounter { 0 };
     juce::Label m_anchor;
+    juce::String m_idleText { " n/a " };
 
     // The element each bank's table was loaded from: written back as long as the table is
     // unchanged, so a restored patch saves exactly as it was stored.

@@ -71,6 +71,9 @@ struct OpenEditor
         editor->addToDesktop (0);
         editor->setVisible (true);
         pump (50);
+        // The main component is attached after the editor's warm-up.
+        for (int i = 0; i < 100 && ! main().isShowing(); ++i)
+            pump (10);
     }
 
     // Puts a control into the editor's main component, bound like a panel binds it.

@@ -1,0 +1,123 @@
+// Editor costs: construction to the first painted frame, a full repaint at 100 % and 200 %,
+// the idle editor's CPU share with its timers running, and one filter-display rendering.
+#include <benchmark/benchmark.h>
+
+#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKFilterDisplay.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+std::unique_ptr<ZIRKAudioProcessorEditor> openEditor (ZIRKAudioProcessor& p)
+{
+    std::unique_ptr<ZIRKAudioProcessorEditor> editor (dynamic_cast<ZIRKAudioProcessorEditor*> (p.createEditor()));
+    editor->setVisible (true);
+    for (int i = 0; i <= ZIRKAudioProcessorEditor::warmUpTickCount; ++i)
+        editor->timerCallback (ZIRKAudioProcessorEditor::refreshTimer);
+    return editor;
+}
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + 1e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// As a host window; X errors about properties without a window manager are ignored.
+bool putOnScreen (juce::Component& c)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return false;
+    using Handler = int (*) (void*, void*);
+    using Setter = Handler (*) (Handler);
+    if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto set = reinterpret_cast<Setter> (dlsym (x11, "XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
+    c.setTopLeftPosition (0, 0);
+    c.addToDesktop (0);
+    c.setVisible (true);
+    return c.isShowing();
+}
+} // namespace
+
+static void BM_EditorConstructionToFirstPaint (benchmark::State& state)
+{
+    ZIRKAudioProcessor processor;
+    for (auto _ : state)
+    {
+        auto editor = openEditor (processor);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        benchmark::DoNotOptimize (image);
+    }
+}
+BENCHMARK (BM_EditorConstructionToFirstPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+
+static void BM_EditorFullRepaint (benchmark::State& state)
+{
+    const float zoom = (float) state.range (0) / 100.0f;
+    ZIRKAudioProcessor processor;
+    const int w = (int) (1420.0f * zoom), h = (int) (820.0f * zoom);
+    processor.setPluginSize (w, h);
+    auto editor = openEditor (processor);
+    auto& main = *editor->getMainComponent();
+    main.setBounds (0, 0, w, h);
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        main.paintEntireComponent (g, true);
+    }
+    state.counters["pixels"] = (double) w * h;
+}
+BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+
+// Share of one core that an idle, visible editor takes while its timers run.
+static void BM_EditorIdleCpu (benchmark::State& state)
+{
+    ZIRKAudioProcessor processor;
+    auto editor = openEditor (processor);
+    if (! putOnScreen (*editor))
+    {
+        state.SkipWithError ("no X display; run under xvfb-run");
+        return;
+    }
+    double cpu = 0.0, wall = 0.0;
+    for (auto _ : state)
+    {
+        const double cpuStart = processCpuSeconds();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+        while (juce::Time::getMillisecondCounterHiRes() - wallStart < 3000.0)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        cpu += processCpuSeconds() - cpuStart;
+        wall += (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
+    }
+    state.counters["core_percent"] = wall > 0.0 ? 100.0 * cpu / wall : 0.0;
+    editor->removeFromDesktop();
+}
+BENCHMARK (BM_EditorIdleCpu)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+static void BM_FilterDisplayRender (benchmark::State& state)
+{
+    ZIRKAudioProcessor processor;
+    auto editor = openEditor (processor);
+    ZIRKFilterDisplay display (&processor);
+    display.setEditor (editor.get());
+    display.setSize (860, 300);
+    auto* on = processor.getParameterTree().getParameter ("m_bOnOff_Filter1");
+    on->setValueNotifyingHost (1.0f);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (display.renderNow (true));
+}
+BENCHMARK (BM_FilterDisplayRender)->Unit (benchmark::kMillisecond)->MinTime (2.0);

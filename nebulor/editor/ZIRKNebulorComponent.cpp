@@ -1,0 +1,542 @@
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+
+#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/ZIRKFXComponent.h"
+#include "nebulor/editor/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
+namespace
+{
+// A top-level panel that this build does not provide yet: the area it takes, with the labels
+// the editor writes into.
+class PanelStandIn : public juce::Component
+{
+public:
+    explicit PanelStandIn (const juce::String& name) { setName (name); }
+
+    juce::Label& addLabel (const juce::String& name, const juce::String& text)
+    {
+        auto* label = labels.add (new juce::Label (name, text));
+        label->setColour (juce::Label::textColourId, juce::Colour (0xffadbac6));
+        label->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (label);
+        return *label;
+    }
+
+    juce::ComboBox& addComboBox (const juce::String& name)
+    {
+        combo = std::make_unique<juce::ComboBox> (name);
+        addAndMakeVisible (*combo);
+        return *combo;
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2a3034), 0.0f, 0.0f, juce::Colour (0xff1a1e21), 0.0f,
+                                                 (float) getHeight(), false));
+        g.fillAll();
+    }
+
+    void resized() override
+    {
+        // Labels stack down the left half; a combo box takes the upper middle.
+        auto area = getLocalBounds().reduced (juce::jmax (2, getHeight() / 12));
+        if (combo != nullptr)
+            combo->setBounds (area.removeFromTop (area.getHeight() / 2).reduced (0, 2));
+        const int rows = juce::jmax (1, labels.size());
+        const int rowHeight = area.getHeight() / rows;
+        for (auto* label : labels)
+        {
+            label->setBounds (area.removeFromTop (rowHeight));
+            label->setFont (juce::Font ((float) juce::jmax (8, juce::jmin (rowHeight - 2, 16))));
+        }
+    }
+
+private:
+    juce::OwnedArray<juce::Label> labels;
+    std::unique_ptr<juce::ComboBox> combo;
+};
+
+juce::Rectangle<int> roundedRect (float x, float y, float w, float h)
+{
+    // Nearest integer, ties to even, as the layout fractions are meant.
+    auto r = [] (float v) { return (int) std::nearbyint (v); };
+    return { r (x), r (y), r (w), r (h) };
+}
+
+std::unique_ptr<juce::SidePanel> makeSidePanel (float width)
+{
+    return std::make_unique<juce::SidePanel> ("Modulation Sources", (int) std::nearbyint (width), false);
+}
+} // namespace
+
+//==============================================================================
+ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
+    : editor (e), processor (p)
+{
+    lastWheelTime = juce::Time::currentTimeMillis();
+    setName ("NebulorComponent");
+    auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
+
+    {
+        auto voicing = std::make_unique<PanelStandIn> ("masterVoicingComponent");
+        voicing->addLabel ("c_LabelVersion", "v0.00");
+        voicing->addLabel ("c_voices", "voices / oscs").setTooltip ("Voices / oscillators");
+        masterVoicingComponent = std::move (voicing);
+    }
+    addAndMakeVisible (*masterVoicingComponent);
+
+    {
+        auto header = std::make_unique<PanelStandIn> ("headerComponent");
+        header->addComboBox ("c_Preset");
+        header->addLabel ("c_headerMessage", {});
+        headerComponent = std::move (header);
+    }
+    outerConcertina = std::make_unique<ZIRKConcertinaPanel> (processor, true);
+    logoComponent = std::make_unique<PanelStandIn> ("logoComponent");
+    addAndMakeVisible (*headerComponent);
+    addAndMakeVisible (*outerConcertina);
+    addAndMakeVisible (*logoComponent);
+    outerConcertina->setName ("c_concertinaPanel");
+
+    sidePanel = makeSidePanel (144.0f);
+    addAndMakeVisible (*sidePanel);
+    sidePanel->setExplicitFocusOrder (1);
+    sidePanel->setName ("c_sidePanel");
+
+    sidePanelContent = std::make_unique<PanelStandIn> ("c_sidePanelContent");
+    sidePanelHeader = std::make_unique<PanelStandIn> ("c_sidePanelHeader");
+    sidePanelContent->setLookAndFeel (theme);
+    sidePanelHeader->setLookAndFeel (theme);
+    sidePanel->setTitleBarComponent (sidePanelHeader.get(), false, false);
+    sidePanel->setContent (sidePanelContent.get(), false);
+
+    innerConcertina = std::make_unique<ZIRKConcertinaPanel> (processor, false);
+    tabbedComponent = std::make_unique<ZIRKTabbedComponent> (editor, processor);
+    lastWheelTime = juce::Time::currentTimeMillis();
+    keyboardComponent = std::make_unique<ZIRKKeyboardComponent> (editor, processor);
+    keyboardComponent->setLookAndFeel (theme);
+    generatorsComponent = std::make_unique<PanelStandIn> ("c_generators");
+    generatorsComponent->setOpaque (true);
+
+    innerConcertina->addPanels (generatorsComponent.get(), tabbedComponent.get(), 0.37465f, true, false, false);
+    innerConcertina->setOpaque (false);
+    outerConcertina->addPanels (innerConcertina.get(), keyboardComponent.get(), 0.89339f, false, true, false);
+    outerConcertina->setOpaque (false);
+
+    // Without a parent yet this listens to itself; the editor forwards its keys here.
+    getTopLevelComponent()->addKeyListener (this);
+
+    lookAndFeelChanged();
+    setOpaque (true);
+
+    if (processor != nullptr)
+        processor->requestUIFullRefresh();
+    initCompleted = true;
+}
+
+ZIRKNebulorComponent::~ZIRKNebulorComponent()
+{
+    initCompleted = false;
+    removeKeyListener (this);
+    setLookAndFeel (nullptr);
+
+    // Concertinas and the side panel never own their content: each goes once, here.
+    for (auto* c : { generatorsComponent.get(), sidePanelHeader.get(), (juce::Component*) tabbedComponent.get(),
+                     (juce::Component*) keyboardComponent.get(), (juce::Component*) outerConcertina.get(),
+                     (juce::Component*) innerConcertina.get() })
+        if (c != nullptr)
+            c->setLookAndFeel (nullptr);
+    sidePanel.reset();
+    generatorsComponent.reset();
+    sidePanelHeader.reset();
+    tabbedComponent.reset();
+    keyboardComponent.reset();
+    outerConcertina.reset();
+    innerConcertina.reset();
+    masterVoicingComponent.reset();
+    headerComponent.reset();
+    logoComponent.reset();
+    sidePanelContent.reset();
+}
+
+void ZIRKNebulorComponent::resized()
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    if (snapshotMode)
+    {
+        if (snapshotImage.isValid() && getWidth() > 0 && getHeight() > 0)
+            snapshotImage = snapshotImage.rescaled (getWidth(), getHeight(), juce::Graphics::highResamplingQuality);
+        return;
+    }
+
+    masterVoicingComponent->setBounds (roundedRect (w * 0.5296f, 0.0f, w * 0.4704f, h * 0.0927f));
+    headerComponent->setBounds (roundedRect (w * 0.2993f, 0.0f, w * 0.2289f, h * 0.0927f));
+    outerConcertina->setBounds (roundedRect (0.0f, h * 0.0951f, w, h * 0.9049f));
+    logoComponent->setBounds (roundedRect (0.0f, 0.0f, w * 0.2979f, h * 0.0927f));
+
+    // A new side panel each time: a slid-in one goes hidden again with any resize.
+    sidePanel = makeSidePanel (w * 0.1014f);
+    sidePanel->setContent (sidePanelContent.get(), false);
+    sidePanel->setTitleBarComponent (sidePanelHeader.get(), false, false);
+    sidePanel->setTitleBarHeight ((int) std::nearbyint (h * 0.03f));
+    sidePanel->setLookAndFeel (editor != nullptr ? editor->getCurrentTheme() : nullptr);
+    sidePanel->setName ("c_sidePanel");
+    addAndMakeVisible (*sidePanel);
+
+    const int depth = (int) ((float) tabbedComponent->getWidth() * 0.035f);
+    if (depth != tabbedComponent->getTabBarDepth())
+        tabbedComponent->setTabBarDepth (depth);
+}
+
+void ZIRKNebulorComponent::paint (juce::Graphics& g)
+{
+    if (snapshotMode)
+    {
+        if (snapshotImage.isValid())
+            g.drawImageAt (snapshotImage, 0, 0);
+        return;
+    }
+
+    // Moving to another display: nudge the editor's size so host and window recompute it.
+    if (isShowing() && editor != nullptr)
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays();
+        const auto screen = getScreenBounds();
+        const auto* main = displays.getDisplayForRect (screen);
+        const auto* corner = displays.getDisplayForPoint (screen.getBottomRight());
+        if (main != nullptr && corner != nullptr && main->totalArea.getPosition() == corner->totalArea.getPosition())
+        {
+            const auto position = main->totalArea.getPosition();
+            if (lastDisplayPosition == juce::Point<int> (-1, -1))
+                lastDisplayPosition = position;
+            else if (position != lastDisplayPosition)
+            {
+                lastDisplayPosition = position;
+                juce::Component::SafePointer<ZIRKAudioProcessorEditor> safe (editor);
+                const int ew = editor->getWidth(), eh = editor->getHeight();
+                juce::Timer::callAfterDelay (10, [safe, ew, eh]
+                {
+                    if (safe != nullptr)
+                        safe->setBoundsConstrained ({ 0, 0, ew + 2, eh });
+                });
+                juce::Timer::callAfterDelay (100, [safe, ew, eh]
+                {
+                    if (safe != nullptr)
+                        safe->setBoundsConstrained ({ 0, 0, ew, eh });
+                });
+            }
+        }
+    }
+
+    g.fillAll (juce::Colour (0xff000000));
+}
+
+void ZIRKNebulorComponent::lookAndFeelChanged()
+{
+    if (tabbedComponent == nullptr)
+        return;
+    auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
+    auto& bar = tabbedComponent->getTabbedButtonBar();
+    bar.setColour (juce::TabbedComponent::outlineColourId, juce::Colour (0x00000000));
+    bar.setColour (juce::TabbedButtonBar::frontOutlineColourId, juce::Colour (0x00000000));
+    tabbedComponent->setColour (juce::TabbedComponent::outlineColourId, juce::Colour (0x00000000));
+    for (int i = 0; i < 7 && i < bar.getNumTabs(); ++i)
+    {
+        const auto colour = ZIRKAudioProcessorEditor::themeColour (theme, 68 + i);
+        if (bar.getTabBackgroundColour (i) != colour)
+            bar.setTabBackgroundColour (i, colour);
+    }
+    bar.setColour (juce::TabbedButtonBar::tabTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 76));
+    bar.setColour (juce::TabbedButtonBar::frontTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 75));
+
+    for (auto* c : { sidePanelContent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) keyboardComponent.get() })
+        if (c != nullptr && &c->getLookAndFeel() != theme && theme != nullptr)
+            c->setLookAndFeel (theme);
+
+    if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
+        fx->lookAndFeelChanged();
+}
+
+void ZIRKNebulorComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (dynamic_cast<juce::TabBarButton*> (e.originalComponent) == nullptr)
+        return;
+    auto& bar = tabbedComponent->getTabbedButtonBar();
+    if (! bar.getScreenBounds().contains (e.getScreenPosition()))
+        return;
+
+    const auto time = e.eventTime.toMilliseconds();
+    if (std::abs (time - lastWheelTime) < 50)
+        return;
+    lastWheelTime = time;
+
+    const int n = bar.getNumTabs();
+    const int c = bar.getCurrentTabIndex();
+    if (n <= 0)
+        return;
+    if (wheel.deltaY < 0.0f || std::isnan (wheel.deltaY))
+        bar.setCurrentTabIndex ((c + 1) % n);
+    else if (wheel.deltaY > 0.0f)
+        bar.setCurrentTabIndex ((c + n - 1) % n);
+}
+
+bool ZIRKNebulorComponent::applyTableEditKey (CZIRKWaveTable& table, const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    const int n = table.getNumPositions();
+    const int s = table.getSelectionStart();
+    const int e = table.getSelectionEnd();
+
+    if (mods.isCtrlDown())
+    {
+        // The neighbour changes sides by removing it first and inserting it after: a full table
+        // never has to hold one position more, so no position is lost at 256.
+        if (code == juce::KeyPress::leftKey)
+        {
+            CZIRKWaveTablePosition* neighbour = nullptr;
+            if (s > 0 && e < n && table.getPosition (s - 1, neighbour))
+            {
+                const CZIRKWaveTablePosition copy (*neighbour);
+                table.deletePosition (s - 1);
+                table.insertPosition (e, copy);
+                table.setSelection (s - 1, e - 1);
+            }
+            return true;
+        }
+        if (code == juce::KeyPress::rightKey)
+        {
+            CZIRKWaveTablePosition* neighbour = nullptr;
+            if (s >= 0 && e < n - 1 && table.getPosition (e + 1, neighbour))
+            {
+                const CZIRKWaveTablePosition copy (*neighbour);
+                table.deletePosition (e + 1);
+                table.insertPosition (s, copy);
+                table.setSelection (s + 1, e + 1);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    if (mods.isShiftDown())
+    {
+        if (code == juce::KeyPress::leftKey)
+            table.extendSelectionTo (juce::jmax (0, s - 1));
+        else if (code == juce::KeyPress::rightKey)
+            table.extendSelectionTo (juce::jmax (0, e + 1));
+        else if (code == juce::KeyPress::endKey)
+            table.extendSelectionTo (n - 1);
+        else if (code == juce::KeyPress::homeKey)
+            table.extendSelectionTo (0);
+        else
+            return false;
+        return true;
+    }
+
+    const int current = table.getSelectedPosition();
+    if (code == juce::KeyPress::leftKey)
+        table.selectSinglePosition (juce::jmax (0, current - 1));
+    else if (code == juce::KeyPress::rightKey)
+        table.selectSinglePosition (juce::jmax (0, current + 1));
+    else if (code == juce::KeyPress::homeKey)
+        table.selectSinglePosition (0);
+    else if (code == juce::KeyPress::endKey)
+        table.selectSinglePosition (n - 1);
+    else
+        return false;
+    return true;
+}
+
+void ZIRKNebulorComponent::runTableEdit (const juce::KeyPress& key)
+{
+    if (processor == nullptr)
+        return;
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    const bool arrows = code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey;
+    const bool ends = code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey;
+    if (! (arrows || (ends && ! mods.isCtrlDown())))
+        return;
+
+    auto& bank = processor->getEngine().getPoly().getOscillatorBank (editedBank);
+    bank.beginBackgroundEdit();
+    if (auto table = bank.getEditableWavetable (true, ! mods.isCtrlDown()))
+    {
+        if (applyTableEditKey (*table, key))
+            bank.setWavetable (table);
+    }
+    bank.endBackgroundEdit();
+}
+
+bool ZIRKNebulorComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (auto* tab = getEditorTab(); tab != nullptr && tab->isVisible() && tabbedComponent->getCurrentTabIndex() == 0)
+        runTableEdit (key);
+
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+    {
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        {
+            if (auto traverser = focused->createFocusTraverser())
+            {
+                auto* next = key.getModifiers().isShiftDown() ? traverser->getPreviousComponent (focused)
+                                                              : traverser->getNextComponent (focused);
+                if (next != nullptr)
+                    next->grabKeyboardFocus();
+            }
+        }
+    }
+
+    if (keyboardComponent != nullptr)
+        keyboardComponent->getMidiKeyboard().keyPressed (key);
+    return true;
+}
+
+bool ZIRKNebulorComponent::keyStateChanged (bool isKeyDown, juce::Component*)
+{
+    if (dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) == nullptr && keyboardComponent != nullptr)
+        keyboardComponent->getMidiKeyboard().keyStateChanged (isKeyDown);
+    return true;
+}
+
+void ZIRKNebulorComponent::selectSizeMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (editor != nullptr ? editor->getCurrentTheme() : nullptr);
+    menu.addSectionHeader ("Set Zoom");
+    const char* const items[] = { "25%", "50%", "75%", "80%", "90%", "100%", "125%", "150%", "175%", "200%" };
+    for (int i = 0; i < 10; ++i)
+        menu.addItem (i + 1, items[i]);
+    menu.addSeparator();
+    menu.addItem (20, "100% (default)");
+
+    juce::Component::SafePointer<ZIRKNebulorComponent> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
+                        [safe] (int result)
+                        {
+                            if (safe != nullptr)
+                                safe->applyZoomMenuResult (result);
+                        });
+}
+
+void ZIRKNebulorComponent::applyZoomMenuResult (int result)
+{
+    if (result < 1 || processor == nullptr)
+        return;
+
+    static const float factors[] = { 0.25f, 0.5f, 0.75f, 0.8f, 0.9f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f };
+    const float factor = result >= 1 && result <= 10 ? factors[result - 1] : 1.0f;
+    int width = (int) ((float) ZIRKAudioProcessor::defaultPluginWidth * factor);
+    int height = (int) ((float) ZIRKAudioProcessor::defaultPluginHeight * factor);
+    if (width < ZIRKAudioProcessorEditor::minimumWidth || height < ZIRKAudioProcessorEditor::minimumHeight)
+    {
+        width = ZIRKAudioProcessorEditor::minimumWidth;
+        height = ZIRKAudioProcessorEditor::minimumHeight;
+    }
+    processor->setPluginSize (width, height);
+    processor->writeSettingsToFile();
+    if (editor != nullptr)
+        editor->setBoundsConstrained ({ 0, 0, width, height });
+}
+
+void ZIRKNebulorComponent::updateAll()
+{
+    if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
+        fx->updateAll();
+    updateHeaderPresetText();
+    if (keyboardComponent != nullptr)
+        keyboardComponent->updateFromProcessor();
+}
+
+void ZIRKNebulorComponent::reinitialiseUI()
+{
+    lookAndFeelChanged();
+    if (auto* voicing = masterVoicingComponent.get())
+        voicing->getProperties().set ("ready", true);
+    repaint();
+    if (processor != nullptr)
+        processor->requestUIUpdate (true, true, true, -1, -1);
+}
+
+void ZIRKNebulorComponent::updateHeaderPresetText()
+{
+    if (processor == nullptr)
+        return;
+    if (auto* box = dynamic_cast<juce::ComboBox*> (ZIRKAudioProcessorEditor::findDescendantByName (headerComponent.get(), "c_Preset")))
+    {
+        const auto preset = processor->getPresetData().getCurrentPreset();
+        box->setText (preset.category + " " + preset.name, juce::dontSendNotification);
+    }
+}
+
+void ZIRKNebulorComponent::updateMatrixDisplays()
+{
+    // The matrix page's curve displays refresh themselves once that page exists.
+}
+
+juce::Component* ZIRKNebulorComponent::getEditorTab() const
+{
+    return tabbedComponent != nullptr ? tabbedComponent->getTabContentComponent (0) : nullptr;
+}
+
+bool ZIRKNebulorComponent::isSidePanelVisible() const
+{
+    return sidePanel != nullptr && sidePanel->isPanelShowing();
+}
+
+juce::TabbedComponent* ZIRKNebulorComponent::getMainTabs() const noexcept
+{
+    return tabbedComponent.get();
+}
+
+juce::TabbedButtonBar* ZIRKNebulorComponent::getInnerTabBar (int which) const
+{
+    if (which == 2)
+        if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
+            return &fx->getTabs().getTabbedButtonBar();
+    return nullptr;
+}
+
+bool ZIRKNebulorComponent::isTabAreaMaximized() const
+{
+    return innerConcertina->mode == ZIRKConcertinaPanel::maximized && outerConcertina->mode == ZIRKConcertinaPanel::collapsed;
+}
+
+void ZIRKNebulorComponent::maximizeTabArea()
+{
+    innerConcertina->mode = ZIRKConcertinaPanel::maximized;
+    innerConcertina->updateLayout (true);
+    outerConcertina->mode = ZIRKConcertinaPanel::collapsed;
+    outerConcertina->updateLayout (true);
+}
+
+void ZIRKNebulorComponent::restoreTabArea()
+{
+    innerConcertina->mode = ZIRKConcertinaPanel::split;
+    innerConcertina->updateLayout (true);
+    outerConcertina->mode = ZIRKConcertinaPanel::split;
+    outerConcertina->updateLayout (true);
+}
+
+void ZIRKNebulorComponent::enterResizeSnapshot()
+{
+    snapshotImage = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    snapshotMode = true;
+    for (auto* c : { masterVoicingComponent.get(), headerComponent.get(), (juce::Component*) outerConcertina.get(),
+                     logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
+        c->setVisible (false);
+}
+
+void ZIRKNebulorComponent::leaveResizeSnapshot()
+{
+    for (auto* c : { masterVoicingComponent.get(), headerComponent.get(), (juce::Component*) outerConcertina.get(),
+                     logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
+        c->setVisible (true);
+    snapshotMode = false;
+    resized();
+}
