@@ -182,9 +182,11 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
     ASSERT_TRUE (storeEditorSize (1420, 820));
     plugin->prepareToPlay (48000.0, 256);
 
+    // Blocks before the click, while the pointer moves (not judged), and after it went down.
+    enum Phase { before, clicking, after };
+    std::atomic<int> phase { before };
     std::atomic<bool> stop { false };
     std::atomic<float> peakBefore { 0.0f }, peakAfter { 0.0f };
-    std::atomic<bool> pressed { false };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), 256);
@@ -193,9 +195,13 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
         {
             buffer.clear();
             midi.clear();
+            const int now = phase.load();
             plugin->processBlock (buffer, midi);
-            auto& peak = pressed.load() ? peakAfter : peakBefore;
-            peak = juce::jmax (peak.load(), buffer.getMagnitude (0, 0, buffer.getNumSamples()));
+            const float peak = buffer.getMagnitude (0, 0, buffer.getNumSamples());
+            if (now == before)
+                peakBefore = juce::jmax (peakBefore.load(), peak);
+            else if (now == after)
+                peakAfter = juce::jmax (peakAfter.load(), peak);
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
@@ -204,11 +210,12 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
     std::thread user ([&]
     {
         juce::Thread::sleep (1200);
+        phase = clicking;
         juce::ChildProcess move;
         move.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "700", "400", "sleep", "0.1", "mousemove", "756", "805",
                                         "sleep", "0.1", "mousedown", "1" });
         move.waitForProcessToFinish (5000);
-        pressed = true;
+        phase = after;
         juce::Thread::sleep (500);
         juce::ChildProcess release;
         release.start (juce::StringArray { "/usr/bin/xdotool", "mouseup", "1" });
