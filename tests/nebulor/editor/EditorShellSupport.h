@@ -25,7 +25,7 @@ inline void pump (int milliseconds)
             juce::Thread::sleep (1);
 }
 
-// Puts a component on the screen as a host window, where mouse hit tests work as for a user.
+// Makes a component a desktop window, where mouse hit tests work as for a user.
 // Without a window manager X reports errors on some window properties; like the hosting
 // tests, this program ignores them instead of being ended by Xlib's default handler.
 inline bool putOnScreen (juce::Component& c)
@@ -42,7 +42,8 @@ inline bool putOnScreen (juce::Component& c)
         return true;
     }();
     juce::ignoreUnused (handlerSet);
-    c.setTopLeftPosition (0, 0);
+    // Beyond the screen's edge: tests that read the screen's pixels may run beside this one.
+    c.setTopLeftPosition (6000, 6000);
     c.addToDesktop (0);
     c.setVisible (true);
     return c.isShowing();
