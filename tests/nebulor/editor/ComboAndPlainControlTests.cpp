@@ -6,6 +6,7 @@
 #include "nebulor/editor/ParameterControlRegistry.h"
 #include "nebulor/editor/ZIRKDragSource.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKPitchbendSlider.h"
@@ -254,7 +255,8 @@ TEST (NebulorDragSource, HoverHighlightsTheKnobsItDrivesAndTheDragCarriesItsName
     EXPECT_FALSE (cutoff.isModulationHighlighted());
     EXPECT_FALSE (resonance.isModulationHighlighted());
 
-    // Hovering the knob lights the source's box.
+    // Hovering the knob lights the source's box while the side panel of sources is out.
+    e.editor->getMainComponent()->getSidePanel()->showOrHide (true);
     cutoff.mouseEnter (event (cutoff, { 5, 5 }, { 5, 5 }, {}));
     EXPECT_TRUE (box.isHighlighted());
     cutoff.mouseExit (event (cutoff, { 500, 5 }, { 5, 5 }, {}));

@@ -1,0 +1,219 @@
+// Nebulor2's bound knob in a VST3 host, driven by real X pointer and key events (XTest): a drag
+// reaches the host as one begin/value/end gesture, and the right-click menu's "Learn MIDI" binds
+// the next controller the host sends, after which the parameter follows that controller until
+// "Forget MIDI mapping".
+#include <gtest/gtest.h>
+
+#include "PlugHost.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// The portamento knob of the keyboard strip, in editor coordinates at the first-open size.
+constexpr int knobX = 38, knobY = 788;
+
+void settle (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+struct FakeInput
+{
+    FakeInput() : display (XOpenDisplay (nullptr)) {}
+    ~FakeInput()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    void move (int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XFlush (display);
+        settle (40);
+    }
+    void button (unsigned int which, bool down)
+    {
+        XTestFakeButtonEvent (display, which, down ? True : False, CurrentTime);
+        XFlush (display);
+        settle (60);
+    }
+    void key (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XFlush (display);
+        settle (80);
+    }
+
+    Display* display;
+};
+
+// The editor in a window at the top-left corner of the screen, open for the test's length.
+struct OpenEditor
+{
+    explicit OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        window.setOpaque (true);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.setTopLeftPosition (0, 0);
+        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        window.setVisible (true);
+        settle (1500);
+    }
+    ~OpenEditor()
+    {
+        window.removeFromDesktop();
+        editor.reset();
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Component window;
+};
+
+struct GestureLog : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { add ('v'); }
+    void parameterGestureChanged (int, bool starting) override { add (starting ? 'b' : 'e'); }
+    void add (char c)
+    {
+        if (shape.empty() || shape.back() != c)
+            shape.push_back (c);
+    }
+    std::string shape;
+};
+
+juce::AudioProcessorParameter* hostedParameter (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    const juce::String vstId ((juce::uint32) id.hashCode() & 0x7fffffffu);
+    for (auto* p : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (hosted->getParameterID() == vstId)
+                return p;
+    return nullptr;
+}
+
+void sendController (juce::AudioPluginInstance& plugin, int controller, int value)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), 256);
+    for (int block = 0; block < 2; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, value), 0);
+        plugin.processBlock (buffer, midi);
+    }
+    settle (100);
+}
+
+// The lower left of the screen, where the knob's menu opens, as a PNG.
+void grab (Display* d, const juce::File& file)
+{
+    XImage* x = XGetImage (d, DefaultRootWindow (d), 0, 400, 600, 500, AllPlanes, ZPixmap);
+    juce::Image image (juce::Image::RGB, 600, 500, true);
+    for (int yy = 0; yy < 500; ++yy)
+        for (int xx = 0; xx < 600; ++xx)
+        {
+            auto p = XGetPixel (x, xx, yy);
+            image.setPixelAt (xx, yy, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (x);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// The host hears of a value the plug-in set on its audio thread a little later, from the
+// wrapper's message-thread timer: wait up to two seconds for it.
+float valueAfterSettling (juce::AudioProcessorParameter& parameter, float expected)
+{
+    for (int i = 0; i < 40 && std::abs (parameter.getValue() - expected) > 1e-3f; ++i)
+        settle (50);
+    return parameter.getValue();
+}
+
+// Right-click on the knob and take the menu item `downs` steps below the top with the keys.
+void chooseFromKnobMenu (FakeInput& input, int downs)
+{
+    input.move (knobX, knobY);
+    input.button (3, true);
+    input.button (3, false);
+    settle (300);
+    for (int i = 0; i < downs; ++i)
+        input.key (XK_Down);
+    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+        grab (input.display, juce::File (dir).getChildFile ("nebulor-knob-menu-" + juce::String (downs) + ".png"));
+    input.key (XK_Return);
+    settle (200);
+}
+} // namespace
+
+TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTheParameter)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (NEBULOR_BUNDLE), 48000.0, 256, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 256);
+    // Blocks run, as in a playing DAW, before anything is sent: the engine is ready for MIDI.
+    for (int i = 0; i < 20; ++i)
+        sendController (*plugin, 22, i);
+    auto* portamento = hostedParameter (*plugin, "m_fPortamento");
+    ASSERT_NE (portamento, nullptr);
+    portamento->setValueNotifyingHost (0.0f);
+
+    OpenEditor open (*plugin);
+    ASSERT_NE (open.editor, nullptr);
+    FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+
+    // A drag upwards: the host sees begin, values and end, once.
+    GestureLog log;
+    portamento->addListener (&log);
+    input.move (knobX, knobY);
+    input.button (1, true);
+    for (int dy = 4; dy <= 60; dy += 4)
+        input.move (knobX, knobY - dy);
+    input.button (1, false);
+    settle (200);
+    portamento->removeListener (&log);
+    EXPECT_EQ (log.shape.substr (0, 3), "bve") << log.shape;
+    EXPECT_EQ (std::count (log.shape.begin(), log.shape.end(), 'b'), 1) << log.shape;
+    EXPECT_EQ (std::count (log.shape.begin(), log.shape.end(), 'e'), 1) << log.shape;
+    EXPECT_GT (portamento->getValue(), 0.05f);
+
+    // Learn MIDI: the fourth enabled item (after "Type in value" and the two resets).
+    const float dragged = portamento->getValue();
+    chooseFromKnobMenu (input, 4);
+    sendController (*plugin, 21, 64);
+    settle (400);
+    EXPECT_NEAR (portamento->getValue(), dragged, 1e-3) << "the controller that is learned sets nothing";
+    sendController (*plugin, 21, 127);
+    EXPECT_NEAR (valueAfterSettling (*portamento, 1.0f), 1.0f, 1e-3);
+    sendController (*plugin, 21, 0);
+    EXPECT_NEAR (valueAfterSettling (*portamento, 0.0f), 0.0f, 1e-3);
+
+    // Forget MIDI mapping, one further down: the controller no longer moves it.
+    chooseFromKnobMenu (input, 5);
+    sendController (*plugin, 21, 127);
+    settle (600);
+    EXPECT_NEAR (portamento->getValue(), 0.0f, 1e-3);
+
+    plugin->releaseResources();
+}
