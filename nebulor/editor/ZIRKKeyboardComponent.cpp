@@ -233,10 +233,7 @@ void ZIRKKeyboardComponent::sliderValueChanged (juce::Slider* slider)
     }
     else if (slider == modWheelSlider.get())
     {
-        const int value = (int) slider->getValue();
-        const juce::ScopedLock sl (synth.getLock());
-        for (int channel = 0; channel < 16; ++channel)
-            synth.handleController (channel, 1, value);
+        processor->setPendingModWheel ((int) slider->getValue());
     }
     else if (slider == bendRangeSlider.get())
     {

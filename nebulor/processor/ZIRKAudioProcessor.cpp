@@ -8,6 +8,7 @@
 #include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/processor/ZIRKPatchText.h"
 #include "nebulor/processor/ZIRKSettingsFile.h"
+#include "nebulor/engine/ZIRKSynthesiser.h"
 #include "platform/Registry.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/NumberText.h"
@@ -260,6 +261,13 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
             buffer.clear (c, 0, numSamples);
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    if (const int wheel = m_pendingModWheel.exchange (-1); wheel >= 0)
+    {
+        auto& synth = m_engine.getPoly().getSynthesiser();
+        for (int channel = 0; channel < 16; ++channel)
+            synth.handleController (channel, 1, wheel);
+    }
 
     bool isPlaying = false, isLooping = false;
     double ppqPosition = 0.0, ppqPositionOfLastBarStart = 0.0, bpm = 0.0;

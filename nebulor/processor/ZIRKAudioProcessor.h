@@ -94,6 +94,9 @@ public:
     void loadPatchFromFile (const juce::File& file);
     int getCompletedLoadCount() const noexcept { return m_completedLoadCount.load(); }
     int getPendingProgram() const noexcept { return m_pendingProgram.load(); }
+    // The editor's modulation wheel: taken by the audio thread at the next block start, so the
+    // message thread never holds the synthesiser's lock against it.
+    void setPendingModWheel (int value) noexcept { m_pendingModWheel.store (juce::jlimit (0, 127, value)); }
     bool isBackgroundLoadBusy() const noexcept { return m_loadWorker.isBusy(); }
     ZIRKPresetData& getPresetData() noexcept { return m_presetData; }
 
@@ -322,6 +325,7 @@ private:
     juce::String m_midiControlId;
     std::atomic<bool> m_noteHold { false };
     std::atomic<int> m_pendingProgram { -1 };
+    std::atomic<int> m_pendingModWheel { -1 };
     std::atomic<juce::uint32> m_lastStateLoadTime { 0 };
     std::atomic<bool> m_presetTreeRefreshRequested { false };
     std::atomic<bool> m_presetListReloadRequested { false };

@@ -96,6 +96,7 @@ TEST (NebulorKeyboard, WheelsReachEveryChannelSlotAndFollowTheSynthesiser)
         EXPECT_EQ (synth.getLastPitchWheelValue (channel), 0) << channel;
 
     rig.keyboard->getModWheelSlider().setValue (100.0, juce::sendNotificationSync);
+    rig.player.play ({}, 0.01); // the wheel reaches the synthesiser with the next block
     EXPECT_EQ (synth.lastModWheelValue.load(), 100.0f);
 
     // Released, the wheels show what the synthesiser last received.
