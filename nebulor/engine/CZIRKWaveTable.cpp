@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace
 {
 constexpr int N = CZIRKWaveTable::cycleLength;
@@ -14,6 +16,61 @@ constexpr double twoThirds = 0.6666666666666666;
 bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcept
 {
     return i >= 0 && (size_t) i < list.size();
+}
+
+// One unison voice read from a band by linear interpolation, times gain, added into d0 (and d1
+// when given). Both forms do the same operations in the same order, so they give the same sums.
+inline float interpolate (const float* table, float phase) noexcept
+{
+    const float x = 2048.0f * phase;
+    const int i = (int) x;
+    const float f = x - (float) i;
+    const float A = table[i & (N - 1)];
+    const float B = table[(i + 1) & (N - 1)];
+    return A - f * A + f * B;
+}
+
+void addInterpolatedScalar (const float* table, const float* ph, int n, float gain, float* d0, float* d1) noexcept
+{
+    for (int s = 0; s < n; ++s)
+    {
+        const float v = interpolate (table, ph[s]) * gain;
+        d0[s] += v;
+        if (d1 != nullptr)
+            d1[s] += v;
+    }
+}
+
+__attribute__ ((target ("avx2"))) void addInterpolatedAvx2 (const float* table, const float* ph, int n, float gain,
+                                                            float* d0, float* d1) noexcept
+{
+    const __m256 scale = _mm256_set1_ps (2048.0f);
+    const __m256i mask = _mm256_set1_epi32 (N - 1);
+    const __m256i one = _mm256_set1_epi32 (1);
+    const __m256 g = _mm256_set1_ps (gain);
+    int s = 0;
+    for (; s + 8 <= n; s += 8)
+    {
+        const __m256 x = _mm256_mul_ps (scale, _mm256_loadu_ps (ph + s));
+        const __m256i i = _mm256_cvttps_epi32 (x);
+        const __m256 f = _mm256_sub_ps (x, _mm256_cvtepi32_ps (i));
+        const __m256 A = _mm256_i32gather_ps (table, _mm256_and_si256 (i, mask), 4);
+        const __m256 B = _mm256_i32gather_ps (table, _mm256_and_si256 (_mm256_add_epi32 (i, one), mask), 4);
+        const __m256 v = _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (f, A)), _mm256_mul_ps (f, B)), g);
+        _mm256_storeu_ps (d0 + s, _mm256_add_ps (_mm256_loadu_ps (d0 + s), v));
+        if (d1 != nullptr)
+            _mm256_storeu_ps (d1 + s, _mm256_add_ps (_mm256_loadu_ps (d1 + s), v));
+    }
+    addInterpolatedScalar (table, ph + s, n - s, gain, d0 + s, d1 != nullptr ? d1 + s : nullptr);
+}
+
+void addInterpolated (const float* table, const float* ph, int n, float gain, float* d0, float* d1) noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+        addInterpolatedAvx2 (table, ph, n, gain, d0, d1);
+    else
+        addInterpolatedScalar (table, ph, n, gain, d0, d1);
 }
 } // namespace
 
@@ -783,7 +840,6 @@ void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
 {
     samplesPerBlock = std::max (1, samplesPerBlock);
     ramp.setSize (1, samplesPerBlock, false, false, true);
-    unisonScratch.setSize (1, samplesPerBlock, false, false, true);
     for (auto& b : reads)
         b.setSize (2, samplesPerBlock, false, false, true);
     for (auto& b : mixes)
@@ -795,8 +851,6 @@ void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
     // Normally sized by prepareBlockBuffers; grows only when a caller passes a longer buffer.
     if (reads[0].getNumSamples() != numSamples)
         prepareBlockBuffers (numSamples);
-    if (unisonScratch.getNumSamples() < numSamples)
-        unisonScratch.setSize (1, numSamples, false, false, true);
 }
 
 bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
@@ -906,32 +960,20 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (band->table.size() < (size_t) N)
         return false;
 
+    if (numUnison <= 0 || n <= 0)
+        return true;
+    // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
+    // alternate left and right; slot 0 is inverted when asked.
     const float* table = band->table.data();
-    float* scratch = unisonScratch.getWritePointer (0);
+    float* left = dest.getWritePointer (0, start);
+    float* right = dest.getWritePointer (1, start);
     for (int u = 0; u < numUnison; ++u)
     {
-        const float* ph = phases[u];
-        for (int s = 0; s < n; ++s)
-        {
-            const float x = 2048.0f * ph[start + s];
-            const int i = (int) x;
-            const float f = x - (float) i;
-            const float A = table[i & (N - 1)];
-            const float B = table[(i + 1) & (N - 1)];
-            scratch[s] = A - f * A + f * B;
-        }
-        if (u == 0 && invert)
-            juce::FloatVectorOperations::negate (scratch, scratch, n);
-
+        const float sign = (u == 0 && invert) ? -1.0f : 1.0f;
         if (numUnison == 1 || (u == 0 && (numUnison & 1) != 0))
-        {
-            dest.addFrom (0, start, scratch, n, 0.707f);
-            dest.addFrom (1, start, scratch, n, 0.707f);
-        }
+            addInterpolated (table, phases[u] + start, n, sign * 0.707f, left, right);
         else
-        {
-            dest.addFrom ((u & 1) == 0 ? 0 : 1, start, scratch, n, 1.0f);
-        }
+            addInterpolated (table, phases[u] + start, n, sign, (u & 1) == 0 ? left : right, nullptr);
     }
     return true;
 }

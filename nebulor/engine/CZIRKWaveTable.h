@@ -224,7 +224,7 @@ private:
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 
-    juce::AudioBuffer<float> unisonScratch, ramp;
+    juce::AudioBuffer<float> ramp;
     juce::AudioBuffer<float> reads[8];
     juce::AudioBuffer<float> mixes[4];
 };
