@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKFXPane.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 
@@ -18,14 +19,6 @@ juce::int64 nowMs()
 {
     return juce::Time::currentTimeMillis();
 }
-
-// An effect bus page of this build: an empty area until the bus panels exist.
-class BusPage : public juce::Component
-{
-public:
-    explicit BusPage (int bus) : busIndex (bus) { setName ("c_fxBus" + juce::String (bus + 1)); }
-    const int busIndex;
-};
 } // namespace
 
 //==============================================================================
@@ -67,7 +60,7 @@ ZIRKFXComponent::ZIRKFXComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcesso
 
     static const juce::uint32 colours[] = { 0xff7e7e60, 0xff8a9362, 0xff9a9a90 };
     for (int bus = 0; bus < 3; ++bus)
-        tabbedFX->addTab (TRANS ("BUS" + juce::String (bus + 1)), juce::Colour (colours[bus]), new BusPage (bus), true);
+        tabbedFX->addTab (TRANS ("BUS" + juce::String (bus + 1)), juce::Colour (colours[bus]), new ZIRKFXPane (editor, processor, bus), true);
     tabbedFX->setCurrentTabIndex (0);
 
     maximizeButton = std::make_unique<ZIRKDrawableButton> ("c_iconMaximize", maximizeIconSvg, std::strlen (maximizeIconSvg),
@@ -94,7 +87,9 @@ ZIRKFXComponent::~ZIRKFXComponent()
 
 void ZIRKFXComponent::updateAll()
 {
-    // The bus pages refresh themselves once they exist; the panel repaints.
+    for (int i = 0; i < tabbedFX->getNumTabs(); ++i)
+        if (auto* page = dynamic_cast<ZIRKFXPane*> (tabbedFX->getTabContentComponent (i)))
+            page->updateAll();
     repaint();
 }
 

@@ -49,6 +49,8 @@ public:
     juce::String getOnOffParameterId() const;
     juce::Array<juce::RangedAudioParameter*> getParameters() const;
     bool isFullyOff() const;
+    // Set by switching off, cleared by switching on; the fade's own state is isFullyOff.
+    bool isSwitchOffRequested() const noexcept { return offRequested.load(); }
     void restartFadeIn();
 
     int getBusNumber() const { return m_busNumber; }
