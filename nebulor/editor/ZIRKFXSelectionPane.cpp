@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/editor/ZIRKGenericSelector.h"
+#include "nebulor/editor/ZIRKPanelCaption.h"
 #include "nebulor/editor/ZIRKParameterButton.h"
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
@@ -9,18 +10,6 @@
 
 namespace
 {
-std::unique_ptr<juce::Label> makeCaption (const juce::String& text)
-{
-    auto label = std::make_unique<juce::Label> ("new label", text);
-    label->setFont (juce::Font ("Syntax", 11.0f, juce::Font::plain));
-    label->setJustificationType (juce::Justification::centred);
-    label->setEditable (false, false, false);
-    label->setColour (juce::Label::textColourId, juce::Colour (0xffe2e2e2));
-    label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-    return label;
-}
-
 int rnd (float v)
 {
     return juce::roundToInt (v);
@@ -30,7 +19,7 @@ int rnd (float v)
 ZIRKFXSelectionPane::ZIRKFXSelectionPane (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p, int bus, ZIRKGUINotifier* n)
     : editor (e), processor (p), busNumber (bus), notifier (n)
 {
-    monoCutLabel = makeCaption (TRANS ("MONO CUT"));
+    monoCutLabel = zirkMakePanelCaption (TRANS ("MONO CUT"));
     addAndMakeVisible (*monoCutLabel);
 
     monoCut = std::make_unique<ZIRKParameterSlider> ("m_fMBMonoFrequency");
@@ -50,7 +39,7 @@ ZIRKFXSelectionPane::ZIRKFXSelectionPane (ZIRKAudioProcessorEditor* e, ZIRKAudio
     routing->setTextWhenNoChoicesAvailable (TRANS ("---"));
     routing->addListener (this);
 
-    routingLabel = makeCaption (TRANS ("ROUTING"));
+    routingLabel = zirkMakePanelCaption (TRANS ("ROUTING"));
     addAndMakeVisible (*routingLabel);
 
     // Bus 1 binds the plain ids, the others the ids with "_Bus2" / "_Bus3".

@@ -3,6 +3,7 @@
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKModwheelSlider.h"
+#include "nebulor/editor/ZIRKPanelCaption.h"
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKPitchbendSlider.h"
@@ -26,14 +27,7 @@ juce::Path wedge (float x1, float y1, float x2, float y2, float x3, float y3)
 
 juce::Label* makeLabel (const juce::String& text)
 {
-    auto* label = new juce::Label ("new label", TRANS (text));
-    label->setFont (juce::Font ("Syntax", 11.0f, juce::Font::plain));
-    label->setJustificationType (juce::Justification::centred);
-    label->setEditable (false, false, false);
-    label->setColour (juce::Label::textColourId, juce::Colour (0xffe2e2e2));
-    label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-    return label;
+    return zirkMakePanelCaption (TRANS (text)).release();
 }
 } // namespace
 
