@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKKeyboardComponent.h"
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKMasterVoicingComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace
@@ -81,12 +82,8 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     setName ("NebulorComponent");
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
 
-    {
-        auto voicing = std::make_unique<PanelStandIn> ("masterVoicingComponent");
-        voicing->addLabel ("c_LabelVersion", "v0.00");
-        voicing->addLabel ("c_voices", "voices / oscs").setTooltip ("Voices / oscillators");
-        masterVoicingComponent = std::move (voicing);
-    }
+    masterVoicingComponent = std::make_unique<ZIRKMasterVoicingComponent> (editor, processor);
+    masterVoicingComponent->setName ("masterVoicingComponent");
     addAndMakeVisible (*masterVoicingComponent);
 
     {
@@ -456,8 +453,8 @@ void ZIRKNebulorComponent::updateAll()
 void ZIRKNebulorComponent::reinitialiseUI()
 {
     lookAndFeelChanged();
-    if (auto* voicing = masterVoicingComponent.get())
-        voicing->getProperties().set ("ready", true);
+    if (auto* voicing = dynamic_cast<ZIRKMasterVoicingComponent*> (masterVoicingComponent.get()))
+        voicing->setStartupDone (true);
     repaint();
     if (processor != nullptr)
         processor->requestUIUpdate (true, true, true, -1, -1);

@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKFXComponent.h"
+#include "nebulor/editor/ZIRKFilterComponent.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 
 namespace
@@ -86,7 +87,7 @@ std::unique_ptr<juce::Component> ZIRKTabbedComponent::createPage (int index)
     {
         case fxPage: return std::make_unique<ZIRKFXComponent> (editor, processor);
         case wtEditorPage: return std::make_unique<EmptyPage> ("c_wtEditorPage");
-        case filterPage: return std::make_unique<EmptyPage> ("c_filterPage");
+        case filterPage: return std::make_unique<ZIRKFilterComponent> (editor, processor);
         case modulationPage: return std::make_unique<EmptyPage> ("c_lfoMsegPage");
         case matrixPage: return std::make_unique<EmptyPage> ("c_matrixPage");
         case arpPage: return std::make_unique<EmptyPage> ("c_arpPage");
