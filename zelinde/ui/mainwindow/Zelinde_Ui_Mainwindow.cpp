@@ -132,6 +132,7 @@ Zelinde_Ui_Mainwindow::~Zelinde_Ui_Mainwindow()
     env_popup.reset();
     mfo_popup.reset();
     option_popup.reset();
+    morph_editor.reset();
     info_popup.reset();
     midi_assign_popup.reset();
     audio_processor->unregister_editor_component();

@@ -26,6 +26,7 @@ class Zelinde_Ui_ENVPopup;
 class ENVData;
 class LFOData;
 class Zelinde_Ui_MFOPopup;
+class Zelinde_Ui_MorphConfig;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
@@ -89,6 +90,7 @@ public:
     juce::Array<juce::Component*> popup_watch_list (juce::Component* button, juce::Component* sibling,
                                                     bool without_morph_editor);
     void toggle_info_panel();
+    void toggle_morph_editor();
     // Reports a program operation on its button: green or red flashes.
     void flash (juce::Button* button, bool success, int count);
 
@@ -145,6 +147,7 @@ public:
     int last_voice_note = -1;
     ZelindeAudioProcessor* audio_processor;
     std::unique_ptr<zelinde_ui_Credits> credits;
+    std::unique_ptr<Zelinde_Ui_MorphConfig> morph_editor;
     std::unique_ptr<Zelinde_Ui_Info> info_popup;
     std::unique_ptr<Zelinde_Ui_OptionPopup> option_popup;
     std::unique_ptr<Zelinde_Ui_ENVPopup> env_popup;

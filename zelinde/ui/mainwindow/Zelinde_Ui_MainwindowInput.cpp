@@ -113,6 +113,8 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
         switch_fx_eq_view (true);
     else if (b == info_button.get())
         toggle_info_panel();
+    else if (b == morph_editor_button.get())
+        toggle_morph_editor();
     else if (b == midi_learn_button.get())
     {
         if (midi_assign_popup != nullptr)

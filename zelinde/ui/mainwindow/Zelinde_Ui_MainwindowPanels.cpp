@@ -47,6 +47,7 @@ void Zelinde_Ui_Mainwindow::close_all_subeditors()
 {
     overlay->setVisible (false);
     credits->setVisible (false);
+    morph_editor.reset();
     midi_assign_popup.reset();
     option_popup.reset();
     info_popup.reset();
@@ -56,6 +57,12 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
 {
     const float sx = (float) getWidth() / base_width;
     const float sy = (float) getHeight() / base_height;
+    if (morph_editor != nullptr)
+    {
+        if (morph_editor->getParentComponent() != this)
+            addChildComponent (*morph_editor);
+        morph_editor->setBounds (keyboard->getBounds());
+    }
     if (midi_assign_popup != nullptr)
     {
         if (midi_assign_popup->getParentComponent() != this)
@@ -113,6 +120,21 @@ void Zelinde_Ui_Mainwindow::toggle_info_panel()
     addChildComponent (*info_popup);
     resize_subeditors();
     info_popup->setVisible (true);
+}
+
+void Zelinde_Ui_Mainwindow::toggle_morph_editor()
+{
+    if (morph_editor != nullptr)
+    {
+        removeChildComponent (morph_editor.get());
+        morph_editor.reset();
+        return;
+    }
+    close_all_subeditors();
+    morph_editor = std::make_unique<Zelinde_Ui_MorphConfig> (refresher, look_and_feel);
+    addChildComponent (*morph_editor);
+    resize_subeditors();
+    morph_editor->setVisible (true);
 }
 
 void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component* component, MIDIControl* control)
@@ -265,7 +287,15 @@ juce::Array<juce::Component*> Zelinde_Ui_Mainwindow::popup_watch_list (juce::Com
     watch.removeAllInstancesOf (info_button.get());
     watch.removeAllInstancesOf (oscilloscope_button.get());
     if (without_morph_editor)
+    {
         watch.removeAllInstancesOf (morph_editor_button.get());
+        if (morph_editor != nullptr)
+        {
+            for (auto* c : morph_editor->getChildren())
+                watch.removeAllInstancesOf (c);
+            watch.removeAllInstancesOf (morph_editor.get());
+        }
+    }
     watch.add (this);
     for (auto* c : lifted)
         if (c != nullptr)

@@ -74,7 +74,7 @@ void Zelinde_Ui_Mainwindow::update_all_controls()
     }
 
     set_light (speed_multi_reset_button.get(), sd.arp->speed_multi->get_int_value() == 0 ? 1 : 0);
-    set_light (morph_editor_button.get(), 0); // the morph editor arrives with the popups
+    set_light (morph_editor_button.get(), morph_editor != nullptr ? 1 : 0);
 
     struct Side
     {
