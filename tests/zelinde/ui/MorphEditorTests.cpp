@@ -2,6 +2,7 @@
 
 #include "../ZelindeEngineFixture.h"
 #include "EditorTestSupport.h"
+#include "WindowFixture.h"
 #include "zelinde/core/ChangeParamOverTime.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeFiles.h"
@@ -476,32 +477,10 @@ TEST_F (MorphHeard, ASourcePickedFromABankIsHeardWhenThePadMovesToIt)
 //==============================================================================
 namespace
 {
-class MorphWindow : public zelindetest::WithHome
+class MorphWindow : public zelindeuitest::WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor = std::make_unique<ZelindeAudioProcessor>();
-        processor->setPlayHead (&head);
-        processor->prepareToPlay (48000.0, 256);
-        window.reset (dynamic_cast<Zelinde_Ui_Mainwindow*> (processor->createEditor()));
-        ASSERT_NE (window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        processor->releaseResources();
-        processor.reset();
-    }
-
-    void tick() { window->refresher->timerCallback(); }
-    static int light (juce::Component& c) { return (int) c.getProperties()["5"]; }
     void edit() { zelindeuitest::click (*window->morph_editor_button); }
-
-    zelindetest::TestPlayHead head;
-    std::unique_ptr<ZelindeAudioProcessor> processor;
-    std::unique_ptr<Zelinde_Ui_Mainwindow> window;
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "../ZelindeEngineFixture.h"
 #include "../ZelindeTestHome.h"
 #include "EditorTestSupport.h"
+#include "WindowFixture.h"
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
@@ -19,31 +20,11 @@
 
 namespace
 {
-class Popups : public zelindetest::WithHome
+class Popups : public zelindeuitest::WindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor = std::make_unique<ZelindeAudioProcessor>();
-        processor->setPlayHead (&head); // blocks without a transport handle no MIDI
-        processor->prepareToPlay (48000.0, 256);
-        window.reset (dynamic_cast<Zelinde_Ui_Mainwindow*> (processor->createEditor()));
-        ASSERT_NE (window, nullptr);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        processor->releaseResources();
-        processor.reset();
-    }
-
     SlotParameters& slot() { return *processor->get_synth_data()->slot; }
     MIDILearnHandler& learn() { return *processor->get_midi_learn_handler(); }
-
-    void tick() { window->refresher->timerCallback(); }
-
-    static int light (juce::Component& c) { return (int) c.getProperties()["5"]; }
 
     // Where a component's top-left corner lies in the window.
     juce::Point<int> in_window (juce::Component& c) { return window->getLocalPoint (&c, juce::Point<int>()); }
@@ -62,10 +43,6 @@ protected:
         midi.addEvent (juce::MidiMessage::controllerEvent (1, number, value), 0);
         processor->processBlock (buffer, midi);
     }
-
-    zelindetest::TestPlayHead head;
-    std::unique_ptr<ZelindeAudioProcessor> processor;
-    std::unique_ptr<Zelinde_Ui_Mainwindow> window;
 };
 } // namespace
 

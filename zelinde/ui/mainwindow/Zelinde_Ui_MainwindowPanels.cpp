@@ -107,34 +107,31 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
         resizer->toFront (false);
 }
 
-void Zelinde_Ui_Mainwindow::toggle_info_panel()
+// One panel over the keyboard at a time: a second click closes it, opening one closes the others.
+template <typename Panel, typename Make>
+static void toggle_panel (Zelinde_Ui_Mainwindow& window, std::unique_ptr<Panel>& panel, Make&& make)
 {
-    if (info_popup != nullptr)
+    if (panel != nullptr)
     {
-        removeChildComponent (info_popup.get());
-        info_popup.reset();
+        window.removeChildComponent (panel.get());
+        panel.reset();
         return;
     }
-    close_all_subeditors();
-    info_popup = std::make_unique<Zelinde_Ui_Info>();
-    addChildComponent (*info_popup);
-    resize_subeditors();
-    info_popup->setVisible (true);
+    window.close_all_subeditors();
+    panel = make();
+    window.addChildComponent (*panel);
+    window.resize_subeditors();
+    panel->setVisible (true);
+}
+
+void Zelinde_Ui_Mainwindow::toggle_info_panel()
+{
+    toggle_panel (*this, info_popup, [] { return std::make_unique<Zelinde_Ui_Info>(); });
 }
 
 void Zelinde_Ui_Mainwindow::toggle_morph_editor()
 {
-    if (morph_editor != nullptr)
-    {
-        removeChildComponent (morph_editor.get());
-        morph_editor.reset();
-        return;
-    }
-    close_all_subeditors();
-    morph_editor = std::make_unique<Zelinde_Ui_MorphConfig> (refresher, look_and_feel);
-    addChildComponent (*morph_editor);
-    resize_subeditors();
-    morph_editor->setVisible (true);
+    toggle_panel (*this, morph_editor, [this] { return std::make_unique<Zelinde_Ui_MorphConfig> (refresher, look_and_feel); });
 }
 
 void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component* component, MIDIControl* control)
