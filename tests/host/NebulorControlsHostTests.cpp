@@ -4,11 +4,10 @@
 // "Forget MIDI mapping".
 #include <gtest/gtest.h>
 
+#include "HostedEditorInput.h"
+#include "HostedPluginAccess.h"
 #include "PlugHost.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -20,68 +19,10 @@ namespace
 // The portamento knob of the keyboard strip, in editor coordinates at the first-open size.
 constexpr int knobX = 38, knobY = 788;
 
-void settle (int ms)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-struct FakeInput
-{
-    FakeInput() : display (XOpenDisplay (nullptr)) {}
-    ~FakeInput()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    void move (int x, int y)
-    {
-        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
-        XFlush (display);
-        settle (40);
-    }
-    void button (unsigned int which, bool down)
-    {
-        XTestFakeButtonEvent (display, which, down ? True : False, CurrentTime);
-        XFlush (display);
-        settle (60);
-    }
-    void key (KeySym symbol)
-    {
-        const auto code = XKeysymToKeycode (display, symbol);
-        XTestFakeKeyEvent (display, code, True, CurrentTime);
-        XTestFakeKeyEvent (display, code, False, CurrentTime);
-        XFlush (display);
-        settle (80);
-    }
-
-    Display* display;
-};
-
-// The editor in a window at the top-left corner of the screen, open for the test's length.
-struct OpenEditor
-{
-    explicit OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
-    {
-        if (editor == nullptr)
-            return;
-        window.setOpaque (true);
-        window.setSize (editor->getWidth(), editor->getHeight());
-        window.addAndMakeVisible (*editor);
-        window.setTopLeftPosition (0, 0);
-        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        window.setVisible (true);
-        settle (1500);
-    }
-    ~OpenEditor()
-    {
-        window.removeFromDesktop();
-        editor.reset();
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    juce::Component window;
-};
+using hostinput::FakeInput;
+using hostinput::OpenEditor;
+using hostinput::settle;
+using hostaccess::hostedParameter;
 
 struct GestureLog : juce::AudioProcessorParameter::Listener
 {
@@ -95,16 +36,6 @@ struct GestureLog : juce::AudioProcessorParameter::Listener
     std::string shape;
 };
 
-juce::AudioProcessorParameter* hostedParameter (juce::AudioPluginInstance& plugin, const juce::String& id)
-{
-    const juce::String vstId ((juce::uint32) id.hashCode() & 0x7fffffffu);
-    for (auto* p : plugin.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            if (hosted->getParameterID() == vstId)
-                return p;
-    return nullptr;
-}
-
 void sendController (juce::AudioPluginInstance& plugin, int controller, int value)
 {
     juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), 256);
@@ -117,23 +48,6 @@ void sendController (juce::AudioPluginInstance& plugin, int controller, int valu
         plugin.processBlock (buffer, midi);
     }
     settle (100);
-}
-
-// The lower left of the screen, where the knob's menu opens, as a PNG.
-void grab (Display* d, const juce::File& file)
-{
-    XImage* x = XGetImage (d, DefaultRootWindow (d), 0, 400, 600, 500, AllPlanes, ZPixmap);
-    juce::Image image (juce::Image::RGB, 600, 500, true);
-    for (int yy = 0; yy < 500; ++yy)
-        for (int xx = 0; xx < 600; ++xx)
-        {
-            auto p = XGetPixel (x, xx, yy);
-            image.setPixelAt (xx, yy, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
-        }
-    XDestroyImage (x);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
 // The host hears of a value the plug-in set on its audio thread a little later, from the
@@ -155,7 +69,7 @@ void chooseFromKnobMenu (FakeInput& input, int downs)
     for (int i = 0; i < downs; ++i)
         input.key (XK_Down);
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
-        grab (input.display, juce::File (dir).getChildFile ("nebulor-knob-menu-" + juce::String (downs) + ".png"));
+        hostinput::grab (input.display, { 0, 400, 600, 500 }, juce::File (dir).getChildFile ("nebulor-knob-menu-" + juce::String (downs) + ".png"));
     input.key (XK_Return);
     settle (200);
 }

@@ -2,6 +2,7 @@
 // scratch folder before any bundle is loaded, so the hosting tests never touch the real home.
 #include <gtest/gtest.h>
 
+#include "HostedPluginAccess.h"
 #include "PlugHost.h"
 
 #include <cstdlib>
@@ -35,21 +36,9 @@ struct ScratchHome
 std::map<juce::String, juce::String> program_attributes (juce::AudioPluginInstance& plugin)
 {
     std::map<juce::String, juce::String> result;
-    const auto state = plughost::saveState (plugin);
-    auto outer = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-        return result;
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
-    const auto* bytes = static_cast<const char*> (component.getData());
-    for (size_t i = 0; i + 4 <= component.getSize(); ++i)
-        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
-        {
-            if (auto xml = juce::AudioProcessor::getXmlFromBinary (bytes + i, (int) (component.getSize() - i)))
-                for (int a = 0; a < xml->getNumAttributes(); ++a)
-                    result[xml->getAttributeName (a)] = xml->getAttributeValue (a);
-            break;
-        }
+    if (auto xml = hostaccess::instrumentStateXml (plugin))
+        for (int a = 0; a < xml->getNumAttributes(); ++a)
+            result[xml->getAttributeName (a)] = xml->getAttributeValue (a);
     return result;
 }
 } // namespace

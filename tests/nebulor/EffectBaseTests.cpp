@@ -2,6 +2,7 @@
 
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "tests/support/BareAudioProcessor.h"
 
 namespace
 {
@@ -117,27 +118,7 @@ TEST (NebulorEffectBase, OversamplingSetsTheRateAndReprepares)
 TEST (NebulorEffectBase, CreatesParametersWithBusSuffixPrefixAndCut)
 {
     // A bare processor and tree of its own, so the probe's parameters stay out of Nebulor's list.
-    struct Host : juce::AudioProcessor
-    {
-        Host() : AudioProcessor (BusesProperties()) {}
-        using AudioProcessor::processBlock;
-        const juce::String getName() const override { return "host"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-    } host;
+    testsupport::BareAudioProcessor host;
     juce::AudioProcessorValueTreeState probeTree (host, nullptr);
 
     ProbeEffect bus1 (nullptr, 0, "COMB FILTER"), bus3 (nullptr, 2, "COMB FILTER"), engine (nullptr, 0, "Nebulor2");

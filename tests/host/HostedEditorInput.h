@@ -1,0 +1,102 @@
+#pragma once
+
+// A hosted plug-in's editor in a window at the screen's top-left corner, and real X pointer and
+// key events (XTest) sent to it, as a person at the machine would.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace hostinput
+{
+inline void settle (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+struct FakeInput
+{
+    FakeInput() : display (XOpenDisplay (nullptr)) {}
+    ~FakeInput()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    void move (int x, int y)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XFlush (display);
+        settle (40);
+    }
+    void button (unsigned int which, bool down)
+    {
+        XTestFakeButtonEvent (display, which, down ? True : False, CurrentTime);
+        XFlush (display);
+        settle (60);
+    }
+    void key (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (display, symbol);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XFlush (display);
+        settle (80);
+    }
+    void click (int x, int y)
+    {
+        move (x, y);
+        button (1, true);
+        button (1, false);
+    }
+
+    Display* display;
+};
+
+// A part of the screen as a PNG file.
+inline void grab (Display* d, juce::Rectangle<int> area, const juce::File& file)
+{
+    XImage* x = XGetImage (d, DefaultRootWindow (d), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                           (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (x == nullptr)
+        return;
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    for (int yy = 0; yy < area.getHeight(); ++yy)
+        for (int xx = 0; xx < area.getWidth(); ++xx)
+        {
+            auto p = XGetPixel (x, xx, yy);
+            image.setPixelAt (xx, yy, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (x);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// The editor in a window at the top-left corner of the screen, open for the test's length.
+struct OpenEditor
+{
+    explicit OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        window.setOpaque (true);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.setTopLeftPosition (0, 0);
+        window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        window.setVisible (true);
+        settle (1500);
+    }
+    ~OpenEditor()
+    {
+        window.removeFromDesktop();
+        editor.reset();
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Component window;
+};
+} // namespace hostinput
