@@ -167,7 +167,7 @@ void CZIRKOscillator::updateSlotFrequency (int i)
     float addedDrift = 0.0f;
     if (bankParameter (0) == 1.0f)
     {
-        driftState[s] = driftState[s] * 0.99999f + (float) settings.voiceRandom.next() * 6.103702e-10f - 1.0e-5f;
+        driftState[s] = driftState[s] * 0.99999f + (float) (randomSource != nullptr ? *randomSource : settings.voiceRandom).next() * 6.103702e-10f - 1.0e-5f;
         drift[s] = driftState[s] * 316.22778f;
         addedDrift = drift[s];
     }
@@ -228,7 +228,7 @@ void CZIRKOscillator::restartSlot (int i, bool shouldRun)
 void CZIRKOscillator::randomisePhase (int i) noexcept
 {
     // rand() / 32767 reaches 1.0 once in 32768 draws; phases live in 0 <= p < 1.
-    float p = (float) settings.voiceRandom.next() / 32767.0f;
+    float p = (float) (randomSource != nullptr ? *randomSource : settings.voiceRandom).next() / 32767.0f;
     phase[(size_t) i] = p >= 1.0f ? 0.0f : p;
 }
 

@@ -7,6 +7,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "nebulor/effects/CZIRKBiQuad.h"
+#include "platform/Random15.h"
 
 class CZIRKSettings;
 class CZIRKOscillatorBank;
@@ -88,6 +89,8 @@ public:
     void setSlotRatio (int i, float newRatio, bool applyNow);
     void copyPhaseFromSlot0 (int i) noexcept { phase[(size_t) i] = phase[0]; }
     void randomisePhase (int i) noexcept;
+    // Drift and free phases draw from the instance's generator, or from this one while set.
+    void setRandomSource (platform::Random15* source) noexcept { randomSource = source; }
     int nextRandom() noexcept;
     float randomBipolar() noexcept;
     bool isInitialised() const noexcept { return initialised != 0; }
@@ -127,6 +130,7 @@ public:
     float rampGain = 0.0f;
     int noiseFilterCountdown = 0;
     int seed = 1;
+    platform::Random15* randomSource = nullptr;
     float heldValue = 0.0f, holdCounter = -1.0f;
     int sampleRate = 44100;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> glide, lowCut, highCut, resonance;

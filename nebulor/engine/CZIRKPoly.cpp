@@ -117,7 +117,7 @@ void CZIRKPoly::prepareVoices (int count)
         auto* voice = new CZIRKSingleNote (settings, this, i);
         voice->setCurrentPlaybackSampleRate ((double) settings->sampleRate.load());
         if (blockSize > 0)
-            voice->init();
+            voice->initApart();
         CZIRKSingleNote* expected = nullptr;
         if (! spareVoices[(size_t) i].compare_exchange_strong (expected, voice))
             delete voice;
@@ -337,7 +337,7 @@ void CZIRKPoly::prepareToPlay()
 
 void CZIRKPoly::updatePolyphony()
 {
-    const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices);
+    const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices.load());
 
     const bool onAudioThread = processor != nullptr ? processor->isOwnAudioThread() : ZIRKAudioProcessor::isAudioThread();
     if (! onAudioThread)
@@ -497,7 +497,7 @@ void CZIRKPoly::initLFO (int k)
 
     if (value (perVoice[k]) == 1.0f)
     {
-        const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+        const int p = juce::jmin (settings->numberOfVoices.load(), maxVoices);
         for (int i = 0; i < p; ++i)
             if (auto* v = voices[i])
             {
@@ -551,7 +551,7 @@ void CZIRKPoly::resumeAfterBypass()
 
 void CZIRKPoly::stopAllNotes (bool allowTailOff)
 {
-    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    const int p = juce::jmin (settings->numberOfVoices.load(), maxVoices);
     for (int i = 0; i < p; ++i)
         if (auto* v = voices[i])
             v->stopNote (0.0f, allowTailOff);
@@ -559,7 +559,7 @@ void CZIRKPoly::stopAllNotes (bool allowTailOff)
 
 void CZIRKPoly::updateVoiceOscillators()
 {
-    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    const int p = juce::jmin (settings->numberOfVoices.load(), maxVoices);
     for (int i = 0; i < p; ++i)
         if (auto* v = voices[i])
             v->updateOscillatorBanks();
@@ -570,7 +570,7 @@ bool CZIRKPoly::isAnyVoiceEnvelopeActive() const noexcept
     if (processor == nullptr)
         return false;
     auto& pool = processor->getEngine().getBlockBuffers();
-    const int p = juce::jmin (settings->numberOfVoices, maxVoices);
+    const int p = juce::jmin (settings->numberOfVoices.load(), maxVoices);
     for (int i = 0; i < p; ++i)
         if (auto* v = voices[i])
             for (int k = 0; k < ZIRKBlockBuffers::numMSEGs; ++k)

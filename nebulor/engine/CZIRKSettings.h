@@ -69,7 +69,8 @@ public:
     float pitchWheelPosition = 1.0f;
     bool pitchWheelCentred = true;
     std::atomic<int> bendRange { 1 };
-    int numberOfVoices = 32;
+    // The audio thread changes it; voices built on the load worker read it.
+    std::atomic<int> numberOfVoices { 32 };
     std::atomic<int> requestedNumberOfVoices { 2 };
     std::array<int, maxVoices> timbreValue, timbreNote, pressureValue, pressureNote;
 

@@ -207,6 +207,22 @@ void CZIRKSingleNote::init()
     setPortamentoTime (param (p.portamento));
 }
 
+void CZIRKSingleNote::initApart()
+{
+    platform::Random15 own ((uint32_t) (platform::Clock::nowMs() / 1000));
+    auto setSource = [this] (platform::Random15* source)
+    {
+        for (auto& g : pitchGenerators)
+            g.setRandomSource (source);
+        noiseGenerator.setRandomSource (source);
+        for (auto& lfo : lfos)
+            lfo.setRandomSource (source);
+    };
+    setSource (&own);
+    init();
+    setSource (nullptr);
+}
+
 void CZIRKSingleNote::resetVoiceState()
 {
     currentlyPlayingNote.store (-1);
@@ -479,7 +495,7 @@ void CZIRKSingleNote::startNote (int note, float velocity, juce::SynthesiserSoun
 
 void CZIRKSingleNote::fadeOutAllSamplerGrains()
 {
-    const int count = poly != nullptr ? juce::jmin (settings->numberOfVoices, CZIRKPoly::maxVoices) : 0;
+    const int count = poly != nullptr ? juce::jmin (settings->numberOfVoices.load(), CZIRKPoly::maxVoices) : 0;
     auto fade = [] (CZIRKSingleNote& v)
     {
         for (auto& g : v.grains)

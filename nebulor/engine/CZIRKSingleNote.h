@@ -68,6 +68,8 @@ public:
     // Set-up, called by the container (init and resetVoiceState also off the audio thread while
     // the engine is parked).
     void init();
+    // The same for a voice the audio thread cannot see yet: it draws from a generator of its own.
+    void initApart();
     void resetVoiceState();
     void resetSmoothers();
     void updateOscillatorBanks();

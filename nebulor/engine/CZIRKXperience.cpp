@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <chrono>
 #include <thread>
@@ -74,7 +75,7 @@ bool CZIRKXperience::init()
     // The polyphony parameter's own value is the request (its default does not notify). The
     // voices are built for it right away, so the first block does not rebuild the voice list.
     m_settings.requestedNumberOfVoices = voicesForPolyMode (valueOf (params.m_uPolyMode, 3.0f));
-    m_settings.numberOfVoices = m_settings.requestedNumberOfVoices;
+    m_settings.numberOfVoices = m_settings.requestedNumberOfVoices.load();
     m_poly.updatePolyphony();
     for (auto& bus : m_fxBus)
         bus.init();
@@ -348,7 +349,7 @@ bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (m_settings.requestedNumberOfVoices != m_settings.numberOfVoices || m_poly.areMissingVoicesReady())
     {
-        m_settings.numberOfVoices = m_settings.requestedNumberOfVoices;
+        m_settings.numberOfVoices = m_settings.requestedNumberOfVoices.load();
         m_poly.updatePolyphony();
     }
 
@@ -583,7 +584,7 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
         return;
 
     const bool mayReinit = ! suspendRequested && ! bulk;
-    const int applied = juce::jlimit (0, CZIRKPoly::maxVoices, m_settings.numberOfVoices);
+    const int applied = juce::jlimit (0, CZIRKPoly::maxVoices, m_settings.numberOfVoices.load());
     auto forEachVoice = [this, applied] (auto&& fn)
     {
         for (int i = 0; i < applied; ++i)
@@ -891,10 +892,23 @@ void CZIRKXperience::dispatchParameter (const juce::String& id, float value, boo
         const int s = stepIndex();
         if (s < 0 || s >= CZIRKSettings::numStepSeqs)
             return;
+        auto& editorSide = m_settings.stepSeqEditor[(size_t) s];
+        // As for the MSEG times: the audio thread only tries the editor copy's lock.
+        std::optional<juce::ScopedTryLock> editorLock;
+        if (m_pProcessor->isOwnAudioThread())
+        {
+            editorLock.emplace (editorSide.getDataLock());
+            if (! editorLock->isLocked())
+            {
+                if (auto* parameter = m_pProcessor->getParameterTree().getParameter (id))
+                    deferMSEGChange (parameter->paramID, value);
+                return;
+            }
+        }
         if (id.startsWith ("m_fGlide"))
-            m_settings.stepSeqEditor[(size_t) s].setStepSeqGlide (valueOf (stepGlide[s]));
+            editorSide.setStepSeqGlide (valueOf (stepGlide[s]));
         else
-            m_settings.stepSeqEditor[(size_t) s].setStepSeqGate (valueOf (stepGate[s]));
+            editorSide.setStepSeqGate (valueOf (stepGate[s]));
         return;
     }
     if (id.startsWith ("m_bStepSeqSynch_STEPSEQ") || id.startsWith ("m_fStepSeqSpeed_STEPSEQ")

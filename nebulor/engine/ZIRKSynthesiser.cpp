@@ -130,7 +130,7 @@ CZIRKSingleNote* ZIRKSynthesiser::noteAt (int index) const noexcept
 
 int ZIRKSynthesiser::getPolyphonyCount() const noexcept
 {
-    return settings != nullptr ? settings->numberOfVoices : 0;
+    return settings != nullptr ? settings->numberOfVoices.load() : 0;
 }
 
 bool ZIRKSynthesiser::isInPlay (const ZIRKSynthesiserVoice* voice) const noexcept

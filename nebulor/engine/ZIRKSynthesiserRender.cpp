@@ -225,6 +225,11 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             if (out == nullptr || end > ZIRKBlockBuffers::activitySize)
                 continue;
             auto& data = s.mseg[(size_t) k];
+            const bool shapeModulated = routed[(size_t) sustainDestination (k)]
+                || (! msegSynch[(size_t) k] ? routed[(size_t) attackTimeDestination (k)] || routed[(size_t) decayTimeDestination (k)]
+                                                  || routed[(size_t) releaseTimeDestination (k)]
+                                            : routed[(size_t) attackStepsDestination (k)] || routed[(size_t) decayStepsDestination (k)]
+                                                  || routed[(size_t) releaseStepsDestination (k)]);
 
             int p = startSample;
             for (; p + envelopeChunk <= end; p += envelopeChunk)
@@ -235,6 +240,14 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 {
                     return (double) s.getParameterValueWithMatrixModulation (value, destination, &c);
                 };
+                // A save or the editor may hold the data's lock: the audio thread only tries it,
+                // and a chunk that misses it keeps the shape it has until the next chunk.
+                const juce::ScopedTryLock dataLock (data.getDataLock(), shapeModulated);
+                if (shapeModulated && ! dataLock.isLocked())
+                {
+                    envelope.renderSamples (out, p, envelopeChunk, false);
+                    continue;
+                }
                 if (routed[(size_t) sustainDestination (k)])
                     data.setSustainLevel (mod (params.sustain[(size_t) k], sustainDestination (k)) * 0.01);
                 if (! msegSynch[(size_t) k])

@@ -24,6 +24,7 @@
 #include <locale>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -52,7 +53,6 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
 
     // The tree builds one child per parameter from the parameters that exist now.
     m_parameterTree.state = juce::ValueTree (juce::Identifier (patchRootTag));
-    m_parameterTree.startFlushing();
 
     m_midiLearnId = {};
     m_midiControlPending.store (false);
@@ -104,7 +104,14 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
         if (m_preparePending.load() && getSampleRate() > 0.0 && getBlockSize() > 0)
             prepareToPlay (getSampleRate(), getBlockSize());
     };
+    // Every parameter exists now: room to hold a change of each while a load runs.
+    m_heldTargets.assign ((size_t) getParameters().size(), nullptr);
+    m_heldOrder.assign ((size_t) getParameters().size(), 0);
+
     m_loadWorker.start();
+    // The tree's flush records into the undo history on the message thread from now on.
+    m_parameterTree.startFlushing();
+    m_undoHistoryShared.store (true);
     startTimer (100);
 }
 
@@ -302,7 +309,14 @@ void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::
 {
     if (isOwnAudioThread())
     {
-        target.handleParameterChange (parameterID, value);
+        // Counted before the check, so a load that parks the engine now waits for this change;
+        // while a load runs, the change is held until the next block the engine plays.
+        m_audioThreadChanges.fetch_add (1);
+        if (! m_engine.isSuspendRequested())
+            target.handleParameterChange (parameterID, value);
+        else
+            holdParameterChange (target, parameterID);
+        m_audioThreadChanges.fetch_sub (1);
         return;
     }
 
@@ -347,12 +361,43 @@ bool ZIRKAudioProcessor::takeQueuedParameterChanges()
 {
     if (m_directParameterChanges.load() > 0)
         return false;
+    // A load rewrites the engine now (or is about to): the changes wait for the block after it.
+    if (m_engine.isSuspendRequested())
+        return true;
     m_parameterChanges.applyAll ([] (const ZIRKParameterChangeQueue::Change& change)
     {
         change.target->handleParameterChange (change.parameter->paramID, change.value);
     });
+    applyHeldParameterChanges();
     m_engine.retryDeferredMSEGChanges();
     return true;
+}
+
+void ZIRKAudioProcessor::holdParameterChange (CZIRKEffect& target, const juce::String& parameterID)
+{
+    auto* parameter = m_parameterTree.getParameter (parameterID);
+    if (parameter == nullptr)
+        return;
+    const int index = parameter->getParameterIndex();
+    if (index < 0 || (size_t) index >= m_heldTargets.size())
+        return;
+    if (m_heldTargets[(size_t) index] == nullptr)
+        m_heldOrder[(size_t) m_numHeld++] = index;
+    m_heldTargets[(size_t) index] = &target;
+}
+
+void ZIRKAudioProcessor::applyHeldParameterChanges()
+{
+    const auto& parameters = getParameters();
+    for (int i = 0; i < m_numHeld; ++i)
+    {
+        const auto index = (size_t) m_heldOrder[(size_t) i];
+        auto* target = std::exchange (m_heldTargets[index], nullptr);
+        // The value the parameter holds now: the load may have set it again meanwhile.
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) index]); ranged != nullptr && target != nullptr)
+            target->handleParameterChange (ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+    }
+    m_numHeld = 0;
 }
 
 void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
@@ -752,7 +797,8 @@ bool ZIRKAudioProcessor::waitForAudioAcknowledgement (int checks, int sleepMs) c
     // this keeps a host that stopped calling blocks from stalling every load.
     auto parked = [this]
     {
-        return m_engine.isProcessingSuspended() || ! m_audioStarted.load() || m_bypassed.load() || ! m_inBlock.load();
+        return m_audioThreadChanges.load() == 0
+            && (m_engine.isProcessingSuspended() || ! m_audioStarted.load() || m_bypassed.load() || ! m_inBlock.load());
     };
 
     for (int i = 0; i < checks; ++i)
@@ -1009,8 +1055,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     p.m_presetData.setCurrentPreset (current);
     p.requestUIPresetTreeRefresh();
     p.m_currentPresetIndex.store (current.listIndex);
-    p.m_undoManager.clearUndoHistory();
-    p.m_undoManager.beginNewTransaction();
+    p.startNewUndoHistory (true);
     for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
         poly.getOscillatorBank (i).raiseViewFlags();
 
@@ -1142,7 +1187,23 @@ void ZIRKAudioProcessor::initializeToDefaults()
     for (int b = 0; b < CZIRKXperience::numFXBusses; ++b)
         m_engine.getFXBus (b).resetFXSequence();
 
-    m_undoManager.beginNewTransaction();
+    startNewUndoHistory (false);
+}
+
+void ZIRKAudioProcessor::startNewUndoHistory (bool clearHistory)
+{
+    // Once the parameter tree flushes into the history on the message thread, a load or reset
+    // on another thread (the host's, the load worker) leaves the history to that thread.
+    if (! m_undoHistoryShared.load() || juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (clearHistory)
+            m_undoManager.clearUndoHistory();
+        m_undoManager.beginNewTransaction();
+        return;
+    }
+    if (clearHistory)
+        m_undoClearRequested.store (true);
+    m_undoTransactionRequested.store (true);
 }
 
 //==============================================================================
@@ -1335,6 +1396,10 @@ void ZIRKAudioProcessor::requestUIPresetReload() noexcept
 
 void ZIRKAudioProcessor::timerCallback()
 {
+    if (m_undoClearRequested.exchange (false))
+        m_undoManager.clearUndoHistory();
+    if (m_undoTransactionRequested.exchange (false))
+        m_undoManager.beginNewTransaction();
     completePendingMidiLearn();
     m_engine.getPoly().maintainVoices();
     if (m_selectionMemory != nullptr)

@@ -288,6 +288,11 @@ private:
     // Audio thread, at a block start: false (the block stays silent) while another thread is
     // still applying a change it began before blocks ran.
     bool takeQueuedParameterChanges();
+    // Audio thread: a change that arrives while a load runs waits for the next block played.
+    void holdParameterChange (CZIRKEffect& target, const juce::String& parameterID);
+    // A fresh undo transaction (and history, when asked), made on the message thread.
+    void startNewUndoHistory (bool clearHistory);
+    void applyHeldParameterChanges();
 
     std::atomic<int> m_midiLearnParameterIndex { -1 };
     juce::String m_midiLearnId;
@@ -374,6 +379,15 @@ private:
     // Changes being applied on another thread right now.
     std::atomic<int> m_directParameterChanges { 0 };
     std::atomic<int> m_blockCount { 0 };
+    // Changes the audio thread is applying outside a block (the host's parameter queue).
+    std::atomic<int> m_audioThreadChanges { 0 };
+    std::atomic<bool> m_undoHistoryShared { false };
+    std::atomic<bool> m_undoClearRequested { false };
+    std::atomic<bool> m_undoTransactionRequested { false };
+    // Held on the audio thread, by parameter index (sized once all parameters exist).
+    std::vector<CZIRKEffect*> m_heldTargets;
+    std::vector<int> m_heldOrder;
+    int m_numHeld = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessor)
 };

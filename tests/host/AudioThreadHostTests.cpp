@@ -34,6 +34,8 @@ void PrintTo (const Session& s, std::ostream* os) { *os << s.label; }
 struct Counts
 {
     size_t blocks = 0, allocations = 0, frees = 0, locks = 0, contended = 0;
+    // Blocks that came out with sound: a session that stays silent tests nothing.
+    size_t soundingBlocks = 0;
     double longestWaitUs = 0.0;
 };
 
@@ -68,6 +70,8 @@ class AudioThreadUnderHostLoad : public ::testing::TestWithParam<Session>
 protected:
     static constexpr double rate = 48000.0;
     static constexpr int blockSize = 256;
+    // Blocks between two steps of the message thread (80 ms).
+    static constexpr int blocksPerStep = 15;
 
     // Runs the session for `seconds` of audio (faster than real time when the machine allows).
     Counts run (juce::AudioPluginInstance& plugin, double seconds)
@@ -98,6 +102,7 @@ protected:
         plugin.prepareToPlay (rate, blockSize);
         const int totalBlocks = (int) (seconds * rate / blockSize);
         std::atomic<bool> finished { false };
+        std::atomic<int> blocksDone { 0 }, soundingDone { 0 };
         Counts counts;
 
         std::thread audio ([&] {
@@ -116,8 +121,12 @@ protected:
             plugin.processBlock (buffer, midi);
             testsupport::captureStacks (24, std::getenv ("ZIRK_LOCK_STACKS") != nullptr);
 
+            // A host calls for the next block once the previous one is due, not sooner.
+            const auto start = std::chrono::steady_clock::now();
+            const auto blockPeriod = std::chrono::duration<double> (blockSize / rate);
             for (int b = 0; b < totalBlocks; ++b)
             {
+                std::this_thread::sleep_until (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockPeriod * b));
                 buffer.clear();
                 midi.clear();
                 addPerformance (midi, random, held, blockSize);
@@ -132,6 +141,9 @@ protected:
                     counts.longestWaitUs = std::max (counts.longestWaitUs, inBlock.longestWaitMicroseconds());
                 }
                 ++counts.blocks;
+                if (buffer.getMagnitude (0, blockSize) > 0.0f)
+                    soundingDone = (int) ++counts.soundingBlocks;
+                blocksDone = b + 1;
             }
             plugin.setPlayHead (nullptr);
             finished = true;
@@ -152,7 +164,14 @@ protected:
         const int programs = plugin.getNumPrograms();
         for (int step = 0; ! finished; ++step)
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
+            // Steps follow the audio, not the clock, so a loaded machine (or a sanitizer) plays the
+            // same session: each waits until the instrument has played again since the last one.
+            const int due = blocksDone + blocksPerStep, sounding = soundingDone + blocksPerStep / 2,
+                      latest = blocksDone + 400;
+            while (! finished && (blocksDone < due || soundingDone < sounding) && blocksDone < latest)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            if (finished)
+                break;
             if (programs > 1 && step % 5 == 0)
                 plugin.setCurrentProgram (random.nextInt (programs));
             if (step % 7 == 3)
@@ -237,7 +256,10 @@ TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
     {
         if (GetParam().knownFault != nullptr)
             GTEST_SKIP() << "known fault: " << GetParam().knownFault;
-        run (*plugin, seconds / 4.0);
+        const auto counts = run (*plugin, seconds / 4.0);
+        std::cout << GetParam().label << ": " << counts.blocks << " blocks, " << counts.soundingBlocks << " with sound\n";
+        // A sanitized load takes seconds, with the engine parked meanwhile.
+        EXPECT_GT (counts.soundingBlocks, 0u);
         return;
     }
 
@@ -289,7 +311,8 @@ TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
               << " allocations and " << counts.frees << " frees (" << tolerated
               << " of these JUCE's per-block bus copy), " << counts.locks << " locks, " << counts.contended
               << " contended (" << juceListenerWaits << " in JUCE's parameter listener lock; longest wait "
-              << counts.longestWaitUs << " us)\n";
+              << counts.longestWaitUs << " us); " << counts.soundingBlocks << " blocks with sound\n";
+    EXPECT_GT (counts.soundingBlocks, counts.blocks / 10);
     // Every event the counter saw is accounted for by a place in the bundle.
     EXPECT_EQ (allocations + frees + tolerated, counts.allocations + counts.frees);
     if (GetParam().knownFault != nullptr && allocations + frees + contended > 0)
