@@ -173,7 +173,7 @@ TEST (ZelindeSignals, OscilloscopeRing)
     n->set_sample_rate (44100.0);
     n->set_block_size (512);
     EndlessBuffer ring (n.n.get());
-    EXPECT_EQ (ring.ring_size, 88712);
+    EXPECT_EQ (ring.size(), 88712);
 
     std::vector<float> block (512);
     for (int i = 0; i < 512; ++i)
@@ -181,7 +181,7 @@ TEST (ZelindeSignals, OscilloscopeRing)
     for (int b = 0; b < 200; ++b)
     {
         ring.write (block.data(), 512);
-        ASSERT_LT (ring.write_position, ring.ring_size);
-        EXPECT_EQ (ring.samples.getSample (0, ring.write_position), 511.0f) << "block " << b;
+        ASSERT_LT (ring.position.load(), ring.size());
+        EXPECT_EQ (ring.samples.at (ring.position.load()), 511.0f) << "block " << b;
     }
 }

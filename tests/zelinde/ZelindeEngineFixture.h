@@ -1,11 +1,14 @@
 #pragma once
 
 #include "MasterSlotFixture.h"
+#include "ZelindeTestHome.h"
 
 #include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/RuntimeInfo.h"
 #include "zelinde/core/SmoothManager.h"
 #include "zelinde/core/SmoothedParameter.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeSynthesiserVoice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,4 +63,48 @@ protected:
     RuntimeInfo runtime_info;
     DataBuffer data_buffer { block };
 };
+// A processor prepared at 44.1 kHz in blocks of 512, with a transport the test drives.
+class PlayingProcessor : public zelindetest::WithHome
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<ZelindeAudioProcessor>();
+        processor->setPlayHead (&head);
+        processor->setRateAndBufferSizeDetails (44100.0, 512);
+        processor->prepareToPlay (44100.0, 512);
+        // Plain keyboard play: the arpeggiator of the default program would hold the notes.
+        processor->get_synth_data()->arp->is_on->set_value (0.0f);
+    }
+    void TearDown() override { processor.reset(); }
+
+    // Renders blocks (the MIDI goes with the first); the peak of the left side.
+    float render (juce::MidiBuffer midi = {}, int blocks = 1)
+    {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            midi.clear();
+            peak = juce::jmax (peak, buffer.getMagnitude (0, 512));
+            head.time_in_samples += 512;
+        }
+        return peak;
+    }
+
+    static juce::MidiBuffer event (const juce::MidiMessage& m)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (m, 0);
+        return midi;
+    }
+
+    ZelindeSynthesiserVoice& voice() { return *processor->get_voice(); }
+
+    zelindetest::TestPlayHead head;
+    std::unique_ptr<ZelindeAudioProcessor> processor;
+    juce::AudioBuffer<float> buffer { 2, 512 };
+};
+
 } // namespace zelindetest

@@ -1,45 +1,97 @@
 #include "zelinde/core/EndlessBuffer.h"
 
-EndlessBuffer::EndlessBuffer (RuntimeNotifyer* n) : RuntimeListener (n), ring_size (ring_size_for_rate())
+#include <juce_audio_basics/juce_audio_basics.h>
+
+void EndlessBuffer::Ring::resize (int length, float fill_value)
 {
-    samples.setSize (1, ring_size);
-    samples.clear();
+    length = juce::jmax (1, length);
+    if (length > capacity)
+    {
+        auto fresh = std::make_unique<float[]> ((size_t) length);
+        std::fill (fresh.get(), fresh.get() + length, fill_value);
+        block.store (fresh.get(), std::memory_order_release);
+        blocks.push_back (std::move (fresh));
+        capacity = length;
+    }
+    else if (length != size.load (std::memory_order_relaxed))
+        std::fill (block.load (std::memory_order_relaxed), block.load (std::memory_order_relaxed) + length, fill_value);
+    size.store (length, std::memory_order_release);
 }
+
+void EndlessBuffer::Ring::fill (float value) noexcept
+{
+    if (auto* d = data())
+        juce::FloatVectorOperations::fill (d, value, length());
+}
+
+EndlessBuffer::EndlessBuffer (RuntimeNotifyer* n) : RuntimeListener (n) { samples.resize (size_for_rate(), 0.0f); }
 
 void EndlessBuffer::sample_rate_or_block_changed()
 {
-    write_position = 0;
-    ring_size = ring_size_for_rate();
-    samples.setSize (1, ring_size);
-    samples.clear();
+    position.store (0, std::memory_order_relaxed);
+    samples.resize (size_for_rate(), 0.0f);
 }
 
 // One convention throughout: advance, then store; so no slot is skipped where a one-piece
 // copy meets a wrapping write.
 void EndlessBuffer::write (const float* source, int count) noexcept
 {
-    auto* ring = samples.getWritePointer (0);
-    if (write_position + count < ring_size)
+    auto* ring = samples.data();
+    const int n = samples.length();
+    int p = position.load (std::memory_order_relaxed);
+    if (p + count < n)
     {
-        juce::FloatVectorOperations::copy (ring + write_position + 1, source, count);
-        write_position += count;
+        juce::FloatVectorOperations::copy (ring + p + 1, source, count);
+        position.store (p + count, std::memory_order_relaxed);
         return;
     }
     for (int i = 0; i < count; ++i)
     {
-        if (++write_position >= ring_size)
-            write_position = 0;
-        ring[write_position] = source[i];
+        if (++p >= n)
+            p = 0;
+        ring[p] = source[i];
     }
+    position.store (p, std::memory_order_relaxed);
 }
 
 void EndlessBuffer::write_sum (const float* first, const float* second, int count) noexcept
 {
-    auto* ring = samples.getWritePointer (0);
+    auto* ring = samples.data();
+    const int n = samples.length();
+    int p = position.load (std::memory_order_relaxed);
     for (int i = 0; i < count; ++i)
     {
-        if (++write_position >= ring_size)
-            write_position = 0;
-        ring[write_position] = soft_sum (first[i], second[i]);
+        if (++p >= n)
+            p = 0;
+        ring[p] = soft_sum (first[i], second[i]);
+    }
+    position.store (p, std::memory_order_relaxed);
+}
+
+//==============================================================================
+EndlessSwitchBuffer::EndlessSwitchBuffer (RuntimeNotifyer* n) : EndlessBuffer (n)
+{
+    switch_samples.resize (size_for_rate(), 1.0f);
+}
+
+void EndlessSwitchBuffer::sample_rate_or_block_changed()
+{
+    EndlessBuffer::sample_rate_or_block_changed();
+    switch_samples.resize (size_for_rate(), 1.0f);
+    switch_samples.fill (1.0f);
+}
+
+void EndlessSwitchBuffer::write_with_switches (const float* source, const float* cycle_starts, int count) noexcept
+{
+    const int start = position.load (std::memory_order_relaxed);
+    write (source, count);
+    auto* flags = switch_samples.data();
+    const int n = juce::jmin (switch_samples.length(), samples.length());
+    int p = start;
+    for (int i = 0; i < count; ++i)
+    {
+        if (++p >= n)
+            p = 0;
+        flags[p] = cycle_starts[i];
     }
 }

@@ -10,6 +10,7 @@
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/MessageThread.h"
 #include "zelinde/core/RuntimeNotifyer.h"
+#include "zelinde/core/ScopeRings.h"
 #include "zelinde/core/SharedSingleton.h"
 #include "zelinde/core/ZelindeCrashLog.h"
 #include "zelinde/core/ZelindeSynthesiserSound.h"
@@ -467,7 +468,12 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
                 position.timeInSamples = previous_position;
         }
         processNextMidiBuffer (midi, 0, n, true);
-        juce::ignoreUnused (was_playing);
+        if (was_playing && ! position.isPlaying && is_scope_open())
+        {
+            const juce::ScopedTryLock sl (component_lock);
+            if (sl.isLocked() && amp_painter != nullptr)
+                amp_painter->clear_after_stop();
+        }
         synthesizer->process_next_block (buffer, midi, n);
         guard_output (buffer);
         take_controller_feedback (midi, n);
@@ -532,6 +538,28 @@ void ZelindeAudioProcessor::feed_meter (const float* samples, int count) noexcep
     const juce::ScopedTryLock sl (component_lock);
     if (sl.isLocked() && meter_component != nullptr)
         meter_component->process (samples, count);
+}
+
+void ZelindeAudioProcessor::set_amp_painter (ScopeRings* painter)
+{
+    const juce::ScopedLock sl (component_lock);
+    amp_painter = painter;
+    scope_open.store (painter != nullptr, std::memory_order_relaxed);
+}
+
+void ZelindeAudioProcessor::feed_scope_voice (const DataBuffer& signals, int count) noexcept
+{
+    const juce::ScopedTryLock sl (component_lock);
+    if (sl.isLocked() && amp_painter != nullptr)
+        amp_painter->write_voice (signals, count);
+}
+
+void ZelindeAudioProcessor::feed_scope_output (const float* left, const float* right, const float* amp_envelope,
+                                               int count) noexcept
+{
+    const juce::ScopedTryLock sl (component_lock);
+    if (sl.isLocked() && amp_painter != nullptr)
+        amp_painter->write_output (left, right, amp_envelope, count);
 }
 
 // The banks' programs, then one entry for the scratch sound, so that the host always sees

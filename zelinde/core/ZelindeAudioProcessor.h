@@ -18,6 +18,7 @@
 #include <memory>
 
 class ZelindeSynthesiserVoice;
+class ScopeRings;
 class ENVMirrorLink;
 class LFOMirrorLink;
 class ZelindeSynthesizer;
@@ -112,6 +113,13 @@ public:
     void unregister_editor_component();
     // The level meter's feed; skipped for a block in which the editor holds the lock.
     void feed_meter (const float* samples, int count) noexcept;
+    // The open oscilloscope (null: none), set and cleared on the message thread under the lock
+    // that the audio thread tries before it writes a segment into the rings.
+    void set_amp_painter (ScopeRings* painter);
+    ScopeRings* get_amp_painter() const noexcept { return amp_painter; }
+    bool is_scope_open() const noexcept { return scope_open.load (std::memory_order_relaxed); }
+    void feed_scope_voice (const DataBuffer& signals, int count) noexcept;
+    void feed_scope_output (const float* left, const float* right, const float* amp_envelope, int count) noexcept;
     // A MIDI program change from the audio thread: loaded on the message thread.
     void request_bank_program (int number) override;
 
@@ -164,6 +172,8 @@ private:
     std::atomic<juce::int64> last_state_restore_ms { -1 };
     juce::CriticalSection component_lock;
     PeakFinder* meter_component = nullptr;
+    ScopeRings* amp_painter = nullptr;
+    std::atomic<bool> scope_open { false };
 
     std::shared_ptr<Status> status;
     std::shared_ptr<ENVData> popup_env;

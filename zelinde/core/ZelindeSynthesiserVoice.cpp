@@ -279,6 +279,12 @@ void ZelindeSynthesiserVoice::release_pedal_envelopes() noexcept
 
 void ZelindeSynthesiserVoice::free_if_silent() noexcept
 {
+    // An open oscilloscope keeps the voice running, so its traces move with no note held.
+    if (processor != nullptr && processor->is_scope_open())
+    {
+        fx->silence_count = 0;
+        return;
+    }
     if (fx->output_env.is_active())
     {
         fx->silence_count = 0;
@@ -395,7 +401,8 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
     d = juce::jmin (d, db.block_size);
 
     // The output fade alone does not wake the chain: over silence it just runs its course.
-    const bool live = current_note != -1 || fx->silence_count < fx->delay_length() + 10 || fx->output_env.is_active();
+    const bool scope = processor != nullptr && processor->is_scope_open();
+    const bool live = scope || current_note != -1 || fx->silence_count < fx->delay_length() + 10 || fx->output_env.is_active();
 
     run_smoothers (d);
     for (int i = 0; i < 4; ++i)
@@ -419,6 +426,8 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
             f->process (d);
         eq->process (d);
         recover_non_finite_mix (d);
+        if (scope)
+            processor->feed_scope_voice (db, d);
 
         auto* level = db.voice_level.getWritePointer (0);
         auto& slot = *synth_data->slot;
@@ -433,6 +442,10 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
             juce::FloatVectorOperations::fill (level, note_level, d);
 
         fx->process (output, t, d);
+        if (scope)
+            processor->feed_scope_output (output.getReadPointer (0, t),
+                                          output.getNumChannels() > 1 ? output.getReadPointer (1, t) : nullptr,
+                                          db.out_envelope.getReadPointer (0), d);
         idle_reset_done = false;
     }
     else

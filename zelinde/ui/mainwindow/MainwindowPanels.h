@@ -2,6 +2,8 @@
 
 // The panels and small components of the look-and-feel side that the main window places.
 #include "zelinde/ui/panels/CreditsPoper.h"
+#include "zelinde/ui/panels/Zelinde_Ui_AmpPainter.h"
+#include "zelinde/ui/panels/Zelinde_Ui_GlobalSettings.h"
 #include "zelinde/ui/panels/Zelinde_Ui_Info.h"
 #include "zelinde/ui/panels/Zelinde_Ui_MorphConfig.h"
 #include "zelinde/ui/panels/Zelinde_Ui_SegmentedMeter.h"

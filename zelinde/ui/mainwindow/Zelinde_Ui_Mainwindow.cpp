@@ -127,12 +127,16 @@ Zelinde_Ui_Mainwindow::~Zelinde_Ui_Mainwindow()
     look_and_feel->main_window = nullptr;
     look_and_feel->apply_slider_handling = nullptr;
     refresher->editor = nullptr;
+    close_oscilloscope();
     refresher->stopTimer();
     refresher->remove_all();
+    // Learning outlives the window: its highlighted controls are about to go.
+    midi_control_handler->clear();
     env_popup.reset();
     mfo_popup.reset();
     option_popup.reset();
     morph_editor.reset();
+    global_settings.reset();
     info_popup.reset();
     midi_assign_popup.reset();
     audio_processor->unregister_editor_component();

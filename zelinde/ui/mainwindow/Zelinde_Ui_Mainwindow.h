@@ -27,6 +27,8 @@ class ENVData;
 class LFOData;
 class Zelinde_Ui_MFOPopup;
 class Zelinde_Ui_MorphConfig;
+class Zelinde_Ui_GlobalSettings;
+class Zelinde_Ui_AmpPainter;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
@@ -91,6 +93,10 @@ public:
                                                     bool without_morph_editor);
     void toggle_info_panel();
     void toggle_morph_editor();
+    void toggle_global_settings();
+    void toggle_oscilloscope();
+    // Takes the oscilloscope from the processor before it is deleted.
+    void close_oscilloscope();
     // Reports a program operation on its button: green or red flashes.
     void flash (juce::Button* button, bool success, int count);
 
@@ -149,6 +155,8 @@ public:
     std::unique_ptr<zelinde_ui_Credits> credits;
     std::unique_ptr<Zelinde_Ui_MorphConfig> morph_editor;
     std::unique_ptr<Zelinde_Ui_Info> info_popup;
+    std::unique_ptr<Zelinde_Ui_GlobalSettings> global_settings;
+    std::unique_ptr<Zelinde_Ui_AmpPainter> oscilloscope;
     std::unique_ptr<Zelinde_Ui_OptionPopup> option_popup;
     std::unique_ptr<Zelinde_Ui_ENVPopup> env_popup;
     std::unique_ptr<Zelinde_Ui_MFOPopup> mfo_popup;

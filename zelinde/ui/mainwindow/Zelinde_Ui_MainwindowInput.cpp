@@ -115,6 +115,10 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
         toggle_info_panel();
     else if (b == morph_editor_button.get())
         toggle_morph_editor();
+    else if (b == setup_button.get())
+        toggle_global_settings();
+    else if (b == oscilloscope_button.get())
+        toggle_oscilloscope();
     else if (b == midi_learn_button.get())
     {
         if (midi_assign_popup != nullptr)

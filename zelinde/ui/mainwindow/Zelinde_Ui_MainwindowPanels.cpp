@@ -3,6 +3,7 @@
 #include <array>
 
 #include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/configs/EnvFxConfigs.h"
@@ -48,9 +49,37 @@ void Zelinde_Ui_Mainwindow::close_all_subeditors()
     overlay->setVisible (false);
     credits->setVisible (false);
     morph_editor.reset();
+    global_settings.reset();
     midi_assign_popup.reset();
     option_popup.reset();
     info_popup.reset();
+    close_oscilloscope();
+}
+
+void Zelinde_Ui_Mainwindow::close_oscilloscope()
+{
+    if (oscilloscope == nullptr)
+        return;
+    audio_processor->set_amp_painter (nullptr);
+    removeChildComponent (oscilloscope.get());
+    oscilloscope.reset();
+}
+
+void Zelinde_Ui_Mainwindow::toggle_oscilloscope()
+{
+    if (oscilloscope != nullptr)
+    {
+        close_oscilloscope();
+        synth_data->slot->is_osci_open->set_on (false);
+        return;
+    }
+    close_all_subeditors();
+    oscilloscope = std::make_unique<Zelinde_Ui_AmpPainter> (synth_data, look_and_feel);
+    addChildComponent (*oscilloscope);
+    resize_subeditors();
+    oscilloscope->setVisible (true);
+    audio_processor->set_amp_painter (oscilloscope.get());
+    synth_data->slot->is_osci_open->set_on (true);
 }
 
 void Zelinde_Ui_Mainwindow::resize_subeditors()
@@ -62,6 +91,12 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
         if (morph_editor->getParentComponent() != this)
             addChildComponent (*morph_editor);
         morph_editor->setBounds (keyboard->getBounds());
+    }
+    if (global_settings != nullptr)
+    {
+        if (global_settings->getParentComponent() != this)
+            addChildComponent (*global_settings);
+        global_settings->setBounds (keyboard->getBounds());
     }
     if (midi_assign_popup != nullptr)
     {
@@ -93,6 +128,12 @@ void Zelinde_Ui_Mainwindow::resize_subeditors()
             addChildComponent (*option_popup);
         option_popup->setSize ((int) (option_popup->design_width * sx), (int) (option_popup->design_height * sy));
         option_popup->reposition();
+    }
+    if (oscilloscope != nullptr)
+    {
+        if (oscilloscope->getParentComponent() != this)
+            addChildComponent (*oscilloscope);
+        oscilloscope->setBounds (keyboard->getBounds());
     }
     if (info_popup != nullptr)
     {
@@ -132,6 +173,11 @@ void Zelinde_Ui_Mainwindow::toggle_info_panel()
 void Zelinde_Ui_Mainwindow::toggle_morph_editor()
 {
     toggle_panel (*this, morph_editor, [this] { return std::make_unique<Zelinde_Ui_MorphConfig> (refresher, look_and_feel); });
+}
+
+void Zelinde_Ui_Mainwindow::toggle_global_settings()
+{
+    toggle_panel (*this, global_settings, [this] { return std::make_unique<Zelinde_Ui_GlobalSettings> (refresher, this); });
 }
 
 void Zelinde_Ui_Mainwindow::open_midi_assign_popup (juce::Component* component, MIDIControl* control)
@@ -275,6 +321,12 @@ juce::Array<juce::Component*> Zelinde_Ui_Mainwindow::popup_watch_list (juce::Com
     for (auto* c : getChildren())
         watch.add (c);
     watch.removeAllInstancesOf (button);
+    if (oscilloscope != nullptr)
+    {
+        for (auto* c : oscilloscope->getChildren())
+            watch.removeAllInstancesOf (c);
+        watch.removeAllInstancesOf (oscilloscope.get());
+    }
     if (info_popup != nullptr)
     {
         for (auto* c : info_popup->getChildren())

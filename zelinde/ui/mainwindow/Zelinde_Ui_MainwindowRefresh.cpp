@@ -96,9 +96,9 @@ void Zelinde_Ui_Mainwindow::update_all_controls()
 
     const bool learning = midi_learn_active();
     set_light (midi_learn_button.get(), learning ? 3 : 0);
-    set_light (oscilloscope_button.get(), 0); // the oscilloscope arrives with the popups
+    set_light (oscilloscope_button.get(), oscilloscope != nullptr ? 8 : 0);
     set_light (info_button.get(), info_popup != nullptr ? 8 : 0);
-    set_light (setup_button.get(), 0); // so does the settings panel
+    set_light (setup_button.get(), global_settings != nullptr ? 9 : 0);
     set_light (shift_mode_button.get(), sd.slot->shift->is_on() ? 10 : 0);
     set_light (ctrl_mode_button.get(), look_and_feel->show_values_always.is_on() ? 1 : 0);
 
