@@ -77,11 +77,9 @@ void CZIRKFXBus::prepareToPlay (int samplesPerBlock)
     const int hostRate = settings != nullptr ? settings->sampleRate.load() : 44100;
     const int n = juce::jlimit (1, maxBlockSize, samplesPerBlock);
 
-    // Room for the largest block first, then the prepared size: later blocks up to the
-    // maximum resize within that memory and never allocate on the audio thread.
-    oversampledBuffer.setSize (2, oversamplingFactor * maxBlockSize, false, false, true);
+    // The engine never hands a bus more than the prepared block (it plays longer host blocks in
+    // parts), so that much room is enough.
     oversampledBuffer.setSize (2, oversamplingFactor * n, false, true, true);
-    monoBuffer.setSize (1, maxBlockSize, false, false, true);
     monoBuffer.setSize (1, n, false, true, true);
 
     monoCutFilterLeft.clearState();

@@ -185,7 +185,7 @@ void CZIRKMultibandCompressor::prepareToPlay (double, int blockSize)
     m_lowCrossover.reset (rate, 0.02);
     m_highCrossover.reset (rate, 0.02);
 
-    const int capacity = juce::jmax (blockSize, maxChunk);
+    const int capacity = juce::jlimit (1, maxChunk, blockSize);
     m_bandBuffers.setSize (6, capacity, false, false, true);
     m_detectorInput.assign ((size_t) capacity, 0.0f);
 

@@ -130,8 +130,9 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     m_settings.sampleRate.store (engineSampleRate.load());
     m_settings.prepareModulationBuffers (newBlockSize);
 
+    // Longer host blocks play in parts of this size (processAudioBlock): no room beyond it.
     m_blockBuffers.prepareForBlock (newBlockSize, false);
-    m_blockBuffers.reserve (maxBlockSize);
+    m_chunkMidi.ensureSize (65536);
     m_poly.prepareToPlay();
     for (auto& bus : m_fxBus)
         bus.prepareToPlay (newBlockSize);
@@ -300,6 +301,37 @@ void CZIRKXperience::setMasterGain (float gain, bool ramp) noexcept
 bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
                                         bool isPlaying, double ppqPosition, bool isLooping,
                                         double ppqPositionOfLastBarStart, double bpm)
+{
+    const int n = buffer.getNumSamples();
+    const int chunk = engineSamplesPerBlock.load();
+    if (chunk <= 0 || n <= chunk || n > maxBlockSize)
+        return processChunk (buffer, midi, numOutputChannels, isPlaying, ppqPosition, isLooping,
+                             ppqPositionOfLastBarStart, bpm);
+
+    const double beatsPerSample = isPlaying ? bpm / 60.0 / (double) juce::jmax (1, engineSampleRate.load()) : 0.0;
+    bool rendered = false;
+    for (int offset = 0; offset < n; offset += chunk)
+    {
+        const int length = juce::jmin (chunk, n - offset);
+        const bool last = offset + length >= n;
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), offset, length);
+        // Events before the block go with the first part, events past its end with the last.
+        m_chunkMidi.clear();
+        for (const auto m : midi)
+            if ((offset == 0 || m.samplePosition >= offset) && (last || m.samplePosition < offset + length))
+                m_chunkMidi.addEvent (m.data, m.numBytes, offset == 0 ? m.samplePosition : m.samplePosition - offset);
+        rendered = processChunk (part, m_chunkMidi, numOutputChannels, isPlaying,
+                                 ppqPosition + (double) offset * beatsPerSample, isLooping,
+                                 ppqPositionOfLastBarStart, bpm)
+                   || rendered;
+    }
+    m_chunkMidi.clear();
+    return rendered;
+}
+
+bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
+                                   bool isPlaying, double ppqPosition, bool isLooping,
+                                   double ppqPositionOfLastBarStart, double bpm)
 {
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();

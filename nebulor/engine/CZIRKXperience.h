@@ -33,6 +33,8 @@ public:
     bool init() override;
     // Limits the block size to 32768 (error 21 when it had to) and sizes the engine for it.
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    // A block longer than the prepared size plays as consecutive blocks of that size (transport
+    // and MIDI times moved along), so the memory prepared for it suffices.
     bool processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
                             bool isPlaying, double ppqPosition, bool isLooping,
                             double ppqPositionOfLastBarStart, double bpm);
@@ -103,6 +105,11 @@ public:
     int getMasterGainRampLength() const noexcept { return m_iMasterGainRampLength; }
 
 private:
+    bool processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
+                       bool isPlaying, double ppqPosition, bool isLooping, double ppqPositionOfLastBarStart,
+                       double bpm);
+
+    juce::MidiBuffer m_chunkMidi;
     CZIRKSettings m_settings;
     ZIRKAudioProcessor* m_pProcessor = nullptr;
     CZIRKPoly m_poly;

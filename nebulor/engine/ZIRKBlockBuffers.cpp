@@ -35,7 +35,6 @@ void ZIRKBlockBuffers::allocateBuffers()
     msegActivity.reset (new uint64_t[(size_t) numMSEGs * maxVoices * activityWords]());
     currentBlockSize = 0;
     largestBlockSize = 16;
-    reservedSamples = 0;
 }
 
 juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceSourceBuffer (int source, int voice) noexcept
@@ -120,37 +119,3 @@ void ZIRKBlockBuffers::prepareForBlock (int numSamples, bool avoidReallocating)
         std::memset (msegActivity.get() + (size_t) i * activityWords, 0, words * sizeof (uint64_t));
 }
 
-void ZIRKBlockBuffers::reserve (int maxSamples)
-{
-    if (master == nullptr)
-        allocateBuffers();
-
-    // Memory once reserved stays: a second reservation (a re-preparation) has nothing to do.
-    if (maxSamples <= reservedSamples)
-        return;
-
-    const juce::ScopedWriteLock scoped (lock);
-    reservedSamples = maxSamples;
-    const int keep = juce::jmax (1, largestBlockSize);
-    auto reserveTo = [keep] (int samples)
-    {
-        return [samples, keep] (std::unique_ptr<juce::AudioBuffer<float>>& b)
-        {
-            if (samples > b->getNumSamples())
-            {
-                b->setSize (2, samples, true, true, true);
-                b->setSize (2, keep, true, true, true);
-            }
-        };
-    };
-
-    forEachSumBuffer (reserveTo (maxSamples));
-
-    const auto voiceReserve = reserveTo (juce::jmin (maxSamples, voiceReserveSamples));
-    for (auto& group : voiceSources)
-        for (auto& b : group)
-            voiceReserve (b);
-    for (auto& group : voiceFilters)
-        for (auto& b : group)
-            voiceReserve (b);
-}

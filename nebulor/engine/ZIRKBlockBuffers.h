@@ -28,7 +28,6 @@ public:
     static constexpr int numLFOs = 5;
     static constexpr int numStepSeqs = 3;
     static constexpr int activitySize = 32768;  // one bit per sample of the largest block
-    static constexpr int voiceReserveSamples = 4096;
 
     ZIRKBlockBuffers() = default;
 
@@ -37,11 +36,6 @@ public:
     // Grows the buffers when numSamples is the largest block so far, then clears the first
     // numSamples samples of every buffer that is not already clear.
     void prepareForBlock (int numSamples, bool avoidReallocating);
-    // Reserves memory for blocks up to maxSamples without changing the sizes, so that a later,
-    // larger block grows the buffers in place instead of allocating on the audio thread. The 288
-    // per-voice buffers are reserved only up to voiceReserveSamples (75 MB at 32768 samples would
-    // dwarf the rest of the instance); a host block beyond that grows them once.
-    void reserve (int maxSamples);
 
     int getCurrentBlockSize() const noexcept { return currentBlockSize; }
     int getLargestBlockSize() const noexcept { return largestBlockSize; }
@@ -74,7 +68,6 @@ private:
 
     int currentBlockSize = 0;
     int largestBlockSize = 0;
-    int reservedSamples = 0;
     juce::ReadWriteLock lock;
 
     std::array<std::unique_ptr<juce::AudioBuffer<float>>, numSources> sources;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <malloc.h>
 #include <thread>
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
@@ -87,6 +88,19 @@ TEST (NebulorBlocks, OverlongBlockIsRefusedAndCleared)
     p->processBlock (largest, midi);
     EXPECT_FALSE (p->isErrorSet());
     EXPECT_EQ (largest.getMagnitude (0, largest.getNumSamples()), 0.0f);
+}
+
+// What one instance costs a host that loads many: its default patch prepared at 48 kHz / 512.
+TEST (NebulorBlocks, PreparedDefaultInstanceHoldsUnderFortyMegabytes)
+{
+    auto heapInUse = []
+    {
+        const auto info = mallinfo2();
+        return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    };
+    const double before = heapInUse();
+    auto p = makePrepared (48000.0, 512);
+    EXPECT_LT (heapInUse() - before, 40.0);
 }
 
 TEST (NebulorBlocks, PrepareLimitsTheBlockSizeAndIgnoresZeroes)

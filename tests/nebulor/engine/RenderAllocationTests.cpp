@@ -2,6 +2,7 @@
 
 #include "EngineTestRig.h"
 #include "support/AllocationCounter.h"
+#include "tools/plughost/TransportPlayHead.h"
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,84 @@ TEST (NebulorRenderAllocation, NotesRenderWithoutAllocating)
         EXPECT_GT (peak, 0.0f);
         EXPECT_EQ (allocations, 0u);
     }
+}
+
+// A host that passes longer blocks than it prepared for (1300 samples after preparing 512) hears
+// exactly what blocks of the prepared size give, and no such block allocates.
+TEST (NebulorRenderAllocation, BlocksLongerThanPreparedPlayAsPreparedBlocksWithoutAllocating)
+{
+    constexpr int prepared = 512, hostBlock = 1300, hostBlocks = 24;
+    struct Event
+    {
+        int64_t time;
+        juce::MidiMessage message;
+    };
+    std::vector<Event> events;
+    for (int k = 0; k < 12; ++k)
+        events.push_back ({ 300 + k * 911, juce::MidiMessage::noteOn (1, 40 + k * 3, (juce::uint8) 100) });
+    for (int k = 0; k < 6; ++k)
+        events.push_back ({ 14000 + k * 1703, juce::MidiMessage::noteOff (1, 40 + k * 3) });
+
+    // Renders the whole run in blocks of the given lengths, playing at 120 bpm from the start.
+    auto render = [&] (Rig& rig, const std::vector<int>& lengths, size_t& allocations)
+    {
+        plughost::TransportPlayHead transport (48000.0);
+        rig.processor->setPlayHead (&transport);
+        std::vector<float> out;
+        out.reserve ((size_t) (hostBlock * hostBlocks));
+        onFreshThread ([&] {
+            juce::AudioBuffer<float> buffer (2, hostBlock);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            // Applies the polyphony before the clock starts.
+            rig.processor->processBlock (buffer, midi);
+            testsupport::ScopedAllocationCounter counter;
+            int64_t start = 0;
+            for (int length : lengths)
+            {
+                juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, 0, length);
+                block.clear();
+                midi.clear();
+                for (const auto& e : events)
+                    if (e.time >= start && e.time < start + length)
+                        midi.addEvent (e.message, (int) (e.time - start));
+                transport.samplePosition = start;
+                rig.processor->processBlock (block, midi);
+                for (int i = 0; i < length; ++i)
+                    out.push_back (block.getSample (0, i) + 2.0f * block.getSample (1, i));
+                start += length;
+            }
+            allocations = counter.allocations();
+        });
+        rig.processor->setPlayHead (nullptr);
+        return out;
+    };
+    auto patch = [] (Rig& rig)
+    {
+        loadHeavyPatch (rig);
+        rig.set ("m_bARPOnOff", 1.0f);
+        rig.set ("m_fARPSpeed", 40.0f);
+    };
+
+    Rig longBlocks (48000.0, prepared), preparedBlocks (48000.0, prepared);
+    patch (longBlocks);
+    patch (preparedBlocks);
+    std::vector<int> asLong (hostBlocks, hostBlock), asPrepared;
+    for (int b = 0; b < hostBlocks; ++b)
+        for (int length : { prepared, prepared, hostBlock - 2 * prepared })
+            asPrepared.push_back (length);
+
+    size_t longAllocations = 0, preparedAllocations = 0;
+    const auto heard = render (longBlocks, asLong, longAllocations);
+    const auto expected = render (preparedBlocks, asPrepared, preparedAllocations);
+    ASSERT_EQ (heard.size(), expected.size());
+    EXPECT_GT (*std::max_element (expected.begin(), expected.end()), 0.01f);
+    size_t differing = 0;
+    for (size_t i = 0; i < heard.size(); ++i)
+        differing += heard[i] != expected[i] ? 1 : 0;
+    EXPECT_EQ (differing, 0u);
+    EXPECT_EQ (longAllocations, 0u);
+    EXPECT_EQ (preparedAllocations, 0u);
 }
 
 TEST (NebulorRenderAllocation, AutomationOnTheAudioThreadDoesNotAllocate)

@@ -262,7 +262,8 @@ TEST_F (FXBusProcessing, LargestBlockRunsWithoutAllocating)
     for (int e : { 5, 6, 7, 13 })
         b.getEffect (e)->switchOn();
 
-    // The pool grows for the larger block here (the engine does that before the busses run).
+    // Prepared for the largest block the instrument accepts, a bus runs it in that memory.
+    processor->prepareToPlay (rate, CZIRKXperience::maxBlockSize);
     startBlock (CZIRKXperience::maxBlockSize);
     fillSource (ZIRKBlockBuffers::oscA, 0.25f);
 
@@ -281,25 +282,24 @@ TEST_F (FXBusProcessing, LargestBlockRunsWithoutAllocating)
             ASSERT_TRUE (std::isfinite (out.getSample (ch, i))) << i;
 }
 
-TEST (ZIRKBlockBuffersPool, GrowsToTheLargestBlockInReservedMemoryAndClearsPerBlock)
+TEST (ZIRKBlockBuffersPool, GrowsToTheLargestBlockAndClearsPerBlock)
 {
     ZIRKBlockBuffers pool;
     pool.allocateBuffers();
     pool.prepareForBlock (512, false);
-    pool.reserve (CZIRKXperience::maxBlockSize);
     EXPECT_EQ (pool.getLargestBlockSize(), 512);
     EXPECT_EQ (pool.getMasterBuffer().getNumSamples(), 512);
 
-    // Up to the per-voice reserve every buffer grows in place; beyond it only the per-voice
-    // buffers allocate, once.
+    // Blocks up to the prepared size reuse its memory.
     size_t allocations = 0;
     {
         testsupport::ScopedAllocationCounter counter;
-        pool.prepareForBlock (ZIRKBlockBuffers::voiceReserveSamples, true);
+        pool.prepareForBlock (300, true);
+        pool.prepareForBlock (512, true);
         allocations = counter.allocations();
     }
     EXPECT_EQ (allocations, 0u);
-    EXPECT_EQ (pool.getVoiceSourceBuffer (5, 31).getNumSamples(), ZIRKBlockBuffers::voiceReserveSamples);
+    EXPECT_EQ (pool.getVoiceSourceBuffer (5, 31).getNumSamples(), 512);
 
     pool.prepareForBlock (CZIRKXperience::maxBlockSize, true);
     EXPECT_EQ (pool.getVoiceFilterBuffer (2, 31).getNumSamples(), CZIRKXperience::maxBlockSize);
