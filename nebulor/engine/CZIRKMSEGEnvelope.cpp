@@ -384,6 +384,15 @@ void CZIRKMSEGEnvelope::renderSamples (float* buffer, int offset, int count, boo
         if (result == SegmentEnd::played)
             prepared = false;
         out[n] = result == SegmentEnd::played || result == SegmentEnd::held ? (float) value.load() : 0.0f;
+        if (result == SegmentEnd::held)
+        {
+            // Nothing a held level depends on changes within the call: every later sample holds
+            // it too, leaving the same state as stepping through them.
+            const int rest = count - n - 1;
+            sampleCounter.store (sampleCounter.load (std::memory_order_relaxed) + rest, std::memory_order_relaxed);
+            std::fill (out + n + 1, out + count, out[n]);
+            return;
+        }
     }
 }
 

@@ -778,10 +778,16 @@ void ZIRKMSEGData::setVoiceDisplayState (int segment, int position, int length, 
     if (segment != voiceSegment[v].load() || length != voiceSegmentLength[v].load() || active != voiceActive[v].load()
         || position != voicePosition[v].load())
         m_bVoicePositionsChanged = true;
-    voiceActive[v] = active;
-    voiceSegment[v] = segment;
-    voicePosition[v] = position < 0 ? 0 : std::min (length, position);
-    voiceSegmentLength[v] = length;
+    // Written several times per block and voice, mostly unchanged: store only what changed.
+    auto update = [] (auto& target, auto value)
+    {
+        if (target.load (std::memory_order_relaxed) != value)
+            target = value;
+    };
+    update (voiceActive[v], active);
+    update (voiceSegment[v], segment);
+    update (voicePosition[v], position < 0 ? 0 : std::min (length, position));
+    update (voiceSegmentLength[v], length);
 }
 
 //==============================================================================

@@ -110,6 +110,34 @@ TEST_F (MSEGEnvelope, ADSRTimingInSamples)
     EXPECT_FALSE (data.getVoiceActive (voice));
 }
 
+// A held level is rendered for a whole call at once: it must leave what stepping sample by
+// sample leaves, and the release after it must start from the same state.
+TEST_F (MSEGEnvelope, HeldLevelRendersAlikeInBlocksAndSampleBySample)
+{
+    adsr (2.0, 5.0, 0.4, 3.0);
+    CZIRKMSEGEnvelope single (*settings, &data, &display, 0, voice);
+    env->retrigger (1000, false);
+    single.retrigger (1000, false);
+    const int total = 6000;
+    for (int phase = 0; phase < 2; ++phase)
+    {
+        SCOPED_TRACE (phase == 0 ? "held" : "released");
+        std::vector<float> blocks ((size_t) total), samples ((size_t) total);
+        for (int n = 0; n < total; n += 37)
+            env->renderSamples (blocks.data(), n, std::min (37, total - n), false);
+        for (int n = 0; n < total; ++n)
+            single.renderSamples (samples.data(), n, 1, false);
+        EXPECT_EQ (blocks, samples);
+        EXPECT_EQ (env->sampleCounter.load(), single.sampleCounter.load());
+        EXPECT_EQ (env->segmentSample.load(), single.segmentSample.load());
+        EXPECT_EQ (env->segment.load(), single.segment.load());
+        EXPECT_EQ (env->value.load(), single.value.load());
+        EXPECT_EQ (env->position.load(), single.position.load());
+        env->noteOff (1.0);
+        single.noteOff (1.0);
+    }
+}
+
 TEST_F (MSEGEnvelope, SustainAtTheLastPointStopsAtNoteOff)
 {
     shape ({ { 0.0, 0.0 }, { 0.5, 1.0 }, { 1.0, 0.8, true } });
