@@ -249,9 +249,8 @@ int CZIRKSettings::getTimeOfDay (const void*, int64_t* seconds, int64_t* microse
 }
 
 //==============================================================================
-float CZIRKSettings::getParameterValueWithMatrixModulation (const std::atomic<float>* value, int destination,
-                                                           const ZIRKModulationContext* context,
-                                                           bool* modulated) noexcept
+float CZIRKSettings::evaluateInContext (const std::atomic<float>* value, int destination,
+                                       const ZIRKModulationContext* context, bool* modulated) noexcept
 {
     const auto c = context != nullptr ? *context : getCurrentModulationContext();
     return evaluate (value, destination, c, modulated, 0);
@@ -527,11 +526,6 @@ void CZIRKSettings::bindAllModMatrixSlots()
     driftFastState.fill (0.0f);
     std::memset (lastSourceValues, 0, sizeof (lastSourceValues));
     updateModMatrixRouting();
-}
-
-bool CZIRKSettings::isModMatrixDestinationRouted (int d) const noexcept
-{
-    return d >= 0 && d < numMatrixDestinations && destinationRouted[(size_t) d].load (std::memory_order_relaxed);
 }
 
 bool CZIRKSettings::isModMatrixSourceUsed (int s) const noexcept

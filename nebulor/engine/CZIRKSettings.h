@@ -155,15 +155,25 @@ public:
     }
 
     // Modulation matrix. A null context evaluates in the context of the voice being rendered.
+    // Unrouted destinations, most of those read per sample, give their plain value without a call.
     float getParameterValueWithMatrixModulation (const std::atomic<float>* value, int destination,
                                                  const ZIRKModulationContext* context,
-                                                 bool* modulated = nullptr) noexcept;
+                                                 bool* modulated = nullptr) noexcept
+    {
+        if (value != nullptr && (processor == nullptr || ! isModMatrixDestinationRouted (destination)))
+            return value->load();
+        return evaluateInContext (value, destination, context, modulated);
+    }
     void getModMatrixSlotSourceValue (int slot, float& amount, float& sourceValue, int& polarity,
                                       int destination, const ZIRKModulationContext* context) noexcept;
     void updateModMatrixRouting() noexcept;
     void bindModMatrixSlot (int slot);
     void bindAllModMatrixSlots();
-    bool isModMatrixDestinationRouted (int destination) const noexcept;
+    bool isModMatrixDestinationRouted (int destination) const noexcept
+    {
+        return destination >= 0 && destination < numMatrixDestinations
+               && destinationRouted[(size_t) destination].load (std::memory_order_relaxed);
+    }
     bool isModMatrixSourceUsed (int source) const noexcept;
     bool isModMatrixRouted (int source, int destination) const noexcept;
     int getModMatrixSlotForDestination (int destination) const noexcept;
@@ -197,6 +207,8 @@ public:
     }
 
 private:
+    float evaluateInContext (const std::atomic<float>* value, int destination, const ZIRKModulationContext* context,
+                             bool* modulated) noexcept;
     static std::vector<float> generateNoiseTable();
     static const std::vector<float>& sharedNoiseTable();
     // pathMask holds the slots whose amounts are being evaluated further up: a slot met again
