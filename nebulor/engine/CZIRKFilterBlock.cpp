@@ -487,11 +487,14 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
             const float* inL = inputOf (k, 0, output);
             const float* inR = inputOf (k, 1, output);
             const int base = displayMode ? 0 : start;
-            for (int j = 0; j < N; ++j)
+            // Oversampled: each input sample followed by o - 1 zeros.
+            for (int i = 0; i < n; ++i)
             {
-                const bool carries = (j % o) == 0;
-                group.inL[j][lane] = carries ? inL[base + j / o] : 0.0f;
-                group.inR[j][lane] = carries ? inR[base + j / o] : 0.0f;
+                const int j = i * o;
+                group.inL[j][lane] = inL[base + i];
+                group.inR[j][lane] = inR[base + i];
+                for (int r = 1; r < o; ++r)
+                    group.inL[j + r][lane] = group.inR[j + r][lane] = 0.0f;
             }
             if (! displayMode)
                 currentVoices->markInputNotClear (selected[k], slot);
@@ -525,11 +528,14 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
         // filter state cleared, so it can neither reach the sum nor keep feeding itself.
         bool anyRunaway = false;
         bool runaway[4] = { false, false, false, false };
+        // All four lanes of a sample side by side; branch-free, so the compiler vectorises it.
+        int outputRunaway[4] = { 0, 0, 0, 0 };
+        for (int j = 0; j < N; ++j)
+            for (int lane = 0; lane < 4; ++lane)
+                outputRunaway[lane] |= (int) isRunaway (laneOutL[4 * j + lane]) | (int) isRunaway (laneOutR[4 * j + lane]);
         for (int lane = 0; lane < lanes; ++lane)
         {
-            bool bad = false;
-            for (int j = 0; j < N && ! bad; ++j)
-                bad = isRunaway (laneOutL[4 * j + lane]) || isRunaway (laneOutR[4 * j + lane]);
+            bool bad = outputRunaway[lane] != 0;
             for (int u = 0; u < FilterGroupState::numUnits && ! bad; ++u)
                 for (int r = 0; r < 5 && ! bad; ++r)
                     bad = isRunaway (group.units[u].R[r][lane]);
