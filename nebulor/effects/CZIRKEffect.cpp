@@ -183,13 +183,6 @@ void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
     }
 }
 
-float CZIRKEffect::modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                                   const ZIRKModulationContext& context) noexcept
-{
-    return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
-                               : value->load();
-}
-
 int CZIRKEffect::modulationVoice() const noexcept
 {
     return m_processor != nullptr ? juce::jmax (0, m_processor->effectModulationVoice.load()) : 0;

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/processor/ZIRKConverters.h"
 
 class ZIRKAudioProcessor;
@@ -82,7 +83,11 @@ public:
 protected:
     // A modulatable value read through the modulation matrix; the plain value without settings.
     static float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
-                                 const ZIRKModulationContext& context) noexcept;
+                                 const ZIRKModulationContext& context) noexcept
+    {
+        return settings != nullptr ? settings->getParameterValueWithMatrixModulation (value, destination, &context)
+                                   : value->load();
+    }
     // The voice whose modulation the effects follow (0 while none is set).
     int modulationVoice() const noexcept;
 
