@@ -563,6 +563,9 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
             sumR[j] += groupSumR[j];
         }
 
+        CZIRKHalfBandDecimator* laneDecimators[4] = {};
+        float* laneDecimatedL[4] = {};
+        float* laneDecimatedR[4] = {};
         for (int lane = 0; lane < lanes; ++lane)
         {
             const int k = 4 * g + lane;
@@ -581,12 +584,10 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
                 }
                 else if (o == 2)
                 {
-                    for (int j = 0; j < N; ++j)
-                    {
-                        scratchL[j] = laneOutL[4 * j + lane];
-                        scratchR[j] = laneOutR[4 * j + lane];
-                    }
-                    voiceDecimators[slot * maxVoices + selected[k]].process (scratchL, scratchR, N, outL, outR);
+                    // Decimated below, all lanes of the group together.
+                    laneDecimators[lane] = &voiceDecimators[slot * maxVoices + selected[k]];
+                    laneDecimatedL[lane] = outL;
+                    laneDecimatedR[lane] = outR;
                 }
                 else
                 {
@@ -601,6 +602,9 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
             if (runaway[lane])
                 f->recoverFromRunaway();
         }
+        if (o == 2 && ! displayMode)
+            CZIRKHalfBandDecimator::processLanes (laneDecimators, lanes, laneOutL, laneOutR, N, laneDecimatedL,
+                                                  laneDecimatedR);
     }
 
     if (resetPass)

@@ -15,6 +15,11 @@ public:
     // count input samples per channel (odd counts drop the last one) in, count / 2 out.
     void process (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept;
 
+    // The same for up to four decimators at once, fed from the filter block's interleaved lanes
+    // (sample j of lane l at 4 j + l): decimator l writes outLeft[l] and outRight[l].
+    static void processLanes (CZIRKHalfBandDecimator* const* decimators, int lanes, const float* laneLeft,
+                              const float* laneRight, int count, float* const* outLeft, float* const* outRight) noexcept;
+
 private:
     struct AllPass
     {
@@ -23,6 +28,9 @@ private:
 
     float processPath (AllPass* path, const float* coefficients, float x) noexcept;
     void processStereo (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept;
+    static void processLanePair (CZIRKHalfBandDecimator* first, CZIRKHalfBandDecimator* second, int lane,
+                                 const float* laneLeft, const float* laneRight, int count, float* firstLeft,
+                                 float* firstRight, float* secondLeft, float* secondRight) noexcept;
 
     AllPass evenPath[2][numStages];
     AllPass oddPath[2][numStages];

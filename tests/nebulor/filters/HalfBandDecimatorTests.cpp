@@ -52,6 +52,65 @@ TEST (HalfBandDecimator, StereoMatchesEachChannelAlone)
     }
 }
 
+// The filter block decimates the four lanes of a voice group together: each lane must come out
+// exactly as its decimator alone would give it, for any number of lanes and calls.
+TEST (HalfBandDecimator, LanesMatchEachDecimatorAlone)
+{
+    constexpr int total = 2400;
+    for (int lanes = 1; lanes <= 4; ++lanes)
+    {
+        SCOPED_TRACE (lanes);
+        std::vector<float> left (4 * total), right (4 * total);
+        for (int l = 0; l < 4; ++l)
+        {
+            const auto a = tone (total, 0.011 * (l + 1), 0.8f, l), b = tone (total, 0.29 - 0.03 * l, 0.5f);
+            for (int j = 0; j < total; ++j)
+            {
+                left[(size_t) (4 * j + l)] = a[(size_t) j];
+                right[(size_t) (4 * j + l)] = b[(size_t) j];
+            }
+        }
+        CZIRKHalfBandDecimator together[4], alone[4];
+        std::vector<float> outL[4], outR[4], soloL[4], soloR[4];
+        for (int l = 0; l < 4; ++l)
+            for (auto* v : { &outL[l], &outR[l], &soloL[l], &soloR[l] })
+                v->assign (total / 2, -1.0f);
+
+        int at = 0;
+        for (const int n : { 64, 2, 512, 38, 1024, 128 })
+        {
+            CZIRKHalfBandDecimator* decimators[4];
+            float* l[4];
+            float* r[4];
+            for (int k = 0; k < lanes; ++k)
+            {
+                decimators[k] = &together[k];
+                l[k] = outL[k].data() + at / 2;
+                r[k] = outR[k].data() + at / 2;
+            }
+            CZIRKHalfBandDecimator::processLanes (decimators, lanes, left.data() + 4 * at, right.data() + 4 * at, n, l, r);
+            for (int k = 0; k < lanes; ++k)
+            {
+                std::vector<float> x (n), y (n);
+                for (int j = 0; j < n; ++j)
+                {
+                    x[(size_t) j] = left[(size_t) (4 * (at + j) + k)];
+                    y[(size_t) j] = right[(size_t) (4 * (at + j) + k)];
+                }
+                alone[k].process (x.data(), y.data(), n, soloL[k].data() + at / 2, soloR[k].data() + at / 2);
+            }
+            at += n;
+        }
+        for (int k = 0; k < lanes; ++k)
+        {
+            EXPECT_EQ (outL[k], soloL[k]) << "lane " << k;
+            EXPECT_EQ (outR[k], soloR[k]) << "lane " << k;
+        }
+        for (int k = lanes; k < 4; ++k)
+            EXPECT_EQ (outL[k], std::vector<float> (total / 2, -1.0f)) << "lane " << k << " is not written";
+    }
+}
+
 // A tone well inside the lower half passes at unity; one in the upper half, which would fold
 // over, is far down.
 TEST (HalfBandDecimator, PassesTheLowerHalfAndRemovesTheUpper)
