@@ -82,31 +82,43 @@ static void BM_EditorFullRepaint (benchmark::State& state)
 }
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-// Share of one core that an idle, visible editor takes while its timers run.
+// Share of one core that the process takes while the message loop runs for 3 s, with an idle
+// visible editor (argument 1) and without one (argument 0, the processor's own timers and threads).
+static double idleCorePercent (ZIRKAudioProcessor& processor, double seconds)
+{
+    const double cpuStart = processCpuSeconds();
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    // Blocks until the next message; the editor's own timers wake the loop.
+    while (juce::Time::getMillisecondCounterHiRes() - wallStart < seconds * 1000.0)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    juce::ignoreUnused (processor);
+    const double wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
+    return 100.0 * (processCpuSeconds() - cpuStart) / wall;
+}
+
 static void BM_EditorIdleCpu (benchmark::State& state)
 {
     ZIRKAudioProcessor processor;
-    auto editor = openEditor (processor);
-    if (! putOnScreen (*editor))
+    std::unique_ptr<ZIRKAudioProcessorEditor> editor;
+    if (state.range (0) != 0)
     {
-        state.SkipWithError ("no X display; run under xvfb-run");
-        return;
+        editor = openEditor (processor);
+        if (! putOnScreen (*editor))
+        {
+            state.SkipWithError ("no X display; run under xvfb-run");
+            return;
+        }
     }
-    double cpu = 0.0, wall = 0.0;
+    // The first paints, glyph caching and delayed icon loads are not idle work.
+    idleCorePercent (processor, 1.5);
+    double percent = 0.0;
     for (auto _ : state)
-    {
-        const double cpuStart = processCpuSeconds();
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-        while (juce::Time::getMillisecondCounterHiRes() - wallStart < 3000.0)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-        cpu += processCpuSeconds() - cpuStart;
-        wall += (juce::Time::getMillisecondCounterHiRes() - wallStart) * 0.001;
-    }
-    state.counters["core_percent"] = wall > 0.0 ? 100.0 * cpu / wall : 0.0;
-    editor->removeFromDesktop();
+        percent = idleCorePercent (processor, 3.0);
+    state.counters["core_percent"] = percent;
+    if (editor != nullptr)
+        editor->removeFromDesktop();
 }
-BENCHMARK (BM_EditorIdleCpu)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorIdleCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 static void BM_FilterDisplayRender (benchmark::State& state)
 {
