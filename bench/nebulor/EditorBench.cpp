@@ -82,8 +82,9 @@ static void BM_EditorFullRepaint (benchmark::State& state)
 }
 BENCHMARK (BM_EditorFullRepaint)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-// Share of one core that the process takes while the message loop runs for 3 s, with an idle
-// visible editor (argument 1) and without one (argument 0, the processor's own timers and threads).
+// Share of one core that the process takes while the message loop runs for 3 s: without an
+// editor (argument 0, the processor's own timers and threads), with an idle visible editor on its
+// first page (1), and the same after every page was opened once (2, all panels built).
 static double idleCorePercent (ZIRKAudioProcessor& processor, double seconds)
 {
     const double cpuStart = processCpuSeconds();
@@ -108,6 +109,15 @@ static void BM_EditorIdleCpu (benchmark::State& state)
             state.SkipWithError ("no X display; run under xvfb-run");
             return;
         }
+        if (state.range (0) == 2)
+        {
+            auto* tabs = editor->getMainComponent()->getMainTabs();
+            for (int i = tabs->getNumTabs(); --i >= 0;)
+            {
+                tabs->setCurrentTabIndex (i);
+                idleCorePercent (processor, 0.1);
+            }
+        }
     }
     // The first paints, glyph caching and delayed icon loads are not idle work.
     idleCorePercent (processor, 1.5);
@@ -118,7 +128,7 @@ static void BM_EditorIdleCpu (benchmark::State& state)
     if (editor != nullptr)
         editor->removeFromDesktop();
 }
-BENCHMARK (BM_EditorIdleCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorIdleCpu)->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kMillisecond);
 
 static void BM_FilterDisplayRender (benchmark::State& state)
 {

@@ -11,6 +11,26 @@
 #include "nebulor/processor/ZIRKConverters.h"
 #include "nebulor/processor/ZIRKNameTables.h"
 
+void ZIRKModulationDisplayClock::add (ZIRKParameterSlider* slider)
+{
+    sliders.addIfNotAlreadyThere (slider);
+    if (! isTimerRunning())
+        startTimer (25);
+}
+
+void ZIRKModulationDisplayClock::remove (ZIRKParameterSlider* slider)
+{
+    sliders.removeFirstMatchingValue (slider);
+    if (sliders.isEmpty())
+        stopTimer();
+}
+
+void ZIRKModulationDisplayClock::timerCallback()
+{
+    for (int i = 0; i < sliders.size(); ++i)
+        sliders.getUnchecked (i)->modulationDisplayTick();
+}
+
 ZIRKParameterSlider::ZIRKParameterSlider (const juce::String& name)
 {
     ZIRKControlSetup::attach (*this, popupHandler, name, {});
@@ -18,7 +38,7 @@ ZIRKParameterSlider::ZIRKParameterSlider (const juce::String& name)
 
 ZIRKParameterSlider::~ZIRKParameterSlider()
 {
-    stopTimer();
+    displayClock->remove (this);
     setLookAndFeel (nullptr);
     attachment.reset();
     ZIRKControlSetup::detach (*this, popupHandler);
@@ -34,6 +54,7 @@ void ZIRKParameterSlider::bindParameter (ZIRKAudioProcessorEditor* e, const juce
 
     auto& tree = audioProcessor->getParameterTree();
     auto* parameter = tree.getParameter (parameterId);
+    modulationDestination = audioProcessor->getModDestinationIndex (parameterId);
     auto holder = std::make_unique<AttachmentHolder>();
     holder->attachment = ZIRKControlSetup::makeAttachment<juce::SliderParameterAttachment> (tree, parameter, *this);
     attachment = std::move (holder);
@@ -101,18 +122,20 @@ void ZIRKParameterSlider::paint (juce::Graphics& g)
     if (! modulationTimerStarted)
     {
         modulationTimerStarted = true;
-        startTimer (25);
+        displayClock->add (this);
     }
 }
 
-void ZIRKParameterSlider::timerCallback()
+void ZIRKParameterSlider::modulationDisplayTick()
 {
-    if (audioProcessor == nullptr || audioProcessor->isOpenGLDisabled() || ! isShowing())
+    if (audioProcessor == nullptr || audioProcessor->isOpenGLDisabled() || modulationDestination < 0)
         return;
 
+    // The matrix first: asking a top-level window whether it is minimised is a round trip to
+    // the X server, which most knobs (not modulated) never need.
     auto& settings = audioProcessor->getEngine().getSettings();
-    const int slot = settings.getModMatrixSlotForDestination (audioProcessor->getModDestinationIndex (getComponentID()));
-    if (slot < 0)
+    const int slot = settings.getModMatrixSlotForDestination (modulationDestination);
+    if (slot < 0 || ! isShowing())
         return;
 
     const auto values = settings.getModMatrixSlotValues (slot);

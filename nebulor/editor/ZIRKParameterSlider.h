@@ -11,14 +11,29 @@
 
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
+class ZIRKParameterSlider;
+
+// The one 25 ms clock of all knobs' modulation displays. A timer per knob would have the
+// timer thread re-sort hundreds of timers forty times a second in an idle editor.
+class ZIRKModulationDisplayClock : private juce::Timer
+{
+public:
+    ~ZIRKModulationDisplayClock() override { stopTimer(); }
+    void add (ZIRKParameterSlider* slider);
+    void remove (ZIRKParameterSlider* slider);
+    int getNumSliders() const noexcept { return sliders.size(); }
+
+private:
+    void timerCallback() override;
+    juce::Array<ZIRKParameterSlider*> sliders;
+};
 
 // A knob or fader bound to one host parameter by id: moves it with undo and host gestures,
 // follows automation from any thread, accepts dropped modulation sources and sets the
 // modulation amount with a right-button drag.
 class ZIRKParameterSlider : public juce::Slider,
                             public juce::DragAndDropTarget,
-                            public ZIRKModulationTarget,
-                            private juce::Timer
+                            public ZIRKModulationTarget
 {
 public:
     explicit ZIRKParameterSlider (const juce::String& name);
@@ -52,13 +67,17 @@ public:
     // the name is no source or all slots are in use.
     int addModulationFromSource (const juce::String& dragSourceName);
 
+    // One step of the live modulation display (every 25 ms from the first paint on): repaints
+    // when a showing, modulated knob's per-voice source values changed.
+    void modulationDisplayTick();
+    bool isModulationDisplayRunning() const noexcept { return modulationTimerStarted; }
+
 private:
     struct AttachmentHolder
     {
         std::unique_ptr<juce::SliderParameterAttachment> attachment;
     };
 
-    void timerCallback() override;
     void setSourceHighlight (bool highlight);
 
     ZIRKPopupHandler popupHandler;
@@ -66,6 +85,9 @@ private:
     ZIRKAudioProcessorEditor* editor = nullptr;
     std::unique_ptr<AttachmentHolder> attachment;
     bool modulationTimerStarted = false;
+    // The destination number of the bound parameter, -1 for none (looked up once, at binding).
+    int modulationDestination = -1;
+    juce::SharedResourcePointer<ZIRKModulationDisplayClock> displayClock;
     std::array<float, ZIRKModulationArcs::numVoices> lastSourceValues {};
     bool modulationHighlight = false;
     bool dragOver = false;

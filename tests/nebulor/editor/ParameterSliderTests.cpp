@@ -263,3 +263,78 @@ TEST (NebulorParameterSlider, UnboundAndMissingParametersStayPlain)
     EXPECT_NE (e.editor->getParameterControlRegistry().getParameterControl ("m_fNoSuchThing").control, nullptr);
     EXPECT_FALSE (missing.isInterestedInDragSource ({ juce::var ("c_dd_LFO1"), &any, {} }));
 }
+
+// The live modulation display: a modulated knob on screen repaints when a voice's source value
+// moves, and all knobs share one clock that lives as long as any of them.
+TEST (NebulorParameterSlider, ModulationDisplayRepaintsShowingModulatedKnobsOnly)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    struct CountingKnob : ZIRKParameterSlider
+    {
+        using ZIRKParameterSlider::ZIRKParameterSlider;
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            ZIRKParameterSlider::paint (g);
+        }
+        int paints = 0;
+    };
+
+    OpenEditor e;
+    e.show();
+    auto& p = *e.processor;
+    auto& settings = p.getEngine().getSettings();
+    const juce::String otherId ("m_fFilterResonance_Filter1");
+
+    auto make = [&] (const juce::String& id, juce::Rectangle<int> bounds)
+    {
+        auto knob = std::make_unique<CountingKnob> (id);
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        e.place (*knob, bounds);
+        knob->setAudioProcessor (&p);
+        knob->bindParameter (e.editor, id, 5, 0);
+        return knob;
+    };
+    auto modulated = make (cutoffId, { 100, 100, 60, 60 });
+    auto plain = make (otherId, { 200, 100, 60, 60 });
+    const int destination = p.getModDestinationIndex (cutoffId);
+    setSlot (p, 1, "LFO1", destination);
+    const int lfo1 = modMatrixSourceNames.indexOf ("LFO1");
+
+    pump (100);
+    ASSERT_TRUE (modulated->isModulationDisplayRunning());
+    ASSERT_TRUE (plain->isModulationDisplayRunning());
+    juce::SharedResourcePointer<ZIRKModulationDisplayClock> clock;
+    EXPECT_EQ (clock->getNumSliders(), 2 + 1); // and the keyboard's portamento knob
+
+    struct Case
+    {
+        const char* what;
+        bool hideKnob;
+        float value;
+        bool repaints;
+    };
+    const Case cases[] = {
+        { "nothing moved", false, 0.0f, false },
+        { "a voice's source value moved", false, 0.5f, true },
+        { "moved while hidden", true, -0.25f, false },
+        { "moved again once shown", false, 0.75f, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        modulated->setVisible (! c.hideKnob);
+        pump (60);
+        const int before = modulated->paints, plainBefore = plain->paints;
+        settings.lastSourceValues[0][lfo1][3] = c.value;
+        pump (120);
+        EXPECT_EQ (modulated->paints > before, c.repaints);
+        EXPECT_EQ (plain->paints, plainBefore);
+    }
+
+    modulated.reset();
+    plain.reset();
+    EXPECT_EQ (clock->getNumSliders(), 1);
+}
