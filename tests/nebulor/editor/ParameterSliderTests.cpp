@@ -297,6 +297,9 @@ TEST (NebulorParameterSlider, ModulationDisplayRepaintsShowingModulatedKnobsOnly
         knob->bindParameter (e.editor, id, 5, 0);
         return knob;
     };
+    juce::SharedResourcePointer<ZIRKModulationDisplayClock> clock;
+    pump (100);
+    const int editorsOwn = clock->getNumSliders();
     auto modulated = make (cutoffId, { 100, 100, 60, 60 });
     auto plain = make (otherId, { 200, 100, 60, 60 });
     const int destination = p.getModDestinationIndex (cutoffId);
@@ -306,8 +309,7 @@ TEST (NebulorParameterSlider, ModulationDisplayRepaintsShowingModulatedKnobsOnly
     pump (100);
     ASSERT_TRUE (modulated->isModulationDisplayRunning());
     ASSERT_TRUE (plain->isModulationDisplayRunning());
-    juce::SharedResourcePointer<ZIRKModulationDisplayClock> clock;
-    EXPECT_EQ (clock->getNumSliders(), 2 + 1); // and the keyboard's portamento knob
+    EXPECT_EQ (clock->getNumSliders(), editorsOwn + 2);
 
     struct Case
     {
@@ -336,5 +338,5 @@ TEST (NebulorParameterSlider, ModulationDisplayRepaintsShowingModulatedKnobsOnly
 
     modulated.reset();
     plain.reset();
-    EXPECT_EQ (clock->getNumSliders(), 1);
+    EXPECT_EQ (clock->getNumSliders(), editorsOwn);
 }
