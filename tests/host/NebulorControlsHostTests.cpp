@@ -59,13 +59,35 @@ float valueAfterSettling (juce::AudioProcessorParameter& parameter, float expect
     return parameter.getValue();
 }
 
-// Right-click on the knob and take the menu item `downs` steps below the top with the keys.
+int countShownTopLevelWindows (Display* display)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int shown = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                ++shown;
+        }
+        XFree (children);
+    }
+    return shown;
+}
+
+// Right-click on the knob and take the menu item `downs` steps below the top with the keys, once
+// the menu's window is up (a loaded machine may take a while to open it).
 void chooseFromKnobMenu (FakeInput& input, int downs)
 {
     input.move (knobX, knobY);
+    const int before = countShownTopLevelWindows (input.display);
     input.button (3, true);
     input.button (3, false);
-    settle (300);
+    for (int i = 0; i < 100 && countShownTopLevelWindows (input.display) <= before; ++i)
+        settle (30);
+    settle (150);
     for (int i = 0; i < downs; ++i)
         input.key (XK_Down);
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
