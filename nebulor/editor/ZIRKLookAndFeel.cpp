@@ -510,6 +510,9 @@ juce::Slider::SliderLayout ZIRKLookAndFeel::getSliderLayout (juce::Slider& slide
 void ZIRKLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
                                             bool down)
 {
+    // The logo's zoom button covers the artwork: see-through in every state.
+    if (button.getComponentID() == "screenSize")
+        return;
     const float hs = heightScale;
     const bool enabled = enabledWithParents (button);
     const float factor = ! enabled ? 0.4f : (down || highlighted) ? 1.2f : 0.7f;
@@ -521,7 +524,7 @@ void ZIRKLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
     const float top = button.isConnectedOnTop() ? joined : free;
     const float bottom = button.isConnectedOnBottom() ? joined : free;
 
-    auto base = nameIs (button, "screenSize") ? juce::Colour (0x00a45c94) : findZIRKColour (buttonBackgroundColourId);
+    auto base = findZIRKColour (buttonBackgroundColourId);
     base = base.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f);
     if (down)
         base = base.contrasting (0.2f);

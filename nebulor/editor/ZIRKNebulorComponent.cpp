@@ -4,6 +4,11 @@
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKFXComponent.h"
 #include "nebulor/editor/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/ZIRKLogoComponent.h"
+#include "nebulor/editor/ZIRKSidePanelComponent.h"
+#include "nebulor/editor/ZIRKSidePanelHeader.h"
+#include "nebulor/editor/ZIRKDragSource.h"
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKMasterVoicingComponent.h"
@@ -93,7 +98,8 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
         headerComponent = std::move (header);
     }
     outerConcertina = std::make_unique<ZIRKConcertinaPanel> (processor, true);
-    logoComponent = std::make_unique<PanelStandIn> ("logoComponent");
+    logoComponent = std::make_unique<ZIRKLogoComponent> (editor, processor);
+    logoComponent->setName ("logoComponent");
     addAndMakeVisible (*headerComponent);
     addAndMakeVisible (*outerConcertina);
     addAndMakeVisible (*logoComponent);
@@ -104,8 +110,10 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     sidePanel->setExplicitFocusOrder (1);
     sidePanel->setName ("c_sidePanel");
 
-    sidePanelContent = std::make_unique<PanelStandIn> ("c_sidePanelContent");
-    sidePanelHeader = std::make_unique<PanelStandIn> ("c_sidePanelHeader");
+    sidePanelContent = std::make_unique<ZIRKSidePanelComponent> (editor, processor);
+    sidePanelContent->setName ("c_sidePanelContent");
+    sidePanelHeader = std::make_unique<ZIRKSidePanelHeader> (this);
+    sidePanelHeader->setName ("c_sidePanelHeader");
     sidePanelContent->setLookAndFeel (theme);
     sidePanelHeader->setLookAndFeel (theme);
     sidePanel->setTitleBarComponent (sidePanelHeader.get(), false, false);
@@ -142,7 +150,7 @@ ZIRKNebulorComponent::~ZIRKNebulorComponent()
     setLookAndFeel (nullptr);
 
     // Concertinas and the side panel never own their content: each goes once, here.
-    for (auto* c : { generatorsComponent.get(), sidePanelHeader.get(), (juce::Component*) tabbedComponent.get(),
+    for (auto* c : { generatorsComponent.get(), (juce::Component*) sidePanelHeader.get(), (juce::Component*) tabbedComponent.get(),
                      (juce::Component*) keyboardComponent.get(), (juce::Component*) outerConcertina.get(),
                      (juce::Component*) innerConcertina.get() })
         if (c != nullptr)
@@ -250,7 +258,7 @@ void ZIRKNebulorComponent::lookAndFeelChanged()
     bar.setColour (juce::TabbedButtonBar::tabTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 76));
     bar.setColour (juce::TabbedButtonBar::frontTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 75));
 
-    for (auto* c : { sidePanelContent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) keyboardComponent.get() })
+    for (auto* c : { (juce::Component*) sidePanelContent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) keyboardComponent.get() })
         if (c != nullptr && &c->getLookAndFeel() != theme && theme != nullptr)
             c->setLookAndFeel (theme);
 
@@ -360,14 +368,14 @@ void ZIRKNebulorComponent::runTableEdit (const juce::KeyPress& key)
     if (! (arrows || (ends && ! mods.isCtrlDown())))
         return;
 
-    auto& bank = processor->getEngine().getPoly().getOscillatorBank (editedBank);
-    bank.beginBackgroundEdit();
-    if (auto table = bank.getEditableWavetable (true, ! mods.isCtrlDown()))
+    auto& bank = processor->getEngine().getPoly().getOscillatorBank (getEditedBank());
+    ZIRKWaveTableEditorComponent::changeWavetable (bank, true, ! mods.isCtrlDown(),
+                                                   [&key] (CZIRKWaveTable& table) { applyTableEditKey (table, key); });
+    if (auto* wtEditor = getWaveTableEditor())
     {
-        if (applyTableEditKey (*table, key))
-            bank.setWavetable (table);
+        wtEditor->resetEditSliders();
+        wtEditor->requestRefresh();
     }
-    bank.endBackgroundEdit();
 }
 
 bool ZIRKNebulorComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
@@ -401,7 +409,7 @@ bool ZIRKNebulorComponent::keyStateChanged (bool isKeyDown, juce::Component*)
     return true;
 }
 
-void ZIRKNebulorComponent::selectSizeMenu()
+void ZIRKNebulorComponent::showZoomMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (editor != nullptr ? editor->getCurrentTheme() : nullptr);
@@ -443,8 +451,12 @@ void ZIRKNebulorComponent::applyZoomMenuResult (int result)
 
 void ZIRKNebulorComponent::updateAll()
 {
+    if (auto* wtEditor = getWaveTableEditor())
+        wtEditor->requestRefresh();
     if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
         fx->updateAll();
+    if (sidePanelContent != nullptr)
+        sidePanelContent->updateCustomModulatorNames();
     updateHeaderPresetText();
     if (keyboardComponent != nullptr)
         keyboardComponent->updateFromProcessor();
@@ -479,6 +491,17 @@ void ZIRKNebulorComponent::updateMatrixDisplays()
 juce::Component* ZIRKNebulorComponent::getEditorTab() const
 {
     return tabbedComponent != nullptr ? tabbedComponent->getTabContentComponent (0) : nullptr;
+}
+
+ZIRKWaveTableEditorComponent* ZIRKNebulorComponent::getWaveTableEditor() const
+{
+    return dynamic_cast<ZIRKWaveTableEditorComponent*> (getEditorTab());
+}
+
+int ZIRKNebulorComponent::getEditedBank() const
+{
+    auto* wtEditor = getWaveTableEditor();
+    return wtEditor != nullptr ? wtEditor->getEditedBank() : 0;
 }
 
 bool ZIRKNebulorComponent::isSidePanelVisible() const
@@ -525,14 +548,14 @@ void ZIRKNebulorComponent::enterResizeSnapshot()
     snapshotImage = createComponentSnapshot (getLocalBounds(), true, 1.0f);
     snapshotMode = true;
     for (auto* c : { masterVoicingComponent.get(), headerComponent.get(), (juce::Component*) outerConcertina.get(),
-                     logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
+                     (juce::Component*) logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
         c->setVisible (false);
 }
 
 void ZIRKNebulorComponent::leaveResizeSnapshot()
 {
     for (auto* c : { masterVoicingComponent.get(), headerComponent.get(), (juce::Component*) outerConcertina.get(),
-                     logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
+                     (juce::Component*) logoComponent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) tabbedComponent.get() })
         c->setVisible (true);
     snapshotMode = false;
     resized();

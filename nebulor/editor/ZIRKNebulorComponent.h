@@ -10,6 +10,10 @@ class ZIRKConcertinaPanel;
 class ZIRKKeyboardComponent;
 class ZIRKTabbedComponent;
 class CZIRKWaveTable;
+class ZIRKLogoComponent;
+class ZIRKSidePanelComponent;
+class ZIRKSidePanelHeader;
+class ZIRKWaveTableEditorComponent;
 
 // Fills the editor: builds and lays out every top-level panel, carries the modulation side
 // panel, recolours the tab bar with the theme, switches tabs by wheel, gives the wavetable
@@ -33,7 +37,8 @@ public:
     using juce::Component::keyStateChanged;
 
     void updateAll();
-    void selectSizeMenu();
+    // The "Set Zoom" menu (the logo opens it); the chosen size is applied and stored.
+    void showZoomMenu();
     // The zoom menu's result: stores the size, writes the settings and resizes the editor.
     void applyZoomMenuResult (int result);
     void reinitialiseUI();
@@ -41,6 +46,10 @@ public:
     void updateMatrixDisplays();
 
     juce::Component* getEditorTab() const;
+    ZIRKWaveTableEditorComponent* getWaveTableEditor() const;
+    ZIRKAudioProcessor* getProcessor() const noexcept { return processor; }
+    ZIRKSidePanelComponent* getSidePanelContent() const noexcept { return sidePanelContent.get(); }
+    ZIRKSidePanelHeader* getSidePanelHeader() const noexcept { return sidePanelHeader.get(); }
     ZIRKTabbedComponent* getTabbedComponent() const noexcept { return tabbedComponent.get(); }
     ZIRKKeyboardComponent* getKeyboardComponent() const noexcept { return keyboardComponent.get(); }
     ZIRKConcertinaPanel* getInnerConcertina() const noexcept { return innerConcertina.get(); }
@@ -48,7 +57,7 @@ public:
     juce::SidePanel* getSidePanel() const noexcept { return sidePanel.get(); }
     juce::Component* getMasterVoicingComponent() const noexcept { return masterVoicingComponent.get(); }
     juce::Component* getHeaderComponent() const noexcept { return headerComponent.get(); }
-    juce::Component* getLogoComponent() const noexcept { return logoComponent.get(); }
+    ZIRKLogoComponent* getLogoComponent() const noexcept { return logoComponent.get(); }
     juce::Component* getGeneratorsComponent() const noexcept { return generatorsComponent.get(); }
 
     bool isSidePanelVisible() const;
@@ -65,8 +74,8 @@ public:
     void leaveResizeSnapshot();
     bool isInSnapshotMode() const noexcept { return snapshotMode; }
 
-    // The bank the wavetable shortcuts edit.
-    int getEditedBank() const noexcept { return editedBank; }
+    // The bank the wavetable shortcuts edit: the wavetable editor's.
+    int getEditedBank() const;
     // One wavetable shortcut's table edit on a table; true when the key is a table-edit key.
     static bool applyTableEditKey (CZIRKWaveTable& table, const juce::KeyPress& key);
 
@@ -77,11 +86,11 @@ private:
 
     ZIRKAudioProcessorEditor* editor;
     ZIRKAudioProcessor* processor;
-    std::unique_ptr<juce::Component> sidePanelContent;
+    std::unique_ptr<ZIRKSidePanelComponent> sidePanelContent;
     std::unique_ptr<juce::Component> generatorsComponent;
     std::unique_ptr<ZIRKTabbedComponent> tabbedComponent;
     std::unique_ptr<ZIRKConcertinaPanel> innerConcertina;
-    std::unique_ptr<juce::Component> sidePanelHeader;
+    std::unique_ptr<ZIRKSidePanelHeader> sidePanelHeader;
     std::unique_ptr<ZIRKKeyboardComponent> keyboardComponent;
     juce::int64 lastWheelTime = 0;
     juce::Point<int> lastDisplayPosition { -1, -1 };
@@ -90,9 +99,8 @@ private:
     std::unique_ptr<juce::Component> masterVoicingComponent;
     std::unique_ptr<juce::Component> headerComponent;
     std::unique_ptr<ZIRKConcertinaPanel> outerConcertina;
-    std::unique_ptr<juce::Component> logoComponent;
+    std::unique_ptr<ZIRKLogoComponent> logoComponent;
     std::unique_ptr<juce::SidePanel> sidePanel;
-    int editedBank = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKNebulorComponent)
 };

@@ -21,6 +21,7 @@ ZIRKOscilloscopeOGL2D::ZIRKOscilloscopeOGL2D (ZIRKAudioProcessor& p) : processor
 
 ZIRKOscilloscopeOGL2D::~ZIRKOscilloscopeOGL2D()
 {
+    stopTimer();
     context.setContinuousRepainting (false);
     // Waits for the render thread to finish its frame and close the context.
     context.detach();
@@ -38,6 +39,29 @@ void ZIRKOscilloscopeOGL2D::readThemeColours()
 void ZIRKOscilloscopeOGL2D::lookAndFeelChanged()
 {
     readThemeColours();
+    forceFrames (2);
+}
+
+void ZIRKOscilloscopeOGL2D::resized()
+{
+    forceFrames (2);
+}
+
+void ZIRKOscilloscopeOGL2D::forceFrames (int count)
+{
+    forcedUntilFrame = juce::jmax (forcedUntilFrame, framesRendered.load() + count);
+}
+
+void ZIRKOscilloscopeOGL2D::timerCallback()
+{
+    std::array<float, numPoints> now {};
+    auto& engine = processor.getEngine();
+    if (computePoints (engine.getOscilloscopeBuffer(), engine.getSampleRate(), checkSamples, now.data()) == 0)
+        now.fill (0.0f);
+    if (now == requestedPoints && framesRendered.load() >= forcedUntilFrame)
+        return;
+    requestedPoints = now;
+    context.triggerRepaint();
 }
 
 void ZIRKOscilloscopeOGL2D::paint (juce::Graphics& g)
@@ -51,8 +75,9 @@ void ZIRKOscilloscopeOGL2D::paint (juce::Graphics& g)
     {
         context.setRenderer (this);
         context.attachTo (*this);
-        context.setContinuousRepainting (true);
         attached = true;
+        forceFrames (3);
+        startTimerHz (60);
     }
 }
 

@@ -12,8 +12,12 @@ class CZIRKRingBuffer;
 // The master voicing panel's output oscilloscope: the last quarter second of the output as one line
 // of 512 points, drawn by JUCE's OpenGL context on its render thread. The audio thread only writes
 // the engine's scope ring buffer; each frame reads its newest samples without a lock.
+// Frames are asked for at the display rate while the picture would change: a context left to
+// repaint continuously renders without pause where no vertical sync holds it back (software GL),
+// and an idle editor would spend whole cores on an unchanged line.
 class ZIRKOscilloscopeOGL2D : public juce::Component,
-                              private juce::OpenGLRenderer
+                              private juce::OpenGLRenderer,
+                              private juce::Timer
 {
 public:
     static constexpr int numPoints = 512;
@@ -23,7 +27,7 @@ public:
     ~ZIRKOscilloscopeOGL2D() override;
 
     void paint (juce::Graphics&) override;
-    void resized() override {}
+    void resized() override;
     void lookAndFeelChanged() override;
 
     bool isContextAttached() const noexcept { return attached; }
@@ -42,6 +46,8 @@ private:
     void renderOpenGL() override;
     void openGLContextClosing() override;
     void readThemeColours();
+    void timerCallback() override;
+    void forceFrames (int count);
 
     ZIRKAudioProcessor& processor;
     // Written on the message thread, read by the render thread once per frame.
@@ -57,6 +63,11 @@ private:
     std::array<float, numPoints> points {};
     juce::AudioBuffer<float> samples { 1, sampleBufferSize };
     bool attached = false;
+    // Message thread: the points of the last frame asked for, and frames still to ask for
+    // whatever the samples (after attaching, a resize or a theme change).
+    std::array<float, numPoints> requestedPoints {};
+    juce::AudioBuffer<float> checkSamples { 1, sampleBufferSize };
+    int forcedUntilFrame = 0;
     std::atomic<int> framesRendered { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKOscilloscopeOGL2D)

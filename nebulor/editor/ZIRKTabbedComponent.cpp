@@ -4,6 +4,7 @@
 #include "nebulor/editor/ZIRKFXComponent.h"
 #include "nebulor/editor/ZIRKFilterComponent.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 
 namespace
 {
@@ -67,6 +68,8 @@ ZIRKTabbedComponent::ZIRKTabbedComponent (ZIRKAudioProcessorEditor* e, ZIRKAudio
     setOpaque (false);
 
     constructed = true;
+    if (auto* wtEditor = dynamic_cast<ZIRKWaveTableEditorComponent*> (getTabContentComponent (wtEditorPage)))
+        wtEditor->startAutoUpdate();
 }
 
 ZIRKTabbedComponent::~ZIRKTabbedComponent()
@@ -86,7 +89,7 @@ std::unique_ptr<juce::Component> ZIRKTabbedComponent::createPage (int index)
     switch (index)
     {
         case fxPage: return std::make_unique<ZIRKFXComponent> (editor, processor);
-        case wtEditorPage: return std::make_unique<EmptyPage> ("c_wtEditorPage");
+        case wtEditorPage: return std::make_unique<ZIRKWaveTableEditorComponent> (editor, processor);
         case filterPage: return std::make_unique<ZIRKFilterComponent> (editor, processor);
         case modulationPage: return std::make_unique<EmptyPage> ("c_lfoMsegPage");
         case matrixPage: return std::make_unique<EmptyPage> ("c_matrixPage");
@@ -119,6 +122,12 @@ void ZIRKTabbedComponent::currentTabChanged (int index, const juce::String&)
     }
 
     // Pages run their display timers only while they are showing.
+    if (auto* wtEditor = dynamic_cast<ZIRKWaveTableEditorComponent*> (getTabContentComponent (wtEditorPage)))
+    {
+        wtEditor->stopAutoUpdate();
+        if (index == wtEditorPage)
+            wtEditor->startAutoUpdate();
+    }
     auto* page = getBuiltPage (index);
     if (page != nullptr && index != wtEditorPage && page->isShowing())
         page->grabKeyboardFocus();

@@ -123,6 +123,7 @@ void ZIRKVUMeter::paint (juce::Graphics& g)
             ticksAfter (c);
     }
 
+    paintedSilence = showsSilence();
     if (source != nullptr)
     {
         auto& gradient = lf->getMeterBarGradient();
@@ -168,6 +169,16 @@ void ZIRKVUMeter::resized()
         lf->clearMeterGradients();
 }
 
+bool ZIRKVUMeter::showsSilence() const
+{
+    if (source == nullptr)
+        return false;
+    for (int c = 0; c < getNumChannelsShown(); ++c)
+        if (toDecibels (source->getRMS (c)) > -80.0f || toDecibels (source->getPeak (c)) > -49.0f || source->getOverload (c))
+            return false;
+    return true;
+}
+
 void ZIRKVUMeter::timerCallback()
 {
     if (ZIRKLookAndFeel::find (*this) == nullptr)
@@ -175,6 +186,9 @@ void ZIRKVUMeter::timerCallback()
         repaint();
         return;
     }
+    // An idle editor would otherwise redraw the same empty bars ten times a second.
+    if (paintedSilence && showsSilence())
+        return;
     // Only the bars and clip boxes change between full repaints.
     for (int c = 0; c < getNumChannelsShown(); ++c)
     {

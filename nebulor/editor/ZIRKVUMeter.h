@@ -33,12 +33,17 @@ public:
 
     void timerCallback() override;
 
+    // True while every bar is empty, no hold line shows and no clip box is lit.
+    bool showsSilence() const;
+
 private:
     float getBarWidth() const;
     void drawTicks (juce::Graphics&, juce::Rectangle<float> tickArea, juce::Colour colour, const juce::Font& font);
 
     juce::WeakReference<ZIRKVUMeterSource> source;
     int styleFlags = 0;
+    // The last paint drew empty bars: silence needs no repaint until something sounds.
+    bool paintedSilence = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKVUMeter)
 };

@@ -175,6 +175,19 @@ public:
     int getWTEditorGridMode() const { return m_wtEditorGridMode; }
     int getWTEditorBinMode() const { return m_wtEditorBinMode; }
     int getWTEditorBinEditMode() const { return m_wtEditorBinEditMode; }
+    enum class WTEditorMode { draw, grid, bin, binEdit };
+    // The wavetable editor's stored modes, set by its display setters.
+    int& wtEditorMode (WTEditorMode mode)
+    {
+        switch (mode)
+        {
+            case WTEditorMode::grid: return m_wtEditorGridMode;
+            case WTEditorMode::bin: return m_wtEditorBinMode;
+            case WTEditorMode::binEdit: return m_wtEditorBinEditMode;
+            case WTEditorMode::draw: break;
+        }
+        return m_wtEditorDrawMode;
+    }
     int getModWheelPermaLink() const { return m_modWheelPermaLink.load(); }
     void setModWheelPermaLink (int link) { m_modWheelPermaLink.store (link); }
     ZIRKVUMeterSource& getLevelMeterSource() { return m_levelMeterSource; }

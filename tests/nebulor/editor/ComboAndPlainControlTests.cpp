@@ -255,12 +255,14 @@ TEST (NebulorDragSource, HoverHighlightsTheKnobsItDrivesAndTheDragCarriesItsName
     EXPECT_FALSE (cutoff.isModulationHighlighted());
     EXPECT_FALSE (resonance.isModulationHighlighted());
 
-    // Hovering the knob lights the source's box while the side panel of sources is out.
+    // Hovering the knob lights the source's box in the side panel while that panel is out.
+    auto* listed = dynamic_cast<ZIRKDragSource*> (e.editor->getParameterControlRegistry().findDragSource (lfo1));
+    ASSERT_NE (listed, nullptr);
     e.editor->getMainComponent()->getSidePanel()->showOrHide (true);
     cutoff.mouseEnter (event (cutoff, { 5, 5 }, { 5, 5 }, {}));
-    EXPECT_TRUE (box.isHighlighted());
+    EXPECT_TRUE (listed->isHighlighted());
     cutoff.mouseExit (event (cutoff, { 500, 5 }, { 5, 5 }, {}));
-    EXPECT_FALSE (box.isHighlighted());
+    EXPECT_FALSE (listed->isHighlighted());
 
     // Layout with and without a label.
     EXPECT_EQ (box.getImageButton().getBounds(), juce::Rectangle<int> (0, 0, 24, 24));

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKLogoComponent.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 

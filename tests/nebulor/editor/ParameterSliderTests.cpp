@@ -208,7 +208,9 @@ TEST (NebulorParameterRegistry, LooksUpTheControlThatIsOnScreen)
     OpenEditor e;
     auto& registry = e.editor->getParameterControlRegistry();
     EXPECT_EQ (registry.getParameterControl ("m_fNeverBound").control, nullptr);
-    EXPECT_EQ (registry.findDragSource (9), nullptr);
+    // Input wave: the one source the editor lists no box for.
+    const int inputWave = modMatrixSourceNames.indexOf ("InputWave");
+    EXPECT_EQ (registry.findDragSource (inputWave), nullptr);
 
     auto first = std::make_unique<BoundKnob> (e);
     BoundKnob second (e);
@@ -238,11 +240,11 @@ TEST (NebulorParameterRegistry, LooksUpTheControlThatIsOnScreen)
     EXPECT_EQ (registry.getParameterControl ("m_fFilterReso_Filter2").parentAtRegistration, nullptr);
 
     {
-        ZIRKDragSource lfo (9, "c_dd_LFO1", "LFO1", "");
-        lfo.setAudioProcessor (e.processor.get(), e.editor);
-        EXPECT_EQ (registry.findDragSource (9), &lfo);
+        ZIRKDragSource box (inputWave, "c_dd_InputWave", "INWAV", "");
+        box.setAudioProcessor (e.processor.get(), e.editor);
+        EXPECT_EQ (registry.findDragSource (inputWave), &box);
     }
-    EXPECT_EQ (registry.findDragSource (9), nullptr);
+    EXPECT_EQ (registry.findDragSource (inputWave), nullptr);
 }
 
 TEST (NebulorParameterSlider, UnboundAndMissingParametersStayPlain)

@@ -1,0 +1,325 @@
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+
+#include <cmath>
+
+#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/engine/CZIRKOscillatorBank.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
+namespace
+{
+// An editing area that this build does not draw yet: the place it takes in the concertina.
+class EditingArea : public juce::Component
+{
+public:
+    explicit EditingArea (const juce::String& name) { setName (name); }
+};
+
+// Worker threads and the audio thread hold copies of these pointers.
+template <typename T>
+std::shared_ptr<T> loadShared (const std::shared_ptr<T>& slot)
+{
+    return std::atomic_load (&slot);
+}
+
+template <typename T>
+void storeShared (std::shared_ptr<T>& slot, std::shared_ptr<T> value)
+{
+    std::atomic_store (&slot, std::move (value));
+}
+} // namespace
+
+ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
+    : editor (e), processor (p)
+{
+    concertina = std::make_unique<ZIRKConcertinaPanel> (processor, true);
+    addAndMakeVisible (*concertina);
+    concertina->setName ("c_concertinaEditor");
+
+    // A silent one-position table until a bank is selected.
+    if (processor != nullptr)
+    {
+        auto silent = std::make_shared<CZIRKWaveTable> (processor->getEngine().getSettings());
+        silent->addPosition();
+        silent->clearSelection();
+        storeShared (generatorBaseWavetable, silent->getClonedInstance (false, false));
+    }
+
+    setComponentID ("WTEditor");
+
+    // The editor view reads the sample editor while it is built: the sample editor comes first.
+    sampleEditor = std::make_unique<EditingArea> ("c_samplerEditorComponent");
+    editorView = std::make_unique<EditingArea> ("c_waveTableEditorView");
+    concertina->addPanels (editorView.get(), sampleEditor.get(), 0.8f, true, true, true);
+
+    setOpaque (true);
+    startTimer (refreshTimer, 50);
+    setSize (800, 575);
+
+    selectOscBank (0);
+}
+
+ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
+{
+    storeShared (generatorBaseWavetable, {});
+    storeShared (copyPasteWavetable, {});
+    storeShared (loadedWavetable, {});
+    stopTimer (refreshTimer);
+    stopTimer (loadTimer);
+    stopTimer (recordTimer);
+    concertina.reset();
+    editorView.reset();
+    sampleEditor.reset();
+    fileChooser.reset();
+}
+
+void ZIRKWaveTableEditorComponent::changeWavetable (CZIRKOscillatorBank& bank, bool forceCopy, bool copyGenerated,
+                                                    const std::function<void (CZIRKWaveTable&)>& change)
+{
+    bank.beginBackgroundEdit();
+    if (auto table = bank.getEditableWavetable (forceCopy, copyGenerated))
+    {
+        change (*table);
+        bank.setWavetable (table);
+    }
+    bank.endBackgroundEdit();
+}
+
+void ZIRKWaveTableEditorComponent::changeEditedWavetable (const std::function<void (CZIRKWaveTable&)>& change, bool forceCopy)
+{
+    if (auto* bank = getEditedOscillatorBank())
+        changeWavetable (*bank, forceCopy, true, change);
+}
+
+CZIRKOscillatorBank* ZIRKWaveTableEditorComponent::getEditedOscillatorBank() const
+{
+    return processor != nullptr ? &processor->getEngine().getPoly().getOscillatorBank (editedBank) : nullptr;
+}
+
+ZIRKWaveTableEditorComponent::WaveTablePtr ZIRKWaveTableEditorComponent::getGeneratorBaseWavetable() const
+{
+    return loadShared (generatorBaseWavetable);
+}
+
+ZIRKWaveTableEditorComponent::WaveTablePtr ZIRKWaveTableEditorComponent::getCopyPasteWavetable() const
+{
+    return loadShared (copyPasteWavetable);
+}
+
+void ZIRKWaveTableEditorComponent::setCopyPasteWavetable (WaveTablePtr table)
+{
+    storeShared (copyPasteWavetable, std::move (table));
+}
+
+ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::getCurSamplerSound() const
+{
+    return processor != nullptr ? processor->getEngine().getPoly().getSamplerSoundChanged() : nullptr;
+}
+
+int ZIRKWaveTableEditorComponent::getWtPos() const
+{
+    auto* bank = getEditedOscillatorBank();
+    auto table = bank != nullptr ? bank->getWavetable() : nullptr;
+    return table != nullptr ? table->getSelectedPosition() : 0;
+}
+
+void ZIRKWaveTableEditorComponent::snapshotGeneratorBaseWavetable()
+{
+    activeTransformKnob = nullptr;
+    auto* bank = getEditedOscillatorBank();
+    if (auto table = bank != nullptr ? bank->getWavetable() : nullptr)
+        storeShared (generatorBaseWavetable, table->getClonedInstance (false, false));
+}
+
+void ZIRKWaveTableEditorComponent::resetEditSliders()
+{
+    // The header's transform knobs come with the editing views; without them only the knob
+    // that the generator base belongs to is forgotten.
+    activeTransformKnob = nullptr;
+}
+
+void ZIRKWaveTableEditorComponent::updateAll (bool)
+{
+    updateSelectionView();
+}
+
+juce::String ZIRKWaveTableEditorComponent::formatPositionLabel (int first, int last, int count)
+{
+    return juce::String (first + 1) + "-" + juce::String (last + 1) + "/" + juce::String (count);
+}
+
+void ZIRKWaveTableEditorComponent::updateSelectionView()
+{
+    auto* bank = getEditedOscillatorBank();
+    auto table = bank != nullptr ? bank->getWavetable() : nullptr;
+    if (table == nullptr)
+        return;
+    const int count = table->getNumPositions();
+    if (table->isMultiSelect())
+        positionLabelText = formatPositionLabel (table->getSelectionStart(), table->getSelectionEnd(), count);
+    else
+        positionLabelText = formatPositionLabel (table->getSelectedPosition(), table->getSelectedPosition(), count);
+}
+
+void ZIRKWaveTableEditorComponent::selectOscBank (int bank)
+{
+    if (processor == nullptr)
+        return;
+    editedBank = juce::jlimit (0, 3, bank);
+    auto& oscillatorBank = processor->getEngine().getPoly().getOscillatorBank (editedBank);
+    if (auto table = oscillatorBank.getWavetable())
+    {
+        // Only the selection of the table the voices play: no undo step, no hand-over.
+        table->selectSinglePosition (0);
+        storeShared (generatorBaseWavetable, table->getClonedInstance (false, false));
+    }
+
+    // The oscillator panels show which bank is edited.
+    for (int i = 0; i < 4; ++i)
+        processor->getEngine().getPoly().getOscillatorBank (i).raiseOscilloscopeChanged();
+    resetEditSliders();
+}
+
+void ZIRKWaveTableEditorComponent::startAutoUpdate()
+{
+    bool showing = false;
+    if (auto* parent = getParentComponent())
+        showing = parent->isShowing();
+    else if (auto* peer = getPeer())
+        showing = ! peer->isMinimised();
+    if (showing)
+        grabKeyboardFocus();
+    autoUpdating = true;
+}
+
+void ZIRKWaveTableEditorComponent::stopAutoUpdate()
+{
+    autoUpdating = false;
+}
+
+void ZIRKWaveTableEditorComponent::resetEditorState()
+{
+    if (auto* bank = getEditedOscillatorBank())
+        if (auto table = bank->getWavetable())
+            table->selectSinglePosition (0);
+    snap = false;
+    refreshPending = true;
+}
+
+bool ZIRKWaveTableEditorComponent::storeMode (int& stored, int value, const char* key)
+{
+    juce::ignoreUnused (key);
+    if (stored == value)
+        return false;
+    stored = value;
+    if (processor != nullptr && processor->isInitialised())
+        processor->writeSettingsToFileAsync();
+    return true;
+}
+
+void ZIRKWaveTableEditorComponent::setDrawMode (int mode)
+{
+    if (processor != nullptr)
+        storeMode (processor->wtEditorMode (ZIRKAudioProcessor::WTEditorMode::draw), mode, "WTEditorDrawMode");
+}
+
+void ZIRKWaveTableEditorComponent::setGridMode (int mode)
+{
+    if (processor != nullptr)
+        storeMode (processor->wtEditorMode (ZIRKAudioProcessor::WTEditorMode::grid), mode, "WTEditorGridMode");
+}
+
+void ZIRKWaveTableEditorComponent::setBinMode (int mode)
+{
+    if (processor != nullptr)
+        storeMode (processor->wtEditorMode (ZIRKAudioProcessor::WTEditorMode::bin), juce::jlimit (0, 1, mode),
+                   "WTEditorBinMode");
+}
+
+void ZIRKWaveTableEditorComponent::setBinEditMode (int mode)
+{
+    if (processor != nullptr)
+        storeMode (processor->wtEditorMode (ZIRKAudioProcessor::WTEditorMode::binEdit), juce::jlimit (0, 5, mode),
+                   "WTEditorBinEditMode");
+}
+
+void ZIRKWaveTableEditorComponent::setLoadedWavetable (WaveTablePtr table)
+{
+    storeShared (loadedWavetable, std::move (table));
+}
+
+void ZIRKWaveTableEditorComponent::setLoadFailed()
+{
+    loadFailed = true;
+}
+
+void ZIRKWaveTableEditorComponent::startLoadCollection()
+{
+    startTimer (loadTimer, 200);
+}
+
+void ZIRKWaveTableEditorComponent::collectLoadedWavetable()
+{
+    if (loadFailed.exchange (false))
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Failed",
+                                                "The wavetable file has an invalid structure. Use a WAV file mith max 256 "
+                                                "chunks of 2048 mono samples.",
+                                                "Continue", this);
+        stopTimer (loadTimer);
+        refreshPending = true;
+    }
+
+    if (auto table = loadShared (loadedWavetable))
+    {
+        // To the bank edited now, which need not be the one edited when the load began.
+        if (auto* bank = getEditedOscillatorBank())
+        {
+            bank->beginBackgroundEdit();
+            bank->setWavetable (table);
+            bank->endBackgroundEdit();
+        }
+        refreshPending = true;
+        stopTimer (loadTimer);
+    }
+}
+
+void ZIRKWaveTableEditorComponent::timerCallback (int timerID)
+{
+    if (timerID == refreshTimer)
+    {
+        if (refreshPending && isShowing())
+        {
+            updateAll (false);
+            refreshPending = false;
+        }
+    }
+    else if (timerID == loadTimer)
+        collectLoadedWavetable();
+}
+
+void ZIRKWaveTableEditorComponent::visibilityChanged()
+{
+    if (! isVisible())
+        return;
+    resetEditSliders();
+    refreshPending = true;
+}
+
+void ZIRKWaveTableEditorComponent::resized()
+{
+    concertina->setBounds (0, 0, getWidth(), getHeight());
+}
+
+void ZIRKWaveTableEditorComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff323e44));
+    const float w = (float) getWidth(), h = (float) getHeight();
+    auto r = [] (float v) { return (float) std::nearbyint (v); };
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x4fa2a7b5), r (-0.04f * w), r (-0.0154f * h),
+                                             juce::Colour (0xbd141618), r (0.9467f * w), r (1.0615f * h), false));
+    g.fillRect (getLocalBounds());
+}

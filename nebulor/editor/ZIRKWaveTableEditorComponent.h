@@ -1,0 +1,126 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "nebulor/engine/ZIRKSamplerSound.h"
+
+class CZIRKOscillatorBank;
+class CZIRKWaveTable;
+class ZIRKAudioProcessor;
+class ZIRKAudioProcessorEditor;
+class ZIRKConcertinaPanel;
+
+// The WT EDITOR page and the controller of the wavetable and sample editor: it knows which
+// oscillator bank is edited, keeps the editor's own tables (the generator base the transforms
+// start from, the clipboard, a loaded table waiting for its bank) and carries every change of
+// a bank's wavetable through an editable copy that the audio thread takes over at a block start.
+class ZIRKWaveTableEditorComponent : public juce::Component,
+                                     public juce::MultiTimer,
+                                     public juce::TextEditor::Listener,
+                                     public juce::Button::Listener,
+                                     public juce::Slider::Listener
+{
+public:
+    using WaveTablePtr = std::shared_ptr<CZIRKWaveTable>;
+    enum TimerIds
+    {
+        refreshTimer = 0,
+        loadTimer = 1,
+        recordTimer = 2
+    };
+
+    ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEditor* editor, ZIRKAudioProcessor* processor);
+    ~ZIRKWaveTableEditorComponent() override;
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback (int timerID) override;
+    // The header's controls carry out their commands here once the editing views exist.
+    void textEditorTextChanged (juce::TextEditor&) override {}
+    void buttonClicked (juce::Button*) override {}
+    void sliderValueChanged (juce::Slider*) override {}
+
+    // One change of a bank's wavetable as the audio thread expects it: the bank's
+    // background-edit count is up while the change runs on the bank's editable copy, which is
+    // then handed back. forceCopy starts from a fresh copy of the table the voices play,
+    // dropping a change not yet taken over. Any thread.
+    static void changeWavetable (CZIRKOscillatorBank& bank, bool forceCopy, bool copyGenerated,
+                                 const std::function<void (CZIRKWaveTable&)>& change);
+    // The same on the edited bank.
+    void changeEditedWavetable (const std::function<void (CZIRKWaveTable&)>& change, bool forceCopy = false);
+
+    WaveTablePtr getGeneratorBaseWavetable() const;
+    WaveTablePtr getCopyPasteWavetable() const;
+    void setCopyPasteWavetable (WaveTablePtr table);
+    ZIRKSamplerSound::Ptr getCurSamplerSound() const;
+    int getWtPos() const;
+    int getEditedBank() const noexcept { return editedBank; }
+    CZIRKOscillatorBank* getEditedOscillatorBank() const;
+
+    void snapshotGeneratorBaseWavetable();
+    void resetEditSliders();
+    void updateAll (bool force);
+    void updateSelectionView();
+    void selectOscBank (int bank);
+    void startAutoUpdate();
+    void stopAutoUpdate();
+    bool isAutoUpdating() const noexcept { return autoUpdating; }
+    void resetEditorState();
+
+    void setDrawMode (int mode);
+    void setGridMode (int mode);
+    void setBinMode (int mode);
+    void setBinEditMode (int mode);
+
+    // The wavetable file reader's hand-over: a table for the edited bank, or the failure.
+    // Timer 1 collects either; the reader runs on a worker thread.
+    void setLoadedWavetable (WaveTablePtr table);
+    void setLoadFailed();
+    void startLoadCollection();
+
+    void requestRefresh() noexcept { refreshPending = true; }
+    bool isRefreshPending() const noexcept { return refreshPending; }
+    // The selection read-out: first + 1 "-" last + 1 "/" count, for example "3-5/16".
+    static juce::String formatPositionLabel (int first, int last, int count);
+    juce::String getPositionLabelText() const { return positionLabelText; }
+
+    ZIRKConcertinaPanel& getConcertina() noexcept { return *concertina; }
+    juce::Component& getEditorView() noexcept { return *editorView; }
+    juce::Component& getSampleEditor() noexcept { return *sampleEditor; }
+    juce::Slider* getActiveTransformKnob() const noexcept { return activeTransformKnob; }
+    void setActiveTransformKnob (juce::Slider* knob) noexcept { activeTransformKnob = knob; }
+
+    std::atomic<int> freqDomainJobCount { 0 };
+    bool snap = false;
+    bool stretch = false;
+
+private:
+    void collectLoadedWavetable();
+    bool storeMode (int& stored, int value, const char* key);
+
+    int editedBank = 0;
+    WaveTablePtr generatorBaseWavetable;
+    WaveTablePtr copyPasteWavetable;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    ZIRKAudioProcessorEditor* editor;
+    ZIRKAudioProcessor* processor;
+    std::unique_ptr<juce::Component> sampleEditor;
+    std::unique_ptr<juce::Component> editorView;
+    juce::Slider* activeTransformKnob = nullptr;
+    WaveTablePtr loadedWavetable;
+    std::atomic<bool> loadFailed { false };
+    bool refreshPending = false;
+    bool recording = false;
+    bool recordBlink = false;
+    int recordingBank = -1;
+    std::unique_ptr<ZIRKConcertinaPanel> concertina;
+    bool autoUpdating = false;
+    juce::String positionLabelText;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKWaveTableEditorComponent)
+};
