@@ -37,25 +37,31 @@ void ZIRKPimpl::setValue (float newValue)
 
 void ZIRKPimpl::comboBoxChanged (juce::ComboBox*)
 {
-    const juce::ScopedLock sl (lock);
-    if (ignoreCallbacks)
-        return;
-    auto* parameter = state.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-
-    // A single item would give 0/0 and no selection a negative value: neither is written.
-    const int n = combo.getNumItems();
-    const int selected = combo.getSelectedId();
-    if (n < 2 || selected < 1)
-        return;
-    const float normalised = (float) (selected - 1) / (float) (n - 1);
-    if (normalised != parameter->getValue())
+    juce::RangedAudioParameter* parameter = nullptr;
+    float normalised = 0.0f;
     {
-        if (state.undoManager != nullptr)
-            state.undoManager->beginNewTransaction();
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (normalised);
-        parameter->endChangeGesture();
+        const juce::ScopedLock sl (lock);
+        if (ignoreCallbacks)
+            return;
+        parameter = state.getParameter (parameterId);
+        if (parameter == nullptr)
+            return;
+
+        // A single item would give 0/0 and no selection a negative value: neither is written.
+        const int n = combo.getNumItems();
+        const int selected = combo.getSelectedId();
+        if (n < 2 || selected < 1)
+            return;
+        normalised = (float) (selected - 1) / (float) (n - 1);
+        if (normalised == parameter->getValue())
+            return;
     }
+
+    // Outside the lock: the host and the tree's listeners are told under the tree's own lock,
+    // which a change arriving from the parameter takes before this one.
+    if (state.undoManager != nullptr)
+        state.undoManager->beginNewTransaction();
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (normalised);
+    parameter->endChangeGesture();
 }

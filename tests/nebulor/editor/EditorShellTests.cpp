@@ -250,7 +250,10 @@ TEST (NebulorEditorTabs, DraggingOverATabSelectsIt)
     fxButton->itemDragEnter (details);
     EXPECT_EQ (tabs.getCurrentTabIndex(), 4);
     EXPECT_TRUE (tabs.isPageBuilt (4));
-    fxButton->itemDropped (details);
+    // Building the page made the tab anew, with a new button.
+    auto* rebuilt = dynamic_cast<juce::DragAndDropTarget*> (tabs.getTabbedButtonBar().getTabButton (4));
+    ASSERT_NE (rebuilt, nullptr);
+    rebuilt->itemDropped (details);
     EXPECT_EQ (tabs.getCurrentTabIndex(), 4);
 }
 

@@ -60,11 +60,14 @@ TEST (NebulorLogo, AClickAnywhereOpensTheZoomMenuWhoseChoiceResizesTheEditor)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.downs);
+            // One message at a time, and the keys at once: a menu of a process without the
+            // keyboard focus (other tests' windows take it) closes itself a little later.
             logo.getScreenSizeButton().triggerClick();
             juce::Component* menu = nullptr;
-            for (int i = 0; i < 100 && menu == nullptr; ++i)
+            for (int i = 0; i < 2000 && menu == nullptr; ++i)
             {
-                pump (10);
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    juce::Thread::sleep (1);
                 menu = findMenuWindow();
             }
             ASSERT_NE (menu, nullptr) << "no menu opened";

@@ -132,6 +132,8 @@ TEST (NebulorWTEditor, SelectingABankResetsItsSelectionAndTheReadOutFollows)
 
 TEST (NebulorWTEditor, ChangesReachTheTablesTheEnginePlaysWholeAtABlockStartAsOneUndoStep)
 {
+    // The failed load's message box is a window.
+    nebulortest::ignoreXErrors();
     OpenEditor e;
     auto& p = *e.processor;
     prepare (p);
