@@ -29,13 +29,36 @@ juce::Label* makeLabel (const juce::String& text)
 {
     return zirkMakePanelCaption (TRANS (text)).release();
 }
+
+// The framework keyboard writes its note names at most 12 pixels high, too small on a zoomed
+// editor: here they grow with the keys (12 pixels at the first-open size).
+class ScaledNamesKeyboard : public juce::MidiKeyboardComponent
+{
+public:
+    using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+
+    void drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                        juce::Colour lineColour, juce::Colour textColour) override
+    {
+        // Everything but the name as the framework draws it.
+        juce::MidiKeyboardComponent::drawWhiteNote (note, g, area, isDown, isOver, lineColour, juce::Colours::transparentBlack);
+        const auto text = getWhiteNoteText (note);
+        if (text.isEmpty())
+            return;
+        const float firstOpenKeyWidth = 1420.0f / 75.0f;
+        const float height = juce::jmin (12.0f * juce::jmax (1.0f, getKeyWidth() / firstOpenKeyWidth), getKeyWidth() * 0.9f);
+        g.setColour (textColour);
+        g.setFont (juce::Font (height).withHorizontalScale (0.8f));
+        g.drawText (text, area.withTrimmedLeft (1.0f).withTrimmedBottom (2.0f), juce::Justification::centredBottom, false);
+    }
+};
 } // namespace
 
 ZIRKKeyboardComponent::ZIRKKeyboardComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
     : editor (e), processor (p)
 {
-    midiKeyboard = std::make_unique<juce::MidiKeyboardComponent> (processor->keyboardState,
-                                                                  juce::MidiKeyboardComponent::horizontalKeyboard);
+    midiKeyboard = std::make_unique<ScaledNamesKeyboard> (processor->keyboardState,
+                                                          juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*midiKeyboard);
     midiKeyboard->setName ("c_midiKeyboard");
 

@@ -9,9 +9,10 @@ namespace
 {
 using namespace ZIRKColours;
 
+// Special styles go by component id; controls named after a style get it too.
 bool nameIs (const juce::Component& c, const char* name)
 {
-    return c.getName().equalsIgnoreCase (name);
+    return c.getComponentID().equalsIgnoreCase (name) || c.getName().equalsIgnoreCase (name);
 }
 
 bool enabledWithParents (const juce::Component& c)

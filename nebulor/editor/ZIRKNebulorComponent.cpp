@@ -21,12 +21,13 @@ namespace
 class PanelStandIn : public juce::Component
 {
 public:
-    explicit PanelStandIn (const juce::String& name) { setName (name); }
+    PanelStandIn (const juce::String& name, ZIRKAudioProcessor* p) : processor (p) { setName (name); }
 
+    // Drawn in the theme's header text style, as the header's own message line will be.
     juce::Label& addLabel (const juce::String& name, const juce::String& text)
     {
         auto* label = labels.add (new juce::Label (name, text));
-        label->setColour (juce::Label::textColourId, juce::Colour (0xffadbac6));
+        label->setComponentID ("Headertext");
         label->setJustificationType (juce::Justification::centredLeft);
         addAndMakeVisible (label);
         return *label;
@@ -41,27 +42,28 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff2a3034), 0.0f, 0.0f, juce::Colour (0xff1a1e21), 0.0f,
+        // The header's plate colours of the active theme.
+        auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
+        g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 78), 0.0f, 0.0f,
+                                                 ZIRKAudioProcessorEditor::themeColour (theme, 79), (float) getWidth(),
                                                  (float) getHeight(), false));
         g.fillAll();
     }
 
     void resized() override
     {
-        // Labels stack down the left half; a combo box takes the upper middle.
+        // A combo box across the upper half, the labels in thin rows below it: the look-and-feel
+        // sizes label text by the label's height.
         auto area = getLocalBounds().reduced (juce::jmax (2, getHeight() / 12));
         if (combo != nullptr)
             combo->setBounds (area.removeFromTop (area.getHeight() / 2).reduced (0, 2));
-        const int rows = juce::jmax (1, labels.size());
-        const int rowHeight = area.getHeight() / rows;
+        const int rowHeight = juce::roundToInt ((float) getHeight() * 0.18f);
         for (auto* label : labels)
-        {
             label->setBounds (area.removeFromTop (rowHeight));
-            label->setFont (juce::Font ((float) juce::jmax (8, juce::jmin (rowHeight - 2, 16))));
-        }
     }
 
 private:
+    ZIRKAudioProcessor* processor;
     juce::OwnedArray<juce::Label> labels;
     std::unique_ptr<juce::ComboBox> combo;
 };
@@ -92,7 +94,7 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     addAndMakeVisible (*masterVoicingComponent);
 
     {
-        auto header = std::make_unique<PanelStandIn> ("headerComponent");
+        auto header = std::make_unique<PanelStandIn> ("headerComponent", processor);
         header->addComboBox ("c_Preset");
         header->addLabel ("c_headerMessage", {});
         headerComponent = std::move (header);
@@ -124,7 +126,7 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     lastWheelTime = juce::Time::currentTimeMillis();
     keyboardComponent = std::make_unique<ZIRKKeyboardComponent> (editor, processor);
     keyboardComponent->setLookAndFeel (theme);
-    generatorsComponent = std::make_unique<PanelStandIn> ("c_generators");
+    generatorsComponent = std::make_unique<PanelStandIn> ("c_generators", processor);
     generatorsComponent->setOpaque (true);
 
     innerConcertina->addPanels (generatorsComponent.get(), tabbedComponent.get(), 0.37465f, true, false, false);

@@ -163,3 +163,29 @@ TEST (NebulorKeyboard, PortamentoKnobMovesItsParameterWithUndo)
         editortest::pump (20);
     EXPECT_NEAR (knob.getValue(), 300.0, 0.5);
 }
+
+// The note names grow with the keys: on a doubled keyboard the name of C4 is about twice as tall.
+TEST (NebulorKeyboard, NoteNamesGrowWithTheZoom)
+{
+    KeyboardRig rig;
+    auto& piano = rig.keyboard->getMidiKeyboard();
+    auto inkHeight = [&] (int width, int height)
+    {
+        piano.setSize (width, height);
+        const auto image = piano.createComponentSnapshot (piano.getLocalBounds(), true, 1.0f);
+        const int x0 = (int) piano.getKeyStartPosition (60) + 2, x1 = x0 + (int) piano.getKeyWidth() - 4;
+        const auto keyColour = image.getPixelAt (x0 + 1, height / 2);
+        int top = height, bottom = -1;
+        for (int y = height / 2; y < height; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (std::abs (image.getPixelAt (x, y).getBrightness() - keyColour.getBrightness()) > 0.25f)
+                {
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
+                }
+        return bottom - top + 1;
+    };
+    const int normal = inkHeight (1258, 80), doubled = inkHeight (2516, 160);
+    ASSERT_GT (normal, 3) << "no note name drawn";
+    EXPECT_GT ((float) doubled, 1.6f * (float) normal) << normal << " " << doubled;
+}
