@@ -424,10 +424,20 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
         const float step = g.increment[0];
         if (step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
         {
-            // Samples until slot 0 completes its cycle, then the same closed form as below.
-            const double untilWrap = std::ceil ((1.0 - (double) phase) / (double) step);
-            const int n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
-            wrapped = (double) n >= untilWrap;
+            // Samples until slot 0 completes its cycle, then the same closed form as below. A run of
+            // one sample (one unison voice ticks every sample) skips the division: there
+            // ceil ((1 - phase) / step) <= 1 exactly when 1 - phase <= step.
+            int n = 1;
+            if (limit - from == 1)
+            {
+                wrapped = 1.0 - (double) phase <= (double) step;
+            }
+            else
+            {
+                const double untilWrap = std::ceil ((1.0 - (double) phase) / (double) step);
+                n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
+                wrapped = (double) n >= untilWrap;
+            }
             float* out = ph + from;
             const float* off = offsets + from;
             for (int j = 0; j < n; ++j)
