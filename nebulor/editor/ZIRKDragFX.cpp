@@ -69,8 +69,6 @@ ZIRKDragFX::ZIRKDragFX (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p, int 
     onOffSwitch->bindParameter (editor, onOffParameterId, 0);
     onOffSwitch->addListener (this);
     addAndMakeVisible (*onOffSwitch);
-
-    applyThemeOverlays();
 }
 
 ZIRKDragFX::~ZIRKDragFX()

@@ -18,17 +18,13 @@ ZIRKGenericEditor::ZIRKGenericEditor (CZIRKEffect* e, ZIRKAudioProcessor* p, ZIR
     noParameters = std::make_unique<juce::Label> ("noparam", TRANS ("No parameters available"));
     frame = std::make_unique<juce::GroupComponent> (juce::String());
     addAndMakeVisible (*frame);
-    frame->setColour (juce::GroupComponent::outlineColourId,
-                      ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)));
     frame->setText (effect != nullptr ? effect->getEffectName() : juce::String());
 
-    const auto captionColour = ZIRKEditorAccess::getThemeColour (processor, 0, juce::Colour (0xffe2e2e2));
-    auto addCaption = [this, captionColour] (juce::OwnedArray<juce::Label>& captions, juce::RangedAudioParameter& parameter)
+    auto addCaption = [this] (juce::OwnedArray<juce::Label>& captions, juce::RangedAudioParameter& parameter)
     {
         const auto text = parameter.getLabel().toUpperCase();
         auto* caption = captions.add (new juce::Label (text, text));
         caption->setJustificationType (juce::Justification::centredBottom);
-        caption->setColour (juce::Label::textColourId, captionColour);
         caption->setEditable (false, false, false);
         allCaptions.add (caption);
         return caption;
@@ -77,6 +73,7 @@ ZIRKGenericEditor::ZIRKGenericEditor (CZIRKEffect* e, ZIRKAudioProcessor* p, ZIR
         allControls.add (control);
     }
 
+    applyThemeColours();
     noParameters->setJustificationType (juce::Justification::centred);
     noParameters->setFont (noParameters->getFont().italicised());
 
@@ -97,6 +94,19 @@ ZIRKGenericEditor::~ZIRKGenericEditor()
 {
     // Controls first: the frame and the arrays hold the same components.
     frame->removeAllChildren();
+}
+
+void ZIRKGenericEditor::applyThemeColours()
+{
+    frame->setColour (juce::GroupComponent::outlineColourId, ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)));
+    const auto captionColour = ZIRKEditorAccess::getThemeColour (processor, 0, juce::Colour (0xffe2e2e2));
+    for (auto* caption : allCaptions)
+        caption->setColour (juce::Label::textColourId, captionColour);
+}
+
+void ZIRKGenericEditor::lookAndFeelChanged()
+{
+    applyThemeColours();
 }
 
 juce::Label* ZIRKGenericEditor::getCaption (const juce::Component* control) const

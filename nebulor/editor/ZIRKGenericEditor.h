@@ -23,6 +23,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // A theme switch recolours the frame and the captions.
+    void lookAndFeelChanged() override;
 
     CZIRKEffect* getEffect() const noexcept { return effect; }
     int getBusNumber() const noexcept { return busNumber; }
@@ -36,6 +38,8 @@ public:
     static constexpr float heightPerKnob = 40.0f;
 
 private:
+    void applyThemeColours();
+
     float columnWidth = 80.0f;
     const float widthPart1 = 300.0f;
     const float widthPart2 = 80.0f;

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/processor/ZIRKConverters.h"
 #include "tests/support/BareAudioProcessor.h"
 
@@ -254,5 +255,27 @@ TEST (FXPane, EditorColumnScrollBarFollowsThePluginHeight)
         rig.editor->setSize (juce::roundToInt (1420.0 * height / 820.0), height);
         editortest::pump (20);
         EXPECT_EQ (rig.page (1).getEffectViewport().getScrollBarThickness(), thickness) << height;
+    }
+}
+
+TEST (FXPane, ThemeSwitchRecoloursEveryBusPage)
+{
+    FXRig rig;
+    ASSERT_NE (rig.fx, nullptr);
+    for (int skin : { 1, 2, 0, 3 })
+    {
+        SCOPED_TRACE (skin);
+        // Switched while bus 1 shows; the other pages are out of the hierarchy until selected.
+        rig.fx->getTabs().setCurrentTabIndex (0);
+        rig.editor->setActiveLookAndFeel (skin);
+        auto* theme = rig.processor->getCurrentZIRKLookAndFeel();
+        for (int bus = 0; bus < 3; ++bus)
+        {
+            rig.fx->getTabs().setCurrentTabIndex (bus);
+            auto& generic = rig.effectEditor (bus, CZIRKFXBus::reverb);
+            EXPECT_EQ (generic.getFrame().findColour (juce::GroupComponent::outlineColourId), theme->findZIRKColour (56)) << bus;
+            for (auto* control : generic.getControls())
+                EXPECT_EQ (generic.getCaption (control)->findColour (juce::Label::textColourId), theme->findZIRKColour (0)) << bus;
+        }
     }
 }
