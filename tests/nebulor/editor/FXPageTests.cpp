@@ -19,6 +19,21 @@ juce::String busSuffix (int bus, bool effectStyle)
     return (effectStyle ? "_bus" : "_Bus") + juce::String (bus + 1);
 }
 
+// What a host hears of changes that are no parameter (a VST3 host marks its project unsaved).
+struct StateChangeLog : juce::AudioProcessorListener
+{
+    explicit StateChangeLog (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~StateChangeLog() override { processor.removeListener (this); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+    juce::AudioProcessor& processor;
+    int count = 0;
+};
+
 bool expectedControl (const juce::String& id)
 {
     return id.startsWith ("m_f") || id.startsWith ("m_i") || id.startsWith ("m_b") || id.startsWith ("m_u");
@@ -165,7 +180,11 @@ TEST (FXDragFX, DroppedHandleExchangesTwoEffectsOfItsOwnBusOnly)
         for (int n = 0; n < CZIRKFXBus::numEffects; ++n)
             rowsBefore.push_back (rig.row (c.targetBus, n).getBounds());
 
-        EXPECT_EQ (rig.drop (c.bus, c.dragged, c.targetBus, c.target), c.accepted);
+        {
+            StateChangeLog log (*rig.processor);
+            EXPECT_EQ (rig.drop (c.bus, c.dragged, c.targetBus, c.target), c.accepted);
+            EXPECT_EQ (log.count, c.swaps ? 1 : 0) << "the host hears of the new order";
+        }
 
         auto expected = before[c.targetBus];
         if (c.swaps)
