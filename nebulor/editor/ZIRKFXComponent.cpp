@@ -4,6 +4,7 @@
 #include "nebulor/editor/ZIRKDrawableButton.h"
 #include "nebulor/editor/ZIRKFXPane.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKPanelParts.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 
 namespace
@@ -95,39 +96,13 @@ void ZIRKFXComponent::updateAll()
 
 void ZIRKFXComponent::buttonClicked (juce::Button* button)
 {
-    if (button != maximizeButton.get() || editor == nullptr)
-        return;
-    if (auto* main = editor->getMainComponent())
-    {
-        if (main->isTabAreaMaximized())
-            main->restoreTabArea();
-        else
-            main->maximizeTabArea();
-    }
+    if (button == maximizeButton.get())
+        ZIRKPanelParts::toggleTabArea (editor);
 }
 
 void ZIRKFXComponent::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (dynamic_cast<juce::TabBarButton*> (e.originalComponent) == nullptr)
-        return;
-
-    const auto time = e.eventTime.toMilliseconds();
-    if (std::abs (time - lastWheelTime) < 50)
-        return;
-    lastWheelTime = time;
-
-    auto& bar = tabbedFX->getTabbedButtonBar();
-    if (! bar.getScreenBounds().contains (e.getScreenPosition()))
-        return;
-
-    const int n = bar.getNumTabs();
-    const int c = bar.getCurrentTabIndex();
-    if (n <= 0)
-        return;
-    if (wheel.deltaY > 0.0f)
-        bar.setCurrentTabIndex ((c + 1) % n);
-    else if (wheel.deltaY < 0.0f)
-        bar.setCurrentTabIndex ((c + n - 1) % n);
+    ZIRKPanelParts::stepTabsByWheel (e, wheel, lastWheelTime, { &tabbedFX->getTabbedButtonBar() });
 }
 
 void ZIRKFXComponent::lookAndFeelChanged()

@@ -12,6 +12,9 @@
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKMasterVoicingComponent.h"
+#include "nebulor/editor/ZIRKArpComponent.h"
+#include "nebulor/editor/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/ZIRKMatrixComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace
@@ -487,7 +490,8 @@ void ZIRKNebulorComponent::updateHeaderPresetText()
 
 void ZIRKNebulorComponent::updateMatrixDisplays()
 {
-    // The matrix page's curve displays refresh themselves once that page exists.
+    if (auto* matrix = dynamic_cast<ZIRKMatrixComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::matrixPage)))
+        matrix->updateAllCurves();
 }
 
 juce::Component* ZIRKNebulorComponent::getEditorTab() const
@@ -521,6 +525,12 @@ juce::TabbedButtonBar* ZIRKNebulorComponent::getInnerTabBar (int which) const
     if (which == 2)
         if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
             return &fx->getTabs().getTabbedButtonBar();
+    if (which == 0 || which == 1)
+        if (auto* page = dynamic_cast<ZIRKLFOMsegComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::modulationPage)))
+            return &(which == 0 ? page->getUpperTabs() : page->getLowerTabs()).getTabbedButtonBar();
+    if (which == 3)
+        if (auto* page = dynamic_cast<ZIRKArpComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::arpPage)))
+            return &page->getUpperTabs().getTabbedButtonBar();
     return nullptr;
 }
 

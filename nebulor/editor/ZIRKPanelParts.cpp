@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKFXComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKPanelCaption.h"
 
 namespace ZIRKPanelParts
 {
@@ -17,13 +18,9 @@ juce::Font syntaxFont (float height)
 
 std::unique_ptr<juce::Label> makeCaption (const juce::String& text, const juce::Font& font, juce::Justification justification)
 {
-    auto label = std::make_unique<juce::Label> ("new label", TRANS (text));
+    auto label = zirkMakePanelCaption (TRANS (text));
     label->setFont (font);
     label->setJustificationType (justification);
-    label->setEditable (false, false, false);
-    label->setColour (juce::Label::textColourId, juce::Colour (0xffe2e2e2));
-    label->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
     return label;
 }
 
@@ -70,6 +67,31 @@ void toggleTabArea (ZIRKAudioProcessorEditor* editor)
         main->restoreTabArea();
     else
         main->maximizeTabArea();
+}
+
+void stepTabsByWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, juce::int64& lastWheelTime,
+                      std::initializer_list<juce::TabbedButtonBar*> bars)
+{
+    if (dynamic_cast<juce::TabBarButton*> (e.originalComponent) == nullptr)
+        return;
+
+    const auto time = e.eventTime.toMilliseconds();
+    if (std::abs (time - lastWheelTime) < 50)
+        return;
+    lastWheelTime = time;
+
+    for (auto* bar : bars)
+    {
+        if (bar == nullptr || ! bar->getScreenBounds().contains (e.getScreenPosition()))
+            continue;
+        const int n = bar->getNumTabs();
+        const int c = bar->getCurrentTabIndex();
+        if (n > 0 && wheel.deltaY > 0.0f)
+            bar->setCurrentTabIndex ((c + 1) % n);
+        else if (n > 0 && wheel.deltaY < 0.0f)
+            bar->setCurrentTabIndex ((c + n - 1) % n);
+        return;
+    }
 }
 
 juce::Rectangle<int> maximizeButtonBounds (int w, int h)

@@ -41,6 +41,11 @@ namespace ZIRKPanelParts
     std::unique_ptr<ZIRKDrawableButton> makeMaximizeButton (ZIRKAudioProcessor* processor);
     // Tab area maximised (generators and keyboard hidden) gives the split back; otherwise maximises it.
     void toggleTabArea (ZIRKAudioProcessorEditor* editor);
+    // A wheel step over a tab bar (an event that began on a tab button, at least 50 ms after the
+    // last step) selects the next tab for a positive delta, the previous for a negative one.
+    // The first bar under the pointer takes it; the time is kept in lastWheelTime.
+    void stepTabsByWheel (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, juce::int64& lastWheelTime,
+                          std::initializer_list<juce::TabbedButtonBar*> bars);
     // The maximize button's place: the page's top right corner.
     juce::Rectangle<int> maximizeButtonBounds (int w, int h);
 }

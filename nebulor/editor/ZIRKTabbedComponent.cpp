@@ -1,5 +1,8 @@
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 
+#include "nebulor/editor/ZIRKArpComponent.h"
+#include "nebulor/editor/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/ZIRKMatrixComponent.h"
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKFXComponent.h"
 #include "nebulor/editor/ZIRKFilterComponent.h"
@@ -91,9 +94,9 @@ std::unique_ptr<juce::Component> ZIRKTabbedComponent::createPage (int index)
         case fxPage: return std::make_unique<ZIRKFXComponent> (editor, processor);
         case wtEditorPage: return std::make_unique<ZIRKWaveTableEditorComponent> (editor, processor);
         case filterPage: return std::make_unique<ZIRKFilterComponent> (editor, processor);
-        case modulationPage: return std::make_unique<EmptyPage> ("c_lfoMsegPage");
-        case matrixPage: return std::make_unique<EmptyPage> ("c_matrixPage");
-        case arpPage: return std::make_unique<EmptyPage> ("c_arpPage");
+        case modulationPage: return std::make_unique<ZIRKLFOMsegComponent> (editor, processor);
+        case matrixPage: return std::make_unique<ZIRKMatrixComponent> (editor, processor);
+        case arpPage: return std::make_unique<ZIRKArpComponent> (editor, processor);
         case presetPage: return std::make_unique<EmptyPage> ("c_presetPage");
         default: return nullptr;
     }
@@ -131,4 +134,19 @@ void ZIRKTabbedComponent::currentTabChanged (int index, const juce::String&)
     auto* page = getBuiltPage (index);
     if (page != nullptr && index != wtEditorPage && page->isShowing())
         page->grabKeyboardFocus();
+
+    auto* modulation = dynamic_cast<ZIRKLFOMsegComponent*> (getBuiltPage (modulationPage));
+    auto* matrix = dynamic_cast<ZIRKMatrixComponent*> (getBuiltPage (matrixPage));
+    auto* arp = dynamic_cast<ZIRKArpComponent*> (getBuiltPage (arpPage));
+    for (auto* built : { (ZIRKModulationTabPage*) modulation, (ZIRKModulationTabPage*) arp })
+        if (built != nullptr)
+            built->stopAutoUpdate();
+    if (matrix != nullptr)
+        matrix->stopAutoUpdate();
+    if (index == modulationPage && modulation != nullptr)
+        modulation->startAutoUpdate();
+    else if (index == matrixPage && matrix != nullptr)
+        matrix->startAutoUpdate();
+    else if (index == arpPage && arp != nullptr)
+        arp->startAutoUpdate();
 }

@@ -20,7 +20,8 @@ bool hasContent (const juce::Image& image)
 
 TEST (ModTabsPages, BuildPaintAndTearDownWhileAudioRuns)
 {
-    const int pages[] = { ZIRKTabbedComponent::filterPage };
+    const int pages[] = { ZIRKTabbedComponent::filterPage, ZIRKTabbedComponent::modulationPage, ZIRKTabbedComponent::matrixPage,
+                          ZIRKTabbedComponent::arpPage };
 
     ZIRKAudioProcessor processor;
     tabtest::RunningAudio audio (processor);
