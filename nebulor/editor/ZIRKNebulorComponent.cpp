@@ -3,6 +3,7 @@
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKFXComponent.h"
+#include "nebulor/editor/ZIRKGeneratorsComponent.h"
 #include "nebulor/editor/ZIRKKeyboardComponent.h"
 #include "nebulor/editor/ZIRKLogoComponent.h"
 #include "nebulor/editor/ZIRKSidePanelComponent.h"
@@ -129,8 +130,8 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     lastWheelTime = juce::Time::currentTimeMillis();
     keyboardComponent = std::make_unique<ZIRKKeyboardComponent> (editor, processor);
     keyboardComponent->setLookAndFeel (theme);
-    generatorsComponent = std::make_unique<PanelStandIn> ("c_generators", processor);
-    generatorsComponent->setOpaque (true);
+    generatorsComponent = std::make_unique<ZIRKGeneratorsComponent> (editor, processor);
+    generatorsComponent->setName ("c_generators");
 
     innerConcertina->addPanels (generatorsComponent.get(), tabbedComponent.get(), 0.37465f, true, false, false);
     innerConcertina->setOpaque (false);
@@ -458,6 +459,8 @@ void ZIRKNebulorComponent::updateAll()
 {
     if (auto* wtEditor = getWaveTableEditor())
         wtEditor->requestRefresh();
+    if (auto* generators = dynamic_cast<ZIRKGeneratorsComponent*> (generatorsComponent.get()))
+        generators->invalidateOscilloscopes();
     if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
         fx->updateAll();
     if (sidePanelContent != nullptr)
