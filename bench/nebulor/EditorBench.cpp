@@ -2,12 +2,12 @@
 // the idle editor's CPU share with its timers running, and one filter-display rendering.
 #include <benchmark/benchmark.h>
 
+#include "bench/nebulor/EditorWindow.h"
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKFilterDisplay.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
-#include <dlfcn.h>
 #include <sys/resource.h>
 
 namespace juce
@@ -34,21 +34,6 @@ double processCpuSeconds()
          + 1e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// As a host window; X errors about properties without a window manager are ignored.
-bool putOnScreen (juce::Component& c)
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-        return false;
-    using Handler = int (*) (void*, void*);
-    using Setter = Handler (*) (Handler);
-    if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto set = reinterpret_cast<Setter> (dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-    c.setTopLeftPosition (0, 0);
-    c.addToDesktop (0);
-    c.setVisible (true);
-    return c.isShowing();
-}
 } // namespace
 
 static void BM_EditorConstructionToFirstPaint (benchmark::State& state)
@@ -104,7 +89,7 @@ static void BM_EditorIdleCpu (benchmark::State& state)
     if (state.range (0) != 0)
     {
         editor = openEditor (processor);
-        if (! putOnScreen (*editor))
+        if (! benchwindow::putOnScreen (*editor))
         {
             state.SkipWithError ("no X display; run under xvfb-run");
             return;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/RealTimeBench.h"
+#include "bench/nebulor/EditorWindow.h"
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKGeneratorsComponent.h"
 #include "nebulor/editor/ZIRKOscillatorComponent.h"
@@ -14,7 +15,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <dlfcn.h>
 #include <thread>
 
 namespace juce
@@ -54,20 +54,6 @@ void prepareSound (ZIRKAudioProcessor& p)
         p.togglePerspectiveDisplay (2);
 }
 
-bool putOnScreen (juce::Component& c)
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-        return false;
-    using Handler = int (*) (void*, void*);
-    using Setter = Handler (*) (Handler);
-    if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto set = reinterpret_cast<Setter> (dlsym (x11, "XSetErrorHandler")))
-            set ([] (void*, void*) { return 0; });
-    c.setTopLeftPosition (0, 0);
-    c.addToDesktop (0);
-    c.setVisible (true);
-    return c.isShowing();
-}
 
 // Blocks at the real-time pace; 32 notes held, one of them restarted every quarter second so
 // the newest voice (which the oscilloscopes follow) keeps changing.
@@ -125,7 +111,7 @@ static void BM_GeneratorsPageLiveCpu (benchmark::State& state)
     processor.setPluginSize ((int) (1420.0f * zoom), (int) (820.0f * zoom));
     prepareSound (processor);
     std::unique_ptr<ZIRKAudioProcessorEditor> editor (dynamic_cast<ZIRKAudioProcessorEditor*> (processor.createEditorIfNeeded()));
-    if (! putOnScreen (*editor))
+    if (! benchwindow::putOnScreen (*editor))
     {
         state.SkipWithError ("no X display; run under xvfb-run");
         return;

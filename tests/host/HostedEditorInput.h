@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <string>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -74,6 +76,19 @@ inline void grab (Display* d, juce::Rectangle<int> area, const juce::File& file)
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+
+// What a host hears of one parameter: "b" begin, "v" values, "e" end, one letter per run.
+struct GestureLog : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { add ('v'); }
+    void parameterGestureChanged (int, bool starting) override { add (starting ? 'b' : 'e'); }
+    void add (char c)
+    {
+        if (shape.empty() || shape.back() != c)
+            shape.push_back (c);
+    }
+    std::string shape;
+};
 
 // The editor in a window at the top-left corner of the screen, open for the test's length.
 struct OpenEditor

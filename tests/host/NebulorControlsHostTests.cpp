@@ -20,21 +20,10 @@ namespace
 constexpr int knobX = 38, knobY = 788;
 
 using hostinput::FakeInput;
+using hostinput::GestureLog;
 using hostinput::OpenEditor;
 using hostinput::settle;
 using hostaccess::hostedParameter;
-
-struct GestureLog : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override { add ('v'); }
-    void parameterGestureChanged (int, bool starting) override { add (starting ? 'b' : 'e'); }
-    void add (char c)
-    {
-        if (shape.empty() || shape.back() != c)
-            shape.push_back (c);
-    }
-    std::string shape;
-};
 
 void sendController (juce::AudioPluginInstance& plugin, int controller, int value)
 {

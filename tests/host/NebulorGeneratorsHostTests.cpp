@@ -13,6 +13,7 @@
 namespace
 {
 using hostinput::FakeInput;
+using hostinput::GestureLog;
 using hostinput::OpenEditor;
 using hostinput::settle;
 using hostaccess::hostedParameter;
@@ -22,18 +23,6 @@ using hostaccess::hostedParameter;
 constexpr int gainX = 113, gainY = 243;
 constexpr int switchX = 9, switchY = 217;
 const juce::Rectangle<int> scopeArea { 285, 232, 230, 96 };
-
-struct GestureLog : juce::AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override { add ('v'); }
-    void parameterGestureChanged (int, bool starting) override { add (starting ? 'b' : 'e'); }
-    void add (char c)
-    {
-        if (shape.empty() || shape.back() != c)
-            shape.push_back (c);
-    }
-    std::string shape;
-};
 
 // Pixels of the screen area that differ clearly from the area's darkest pixel.
 int brightPixels (Display* display, juce::Rectangle<int> area)
