@@ -156,6 +156,40 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     m_bPrepareBusy.store (false);
 }
 
+void CZIRKXperience::retimeMSEGs()
+{
+    auto* ps = m_settings.paramState.get();
+    // A load rewrites them meanwhile: they follow once it is done.
+    if (ps == nullptr || m_msegRetimesPending == 0 || m_bSuspendRequested.load())
+        return;
+    const std::atomic<float>* msegSynch[CZIRKSettings::numMSEGs] = { ps->m_bMSEGSynch_MSEG1, ps->m_bMSEGSynch_MSEG2, ps->m_bMSEGSynch_MSEG3,
+                                                                     ps->m_bMSEGSynch_MSEG4, ps->m_bMSEGSynch_MSEG5 };
+    for (int bit = 0; bit < 2 * CZIRKSettings::numMSEGs; ++bit)
+    {
+        if ((m_msegRetimesPending & (1u << bit)) == 0)
+            continue;
+        const int k = bit / 2;
+        auto& data = bit % 2 == 0 ? m_settings.mseg[(size_t) k] : m_settings.msegEditor[(size_t) k];
+        // A save or the editor holds the data: this copy follows the tempo at a later block.
+        const juce::ScopedTryLock lock (data.getDataLock());
+        if (! lock.isLocked())
+            continue;
+        data.setChanged();
+        if (valueOf (msegSynch[k]) != 0.0f)
+        {
+            data.setSynch (true);
+            data.setAttackSteps ((float) data.getAttackSteps(), m_settings);
+            data.setDecaySteps ((float) data.getDecaySteps(), m_settings);
+            data.setReleaseSteps ((float) data.getReleaseSteps(), m_settings);
+        }
+        else
+        {
+            data.setSynch (false);
+        }
+        m_msegRetimesPending &= ~(1u << bit);
+    }
+}
+
 void CZIRKXperience::applyTempoChange()
 {
     auto* ps = m_settings.paramState.get();
@@ -177,22 +211,8 @@ void CZIRKXperience::applyTempoChange()
 
     const std::atomic<float>* msegSynch[CZIRKSettings::numMSEGs] = { ps->m_bMSEGSynch_MSEG1, ps->m_bMSEGSynch_MSEG2, ps->m_bMSEGSynch_MSEG3,
                                                                      ps->m_bMSEGSynch_MSEG4, ps->m_bMSEGSynch_MSEG5 };
-    for (int k = 0; k < CZIRKSettings::numMSEGs; ++k)
-        for (auto* data : { &m_settings.mseg[(size_t) k], &m_settings.msegEditor[(size_t) k] })
-        {
-            data->setChanged();
-            if (valueOf (msegSynch[k]) != 0.0f)
-            {
-                data->setSynch (true);
-                data->setAttackSteps ((float) data->getAttackSteps(), m_settings);
-                data->setDecaySteps ((float) data->getDecaySteps(), m_settings);
-                data->setReleaseSteps ((float) data->getReleaseSteps(), m_settings);
-            }
-            else
-            {
-                data->setSynch (false);
-            }
-        }
+    m_msegRetimesPending = (1u << (2 * CZIRKSettings::numMSEGs)) - 1u;
+    retimeMSEGs();
 
     const std::atomic<float>* stepSynch[CZIRKSettings::numStepSeqs] = { ps->m_bStepSeqSynch_STEPSEQ1, ps->m_bStepSeqSynch_STEPSEQ2,
                                                                         ps->m_bStepSeqSynch_STEPSEQ3 };
@@ -350,6 +370,10 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
         m_settings.tempoBpm.store (bpm);
         applyTempoChange();
     }
+    else
+    {
+        retimeMSEGs();
+    }
     m_settings.tempoBpm.store (bpm);
 
     // A fade-out in progress finishes before the engine parks for a suspension.
@@ -502,6 +526,7 @@ bool CZIRKXperience::suspendProcessing()
         return false;
     }
 
+    m_suspendOwner.store (juce::Thread::getCurrentThreadId());
     for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
         m_poly.getOscillatorBank (i).setSoftFadeActive (false);
     m_bSuspendAcknowledged.store (false);

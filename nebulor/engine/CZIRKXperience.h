@@ -43,6 +43,8 @@ public:
     bool resumeProcessing();
     bool isProcessingSuspended() const { return m_bSuspendAcknowledged.load(); }
     bool isSuspendRequested() const { return m_bSuspendRequested.load(); }
+    // The thread that asked for the suspension (a load): it alone may rewrite the engine meanwhile.
+    bool isSuspendedByThisThread() const { return m_bSuspendRequested.load() && m_suspendOwner.load() == juce::Thread::getCurrentThreadId(); }
 
     // Audio thread: take handed-over wavetables at the block start, commit editor data at its end.
     void swapChangedWavetables();
@@ -119,6 +121,7 @@ private:
 
     std::atomic<bool> m_bSuspendRequested { false };
     std::atomic<bool> m_bSuspendAcknowledged { false };
+    std::atomic<juce::Thread::ThreadID> m_suspendOwner { nullptr };
     std::atomic<bool> m_bPrepareBusy { false };
     std::atomic<bool> m_bBulkChange { false };
     std::atomic<bool> m_bRestoringPatch { false };
@@ -134,6 +137,9 @@ private:
     int m_iMasterGainRampLength = 882;
 
     void applyTempoChange();
+    // Synced MSEG copies (audio side, editor side) still to follow a tempo change, one bit each.
+    void retimeMSEGs();
+    unsigned int m_msegRetimesPending = 0;
     void updateModulatorFlags();
     void advanceMasterGain (int numSamples) noexcept;
     void setMasterGain (float gain, bool ramp) noexcept;

@@ -107,6 +107,10 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     // Every parameter exists now: room to hold a change of each while a load runs.
     m_heldTargets.assign ((size_t) getParameters().size(), nullptr);
     m_heldOrder.assign ((size_t) getParameters().size(), 0);
+    m_numOverflowSlots = getParameters().size();
+    m_overflowTargets = std::make_unique<std::atomic<CZIRKEffect*>[]> ((size_t) m_numOverflowSlots);
+    for (int i = 0; i < m_numOverflowSlots; ++i)
+        m_overflowTargets[(size_t) i].store (nullptr);
 
     m_loadWorker.start();
     // The tree's flush records into the undo history on the message thread from now on.
@@ -225,7 +229,6 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     m_audioStarted.store (true);
     m_inBlock.store (true);
-    m_blockCount.fetch_add (1);
 
     if (! takeQueuedParameterChanges())
     {
@@ -323,8 +326,9 @@ void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::
     target.prepareParameterChange (parameterID, value);
 
     // Counted before the check: a block that starts meanwhile sees the count and stays silent.
+    // While the engine is parked only the load that parked it rewrites it; others queue.
     m_directParameterChanges.fetch_add (1);
-    if (! m_audioStarted.load() || (m_engine.isSuspendRequested() && m_engine.isProcessingSuspended()))
+    if (! m_audioStarted.load() || (m_engine.isSuspendedByThisThread() && m_engine.isProcessingSuspended()))
     {
         target.handleParameterChange (parameterID, value);
         m_directParameterChanges.fetch_sub (1);
@@ -336,25 +340,17 @@ void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::
     if (parameter == nullptr)
         return;
 
-    // A full queue drains at the next block: wait for it while blocks keep coming. Once none
-    // has come for 200 ms the host has stopped rendering, and the change is applied here
-    // (counted, so a block starting meanwhile stays silent).
-    int blocks = m_blockCount.load();
-    for (int idleMs = 0; idleMs < 200; ++idleMs)
+    if (m_parameterChanges.push ({ &target, parameter, value }))
+        return;
+    // A full queue (a flood of automation during a long load): the writer does not wait, which
+    // could hold JUCE's listener lock of the parameter against the audio thread. The parameter is
+    // marked instead, and the first block played applies the value it holds by then.
+    const int index = parameter->getParameterIndex();
+    if (index >= 0 && index < m_numOverflowSlots)
     {
-        if (m_parameterChanges.push ({ &target, parameter, value }))
-            return;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        if (const int now = m_blockCount.load(); now != blocks)
-        {
-            blocks = now;
-            idleMs = 0;
-        }
+        m_overflowTargets[(size_t) index].store (&target);
+        m_overflowPending.store (true);
     }
-    m_directParameterChanges.fetch_add (1);
-    if (! m_inBlock.load())
-        target.handleParameterChange (parameterID, value);
-    m_directParameterChanges.fetch_sub (1);
 }
 
 bool ZIRKAudioProcessor::takeQueuedParameterChanges()
@@ -369,6 +365,14 @@ bool ZIRKAudioProcessor::takeQueuedParameterChanges()
         change.target->handleParameterChange (change.parameter->paramID, change.value);
     });
     applyHeldParameterChanges();
+    if (m_overflowPending.exchange (false))
+    {
+        const auto& parameters = getParameters();
+        for (int i = 0; i < m_numOverflowSlots; ++i)
+            if (auto* target = m_overflowTargets[(size_t) i].exchange (nullptr))
+                if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]))
+                    target->handleParameterChange (ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+    }
     m_engine.retryDeferredMSEGChanges();
     return true;
 }

@@ -391,7 +391,6 @@ private:
     ZIRKParameterChangeQueue m_parameterChanges;
     // Changes being applied on another thread right now.
     std::atomic<int> m_directParameterChanges { 0 };
-    std::atomic<int> m_blockCount { 0 };
     // Changes the audio thread is applying outside a block (the host's parameter queue).
     std::atomic<int> m_audioThreadChanges { 0 };
     std::atomic<bool> m_undoHistoryShared { false };
@@ -401,6 +400,10 @@ private:
     std::vector<CZIRKEffect*> m_heldTargets;
     std::vector<int> m_heldOrder;
     int m_numHeld = 0;
+    // Changes that found the queue full, by parameter index (sized once all parameters exist).
+    std::unique_ptr<std::atomic<CZIRKEffect*>[]> m_overflowTargets;
+    int m_numOverflowSlots = 0;
+    std::atomic<bool> m_overflowPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessor)
 };

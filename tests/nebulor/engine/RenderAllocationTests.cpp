@@ -369,52 +369,20 @@ TEST (NebulorRenderAllocation, ATableLockedElsewhereNeitherHoldsUpTheAudioThread
         return result;
     };
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.ensureSize (4096);
-    float peak = 0.0f;
-    size_t lockWaits = 0;
-    auto render = [&] (int blocks, bool noteOn) {
-        onFreshThread ([&] {
-            testsupport::ScopedAllocationCounter counter;
-            peak = 0.0f;
-            for (int block = 0; block < blocks; ++block)
-            {
-                midi.clear();
-                if (noteOn && block == 0)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
-                buffer.clear();
-                rig.processor->processBlock (buffer, midi);
-                peak = juce::jmax (peak, buffer.getMagnitude (0, 256));
-            }
-            lockWaits = counter.lockWaits();
-        });
-    };
-    render (40, true);
-    ASSERT_GT (peak, 0.0f);
+    ASSERT_GT (renderCounted (rig, 40, true).peak, 0.0f);
     const auto before = effectBands();
 
     // A state save or the editor holds the table's lock while the effect amount moves.
     rig.set ("m_fWTFXVal_OscA", 80.0f);
-    std::atomic<bool> held { false }, done { false };
-    std::thread holder ([&] {
-        const juce::ScopedLock sl (table->getLock());
-        held = true;
-        for (int i = 0; i < 200 && ! done; ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    });
-    while (! held)
-        std::this_thread::yield();
-    render (20, false);
-    done = true;
-    holder.join();
+    LockHeldElsewhere holder (table->getLock());
+    const auto whileHeld = renderCounted (rig, 20, false);
+    holder.release();
     if (testsupport::ScopedAllocationCounter::countsLocks())
-        EXPECT_EQ (lockWaits, 0u);
-    EXPECT_GT (peak, 0.0f) << "the bands it had go on sounding";
+        EXPECT_EQ (whileHeld.lockWaits, 0u);
+    EXPECT_GT (whileHeld.peak, 0.0f) << "the bands it had go on sounding";
     EXPECT_EQ (effectBands(), before);
 
     // Once the lock is free the bands follow the new amount.
-    render (20, false);
-    EXPECT_GT (peak, 0.0f);
+    EXPECT_GT (renderCounted (rig, 20, false).peak, 0.0f);
     EXPECT_NE (effectBands(), before);
 }
