@@ -127,3 +127,70 @@ static void ZelindeLfoPopupCurveRedraw (benchmark::State& state)
     redraw_curves (state, *window.mfo_popup);
 }
 BENCHMARK (ZelindeLfoPopupCurveRedraw)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+
+// The oscilloscope while a note plays: what one repaint of its trace area costs the message
+// thread. A frame first renders 1/60 s of audio (the rings fill), then paints the area the
+// panel's timer repaints. "frame_percent" is the share of a 60 fps frame (16.7 ms). Arguments:
+// window scale in percent, drawn time in ms, and whether all twelve traces are shown (else the
+// default seven).
+static void ZelindeScopeFrame (benchmark::State& state)
+{
+    struct Transport : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (120.0);
+            info.setIsPlaying (true);
+            return info;
+        }
+    } transport;
+    OpenEditor editor;
+    editor.processor.setPlayHead (&transport);
+    auto& slot = *editor.processor.get_synth_data()->slot;
+    slot.arp_OFF_always->set_value (1.0f);
+    slot.osci_show_range->set_value ((float) state.range (1) / 1000.0f);
+    if (state.range (2) != 0)
+        for (auto* p : { slot.osci_show_eq, slot.osci_show_out_env, slot.osci_show_flt_env[0], slot.osci_show_flt_env[1],
+                         slot.osci_show_flt_env[2] })
+            p->set_value (1.0f);
+    const float scale = (float) state.range (0) / 100.0f;
+    editor.window->setSize ((int) (1465 * scale), (int) (1210 * scale));
+    editor.window->buttonClicked (editor.window->oscilloscope_button.get());
+    auto& scope = *editor.window->oscilloscope;
+    scope.stopTimer();
+    editor.midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+    for (int i = 0; i < 100; ++i)
+    {
+        editor.buffer.clear();
+        editor.processor.processBlock (editor.buffer, editor.midi);
+        editor.midi.clear();
+    }
+    juce::Image image (juce::Image::ARGB, scope.getWidth(), scope.getHeight(), true);
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < 2; ++i)
+        {
+            editor.buffer.clear();
+            editor.processor.processBlock (editor.buffer, editor.midi);
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (scope.screen->getBounds());
+            scope.paintEntireComponent (g, false);
+        }
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frame_percent"] = seconds / (double) state.iterations() / (1.0 / 60.0) * 100.0;
+}
+BENCHMARK (ZelindeScopeFrame)
+    ->Args ({ 70, 50, 0 })
+    ->Args ({ 70, 50, 1 })
+    ->Args ({ 140, 50, 1 })
+    ->Args ({ 70, 500, 1 })
+    ->Unit (benchmark::kMillisecond)
+    ->MinTime (1.0);

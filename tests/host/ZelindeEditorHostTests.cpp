@@ -2,6 +2,7 @@
 // survives being opened and closed again and again while audio plays and the host automates.
 #include <gtest/gtest.h>
 
+#include "HostedEditorInput.h"
 #include "PlugHost.h"
 
 #include <atomic>
@@ -177,4 +178,86 @@ TEST (ZelindeEditorHosted, ControlPlusAndMinusResizeTheWindow)
     EXPECT_EQ (editor->getWidth(), 1025);
     EXPECT_EQ (editor->getHeight(), 847);
     editor.reset();
+}
+
+// OSCI clicked through the X server while the host plays: the scope over the keyboard moves
+// off its centre line once a note sounds, and the editor closes with the scope open while
+// blocks keep coming.
+TEST (ZelindeEditorHosted, TheScopeShowsTheNoteThatPlays)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+
+    plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false }, note { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), 256);
+        juce::MidiBuffer midi;
+        bool sounding = false;
+        while (! stop.load())
+        {
+            buffer.clear();
+            midi.clear();
+            if (note.load() && ! sounding)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 110), 0);
+                sounding = true;
+            }
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    auto editor = std::make_unique<hostinput::OpenEditor> (*plugin);
+    ASSERT_NE (editor->editor, nullptr);
+    ASSERT_EQ (editor->editor->getWidth(), 1025);
+    hostinput::FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+    // OSCI in the top bar (design x 1310, y 10, 60 x 30 at the first size).
+    input.click (937, 17);
+    hostinput::settle (500);
+
+    // The trace area: design (120, 20, 1225, 130) of the 1465 x 180 panel over the keyboard.
+    const juce::Rectangle<int> screen (83, 721 + 14, 857, 91);
+    const int centre = screen.getY() + 1 + (screen.getHeight() - 3) / 2;
+    auto grab = [&] {
+        std::vector<juce::uint32> pixels;
+        XImage* x = XGetImage (input.display, DefaultRootWindow (input.display), screen.getX(), screen.getY(),
+                               (unsigned int) screen.getWidth(), (unsigned int) screen.getHeight(), AllPlanes, ZPixmap);
+        if (x == nullptr)
+            return pixels;
+        for (int yy = 0; yy < screen.getHeight(); ++yy)
+            for (int xx = 0; xx < screen.getWidth(); ++xx)
+                pixels.push_back ((juce::uint32) XGetPixel (x, xx, yy) & 0xffffffu);
+        XDestroyImage (x);
+        return pixels;
+    };
+    const auto silent = grab();
+    ASSERT_FALSE (silent.empty());
+    note.store (true);
+    hostinput::settle (700);
+    const auto playing = grab();
+    ASSERT_EQ (playing.size(), silent.size());
+    int moved = 0;
+    for (int yy = 0; yy < screen.getHeight(); ++yy)
+        if (std::abs (screen.getY() + yy - centre) > 3)
+            for (int xx = 0; xx < screen.getWidth(); ++xx)
+                moved += playing[(size_t) (yy * screen.getWidth() + xx)] != silent[(size_t) (yy * screen.getWidth() + xx)];
+    EXPECT_GT (moved, screen.getWidth() * screen.getHeight() / 4);
+    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+        hostinput::grab (input.display, { 0, 0, 1025, 847 }, juce::File (dir).getChildFile ("zelinde-scope-hosted.png"));
+
+    const int before = blocks.load();
+    editor.reset();
+    hostinput::settle (200);
+    EXPECT_GT (blocks.load(), before);
+    stop.store (true);
+    audio.join();
+    plugin->releaseResources();
 }

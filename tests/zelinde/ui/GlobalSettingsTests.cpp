@@ -103,6 +103,23 @@ TEST_F (GlobalSettings, OpensOverTheKeyboardWithItsHeadingsAndClosesByEitherButt
     EXPECT_EQ (window->global_settings, nullptr);
 }
 
+// The standalone program has no format to name: its about box shows the audio and CPU labels.
+TEST_F (GlobalSettings, TheStandaloneAboutBoxShowsAudioAndCpu)
+{
+    const auto wrapper = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    Zelinde_Ui_GlobalSettings standalone (window->refresher, window.get());
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = wrapper;
+    EXPECT_EQ (standalone.audio_cpu_label->getText(), "AUDIO & CPU");
+    EXPECT_EQ (standalone.cpu_label->getText(), "CPU");
+    EXPECT_EQ (standalone.cpu_usage_label->getText(), "20%");
+    EXPECT_TRUE (standalone.cpu_label->isVisible() && standalone.cpu_usage_label->isVisible());
+    for (juce::Component* c : { (juce::Component*) standalone.trademark_label.get(), (juce::Component*) standalone.motto_label.get(),
+                                (juce::Component*) standalone.maker_label.get(), (juce::Component*) standalone.format_logo.get(),
+                                (juce::Component*) standalone.credits_poper.get() })
+        EXPECT_FALSE (c->isVisible());
+}
+
 TEST_F (GlobalSettings, AnEditedThemeSavedAndReloadedEqualsItself)
 {
     choose (2, 9);
@@ -153,25 +170,38 @@ TEST_F (GlobalSettings, AnEditedThemeSavedAndReloadedEqualsItself)
     EXPECT_EQ (sd().current_theme_name, "My Theme - 1");
 }
 
+// SAVE writes the list box's theme; a missing one shows as "MISS: " and its name, and no
+// current theme at all is saved under the name the synth data gives it.
 TEST_F (GlobalSettings, SaveOfAMissingThemeWritesItUnderItsOwnName)
 {
-    sd().current_theme_name = "Gone Theme";
-    panel->update_theme_list();
-    EXPECT_EQ (panel->themes_combo->getText(), "MISS: Gone Theme");
-    choose (0, 13);
-    type_colour ("123456");
+    struct Case
+    {
+        const char* current;
+        const char* shown;
+        const char* saved;
+        juce::uint32 colour;
+    };
+    for (const auto& c : { Case { "Gone Theme", "MISS: Gone Theme", "Gone Theme", 0xff123456 },
+                           Case { "", "MISS: ", "SAVED AS - MISSING ORIGINAL", 0xff654321 } })
+    {
+        sd().current_theme_name = c.current;
+        panel->update_theme_list();
+        EXPECT_EQ (panel->themes_combo->getText(), c.shown);
+        choose (0, 13);
+        type_colour (juce::String::toHexString ((int) c.colour));
 
-    zelindeuitest::click (*panel->save_button);
-    EXPECT_TRUE (sd().get_theme_file ("Gone Theme").existsAsFile());
-    for (const auto& f : themes_folder().findChildFiles (juce::File::findFiles, false, "*"))
-        EXPECT_FALSE (f.getFileName().startsWith ("MISS")) << f.getFileName();
-    EXPECT_EQ (panel->themes_combo->getText(), "Gone Theme");
-    EXPECT_EQ (sd().current_theme_name, "Gone Theme");
+        zelindeuitest::click (*panel->save_button);
+        EXPECT_TRUE (sd().get_theme_file (c.saved).existsAsFile()) << c.saved;
+        for (const auto& f : themes_folder().findChildFiles (juce::File::findFiles, false, "*"))
+            EXPECT_FALSE (f.getFileName().startsWith ("MISS") || f.getFileName().startsWith (".")) << f.getFileName();
+        EXPECT_EQ (panel->themes_combo->getText(), c.saved);
+        EXPECT_EQ (sd().current_theme_name, c.saved);
 
-    // The file holds the edit.
-    colours()[0].button_on = 0xff000000;
-    ASSERT_TRUE (sd().load_theme ("Gone Theme"));
-    EXPECT_EQ (colours()[0].button_on, 0xff123456u);
+        // The file holds the edit.
+        colours()[0].button_on = 0xff000000;
+        ASSERT_TRUE (sd().load_theme (c.saved));
+        EXPECT_EQ (colours()[0].button_on, c.colour);
+    }
 }
 
 TEST_F (GlobalSettings, ForAllSpreadsAnElementOverEverySectionButTheBackground)
@@ -192,6 +222,20 @@ TEST_F (GlobalSettings, ForAllSpreadsAnElementOverEverySectionButTheBackground)
             EXPECT_EQ (colours()[(size_t) set].value_slider_track, before[(size_t) set].value_slider_track);
         }
     }
+
+    // A pasted section spreads its value of the current element at the next tick.
+    colours() = UiLookAndFeel::default_colours();
+    panel->for_all_toggle->setToggleState (true, juce::dontSendNotification);
+    choose (0, 9);
+    const auto copied = colours()[0].value_2_slider_track;
+    zelindeuitest::click (*panel->copy_section_button);
+    choose (4, 9);
+    type_colour ("445566");
+    ASSERT_NE (copied, 0xff445566u);
+    zelindeuitest::click (*panel->paste_section_button);
+    tick();
+    for (int set : { 0, 1, 2, 3, 4, 5, 6, 8 })
+        EXPECT_EQ (colours()[(size_t) set].value_2_slider_track, copied) << set;
 
     // An element stored with alpha below 0xff gets 0xff at the next tick, and FOR ALL spreads it.
     colours()[3].oszi_3 = 0x80123456;
