@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "PlugHost.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -58,20 +60,12 @@ struct FakeInput
 };
 
 // A part of the screen as a PNG file.
-inline void grab (Display* d, juce::Rectangle<int> area, const juce::File& file)
+inline void grab (Display*, juce::Rectangle<int> area, const juce::File& file)
 {
-    XImage* x = XGetImage (d, DefaultRootWindow (d), area.getX(), area.getY(), (unsigned int) area.getWidth(),
-                           (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
-    if (x == nullptr)
+    juce::Image image;
+    juce::String error;
+    if (! plughost::grabScreen (area, image, error))
         return;
-    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-    for (int yy = 0; yy < area.getHeight(); ++yy)
-        for (int xx = 0; xx < area.getWidth(); ++xx)
-        {
-            auto p = XGetPixel (x, xx, yy);
-            image.setPixelAt (xx, yy, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
-        }
-    XDestroyImage (x);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat().writeImageToStream (image, out);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "HostedEditorInput.h"
+#include "HostedPluginAccess.h"
 #include "PlugHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -260,4 +262,75 @@ TEST (ZelindeEditorHosted, TheScopeShowsTheNoteThatPlays)
     stop.store (true);
     audio.join();
     plugin->releaseResources();
+}
+
+// A person drags the morph pad: the filter group's amount glides to the corner over the
+// motor time (1000 ms) instead of jumping, and the dot stands in that corner.
+TEST (ZelindeEditorHosted, MorphPadDragGlidesTheMorphAmountOverTheMotorTime)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+
+    plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
+    // The FILTER group's amount as the plug-in stores it in its state.
+    auto filter_amount = [&plugin] {
+        const auto xml = hostaccess::instrumentStateXml (*plugin);
+        return xml != nullptr ? (float) xml->getDoubleAttribute ("SD_2_morph_state_1", 0.0) : -1.0f; // left out while at 0
+    };
+    ASSERT_EQ (filter_amount(), 0.0f);
+    juce::String error;
+
+    hostinput::OpenEditor open (*plugin);
+    ASSERT_NE (open.editor, nullptr);
+    auto& editor = open.editor;
+    hostinput::FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1025);
+
+    // EDIT opens the morph editor over the keyboard (y 721 .. 847); its pad spans x 734 .. 950.
+    input.click (287, 448);
+    hostinput::settle (400);
+    input.move (842, 784);
+    input.button (1, true);
+    input.move (880, 760);
+    input.move (930, 735);
+    const auto start = juce::Time::getMillisecondCounterHiRes(); // the last drag starts the last ramp
+    input.move (948, 724);
+    input.button (1, false);
+    juce::Array<float> seen;
+    double landed_after = -1.0;
+    while (juce::Time::getMillisecondCounterHiRes() - start < 6000.0)
+    {
+        hostinput::settle (40);
+        const float v = filter_amount();
+        seen.add (v);
+        if (v > 0.9f && landed_after < 0.0)
+            landed_after = juce::Time::getMillisecondCounterHiRes() - start;
+        if (landed_after >= 0.0 && juce::Time::getMillisecondCounterHiRes() - start > landed_after + 300.0)
+            break;
+    }
+    // The dot: colour 0xfff64e28 of the morph set near the pad's top-right corner, not in its middle.
+    juce::Image image;
+    ASSERT_TRUE (plughost::grabScreen (editor->getScreenBounds(), image, error)) << error;
+    EXPECT_TRUE (area_shows (image, { 925, 721, 26, 22 }, 0xfff64e28));
+    EXPECT_FALSE (area_shows (image, { 830, 772, 26, 26 }, 0xfff64e28));
+    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+    {
+        auto file = juce::File (dir).getChildFile ("zelinde-morph-editor-hosted.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+    ASSERT_GE (landed_after, 0.0) << "the amount never reached the corner; it rose to "
+                                   << *std::max_element (seen.begin(), seen.end());
+    // 49 ticks of 20 ms follow the first step: the glide cannot land sooner (a slow machine lands later).
+    EXPECT_GT (landed_after, 900.0);
+    int gliding = 0;
+    for (float v : seen)
+        if (v > 0.1f && v < 0.8f)
+            ++gliding;
+    EXPECT_GE (gliding, 3) << "the amount jumped instead of gliding";
+    EXPECT_GT (seen.getLast(), 0.93f);
 }

@@ -378,8 +378,9 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce
         return false;
     }
 
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
+    if (auto* display = XOpenDisplay (nullptr))
+        XCloseDisplay (display);
+    else
     {
         error = "no X display (run under xvfb-run)";
         return false;
@@ -388,7 +389,6 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
     if (editor == nullptr)
     {
-        XCloseDisplay (display);
         error = "the plug-in created no editor";
         return false;
     }
@@ -403,10 +403,27 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
 
+    const bool ok = grabScreen (window->getScreenBounds(), image, error);
+    window->removeChildComponent (editor.get());
+    editor.reset();
+    window.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return ok;
+}
+
+bool grabScreen (juce::Rectangle<int> area, juce::Image& image, juce::String& error)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        error = "no X display (run under xvfb-run)";
+        return false;
+    }
+
     // Only what lies on the screen can be read back.
     XWindowAttributes rootAttributes {};
     XGetWindowAttributes (display, DefaultRootWindow (display), &rootAttributes);
-    const auto bounds = window->getScreenBounds().getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
+    const auto bounds = area.getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
     const int width = juce::jmax (1, bounds.getWidth());
     const int height = juce::jmax (1, bounds.getHeight());
 
@@ -431,13 +448,8 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce
         ok = true;
     }
     else
-        error = "could not read the editor's pixels from the X server";
-
-    window->removeChildComponent (editor.get());
-    editor.reset();
-    window.reset();
+        error = "could not read the pixels from the X server";
     XCloseDisplay (display);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     return ok;
 }
 } // namespace plughost

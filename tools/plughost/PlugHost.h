@@ -62,6 +62,8 @@ bool loadState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& stat
 
 // Opens the editor in a window, lets it paint, and grabs its pixels from the X server.
 bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce::String& error, int settleMs = 1500);
+// The screen's pixels of an area (child windows and GL content included), clipped to the screen.
+bool grabScreen (juce::Rectangle<int> area, juce::Image& image, juce::String& error);
 
 // Call first in main: JUCE does not set up Xlib for a console program.
 void initialiseX11();

@@ -15,6 +15,7 @@ ChangeParamOverTime* ChangeParamOverTime::start (Parameter& parameter, float tar
 {
     auto* runtime = parameter.get_runtime_info();
     runtime->stop_value_ramp();
+    runtime->ramp_stop_requested.store (false);
 
     auto* ramp = new ChangeParamOverTime (parameter, target, duration_ms);
     runtime->active_ramp = ramp;
@@ -34,6 +35,12 @@ ChangeParamOverTime* ChangeParamOverTime::start (Parameter& parameter, float tar
 
 void ChangeParamOverTime::timerCallback()
 {
+    // Another thread set the parameter meanwhile: its value stands.
+    if (parameter.get_runtime_info()->ramp_stop_requested.exchange (false))
+    {
+        finish();
+        return;
+    }
     if (--steps_left > 0)
     {
         current_value = juce::jlimit (min_value, max_value, current_value + step_delta);

@@ -1,13 +1,25 @@
 #include "zelinde/core/ParameterRuntimeInfo.h"
 
 #include "zelinde/core/ChangeParamOverTime.h"
+#include "zelinde/core/MessageThread.h"
 
 ParameterRuntimeInfo::~ParameterRuntimeInfo()
 {
-    stop_value_ramp();
+    delete_value_ramp();
 }
 
 void ParameterRuntimeInfo::stop_value_ramp()
+{
+    // Before the message thread is known (no processor yet) every caller counts as on it.
+    if (zel::message_thread_id.load (std::memory_order_relaxed) != nullptr && ! zel::is_message_thread())
+    {
+        ramp_stop_requested.store (true);
+        return;
+    }
+    delete_value_ramp();
+}
+
+void ParameterRuntimeInfo::delete_value_ramp()
 {
     if (auto* ramp = active_ramp)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 class SmoothedParameter;
 class ChangeParamOverTime;
 
@@ -9,7 +11,9 @@ struct ParameterRuntimeInfo
     ParameterRuntimeInfo() = default;
     ~ParameterRuntimeInfo();
 
-    // Stops and deletes the running value ramp, if any.
+    // Stops and deletes the running value ramp, if any. The ramp is a timer of the message
+    // thread: another thread (host automation, a controller) only asks it to stop, and it ends
+    // itself on its next tick without writing.
     void stop_value_ramp();
 
     SmoothedParameter* smoothed_parameter = nullptr;
@@ -20,7 +24,11 @@ struct ParameterRuntimeInfo
 
     // Owned; the ramp deletes itself when it reaches its target and clears this pointer first.
     ChangeParamOverTime* active_ramp = nullptr;
+    std::atomic<bool> ramp_stop_requested { false };
 
     ParameterRuntimeInfo (const ParameterRuntimeInfo&) = delete;
     ParameterRuntimeInfo& operator= (const ParameterRuntimeInfo&) = delete;
+
+private:
+    void delete_value_ramp();
 };

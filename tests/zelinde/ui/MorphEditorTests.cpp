@@ -3,6 +3,7 @@
 #include "../ZelindeEngineFixture.h"
 #include "EditorTestSupport.h"
 #include "WindowFixture.h"
+#include "support/AllocationCounter.h"
 #include "zelinde/core/ChangeParamOverTime.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeFiles.h"
@@ -614,4 +615,46 @@ TEST_F (MorphEditor, PanelPaintsEachGroupsPlateAndThePadGlowsInTheirSets)
     for (auto [x, y, set, other] : glows)
         EXPECT_LT (distance (image.getPixelAt (x, y), area (set)), distance (image.getPixelAt (x, y), area (other)))
             << x << ", " << y;
+}
+
+// A host automating a morph amount from its audio thread while a pad ramp runs: the host's value
+// wins, and the ramp, a timer of the message thread, is ended there, not freed by the audio thread.
+TEST_F (MorphHeard, HostAutomationDuringAPadRampEndsTheRampOnTheMessageThread)
+{
+    juce::AudioProcessorParameter* host_entry = nullptr;
+    for (auto* p : processor->getParameters())
+        if (p->getName (64).startsWith ("M_FLT State"))
+            host_entry = p;
+    ASSERT_NE (host_entry, nullptr);
+
+    auto pad = make_drag_pad (refresher);
+    pad->setSize (400, 200);
+    drag_to (*pad, 400, 0);
+    tick_ramps();
+    ASSERT_NE (ramp_of (amount (1)), nullptr);
+
+    size_t frees = 0;
+    std::thread audio ([&] {
+        testsupport::ScopedAllocationCounter counter;
+        host_entry->setValue (0.25f);
+        frees = counter.frees();
+    });
+    audio.join();
+    EXPECT_EQ (frees, 0u);
+    EXPECT_FLOAT_EQ (amount (1).value, 0.25f);
+    EXPECT_NE (ramp_of (amount (1)), nullptr) << "deleted off the message thread";
+
+    tick_ramps();
+    EXPECT_EQ (ramp_of (amount (1)), nullptr);
+    EXPECT_FLOAT_EQ (amount (1).value, 0.25f) << "the ramp's last tick must not undo the host's value";
+    for (int i = 0; i < 60; ++i)
+        tick_ramps();
+    EXPECT_FLOAT_EQ (amount (1).value, 0.25f);
+    EXPECT_FLOAT_EQ (sd().get_morph_group (1)->factor.load(), 0.25f);
+
+    // A ramp started afterwards runs normally.
+    drag_to (*pad, 0, 0);
+    run_ramps_out();
+    EXPECT_EQ (amount (0).value, 1.0f);
+    EXPECT_EQ (amount (1).value, 0.0f);
 }
