@@ -498,7 +498,7 @@ void ZIRKOscilloscope::drawPerspective (int bank, bool solo)
     // The voices' positions, or the displayed position while no voice plays.
     auto& poly = engine.getPoly();
     auto& synth = poly.getSynthesiser();
-    const int voiceCount = juce::jlimit (1, CZIRKPoly::maxVoices, engine.getSettings().numberOfVoices);
+    const int voiceCount = juce::jlimit (1, CZIRKPoly::maxVoices, engine.getSettings().numberOfVoices.load());
     const float displayed = displayedPosition.load();
     const float fraction = displayed - std::floor (displayed);
     const float lineThickness = 1.8f * horizontalScale.load() * processor->getPluginScaleWidth();
