@@ -30,6 +30,14 @@ void setParameter (ZIRKAudioProcessor& p, const juce::String& id, float plainVal
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
+// Bank C in the perspective view, written to the settings at once: they are read again later.
+void setPerspective (ZIRKAudioProcessor& p)
+{
+    if (! p.getPerspectiveDisplay (2))
+        p.togglePerspectiveDisplay (2);
+    p.writeSettingsToFile();
+}
+
 // Every bank on with a 64-position table, bank C in the perspective view, 32 voices.
 void prepareSound (ZIRKAudioProcessor& p)
 {
@@ -50,8 +58,7 @@ void prepareSound (ZIRKAudioProcessor& p)
         }
         p.getEngine().getPoly().getOscillatorBank (b).replaceWavetable (table);
     }
-    if (! p.getPerspectiveDisplay (2))
-        p.togglePerspectiveDisplay (2);
+    setPerspective (p);
 }
 
 
@@ -116,6 +123,7 @@ static void BM_GeneratorsPageLiveCpu (benchmark::State& state)
         state.SkipWithError ("no X display; run under xvfb-run");
         return;
     }
+    setPerspective (processor);
     AudioThread audio (processor);
     // The message loop as a host runs it: blocked in the event queue between messages.
     auto share = [] (double ms)
