@@ -294,8 +294,10 @@ TEST (NebulorWTEditor, SidePanelAndLogoBuildPaintAndCloseWhileAudioRuns)
         }
     });
 
-    for (int round = 0; round < 3; ++round)
+    const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
+    for (int round = 0; round < 4; ++round)
     {
+        p.setSkinIndex (round); // each theme once
         std::unique_ptr<ZIRKAudioProcessorEditor> editor (dynamic_cast<ZIRKAudioProcessorEditor*> (p.createEditorIfNeeded()));
         ASSERT_NE (editor, nullptr);
         editor->setVisible (true);
@@ -305,12 +307,19 @@ TEST (NebulorWTEditor, SidePanelAndLogoBuildPaintAndCloseWhileAudioRuns)
         main.getSidePanel()->showOrHide (true);
         main.getWaveTableEditor()->changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPosition(); });
         main.getWaveTableEditor()->selectOscBank (round);
-        pump (30);
+        pump (400); // the side panel slides in
         const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
         EXPECT_EQ (picture.getWidth(), editor->getWidth());
         const auto logoCentre = main.getLogoComponent()->getBounds().getCentre();
         EXPECT_NE (picture.getPixelAt (logoCentre.x, logoCentre.y), juce::Colour());
-        main.applyZoomMenuResult (round == 1 ? 7 : 6);
+        if (pictures.isNotEmpty())
+        {
+            juce::File file (juce::File (pictures).getChildFile ("side-panel-" + juce::String (round) + ".png"));
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (picture, out);
+        }
+        main.applyZoomMenuResult (round % 2 == 1 ? 7 : 6);
         pump (20);
         p.editorBeingDeleted (editor.get());
         editor.reset();
