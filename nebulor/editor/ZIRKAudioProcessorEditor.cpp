@@ -167,8 +167,17 @@ void ZIRKAudioProcessorEditor::timerCallback (int timerID)
 
 void ZIRKAudioProcessorEditor::serveSliderMove()
 {
+    // Controllers mapped to plain sliders come rarely: after a second without one the timer
+    // looks every 50 ms instead of every 10 ms, and returns to 10 ms with the next move.
     if (! processor->isMidiControlTargetPending())
+    {
+        if (++idleSliderMoveTicks == 100 && getTimerInterval (sliderMoveTimer) == 10)
+            startTimer (sliderMoveTimer, 50);
         return;
+    }
+    idleSliderMoveTicks = 0;
+    if (getTimerInterval (sliderMoveTimer) != 10)
+        startTimer (sliderMoveTimer, 10);
 
     const auto name = processor->getMidiControlTargetId();
     if (name.isNotEmpty())

@@ -75,6 +75,7 @@ private:
     ParameterControlRegistry registry;
     juce::TooltipWindow tooltipWindow { this, 200 };
     int warmUpTicks = 0;
+    int idleSliderMoveTicks = 0;
     bool initialising = false;
     ZIRKComponentBoundsConstrainer boundsConstrainer { *this };
     bool userResizing = false;

@@ -54,11 +54,27 @@ void ZIRKOscilloscopeOGL2D::forceFrames (int count)
 
 void ZIRKOscilloscopeOGL2D::timerCallback()
 {
-    std::array<float, numPoints> now {};
     auto& engine = processor.getEngine();
+    const auto* ring = engine.getOscilloscopeBuffer();
+    const int writePosition = ring != nullptr ? ring->getWritePosition() : -1;
+    const bool forced = framesRendered.load() < forcedUntilFrame;
+    if (! forced && ring == lastRing && writePosition == lastWritePosition)
+    {
+        // Nothing played for half a second: look ten times a second until something is.
+        if (++unchangedTicks == 30)
+            startTimerHz (10);
+        return;
+    }
+    lastRing = ring;
+    lastWritePosition = writePosition;
+    if (unchangedTicks >= 30)
+        startTimerHz (60);
+    unchangedTicks = 0;
+
+    std::array<float, numPoints> now {};
     if (computePoints (engine.getOscilloscopeBuffer(), engine.getSampleRate(), checkSamples, now.data()) == 0)
         now.fill (0.0f);
-    if (now == requestedPoints && framesRendered.load() >= forcedUntilFrame)
+    if (now == requestedPoints && ! forced)
         return;
     requestedPoints = now;
     context.triggerRepaint();

@@ -68,6 +68,8 @@ private:
     std::array<float, numPoints> requestedPoints {};
     juce::AudioBuffer<float> checkSamples { 1, sampleBufferSize };
     int forcedUntilFrame = 0;
+    const CZIRKRingBuffer* lastRing = nullptr;
+    int lastWritePosition = -1, unchangedTicks = 0;
     std::atomic<int> framesRendered { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKOscilloscopeOGL2D)

@@ -27,8 +27,19 @@ void ZIRKModulationDisplayClock::remove (ZIRKParameterSlider* slider)
 
 void ZIRKModulationDisplayClock::timerCallback()
 {
+    bool anyModulated = false;
     for (int i = 0; i < sliders.size(); ++i)
-        sliders.getUnchecked (i)->modulationDisplayTick();
+        anyModulated = sliders.getUnchecked (i)->modulationDisplayTick() || anyModulated;
+
+    // With no knob on screen modulated the clock looks four times less often.
+    if (anyModulated)
+    {
+        idleTicks = 0;
+        if (getTimerInterval() != 25)
+            startTimer (25);
+    }
+    else if (++idleTicks == 40)
+        startTimer (100);
 }
 
 ZIRKParameterSlider::ZIRKParameterSlider (const juce::String& name)
@@ -126,17 +137,17 @@ void ZIRKParameterSlider::paint (juce::Graphics& g)
     }
 }
 
-void ZIRKParameterSlider::modulationDisplayTick()
+bool ZIRKParameterSlider::modulationDisplayTick()
 {
     if (audioProcessor == nullptr || audioProcessor->isOpenGLDisabled() || modulationDestination < 0)
-        return;
+        return false;
 
     // The matrix first: asking a top-level window whether it is minimised is a round trip to
     // the X server, which most knobs (not modulated) never need.
     auto& settings = audioProcessor->getEngine().getSettings();
     const int slot = settings.getModMatrixSlotForDestination (modulationDestination);
     if (slot < 0 || ! isShowing())
-        return;
+        return false;
 
     const auto values = settings.getModMatrixSlotValues (slot);
     bool changed = false;
@@ -148,6 +159,7 @@ void ZIRKParameterSlider::modulationDisplayTick()
         lastSourceValues = values.lastSourceValues;
         repaint();
     }
+    return true;
 }
 
 void ZIRKParameterSlider::setSourceHighlight (bool highlight)

@@ -26,6 +26,7 @@ public:
 private:
     void timerCallback() override;
     juce::Array<ZIRKParameterSlider*> sliders;
+    int idleTicks = 0;
 };
 
 // A knob or fader bound to one host parameter by id: moves it with undo and host gestures,
@@ -68,8 +69,9 @@ public:
     int addModulationFromSource (const juce::String& dragSourceName);
 
     // One step of the live modulation display (every 25 ms from the first paint on): repaints
-    // when a showing, modulated knob's per-voice source values changed.
-    void modulationDisplayTick();
+    // when a showing, modulated knob's per-voice source values changed. True for a knob that is
+    // showing and modulated.
+    bool modulationDisplayTick();
     bool isModulationDisplayRunning() const noexcept { return modulationTimerStarted; }
 
 private:

@@ -181,6 +181,15 @@ TEST (NebulorEditorWindow, SliderMoveRequestMovesAPlainSliderAcrossItsRange)
     rig.processor->setMidiControlledComponent ("c_nothingOfThatName", 1.0f);
     rig.tick (1, ZIRKAudioProcessorEditor::sliderMoveTimer);
     EXPECT_FALSE (rig.processor->isMidiControlTargetPending());
+
+    // A second without requests: the timer looks less often, and the next request brings it back.
+    EXPECT_EQ (rig.editor->getTimerInterval (ZIRKAudioProcessorEditor::sliderMoveTimer), 10);
+    rig.tick (100, ZIRKAudioProcessorEditor::sliderMoveTimer);
+    EXPECT_EQ (rig.editor->getTimerInterval (ZIRKAudioProcessorEditor::sliderMoveTimer), 50);
+    rig.processor->setMidiControlledComponent ("c_iBendRange", 0.0f);
+    rig.tick (1, ZIRKAudioProcessorEditor::sliderMoveTimer);
+    EXPECT_EQ (bendRange.getValue(), 1.0);
+    EXPECT_EQ (rig.editor->getTimerInterval (ZIRKAudioProcessorEditor::sliderMoveTimer), 10);
 }
 
 TEST (NebulorEditorWindow, SkinIndexIsClampedAndEachThemeRecoloursTheTabs)

@@ -64,7 +64,8 @@ TEST (NebulorLogo, AClickAnywhereOpensTheZoomMenuWhoseChoiceResizesTheEditor)
             // keyboard focus (other tests' windows take it) closes itself a little later.
             logo.getScreenSizeButton().triggerClick();
             juce::Component* menu = nullptr;
-            for (int i = 0; i < 2000 && menu == nullptr; ++i)
+            const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+            while (menu == nullptr && juce::Time::getMillisecondCounter() < deadline)
             {
                 if (! juce::dispatchNextMessageOnSystemQueue (true))
                     juce::Thread::sleep (1);
