@@ -1,0 +1,138 @@
+// Nebulor2's FILTER tab and master voicing panel in a VST3 host, driven by real X pointer events
+// (XTest): knobs and switches move the host's parameters, a switch the host sets lights on the
+// tab, and the filter display draws the response a switched-on filter gives.
+#include <gtest/gtest.h>
+
+#include "HostedEditorInput.h"
+#include "HostedPluginAccess.h"
+#include "PlugHost.h"
+
+#include <cstdlib>
+
+namespace
+{
+using hostinput::settle;
+using hostaccess::hostedParameter;
+
+// Editor coordinates at the first-open size in the default theme.
+constexpr int filterTabX = 548, filterTabY = 193;
+constexpr int volumeX = 787, volumeY = 20;
+constexpr int cutoff1X = 893, cutoff1Y = 130;
+constexpr int switchX = 582;
+int switchY (int filter) { return 135 + 75 * filter; }
+const juce::Rectangle<int> displayArea { 580, 350, 820, 360 };
+
+void play (juce::AudioPluginInstance& plugin, int blocks)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), 256);
+    for (int b = 0; b < blocks; ++b)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+    }
+    settle (100);
+}
+
+juce::Image screen (Display* d, juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    if (XImage* x = XGetImage (d, DefaultRootWindow (d), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                               (unsigned int) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        for (int yy = 0; yy < area.getHeight(); ++yy)
+            for (int xx = 0; xx < area.getWidth(); ++xx)
+            {
+                const auto p = XGetPixel (x, xx, yy);
+                image.setPixelAt (xx, yy, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff),
+                                                        (juce::uint8) (p & 0xff)));
+            }
+        XDestroyImage (x);
+    }
+    return image;
+}
+
+float shareChanged (const juce::Image& a, const juce::Image& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            changed += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return (float) changed / (float) (a.getWidth() * a.getHeight());
+}
+
+void drag (hostinput::FakeInput& input, int x, int y, int dy)
+{
+    input.move (x, y);
+    input.button (1, true);
+    for (int step = 4; step <= std::abs (dy); step += 4)
+        input.move (x, y + (dy > 0 ? step : -step));
+    input.button (1, false);
+    settle (200);
+}
+
+// The host hears of values set in the editor from the wrapper's timer: wait for them.
+template <typename Condition>
+bool within (int ms, Condition condition)
+{
+    for (int i = 0; i < ms / 50 && ! condition(); ++i)
+        settle (50);
+    return condition();
+}
+} // namespace
+
+TEST (NebulorPanelsHosted, FilterTabAndVoicingControlsAreTheHostsParameters)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (NEBULOR_BUNDLE), 48000.0, 256, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 256);
+    play (*plugin, 20);
+
+    auto* volume = hostedParameter (*plugin, "m_fMasterVolumedB");
+    auto* cutoff = hostedParameter (*plugin, "m_fFilterCutoff_Filter1");
+    auto* onOff2 = hostedParameter (*plugin, "m_bOnOff_Filter2");
+    auto* onOff3 = hostedParameter (*plugin, "m_bOnOff_Filter3");
+    ASSERT_TRUE (volume != nullptr && cutoff != nullptr && onOff2 != nullptr && onOff3 != nullptr);
+    ASSERT_LT (onOff2->getValue(), 0.5f);
+    ASSERT_LT (onOff3->getValue(), 0.5f);
+
+    hostinput::OpenEditor open (*plugin);
+    ASSERT_NE (open.editor, nullptr);
+    hostinput::FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+
+    // The volume knob of the top strip, dragged up.
+    const float volumeBefore = volume->getValue();
+    drag (input, volumeX, volumeY + 6, -40);
+    EXPECT_TRUE (within (2000, [&] { return volume->getValue() > volumeBefore + 0.02f; })) << volume->getValue();
+
+    input.click (filterTabX, filterTabY);
+    settle (1200);
+
+    // Filter 1's cutoff dragged down: the host follows.
+    const float cutoffBefore = cutoff->getValue();
+    drag (input, cutoff1X, cutoff1Y, 80);
+    EXPECT_TRUE (within (2000, [&] { return cutoff->getValue() < cutoffBefore - 0.05f; })) << cutoff->getValue();
+
+    // Filter 2's switch clicked: the host follows and the display draws the new response.
+    settle (1000);
+    const auto displayBefore = screen (input.display, displayArea);
+    input.click (switchX, switchY (1));
+    EXPECT_TRUE (within (2000, [&] { return onOff2->getValue() > 0.5f; }));
+    EXPECT_TRUE (within (3000, [&] { return shareChanged (displayBefore, screen (input.display, displayArea)) > 0.02f; }));
+
+    // Filter 3's switch set by the host lights on the tab.
+    const auto unlit = screen (input.display, { switchX - 4, switchY (2) - 4, 9, 9 });
+    onOff3->setValueNotifyingHost (1.0f);
+    play (*plugin, 4);
+    EXPECT_TRUE (within (2000, [&] { return shareChanged (unlit, screen (input.display, { switchX - 4, switchY (2) - 4, 9, 9 })) > 0.2f; }));
+
+    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+        hostinput::grab (input.display, { 0, 0, 1420, 820 }, juce::File (dir).getChildFile ("nebulor-filter-tab.png"));
+    plugin->releaseResources();
+}
