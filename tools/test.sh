@@ -11,4 +11,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 --repeat until-pass:2
+# The hosted tests click and read the screen through X: they get a display of their own,
+# beside the one of the in-process editor tests, and both halves run at once.
+tests=(ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 --repeat until-pass:2)
+xvfb-run -n 77 -s "-screen 0 1920x1200x24" "${tests[@]}" -L host > host-tests.log 2>&1 &
+hosted=$!
+sleep 2
+status=0
+xvfb-run -a -s "-screen 0 1920x1200x24" "${tests[@]}" -LE host || status=$?
+wait "$hosted" || status=$?
+cat host-tests.log
+exit "$status"
