@@ -1,4 +1,5 @@
 #include "nebulor/editor/ZIRKModulationTabPage.h"
+#include "nebulor/editor/ZIRKModulationPaneFactory.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
@@ -27,7 +28,7 @@ void ZIRKModulationTabPage::addPanes (juce::TabbedComponent& area, const juce::S
     for (int i = 0; i < count; ++i)
     {
         const auto name = count > 1 ? prefix + juce::String (i + 1) : prefix;
-        area.addTab (name, juce::Colour (colours[i]), new ZIRKEmptyModulationPane (name), true);
+        area.addTab (name, juce::Colour (colours[i]), zirkMakeModulationPane (prefix, i, name, editor, processor).release(), true);
     }
     area.setCurrentTabIndex (0);
     auto& bar = area.getTabbedButtonBar();

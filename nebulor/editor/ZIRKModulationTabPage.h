@@ -64,8 +64,8 @@ protected:
     // Installs the two areas and the button; the subclass fills the areas first.
     void finishConstruction (std::unique_ptr<juce::TabbedComponent> upperArea,
                              std::unique_ptr<juce::TabbedComponent> lowerArea, int panelCode);
-    static void addPanes (juce::TabbedComponent& area, const juce::String& prefix, int count,
-                          const juce::uint32* colours);
+    void addPanes (juce::TabbedComponent& area, const juce::String& prefix, int count,
+                   const juce::uint32* colours);
     // The current tab of each modulation area runs its pane's timer.
     void restartVisiblePanes();
 

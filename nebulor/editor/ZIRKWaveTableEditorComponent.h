@@ -99,6 +99,21 @@ public:
     bool snap = false;
     bool stretch = false;
 
+    // ---- recording, position operations, clipboard, position strip
+    // ---- end recording
+
+    // ---- wavetable and sample files, sample loading, resampling, random table and sample
+    // ---- end wavetable and sample files
+
+    // ---- frequency-domain editor, apply and generate, call-out editors
+    // ---- end frequency-domain editor
+
+    // ---- editor view, header, commands
+    // ---- end editor view
+
+    // ---- sampler viewport, sample editor, oscilloscope drawing
+    // ---- end sampler viewport
+
 private:
     void collectLoadedWavetable();
     bool storeMode (int& stored, int value, const char* key);
@@ -121,6 +136,21 @@ private:
     std::unique_ptr<ZIRKConcertinaPanel> concertina;
     bool autoUpdating = false;
     juce::String positionLabelText;
+
+    // ---- recording, position operations, clipboard, position strip (members)
+    // ---- end recording (members)
+
+    // ---- wavetable and sample files, sample loading, resampling, random table and sample (members)
+    // ---- end wavetable and sample files (members)
+
+    // ---- frequency-domain editor, apply and generate, call-out editors (members)
+    // ---- end frequency-domain editor (members)
+
+    // ---- editor view, header, commands (members)
+    // ---- end editor view (members)
+
+    // ---- sampler viewport, sample editor, oscilloscope drawing (members)
+    // ---- end sampler viewport (members)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKWaveTableEditorComponent)
 };
