@@ -64,6 +64,7 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
 
 ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
 {
+    jobLiveness.revoke();
     storeShared (generatorBaseWavetable, {});
     storeShared (copyPasteWavetable, {});
     storeShared (loadedWavetable, {});

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "nebulor/editor/ZIRKJobLiveness.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
 
 class CZIRKOscillatorBank;
@@ -100,6 +101,8 @@ public:
     bool stretch = false;
 
     // ---- recording, position operations, clipboard, position strip
+    // Detached jobs take a token and touch the editor only inside a ZIRKJobLiveness::Scope.
+    ZIRKJobLiveness& getJobLiveness() noexcept { return jobLiveness; }
     // ---- end recording
 
     // ---- wavetable and sample files, sample loading, resampling, random table and sample
@@ -138,6 +141,7 @@ private:
     juce::String positionLabelText;
 
     // ---- recording, position operations, clipboard, position strip (members)
+    ZIRKJobLiveness jobLiveness;
     // ---- end recording (members)
 
     // ---- wavetable and sample files, sample loading, resampling, random table and sample (members)
