@@ -2,13 +2,16 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class CZIRKWaveTable;
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
 class ZIRKLookAndFeel;
+class ZIRKWaveTableEditorComponent;
 
 // Draws one oscillator bank's wavetable: one cycle, or the table's positions stacked at an
 // angle. Under an oscillator panel it shows what the bank plays (the position parameter, or
@@ -18,7 +21,9 @@ class ZIRKLookAndFeel;
 // Renders into cached images on the message thread only when one of its inputs changed;
 // paint only scales the finished image.
 class ZIRKOscilloscope : public juce::Component,
-                         public juce::Timer
+                         public juce::Timer,
+                         public juce::FileDragAndDropTarget,
+                         public juce::TooltipClient
 {
 public:
     static constexpr int cycleLength = 2048;
@@ -47,6 +52,34 @@ public:
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+
+    // Editing in the wavetable editor: selecting, drawing lines, arcs and freehand strokes into
+    // the edited position, the wheel's selection moves and the context menu.
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    juce::String getTooltip() override;
+
+    // The context menu as it opens now, and what its items do with the table captured when it
+    // opened (the edited bank's current wavetable).
+    juce::PopupMenu createEditMenu();
+    void handleMenuResult (int itemId, std::shared_ptr<CZIRKWaveTable> captured);
+
+    int getSampleSelectionStart() const noexcept { return selectionStart; }
+    int getSampleSelectionEnd() const noexcept { return selectionEnd; }
+    juce::Range<int> getPixelSelection() const noexcept { return { pixelSelectionStart, pixelSelectionEnd }; }
+    // What the last line / arc drag computes for its job.
+    struct LineStroke
+    {
+        int leftIndex = 0, rightIndex = 0;
+        float leftLevel = 0.0f, rightLevel = 0.0f, curvature = 0.0f;
+    };
+    LineStroke getLineStroke() const noexcept { return line; }
+    const std::vector<juce::Point<float>>& getFreehandPoints() const noexcept { return freehandPoints; }
     void lookAndFeelChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -92,6 +125,19 @@ private:
     bool fetchCycle (class CZIRKWaveTable& table, int position, int type, float amount, std::vector<float>& out);
     float pixelScale() const;
 
+    ZIRKWaveTableEditorComponent* getEditorComponent() const;
+    int gridCells() const;
+    float levelAt (float y) const;
+    void dragSelection (const juce::MouseEvent&);
+    void dragLine (const juce::MouseEvent&);
+    void dragFreehand (const juce::MouseEvent&);
+    void showEditMenu();
+    void copyWavetableTo (int bank, const std::shared_ptr<CZIRKWaveTable>& captured);
+    void copyOscillatorSettingsTo (int bank, const std::shared_ptr<CZIRKWaveTable>& captured);
+    void appendPositionTo (int bank, const std::shared_ptr<CZIRKWaveTable>& captured);
+    void cutOrTrimSelection (bool trim);
+    void useMSEGAsCycle (int mseg);
+
     ZIRKAudioProcessor* processor = nullptr;
     ZIRKAudioProcessorEditor* editor = nullptr;
     juce::Component* waveTableEditor = nullptr;
@@ -112,6 +158,9 @@ private:
 
     int selectionStart = 0, selectionEnd = cycleLength - 1;
     int pixelSelectionStart = 0, pixelSelectionEnd = 0;
+    LineStroke line;
+    int arcAnchor = -1;
+    std::vector<juce::Point<float>> freehandPoints;
 
     // Raw parameter values of the bank last looked up.
     int parameterBank = -1;
