@@ -14,6 +14,10 @@ class CZIRKWaveTable;
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
 class ZIRKConcertinaPanel;
+namespace ZIRKWavetableFile
+{
+struct ReadResult;
+}
 
 // The WT EDITOR page and the controller of the wavetable and sample editor: it knows which
 // oscillator bank is edited, keeps the editor's own tables (the generator base the transforms
@@ -106,6 +110,17 @@ public:
     // ---- end recording
 
     // ---- wavetable and sample files, sample loading, resampling, random table and sample
+    // Wavetable files. The writer and the reader run on worker threads; the reader's table
+    // reaches the edited bank through timer 1.
+    void saveWavetableFileAsync (const juce::File& file, WaveTablePtr table);
+    static bool writeWavetableFile (const juce::File& file, const CZIRKWaveTable& table);
+    // A path from outside (a drop): checks that the file is there before anything starts.
+    void loadWavetableFile (const juce::String& path);
+    void loadWavetableFileAsync (const juce::File& file);
+    // The reader itself, on the calling thread; publishes its result for timer 1.
+    void loadWavetableFileThread (const juce::File& file);
+    // Wavetable file reads and writes still running.
+    int getRunningFileJobs() const noexcept { return runningFileJobs.load(); }
     // ---- end wavetable and sample files
 
     // ---- frequency-domain editor, apply and generate, call-out editors
@@ -145,6 +160,9 @@ private:
     // ---- end recording (members)
 
     // ---- wavetable and sample files, sample loading, resampling, random table and sample (members)
+    void publishLoadedWavetable (ZIRKWavetableFile::ReadResult& result);
+    void showSaveFailed (const juce::File& file);
+    std::atomic<int> runningFileJobs { 0 };
     // ---- end wavetable and sample files (members)
 
     // ---- frequency-domain editor, apply and generate, call-out editors (members)

@@ -1,0 +1,120 @@
+#include "nebulor/editor/ZIRKWavetableFile.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ZIRKWavetableFile
+{
+namespace
+{
+constexpr int N = CZIRKWaveTable::cycleLength;
+// 29 + 17 + 2 characters: the cycle length, eight zeros and who wrote the file.
+constexpr char clmText[] = "<!>2048 00000000 wavetable ( www.zirkaudio.net )";
+static_assert (sizeof (clmText) - 1 == 48, "the clm chunk holds 48 characters");
+
+void put32 (char* at, juce::uint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = (char) ((v >> (8 * i)) & 0xff);
+}
+
+void put16 (char* at, juce::uint16 v)
+{
+    at[0] = (char) (v & 0xff);
+    at[1] = (char) (v >> 8);
+}
+} // namespace
+
+juce::MemoryBlock makeHeader (int numPositions)
+{
+    juce::MemoryBlock block ((size_t) headerSize, true);
+    auto* h = static_cast<char*> (block.getData());
+    const auto dataBytes = (juce::uint32) numPositions * (juce::uint32) bytesPerPosition;
+    std::memcpy (h, "RIFF", 4);
+    put32 (h + 4, dataBytes + headerSize - 8);
+    std::memcpy (h + 8, "WAVEfmt ", 8);
+    put32 (h + 16, 16);
+    put16 (h + 20, 3);
+    put16 (h + 22, 1);
+    put32 (h + 24, 44100);
+    put32 (h + 28, 176400);
+    put16 (h + 32, 4);
+    put16 (h + 34, 32);
+    std::memcpy (h + 36, "clm ", 4);
+    put32 (h + 40, 48);
+    std::memcpy (h + 44, clmText, 48);
+    std::memcpy (h + 92, "data", 4);
+    put32 (h + 96, dataBytes);
+    return block;
+}
+
+bool write (const juce::File& file, const CZIRKWaveTable& table)
+{
+    if (file.isDirectory())
+        return false;
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile(), 32768);
+        if (! out.openedOk())
+            return false;
+
+        // getNaiveTable has no const form; the table is only read here.
+        auto& source = const_cast<CZIRKWaveTable&> (table);
+        const int count = source.getNumPositions();
+        const auto header = makeHeader (count);
+        bool ok = out.write (header.getData(), header.getSize());
+
+        float block[N];
+        for (int p = 0; p < count && ok; ++p)
+        {
+            const auto& cycle = source.getNaiveTable (p);
+            for (int i = 0; i < N; ++i)
+            {
+                const float v = i < (int) cycle.size() ? cycle[(size_t) i] : 0.0f;
+                juce::uint32 bits;
+                std::memcpy (&bits, &v, 4);
+                bits = juce::ByteOrder::swapIfBigEndian (bits);
+                std::memcpy (block + i, &bits, 4);
+            }
+            ok = out.write (block, sizeof (block));
+        }
+        out.flush();
+        if (! ok || out.getStatus().failed() || out.getPosition() != headerSize + (juce::int64) count * bytesPerPosition)
+            return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+ReadResult read (const juce::File& file)
+{
+    ReadResult result;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || reader->numChannels < 1)
+        return result;
+
+    result.status = ReadResult::Status::invalidStructure;
+    const juce::int64 length = reader->lengthInSamples;
+    if (length <= 0 || length % N != 0 || length / N > CZIRKWaveTable::maxPositions)
+        return result;
+
+    const int cycles = (int) (length / N);
+    auto source = std::make_unique<CZIRKWaveTable::SampleSource>();
+    source->samples.assign ((size_t) cycles * (size_t) N, 0.0f);
+    float* channels[] = { source->samples.data() };
+    if (! reader->read (channels, 1, 0, cycles * N))
+        return result;
+
+    // A damaged float file can hold NaN or infinity, which would poison every voice and the host's mix.
+    for (auto& v : source->samples)
+        if (! std::isfinite (v))
+            v = 0.0f;
+
+    source->numCycles = cycles;
+    source->name = file.getFileName();
+    result.source = std::move (source);
+    result.status = ReadResult::Status::loaded;
+    return result;
+}
+} // namespace ZIRKWavetableFile

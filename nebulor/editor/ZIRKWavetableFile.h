@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+#include "nebulor/engine/CZIRKWaveTable.h"
+
+// The wavetable file: a 32-bit float mono WAV at 44100 Hz whose every 2048 samples are one
+// position, marked by a "clm " chunk. Any audio file JUCE reads whose length is a whole number
+// of 2048-sample cycles (1 to 256 of them) loads as a table; the first channel is used.
+namespace ZIRKWavetableFile
+{
+constexpr int headerSize = 100;
+constexpr int bytesPerPosition = CZIRKWaveTable::cycleLength * 4;
+
+// The 100 bytes before the samples of a table of numPositions positions.
+juce::MemoryBlock makeHeader (int numPositions);
+
+// Writes to a temporary file beside the target and then replaces it, so a failed write keeps
+// the old file. True when the new file is in place.
+bool write (const juce::File& file, const CZIRKWaveTable& table);
+
+struct ReadResult
+{
+    enum class Status
+    {
+        unreadable, // no reader for the file: nothing to report
+        invalidStructure,
+        loaded
+    };
+    Status status = Status::unreadable;
+    std::unique_ptr<CZIRKWaveTable::SampleSource> source;
+};
+
+ReadResult read (const juce::File& file);
+} // namespace ZIRKWavetableFile

@@ -1,0 +1,168 @@
+// Damaged audio files through the wavetable reader: cut short, chunk sizes that lie, zero
+// channels, nonsense formats and garbage. The reader may refuse them or read what is there;
+// it never crashes, and what it gives is a table the engine can play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "WTFilesSupport.h"
+#include "nebulor/editor/ZIRKWavetableFile.h"
+
+namespace
+{
+constexpr int N = CZIRKWaveTable::cycleLength;
+
+struct Damaged
+{
+    std::string label;
+    std::string bytes;
+};
+
+std::string fileBytes (const juce::File& f)
+{
+    juce::MemoryBlock m;
+    f.loadFileAsData (m);
+    return std::string (static_cast<const char*> (m.getData()), m.getSize());
+}
+
+void put32le (std::string& s, size_t at, juce::uint32 v)
+{
+    for (int i = 0; i < 4 && at + (size_t) i < s.size(); ++i)
+        s[at + (size_t) i] = (char) ((v >> (8 * i)) & 0xff);
+}
+
+void put32be (std::string& s, size_t at, juce::uint32 v)
+{
+    for (int i = 0; i < 4 && at + (size_t) i < s.size(); ++i)
+        s[at + (size_t) i] = (char) ((v >> (8 * (3 - i))) & 0xff);
+}
+
+void put16 (std::string& s, size_t at, int v, bool bigEndian)
+{
+    if (at + 1 >= s.size())
+        return;
+    s[at + (bigEndian ? 1 : 0)] = (char) (v & 0xff);
+    s[at + (bigEndian ? 0 : 1)] = (char) ((v >> 8) & 0xff);
+}
+
+std::string garbage (size_t n, juce::int64 seed)
+{
+    juce::Random r (seed);
+    std::string s (n, '\0');
+    for (auto& c : s)
+        c = (char) r.nextInt (256);
+    return s;
+}
+
+std::vector<Damaged> damagedWavs (const std::string& wav)
+{
+    std::vector<Damaged> out;
+    const auto fmt = wav.find ("fmt ");
+    const auto data = wav.find ("data");
+    for (size_t cut : { (size_t) 0, (size_t) 4, (size_t) 11, (size_t) 12, fmt + 6, fmt + 16, data, data + 6, data + 9,
+                        wav.size() / 2, wav.size() - 1 })
+        out.push_back ({ "cut at " + std::to_string (cut), wav.substr (0, cut) });
+
+    auto with = [&] (const std::string& label, auto&& change)
+    {
+        auto s = wav;
+        change (s);
+        out.push_back ({ label, s });
+    };
+    with ("RIFF size 0", [] (std::string& s) { put32le (s, 4, 0); });
+    with ("RIFF size huge", [] (std::string& s) { put32le (s, 4, 0xffffffffu); });
+    with ("fmt size 0", [&] (std::string& s) { put32le (s, fmt + 4, 0); });
+    with ("fmt size 2", [&] (std::string& s) { put32le (s, fmt + 4, 2); });
+    with ("fmt size huge", [&] (std::string& s) { put32le (s, fmt + 4, 0xfffffff0u); });
+    with ("data size huge", [&] (std::string& s) { put32le (s, data + 4, 0xffffffffu); });
+    with ("data size beyond the file", [&] (std::string& s) { put32le (s, data + 4, (juce::uint32) (8 * N * 4)); });
+    with ("data size odd", [&] (std::string& s) { put32le (s, data + 4, 8193); });
+    with ("data size 0", [&] (std::string& s) { put32le (s, data + 4, 0); });
+    with ("zero channels", [&] (std::string& s) { put16 (s, fmt + 10, 0, false); });
+    with ("65535 channels", [&] (std::string& s) { put16 (s, fmt + 10, 65535, false); });
+    with ("sample rate 0", [&] (std::string& s) { put32le (s, fmt + 12, 0); });
+    with ("block align 0", [&] (std::string& s) { put16 (s, fmt + 20, 0, false); });
+    for (int bits : { 0, 7, 12, 64, 65535 })
+        with ("bits " + std::to_string (bits), [&] (std::string& s) { put16 (s, fmt + 22, bits, false); });
+    for (int tag : { 0, 2, 0xfffe })
+        with ("format tag " + std::to_string (tag), [&] (std::string& s) { put16 (s, fmt + 8, tag, false); });
+    with ("no fmt chunk", [&] (std::string& s) { s.replace (fmt, 4, "xyz "); });
+    with ("garbage after the header", [&] (std::string& s) { s.replace (12, s.size() - 12, garbage (s.size() - 12, 1)); });
+    with ("garbage samples", [&] (std::string& s) { s.replace (data + 8, s.size() - data - 8, garbage (s.size() - data - 8, 2)); });
+    out.push_back ({ "RIFF header then garbage", "RIFF" + garbage (4, 3) + "WAVE" + garbage (5000, 4) });
+    out.push_back ({ "garbage", garbage (9000, 5) });
+    out.push_back ({ "empty", "" });
+    return out;
+}
+
+std::vector<Damaged> damagedAiffs (const std::string& aiff)
+{
+    std::vector<Damaged> out;
+    const auto comm = aiff.find ("COMM");
+    const auto ssnd = aiff.find ("SSND");
+    for (size_t cut : { (size_t) 8, comm + 9, comm + 20, ssnd + 10, aiff.size() / 2 })
+        out.push_back ({ "aiff cut at " + std::to_string (cut), aiff.substr (0, cut) });
+    auto with = [&] (const std::string& label, auto&& change)
+    {
+        auto s = aiff;
+        change (s);
+        out.push_back ({ label, s });
+    };
+    with ("aiff zero channels", [&] (std::string& s) { put16 (s, comm + 8, 0, true); });
+    with ("aiff frames huge", [&] (std::string& s) { put32be (s, comm + 10, 0x7fffffffu); });
+    with ("aiff bits 0", [&] (std::string& s) { put16 (s, comm + 14, 0, true); });
+    with ("aiff bits 40", [&] (std::string& s) { put16 (s, comm + 14, 40, true); });
+    with ("aiff rate garbage", [&] (std::string& s) { s.replace (comm + 16, 10, garbage (10, 6)); });
+    with ("aiff COMM size huge", [&] (std::string& s) { put32be (s, comm + 4, 0xfffffff0u); });
+    with ("aiff SSND size huge", [&] (std::string& s) { put32be (s, ssnd + 4, 0xfffffff0u); });
+    with ("aiff SSND offset huge", [&] (std::string& s) { put32be (s, ssnd + 8, 0x7ffffff0u); });
+    out.push_back ({ "FORM AIFF then garbage", "FORM" + garbage (4, 7) + "AIFF" + garbage (5000, 8) });
+    return out;
+}
+} // namespace
+
+TEST (WTFilesDamaged, TheWavetableReaderRefusesOrReadsDamagedFilesAndNeverCrashes)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("zirk-tests")
+                            .getNonexistentChildFile ("wtdamaged", "", false);
+    ASSERT_TRUE (folder.createDirectory());
+    const auto wavFile = folder.getChildFile ("good.wav");
+    const auto aiffFile = folder.getChildFile ("good.aiff");
+    ASSERT_TRUE (wtfiles::writeAudioFile (wavFile, false, 1, 2 * N, 44100.0, 32, wtfiles::rampValue));
+    ASSERT_TRUE (wtfiles::writeAudioFile (aiffFile, true, 1, 2 * N, 44100.0, 16, wtfiles::rampValue));
+    ASSERT_EQ (ZIRKWavetableFile::read (wavFile).status, ZIRKWavetableFile::ReadResult::Status::loaded);
+    ASSERT_EQ (ZIRKWavetableFile::read (aiffFile).status, ZIRKWavetableFile::ReadResult::Status::loaded);
+
+    auto cases = damagedWavs (fileBytes (wavFile));
+    for (auto& c : damagedAiffs (fileBytes (aiffFile)))
+        cases.push_back (c);
+
+    int refused = 0;
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto file = folder.getChildFile ("damaged.wav");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        const auto result = ZIRKWavetableFile::read (file);
+        if (result.status != ZIRKWavetableFile::ReadResult::Status::loaded)
+        {
+            EXPECT_EQ (result.source, nullptr);
+            ++refused;
+            continue;
+        }
+        ASSERT_NE (result.source, nullptr);
+        EXPECT_GE (result.source->numCycles, 1);
+        EXPECT_LE (result.source->numCycles, CZIRKWaveTable::maxPositions);
+        EXPECT_EQ (result.source->samples.size(), (size_t) result.source->numCycles * (size_t) N);
+        bool finite = true;
+        for (float v : result.source->samples)
+            finite = finite && std::isfinite (v);
+        EXPECT_TRUE (finite) << "a table the voices would play as noise or silence forever";
+    }
+    EXPECT_GT (refused, (int) cases.size() / 2);
+    folder.deleteRecursively();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// Files as other programs write them, the editor's message boxes as a user sees them, and
+// waiting for the editor's worker jobs.
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ControlTestSupport.h"
+
+namespace wtfiles
+{
+// An audio file written by JUCE's own writers: channel c, sample i = value (c, i).
+inline bool writeAudioFile (const juce::File& file, bool aiff, int channels, int numSamples, double rate, int bits,
+                            const std::function<float (int, int)>& value,
+                            const juce::StringPairArray& metadata = {})
+{
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormat> format;
+    if (aiff)
+        format = std::make_unique<juce::AiffAudioFormat>();
+    else
+        format = std::make_unique<juce::WavAudioFormat>();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format->createWriterFor (stream.get(), rate, (unsigned int) channels, bits, metadata, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+    juce::AudioBuffer<float> buffer (channels, juce::jmax (1, numSamples));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (c, i, value (c, i));
+    return writer->writeFromAudioSampleBuffer (buffer, 0, numSamples);
+}
+
+// A distinct value for every sample of every cycle, exactly representable in 16 bits.
+inline float rampValue (int channel, int i)
+{
+    return (float) (((i * 7 + channel * 3000) % 32768) - 16384) / 32768.0f;
+}
+
+// The asynchronous message boxes open on the desktop.
+struct ShownMessage
+{
+    juce::String title, text, button;
+};
+
+inline std::vector<juce::AlertWindow*> openAlerts()
+{
+    std::vector<juce::AlertWindow*> found;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            found.push_back (alert);
+    return found;
+}
+
+// Title and message of every open box (JUCE keeps "title. message" as its description), each
+// one closed with its button, as a user does.
+inline std::vector<ShownMessage> takeMessages()
+{
+    std::vector<ShownMessage> shown;
+    for (auto* alert : openAlerts())
+    {
+        const auto title = alert->getName();
+        juce::String button;
+        for (auto* child : alert->getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child))
+                button = b->getButtonText();
+        shown.push_back ({ title, alert->getDescription().fromFirstOccurrenceOf (title + ". ", false, false), button });
+        if (button.isNotEmpty())
+            alert->triggerButtonClick (button);
+        else
+            alert->exitModalState (0);
+    }
+    controltest::pump (20);
+    return shown;
+}
+
+inline bool waitUntil (const std::function<bool()>& done, int ms = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        controltest::pump (5);
+    }
+    return true;
+}
+} // namespace wtfiles
