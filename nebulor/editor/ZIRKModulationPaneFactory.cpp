@@ -1,5 +1,6 @@
 #include "nebulor/editor/ZIRKModulationPaneFactory.h"
 
+#include "nebulor/editor/ZIRKLFOEditorPane.h"
 #include "nebulor/editor/ZIRKModulationTabPage.h"
 
 std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& kind, int index, const juce::String& name,
@@ -10,6 +11,8 @@ std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& 
     // MSEG panes
 
     // LFO panes
+    if (kind == "LFO")
+        return std::make_unique<ZIRKLFOEditorPane> (editor, processor, name, index);
 
     // step-sequencer panes
 

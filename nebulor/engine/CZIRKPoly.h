@@ -120,8 +120,8 @@ public:
     std::atomic<float> wtPosDisplay[numOscillatorBanks * maxVoices] {};  // bank * 32 + voice
     std::atomic<float> wtfxDisplay[numOscillatorBanks * maxVoices] {};
     std::atomic<float> phaseOffsetDisplay[numOscillatorBanks * maxVoices] {};
-    float lfoDisplay[numLFOs * maxVoices] {};                            // lfo * 32 + voice
-    float globalLfoDisplay[numLFOs] {};
+    std::atomic<float> lfoDisplay[numLFOs * maxVoices] {};               // lfo * 32 + voice
+    std::atomic<float> globalLfoDisplay[numLFOs] {};
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> customModulators[numCustomModulators];
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> arpSpeed;

@@ -335,12 +335,12 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             container.phaseOffsetDisplay[k * CZIRKPoly::maxVoices + v].store (note.getPhaseOffset (k));
         }
         for (int k = 0; k < CZIRKPoly::numLFOs; ++k)
-            container.lfoDisplay[k * CZIRKPoly::maxVoices + v] = note.getLFO (k).lastOutput;
+            container.lfoDisplay[k * CZIRKPoly::maxVoices + v].store (note.getLFO (k).lastOutput, std::memory_order_relaxed);
     }
 
     // Step 4: global LFO displays.
     for (int k = 0; k < CZIRKPoly::numLFOs; ++k)
-        container.globalLfoDisplay[k] = container.lfos[k].lastOutput;
+        container.globalLfoDisplay[k].store (container.lfos[k].lastOutput, std::memory_order_relaxed);
 
     // Step 5: the voices.
     for (auto* voice : voices)

@@ -84,6 +84,9 @@ inline void expectBoundBothWays (controltest::OpenEditor& rig, juce::Component& 
     {
         SCOPED_TRACE (c.id);
         auto* control = ZIRKAudioProcessorEditor::findDescendantByName (&page, c.id);
+        // A pane of one of several sources names its controls by the bare id; binding gives the full one.
+        if (control == nullptr)
+            control = page.findChildWithID (c.id);
         ASSERT_NE (control, nullptr);
         auto* parameter = rig.processor->getParameterTree().getParameter (c.id);
         ASSERT_NE (parameter, nullptr);
@@ -129,11 +132,13 @@ inline void expectBoundBothWays (controltest::OpenEditor& rig, juce::Component& 
             pump (20);
             EXPECT_EQ (box->getSelectedId(), 2);
 
-            // Control to host: the user picks the last entry of the menu.
+            // Control to host: the user picks the last entry of the menu (the first of two, which
+            // the host has just set the second of).
             host.events.clear();
-            box->setSelectedId (choices, juce::sendNotificationSync);
+            const int pick = choices > 2 ? choices : 1;
+            box->setSelectedId (pick, juce::sendNotificationSync);
             pump (20);
-            EXPECT_EQ ((int) std::lround (range.convertFrom0to1 (parameter->getValue()) - range.start), choices - 1);
+            EXPECT_EQ ((int) std::lround (range.convertFrom0to1 (parameter->getValue()) - range.start), pick - 1);
             EXPECT_NE (host.shape().find ('v'), std::string::npos);
         }
         else

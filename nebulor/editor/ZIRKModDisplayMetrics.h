@@ -1,0 +1,32 @@
+#pragma once
+
+#include <algorithm>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Where a modulation display draws: its cached image has the component's size on screen (so the
+// editor zoom sharpens it), with a drawing area inset by 2 % of the width left and right and 5 %
+// of the height at top and bottom.
+struct ZIRKModDisplayMetrics
+{
+    int imageW = 1, imageH = 1;
+    float scaleW = 1.0f, scaleH = 1.0f; // image pixels per component pixel
+    float marginLeft = 0.0f, marginTop = 0.0f, drawWidth = 0.0f, drawHeight = 0.0f;
+
+    static ZIRKModDisplayMetrics of (const juce::Component& c)
+    {
+        ZIRKModDisplayMetrics m;
+        auto screen = c.isOnDesktop() || c.getParentComponent() != nullptr ? c.getScreenBounds() : c.getLocalBounds();
+        if (screen.isEmpty())
+            screen = c.getLocalBounds();
+        m.imageW = std::max (1, screen.getWidth());
+        m.imageH = std::max (1, screen.getHeight());
+        m.scaleW = c.getWidth() > 0 ? (float) m.imageW / (float) c.getWidth() : 1.0f;
+        m.scaleH = c.getHeight() > 0 ? (float) m.imageH / (float) c.getHeight() : 1.0f;
+        m.marginLeft = (float) m.imageW * 0.02f;
+        m.marginTop = (float) m.imageH * 0.05f;
+        m.drawWidth = (float) m.imageW - 2.0f * m.marginLeft;
+        m.drawHeight = (float) m.imageH - 2.0f * m.marginTop;
+        return m;
+    }
+};
