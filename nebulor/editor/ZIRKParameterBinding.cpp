@@ -4,60 +4,43 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 
+namespace
+{
+void bindChild (juce::Component& child, const juce::String& id, ZIRKAudioProcessor& processor,
+                ZIRKAudioProcessorEditor* editor, int panelCode, int index, ZIRKAudioProcessorEditor* buttonEditor)
+{
+    if (auto* slider = dynamic_cast<ZIRKParameterSlider*> (&child))
+    {
+        slider->setAudioProcessor (&processor);
+        slider->bindParameter (editor, id, panelCode, index);
+    }
+    else if (auto* combo = dynamic_cast<ZIRKParameterComboBox*> (&child))
+    {
+        combo->setAudioProcessor (&processor);
+        combo->bindParameter (editor, id);
+    }
+    else if (auto* button = dynamic_cast<ZIRKParameterButton*> (&child))
+    {
+        button->setAudioProcessor (&processor);
+        button->bindParameter (buttonEditor, id, 0);
+    }
+}
+} // namespace
+
 void zirkBindParameterControls (juce::Component& panel, ZIRKAudioProcessor& processor,
                                 ZIRKAudioProcessorEditor* editor, int panelCode)
 {
     for (auto* child : panel.getChildren())
-    {
-        const auto name = child->getName();
-        if (! name.startsWith ("m_"))
-            continue;
-
-        if (auto* slider = dynamic_cast<ZIRKParameterSlider*> (child))
-        {
-            slider->setAudioProcessor (&processor);
-            slider->bindParameter (editor, name, panelCode, 0);
-        }
-        else if (auto* combo = dynamic_cast<ZIRKParameterComboBox*> (child))
-        {
-            combo->setAudioProcessor (&processor);
-            combo->bindParameter (editor, name);
-        }
-        else if (auto* button = dynamic_cast<ZIRKParameterButton*> (child))
-        {
-            button->setAudioProcessor (&processor);
-            button->bindParameter (nullptr, name, 0);
-        }
-    }
+        if (child->getName().startsWith ("m_"))
+            bindChild (*child, child->getName(), processor, editor, panelCode, 0, nullptr);
 }
 
 void zirkBindSuffixedParameterControls (juce::Component& pane, ZIRKAudioProcessor& processor,
                                         ZIRKAudioProcessorEditor* editor, int panelCode,
                                         const juce::String& suffix, int index)
 {
-    // A copy: binding may reorder nothing today, but the walk must not depend on it.
     const auto children = pane.getChildren();
     for (auto* child : children)
-    {
-        const auto name = child->getName();
-        if (! name.startsWith ("m_"))
-            continue;
-        const auto id = name + "_" + suffix;
-
-        if (auto* slider = dynamic_cast<ZIRKParameterSlider*> (child))
-        {
-            slider->setAudioProcessor (&processor);
-            slider->bindParameter (editor, id, panelCode, index);
-        }
-        else if (auto* combo = dynamic_cast<ZIRKParameterComboBox*> (child))
-        {
-            combo->setAudioProcessor (&processor);
-            combo->bindParameter (editor, id);
-        }
-        else if (auto* button = dynamic_cast<ZIRKParameterButton*> (child))
-        {
-            button->setAudioProcessor (&processor);
-            button->bindParameter (editor, id, 0);
-        }
-    }
+        if (child->getName().startsWith ("m_"))
+            bindChild (*child, child->getName() + "_" + suffix, processor, editor, panelCode, index, editor);
 }
