@@ -6,6 +6,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKMSEGEnvelope.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
@@ -320,13 +321,7 @@ void ZIRKOscilloscope::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
 
 bool ZIRKOscilloscope::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (! isEditorMode())
-        return false;
-    for (const auto& f : files)
-        for (auto* extension : { ".wav", ".aif", ".flac", ".mp3" })
-            if (f.endsWithIgnoreCase (extension))
-                return true;
-    return false;
+    return isEditorMode() && ZIRKSamplerViewport::namesAudioFile (files);
 }
 
 void ZIRKOscilloscope::filesDropped (const juce::StringArray& files, int, int)

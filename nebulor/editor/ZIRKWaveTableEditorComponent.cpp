@@ -5,6 +5,7 @@
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKSamplerEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
@@ -51,10 +52,11 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
     setComponentID ("WTEditor");
 
     // The editor view reads the sample editor while it is built: the sample editor comes first.
-    sampleEditor = std::make_unique<EditingArea> ("c_samplerEditorComponent");
+    sampleEditor = std::make_unique<ZIRKSamplerEditorComponent> (editor, processor, this);
     editorView = std::make_unique<EditingArea> ("c_waveTableEditorView");
     concertina->addPanels (editorView.get(), sampleEditor.get(), 0.8f, true, true, true);
 
+    connectSampleEditor();
     setOpaque (true);
     startTimer (refreshTimer, 50);
     setSize (800, 575);
@@ -144,6 +146,7 @@ void ZIRKWaveTableEditorComponent::resetEditSliders()
 
 void ZIRKWaveTableEditorComponent::updateAll (bool)
 {
+    refreshSampleEditor();
     updateSelectionView();
 }
 

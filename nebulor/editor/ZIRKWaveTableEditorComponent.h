@@ -130,6 +130,9 @@ public:
     // ---- end editor view
 
     // ---- sampler viewport, sample editor, oscilloscope drawing
+    // The sample editor's view and header; null without a processor.
+    class ZIRKSamplerViewport* getSamplerViewport() const;
+    class ZIRKSamplerEditorComponentHeader* getSampleEditorHeader() const;
     // ---- end sampler viewport
 
 private:
@@ -172,6 +175,8 @@ private:
     // ---- end editor view (members)
 
     // ---- sampler viewport, sample editor, oscilloscope drawing (members)
+    void connectSampleEditor();
+    void refreshSampleEditor();
     // ---- end sampler viewport (members)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKWaveTableEditorComponent)

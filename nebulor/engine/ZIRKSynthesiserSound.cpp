@@ -44,6 +44,16 @@ void ZIRKSynthesiserSound::clearChangedSamplerSounds()
     retired.swapWith (samplerSoundsChanged);
 }
 
+bool ZIRKSynthesiserSound::editChangedSamplerSound (const std::function<void (ZIRKSamplerSound&)>& edit)
+{
+    const juce::SpinLock::ScopedLockType sl (soundLock);
+    auto* sound = samplerSoundsChanged.getFirst().get();
+    if (sound == nullptr)
+        return false;
+    edit (*sound);
+    return true;
+}
+
 ZIRKSamplerSound::Ptr ZIRKSynthesiserSound::getCurrentSamplerSound() const
 {
     const juce::SpinLock::ScopedLockType sl (soundLock);

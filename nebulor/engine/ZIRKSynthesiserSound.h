@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <functional>
+
 #include "nebulor/engine/ZIRKSamplerSound.h"
 
 // The synthesiser's one sound: the sampler sounds the voices play and the one handed over
@@ -24,6 +26,9 @@ public:
     ZIRKSamplerSound::Ptr getChangedSamplerSound() const;
 
     void clearChangedSamplerSounds();
+    // Runs an edit of the handed-over sound's pending audio while the audio thread cannot copy
+    // it (its end-of-block hand-over only tries the lock and skips that block). False without one.
+    bool editChangedSamplerSound (const std::function<void (ZIRKSamplerSound&)>& edit);
     // The same, and marks the sound changed so the next hand-over takes the (now empty) list.
     void clearSamplerSoundChanged();
 

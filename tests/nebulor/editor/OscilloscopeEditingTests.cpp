@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
+#include "DragEventSupport.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
@@ -16,24 +17,13 @@
 #include "support/AllocationCounter.h"
 
 using namespace controltest;
+using namespace dragtest;
 
 namespace
 {
 constexpr int width = 600, height = 300;
 constexpr double twoPi = 6.283185307179586;
 
-juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> down, juce::Point<float> now, juce::ModifierKeys mods,
-                          int clicks = 1)
-{
-    const auto t = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), now, mods,
-                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, t, down, t, clicks,
-                             down != now);
-}
-
-const juce::ModifierKeys leftPress (juce::ModifierKeys::leftButtonModifier);
-const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
-const juce::ModifierKeys shiftLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys bothButtons (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::rightButtonModifier);
 
 struct NebulorOscilloscopeEditing : ::testing::Test
