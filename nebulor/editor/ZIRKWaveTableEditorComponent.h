@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <complex>
 #include <functional>
 #include <memory>
 
@@ -124,6 +125,31 @@ public:
     // ---- end wavetable and sample files
 
     // ---- frequency-domain editor, apply and generate, call-out editors
+    // New spectra for positions of a wavetable, built on the message thread and owned by the
+    // worker job that turns them into cycles.
+    struct FreqDomainBinRecord
+    {
+        int position = 0;
+        std::vector<std::complex<float>> bins;
+    };
+    using FreqDomainBinList = std::vector<FreqDomainBinRecord>;
+
+    // One heavy edit of the edited bank's table (mode 0..48) computed from the generator base,
+    // the clipboard and the bank's tables, admitted one at a time process-wide; a set table is
+    // edited in place instead (synchronous callers). Runs on the caller's thread.
+    void applyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table, bool fromEditor);
+    // Message thread: the same on a detached worker; false when no thread could be started.
+    bool startApplyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table,
+                               bool fromEditor);
+    static void fitToZeroCrossings (float* w, int start, int last, bool rotateOnly);
+    static void normalizePositions (int first, int last, CZIRKWaveTable& target, CZIRKWaveTable& source,
+                                    bool perPosition, int wtMode);
+    // New spectra for positions of the edited bank, turned into cycles on a detached worker
+    // (one such job at a time; clip: clip to +-1, else scale to peak 1).
+    bool startFreqDomainJob (FreqDomainBinList list, bool clip);
+    void applyFreqDomainJob (FreqDomainBinList& list, bool clip, int bank);
+    // Jobs started from here that have not ended yet (tests wait for them).
+    int getPendingEditJobs() const noexcept { return pendingEditJobs.load(); }
     // ---- end frequency-domain editor
 
     // ---- editor view, header, commands
@@ -169,6 +195,9 @@ private:
     // ---- end wavetable and sample files (members)
 
     // ---- frequency-domain editor, apply and generate, call-out editors (members)
+    // Starts a detached job that runs only while the editor lives.
+    bool startEditJob (std::function<void()> job);
+    std::atomic<int> pendingEditJobs { 0 };
     // ---- end frequency-domain editor (members)
 
     // ---- editor view, header, commands (members)
