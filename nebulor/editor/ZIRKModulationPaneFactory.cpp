@@ -2,6 +2,9 @@
 
 #include "nebulor/editor/ZIRKLFOEditorPane.h"
 #include "nebulor/editor/ZIRKModulationTabPage.h"
+#include "nebulor/editor/ZIRKMSEGEditorPane.h"
+#include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
 
 std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& kind, int index, const juce::String& name,
                                                             ZIRKAudioProcessorEditor* editor,
@@ -9,6 +12,14 @@ std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& 
 {
     juce::ignoreUnused (editor, processor);
     // MSEG panes
+    if (kind == "MSEG" && processor != nullptr && index >= 0 && index < CZIRKSettings::numMSEGs)
+    {
+        auto& settings = processor->getEngine().getSettings();
+        auto pane = std::make_unique<ZIRKMSEGEditorPane> (editor, processor, &settings.msegEditor[(size_t) index],
+                                                          &settings.mseg[(size_t) index], name, index);
+        pane->setName (name);
+        return pane;
+    }
 
     // LFO panes
     if (kind == "LFO")

@@ -86,6 +86,8 @@ public:
 
     std::array<ZIRKMSEGData, numMSEGs> mseg, msegEditor;
     std::array<ZIRKMSEGData, numStepSeqs> stepSeq, stepSeqEditor;
+    // What "Copy MSEG" took, for "Paste MSEG" into any envelope; message thread only.
+    ZIRKMSEGData msegCopyBuffer;
     ZIRKARPData arpData, arpDataEditor;
 
     std::atomic<uint64_t> currentModulationContext { 0 };

@@ -63,6 +63,21 @@ struct ShownEditor : controltest::OpenEditor
     int parameterIndex (const juce::String& id) { return parameter (id).getParameterIndex(); }
 };
 
+// A control by its bound parameter id: its name, or the component id a suffixed binding gives it.
+inline juce::Component* findControl (juce::Component* root, const juce::String& id)
+{
+    if (root == nullptr)
+        return nullptr;
+    for (auto* child : root->getChildren())
+    {
+        if (child->getName() == id || child->getComponentID() == id)
+            return child;
+        if (auto* found = findControl (child, id))
+            return found;
+    }
+    return nullptr;
+}
+
 enum class Kind
 {
     knob,
