@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKModDisplayMetrics.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKPositionEditor.h"
 #include "nebulor/engine/CZIRKSettings.h"
@@ -58,15 +59,13 @@ juce::String ZIRKMSEGEditor::getTooltip()
 //==============================================================================
 void ZIRKMSEGEditor::updateMetrics()
 {
-    const auto screen = localAreaToGlobal (getLocalBounds());
-    const float w = (float) juce::jmax (1, getWidth()), h = (float) juce::jmax (1, getHeight());
-    const float W = (float) juce::jmax (1, screen.getWidth()), H = (float) juce::jmax (1, screen.getHeight());
-    m_fImageScaleW = W / w;
-    m_fImageScaleH = H / h;
-    m_fMarginLeft = W * 0.02f;
-    m_fMarginTop = H * 0.05f;
-    m_fDrawWidth = W - 2.0f * m_fMarginLeft;
-    m_fDrawHeight = H - 2.0f * m_fMarginTop;
+    const auto m = ZIRKModDisplayMetrics::of (*this);
+    m_fImageScaleW = m.scaleW;
+    m_fImageScaleH = m.scaleH;
+    m_fMarginLeft = m.marginLeft;
+    m_fMarginTop = m.marginTop;
+    m_fDrawWidth = m.drawWidth;
+    m_fDrawHeight = m.drawHeight;
     const float scale = m_processor != nullptr ? m_processor->getPluginScaleWidth() : 1.0f;
     m_fHitRadius = scale * 8.0f * m_fImageScaleW;
 }
@@ -402,8 +401,8 @@ void ZIRKMSEGEditor::updateContent (bool force)
 void ZIRKMSEGEditor::render()
 {
     updateMetrics();
-    const auto screen = localAreaToGlobal (getLocalBounds());
-    const int W = juce::jmax (1, screen.getWidth()), H = juce::jmax (1, screen.getHeight());
+    const auto metrics = ZIRKModDisplayMetrics::of (*this);
+    const int W = metrics.imageW, H = metrics.imageH;
     const auto background = colourOf (m_processor, 61);
     m_envelopeImage = juce::Image (juce::Image::RGB, W, H, true);
     m_overlayImage = juce::Image (juce::Image::RGB, W, H, true);
