@@ -6,6 +6,8 @@
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponent.h"
+#include "nebulor/editor/ZIRKOscilloscope.h"
+#include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
@@ -53,7 +55,7 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
 
     // The editor view reads the sample editor while it is built: the sample editor comes first.
     sampleEditor = std::make_unique<ZIRKSamplerEditorComponent> (editor, processor, this);
-    editorView = std::make_unique<EditingArea> ("c_waveTableEditorView");
+    editorView = makeEditorView();
     concertina->addPanels (editorView.get(), sampleEditor.get(), 0.8f, true, true, true);
 
     connectSampleEditor();
@@ -132,20 +134,21 @@ int ZIRKWaveTableEditorComponent::getWtPos() const
 void ZIRKWaveTableEditorComponent::snapshotGeneratorBaseWavetable()
 {
     activeTransformKnob = nullptr;
-    auto* bank = getEditedOscillatorBank();
-    if (auto table = bank != nullptr ? bank->getWavetable() : nullptr)
+    // An edit not yet taken over by the audio thread belongs to the base, or the next
+    // transform would overwrite it.
+    if (auto table = getNewestEditedWavetable())
         storeShared (generatorBaseWavetable, table->getClonedInstance (false, false));
 }
 
 void ZIRKWaveTableEditorComponent::resetEditSliders()
 {
-    // The header's transform knobs come with the editing views; without them only the knob
-    // that the generator base belongs to is forgotten.
+    resetHeaderKnobs();
     activeTransformKnob = nullptr;
 }
 
-void ZIRKWaveTableEditorComponent::updateAll (bool)
+void ZIRKWaveTableEditorComponent::updateAll (bool force)
 {
+    refreshEditorViews (force);
     refreshSampleEditor();
     updateSelectionView();
 }
@@ -166,6 +169,7 @@ void ZIRKWaveTableEditorComponent::updateSelectionView()
         positionLabelText = formatPositionLabel (table->getSelectionStart(), table->getSelectionEnd(), count);
     else
         positionLabelText = formatPositionLabel (table->getSelectedPosition(), table->getSelectedPosition(), count);
+    if (auto* header = getEditorHeader()) header->c_positionLabel->setText (positionLabelText, juce::dontSendNotification);
 }
 
 void ZIRKWaveTableEditorComponent::selectOscBank (int bank)
@@ -181,6 +185,7 @@ void ZIRKWaveTableEditorComponent::selectOscBank (int bank)
         storeShared (generatorBaseWavetable, table->getClonedInstance (false, false));
     }
 
+    if (auto* header = getEditorHeader()) header->c_soloSelection->setToggleState (false, juce::sendNotification);
     // The oscillator panels show which bank is edited.
     for (int i = 0; i < 4; ++i)
         processor->getEngine().getPoly().getOscillatorBank (i).raiseOscilloscopeChanged();
@@ -196,11 +201,13 @@ void ZIRKWaveTableEditorComponent::startAutoUpdate()
         showing = ! peer->isMinimised();
     if (showing)
         grabKeyboardFocus();
+    startEditorViewTimers();
     autoUpdating = true;
 }
 
 void ZIRKWaveTableEditorComponent::stopAutoUpdate()
 {
+    stopEditorViewTimers();
     autoUpdating = false;
 }
 
@@ -210,6 +217,7 @@ void ZIRKWaveTableEditorComponent::resetEditorState()
         if (auto table = bank->getWavetable())
             table->selectSinglePosition (0);
     snap = false;
+    resetHeaderState();
     refreshPending = true;
 }
 
@@ -309,6 +317,7 @@ void ZIRKWaveTableEditorComponent::visibilityChanged()
 {
     if (! isVisible())
         return;
+    if (auto* oscilloscope = getEditorOscilloscope()) oscilloscope->selectWholeCycle (true);
     resetEditSliders();
     refreshPending = true;
 }
@@ -316,6 +325,7 @@ void ZIRKWaveTableEditorComponent::visibilityChanged()
 void ZIRKWaveTableEditorComponent::resized()
 {
     concertina->setBounds (0, 0, getWidth(), getHeight());
+    layoutEditorViewControls();
 }
 
 void ZIRKWaveTableEditorComponent::paint (juce::Graphics& g)

@@ -46,10 +46,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback (int timerID) override;
-    // The header's controls carry out their commands here once the editing views exist.
-    void textEditorTextChanged (juce::TextEditor&) override {}
-    void buttonClicked (juce::Button*) override {}
-    void sliderValueChanged (juce::Slider*) override {}
+    // The headers' controls carry out their commands here (ZIRKWaveTableEditorCommands.cpp).
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override;
 
     // One change of a bank's wavetable as the audio thread expects it: the bank's
     // background-edit count is up while the change runs on the bank's editable copy, which is
@@ -153,6 +153,20 @@ public:
     // ---- end frequency-domain editor
 
     // ---- editor view, header, commands
+    // The upper editing area and its parts; null until the view is built.
+    // (the class keys declare these classes at namespace scope)
+    class ZIRKWaveTableEditorView* getWaveTableEditorView() const noexcept { return waveTableEditorView; }
+    class ZIRKWaveTableEditorViewHeader* getEditorHeader() const noexcept;
+    class ZIRKOscilloscope* getEditorOscilloscope() const noexcept;
+    // The edited bank's table the editor shows: the one waiting for the audio thread, else the
+    // one the voices fade to, else the one they play.
+    WaveTablePtr getNewestEditedWavetable() const;
+    // The editor oscilloscope's sample selection (start, end in 0..2047); empty when they are equal.
+    juce::Range<int> getEditorSampleSelection() const;
+    // The wavetable file after (or before) the one named tableName among the files below folder
+    // (*.wav, *.aiff, recursively, in path order ignoring case); a table from elsewhere counts as
+    // the first file. None when the folder holds no such file.
+    static juce::File findNeighbourWavetableFile (const juce::File& folder, const juce::String& tableName, bool next);
     // ---- end editor view
 
     // ---- sampler viewport, sample editor, oscilloscope drawing
@@ -201,6 +215,16 @@ private:
     // ---- end frequency-domain editor (members)
 
     // ---- editor view, header, commands (members)
+    std::unique_ptr<juce::Component> makeEditorView();
+    void refreshEditorViews (bool force);
+    void resetHeaderKnobs();
+    void resetHeaderState();
+    void startEditorViewTimers();
+    void stopEditorViewTimers();
+    void layoutEditorViewControls();
+    bool headerButtonClicked (juce::Button* button);
+    void maximizeOrRestore (bool sampler);
+    ZIRKWaveTableEditorView* waveTableEditorView = nullptr;
     // ---- end editor view (members)
 
     // ---- sampler viewport, sample editor, oscilloscope drawing (members)
