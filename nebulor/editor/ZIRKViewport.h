@@ -19,6 +19,9 @@ public:
     explicit ZIRKViewport (const juce::String& name);
 
     void visibleAreaChanged (const juce::Rectangle<int>& newVisibleArea) override;
+    // The editor takes the keyboard focus to this viewport when its tab shows; the arrow, Home
+    // and End keys belong to the editor's table shortcuts, not to scrolling.
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
     // Horizontal scroll bar only, no scrolling without a bar, bar 12 pixels thick.
     static void configureHorizontal (juce::Viewport& viewport);

@@ -61,15 +61,19 @@ TEST (NebulorLogo, AClickAnywhereOpensTheZoomMenuWhoseChoiceResizesTheEditor)
         {
             SCOPED_TRACE (c.downs);
             // One message at a time, and the keys at once: a menu of a process without the
-            // keyboard focus (other tests' windows take it) closes itself a little later.
-            logo.getScreenSizeButton().triggerClick();
+            // keyboard focus (other tests' windows take it) closes itself a little later, so a
+            // menu that closed before it was found is opened again.
             juce::Component* menu = nullptr;
-            const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-            while (menu == nullptr && juce::Time::getMillisecondCounter() < deadline)
+            for (int attempt = 0; attempt < 5 && menu == nullptr; ++attempt)
             {
-                if (! juce::dispatchNextMessageOnSystemQueue (true))
-                    juce::Thread::sleep (1);
-                menu = findMenuWindow();
+                logo.getScreenSizeButton().triggerClick();
+                const auto deadline = juce::Time::getMillisecondCounter() + 1000;
+                while (menu == nullptr && juce::Time::getMillisecondCounter() < deadline)
+                {
+                    if (! juce::dispatchNextMessageOnSystemQueue (true))
+                        juce::Thread::sleep (1);
+                    menu = findMenuWindow();
+                }
             }
             ASSERT_NE (menu, nullptr) << "no menu opened";
             for (int i = 0; i < c.downs; ++i)

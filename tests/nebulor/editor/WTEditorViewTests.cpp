@@ -168,6 +168,13 @@ TEST (NebulorWTEditorView, ScrollingAsksAVisibleContentToRedrawAndLeavesOthersAl
     viewport.setViewPosition (100, 0);
     EXPECT_EQ (content.requests, afterSetting + 2);
 
+    // Keys pass on to the editor's shortcuts instead of scrolling.
+    for (int key : { juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::homeKey, juce::KeyPress::endKey })
+    {
+        EXPECT_FALSE (viewport.keyPressed (juce::KeyPress (key)));
+        EXPECT_EQ (viewport.getViewPositionX(), 100);
+    }
+
     // A content of another kind is scrolled but asked nothing (and nothing breaks).
     juce::Component other;
     other.setSize (2000, 88);
