@@ -122,6 +122,9 @@ public:
     void loadWavetableFileThread (const juce::File& file);
     // Wavetable file reads and writes still running.
     int getRunningFileJobs() const noexcept { return runningFileJobs.load(); }
+    // A sample file as a new sampler sound with the file's root key and loop, or null when it
+    // cannot be read or is 600 seconds or longer (which says so). Message thread.
+    ZIRKSamplerSound::Ptr loadSampleFile (const juce::String& path);
     // ---- end wavetable and sample files
 
     // ---- frequency-domain editor, apply and generate, call-out editors

@@ -7,17 +7,6 @@
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
-namespace
-{
-juce::File fileFromPath (const juce::String& path)
-{
-    if (path.isEmpty())
-        return {};
-    return juce::File::isAbsolutePath (path) ? juce::File (path)
-                                             : juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
-} // namespace
-
 bool ZIRKWaveTableEditorComponent::writeWavetableFile (const juce::File& file, const CZIRKWaveTable& table)
 {
     return ZIRKWavetableFile::write (file, table);
@@ -62,7 +51,7 @@ void ZIRKWaveTableEditorComponent::showSaveFailed (const juce::File& file)
 
 void ZIRKWaveTableEditorComponent::loadWavetableFile (const juce::String& path)
 {
-    const auto file = fileFromPath (path);
+    const auto file = ZIRKWavetableFile::fileFromPath (path);
     if (! file.existsAsFile())
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Failed",

@@ -117,4 +117,12 @@ ReadResult read (const juce::File& file)
     result.status = ReadResult::Status::loaded;
     return result;
 }
+
+juce::File fileFromPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+    return juce::File::isAbsolutePath (path) ? juce::File (path)
+                                             : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
 } // namespace ZIRKWavetableFile

@@ -34,4 +34,7 @@ struct ReadResult
 };
 
 ReadResult read (const juce::File& file);
+
+// A path handed in from outside (a drop, a setting); empty for an empty path.
+juce::File fileFromPath (const juce::String& path);
 } // namespace ZIRKWavetableFile

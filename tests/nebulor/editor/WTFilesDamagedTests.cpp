@@ -1,6 +1,6 @@
-// Damaged audio files through the wavetable reader: cut short, chunk sizes that lie, zero
-// channels, nonsense formats and garbage. The reader may refuse them or read what is there;
-// it never crashes, and what it gives is a table the engine can play.
+// Damaged audio files through the wavetable reader and the sample loader: cut short, chunk
+// sizes that lie, zero channels, nonsense formats and garbage. Either may refuse them or read
+// what is there; neither crashes, and what they give is something the engine can play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WTFilesSupport.h"
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKWavetableFile.h"
 
 namespace
@@ -124,7 +125,7 @@ std::vector<Damaged> damagedAiffs (const std::string& aiff)
 }
 } // namespace
 
-TEST (WTFilesDamaged, TheWavetableReaderRefusesOrReadsDamagedFilesAndNeverCrashes)
+TEST (WTFilesDamaged, TheReadersRefuseOrReadDamagedFilesAndNeverCrash)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("zirk-tests")
@@ -141,12 +142,31 @@ TEST (WTFilesDamaged, TheWavetableReaderRefusesOrReadsDamagedFilesAndNeverCrashe
     for (auto& c : damagedAiffs (fileBytes (aiffFile)))
         cases.push_back (c);
 
-    int refused = 0;
+    nebulortest::ignoreXErrors();
+    ZIRKWaveTableEditorComponent loader (nullptr, nullptr);
+    int refused = 0, soundsRefused = 0;
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.label);
         const auto file = folder.getChildFile ("damaged.wav");
         ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        if (auto sound = loader.loadSampleFile (file.getFullPathName()))
+        {
+            auto& audio = *sound->getAudioDataPending();
+            EXPECT_GT (audio.getNumSamples(), 0);
+            EXPECT_GE (audio.getNumChannels(), 1);
+            EXPECT_LE (audio.getNumChannels(), 2);
+            bool finite = true;
+            for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    finite = finite && std::isfinite (audio.getSample (ch, i));
+            EXPECT_TRUE (finite);
+        }
+        else
+            ++soundsRefused;
+        wtfiles::takeMessages();
+
         const auto result = ZIRKWavetableFile::read (file);
         if (result.status != ZIRKWavetableFile::ReadResult::Status::loaded)
         {
@@ -164,5 +184,6 @@ TEST (WTFilesDamaged, TheWavetableReaderRefusesOrReadsDamagedFilesAndNeverCrashe
         EXPECT_TRUE (finite) << "a table the voices would play as noise or silence forever";
     }
     EXPECT_GT (refused, (int) cases.size() / 2);
+    EXPECT_GT (soundsRefused, (int) cases.size() / 3);
     folder.deleteRecursively();
 }

@@ -5,11 +5,18 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ControlTestSupport.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/engine/CZIRKOscillatorBank.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
 
 namespace wtfiles
 {
@@ -94,4 +101,57 @@ inline bool waitUntil (const std::function<bool()>& done, int ms = 10000)
     }
     return true;
 }
+// The value the tests put at sample i of position p: every position different, negative
+// values, a negative zero and denormal-free.
+inline float cycleValue (int p, int i)
+{
+    if (i == 5)
+        return -0.0f;
+    return (float) std::sin (2.0 * juce::MathConstants<double>::pi * (p + 1) * i / CZIRKWaveTable::cycleLength) * (1.0f - 0.002f * (float) p);
+}
+
+struct Fixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        nebulortest::ignoreXErrors();
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("zirk-tests")
+                     .getNonexistentChildFile ("wtfiles", "", false);
+        ASSERT_TRUE (folder.createDirectory());
+        p.setRateAndBufferSizeDetails (48000.0, 256);
+        p.prepareToPlay (48000.0, 256);
+    }
+
+    void TearDown() override
+    {
+        takeMessages();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        p.releaseResources();
+        folder.deleteRecursively();
+    }
+
+    ZIRKWaveTableEditorComponent& wt() { return *e.editor->getMainComponent()->getWaveTableEditor(); }
+    CZIRKOscillatorBank& bank (int b) { return p.getEngine().getPoly().getOscillatorBank (b); }
+
+    // A table whose sample i of position p is cycleValue (p, i).
+    std::shared_ptr<CZIRKWaveTable> makeTable (int positions)
+    {
+        auto t = std::make_shared<CZIRKWaveTable> (p.getEngine().getSettings());
+        t->addPositions (positions);
+        for (int pos = 0; pos < positions; ++pos)
+        {
+            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength);
+            for (int i = 0; i < CZIRKWaveTable::cycleLength; ++i)
+                cycle[(size_t) i] = cycleValue (pos, i);
+            t->setNaiveTable (pos, cycle, false, p.getWTmode());
+        }
+        return t;
+    }
+
+    bool jobsDone() { return waitUntil ([&] { return wt().getRunningFileJobs() == 0; }); }
+    controltest::OpenEditor e;
+    ZIRKAudioProcessor& p = *e.processor;
+    juce::File folder;
+};
 } // namespace wtfiles

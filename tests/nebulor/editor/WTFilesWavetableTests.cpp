@@ -20,55 +20,8 @@ namespace
 {
 constexpr int N = CZIRKWaveTable::cycleLength;
 
-// The value the tests put at sample i of position p: every position different, negative
-// values, a negative zero and denormal-free.
-float cycleValue (int p, int i)
+struct WTFiles : Fixture
 {
-    if (i == 5)
-        return -0.0f;
-    return (float) std::sin (2.0 * juce::MathConstants<double>::pi * (p + 1) * i / N) * (1.0f - 0.002f * (float) p);
-}
-
-struct WTFiles : ::testing::Test
-{
-    void SetUp() override
-    {
-        nebulortest::ignoreXErrors();
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getChildFile ("zirk-tests")
-                     .getNonexistentChildFile ("wtfiles", "", false);
-        ASSERT_TRUE (folder.createDirectory());
-        p.setRateAndBufferSizeDetails (48000.0, 256);
-        p.prepareToPlay (48000.0, 256);
-    }
-
-    void TearDown() override
-    {
-        takeMessages();
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        p.releaseResources();
-        folder.deleteRecursively();
-    }
-
-    ZIRKWaveTableEditorComponent& wt() { return *e.editor->getMainComponent()->getWaveTableEditor(); }
-    CZIRKOscillatorBank& bank (int b) { return p.getEngine().getPoly().getOscillatorBank (b); }
-
-    std::shared_ptr<CZIRKWaveTable> makeTable (int positions)
-    {
-        auto t = std::make_shared<CZIRKWaveTable> (p.getEngine().getSettings());
-        t->addPositions (positions);
-        for (int pos = 0; pos < positions; ++pos)
-        {
-            std::vector<float> cycle ((size_t) N);
-            for (int i = 0; i < N; ++i)
-                cycle[(size_t) i] = cycleValue (pos, i);
-            t->setNaiveTable (pos, cycle, false, p.getWTmode());
-        }
-        return t;
-    }
-
-    bool jobsDone() { return waitUntil ([&] { return wt().getRunningFileJobs() == 0; }); }
-
     // A load as the drop does it, until the load timer handed a table to the bank or
     // reported the file; the table the bank plays afterwards.
     std::shared_ptr<CZIRKWaveTable> loadThroughEditor (const juce::File& file, std::vector<ShownMessage>& shown)
@@ -85,9 +38,6 @@ struct WTFiles : ::testing::Test
         return now != before ? now : nullptr;
     }
 
-    OpenEditor e;
-    ZIRKAudioProcessor& p = *e.processor;
-    juce::File folder;
 };
 
 const juce::String invalidStructure =
