@@ -125,6 +125,19 @@ public:
     // A sample file as a new sampler sound with the file's root key and loop, or null when it
     // cannot be read or is 600 seconds or longer (which says so). Message thread.
     ZIRKSamplerSound::Ptr loadSampleFile (const juce::String& path);
+
+    // Stretches length samples into n cycles from position first on (fixed > 0: fixed samples
+    // a cycle), adding positions up to 256. Nothing happens past 256 positions.
+    void resampleIntoPositions (CZIRKWaveTable& table, int first, int n, const float* samples, int length, int fixed);
+    // The sample's selection (all of it without one) cut into cycles at level crossings near the
+    // expected cycle length; into target, or without one into a new table for the edited bank.
+    void resampleSelectionToPositions (int channel, WaveTablePtr target);
+    // Each .wav / .aif file as one cycle from position on, overwriting or appending.
+    void importFilesAsCycles (const juce::StringArray& paths, int position);
+    // Moves the sample's loop inwards to the first sign changes from either end.
+    void findZeroLoop();
+    // The fundamental of samples start..end in Hz, 0 when there is none.
+    float estimateFrequency (int start, int end);
     // ---- end wavetable and sample files
 
     // ---- frequency-domain editor, apply and generate, call-out editors

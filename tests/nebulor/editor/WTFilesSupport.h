@@ -149,6 +149,18 @@ struct Fixture : ::testing::Test
         return t;
     }
 
+    // The edited bank plays a table of cycleValue positions (as after an edit and two blocks).
+    void changeTable (int positions)
+    {
+        auto t = makeTable (positions);
+        auto& b = bank (wt().getEditedBank());
+        b.beginBackgroundEdit();
+        b.setWavetable (t);
+        b.endBackgroundEdit();
+        controltest::playBlock (p);
+        controltest::playBlock (p);
+    }
+
     bool jobsDone() { return waitUntil ([&] { return wt().getRunningFileJobs() == 0; }); }
     controltest::OpenEditor e;
     ZIRKAudioProcessor& p = *e.processor;
