@@ -140,7 +140,8 @@ void ZIRKFreqDomainViewport::setZoom (int z)
     zoom = z;
     computeScale();
     const int width = (int) ((float) (int) (1023.0f * pitch + 50.0f) / sx);
-    setBounds (getX(), getY(), width, viewport->getViewHeight());
+    // The height the viewport can show, not the part of the old height it shows now.
+    setBounds (getX(), getY(), width, viewport->getMaximumVisibleHeight());
 }
 
 int ZIRKFreqDomainViewport::getBinAtX (int x) const

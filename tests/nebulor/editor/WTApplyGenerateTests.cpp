@@ -532,3 +532,47 @@ TEST (NebulorApplyGenerate, ClosingTheEditorWaitsForARunningJobAndTheBankGetsIts
     ASSERT_NE (changed, nullptr);
     EXPECT_EQ (changed->getNumPositions(), 256);
 }
+
+TEST (NebulorApplyGenerate, APatchLoadedWhileAJobRunsKeepsTheLoadedTables)
+{
+    Fixture f;
+    juce::MemoryBlock state;
+    f.e.processor->getStateInformation (state);
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> start;
+    };
+    const Case cases[] = {
+        { "Normalize (Each)", [&] { return f.wt.startApplyOrGenerate (13, 0.0, 0, 0, 0, 0, nullptr, true); } },
+        { "a frequency-domain edit", [&]
+          {
+              ZIRKWaveTableEditorComponent::FreqDomainBinList list;
+              list.push_back ({ 0, f.bank.getWavetable()->getFreqDomainBuffer (0) });
+              return f.wt.startFreqDomainJob (std::move (list), true);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        f.play ({ harmonic (1, 0.25f), harmonic (2, 0.5f) }, 0, 1);
+        // The job's target is the bank's editable copy; holding its lock keeps the job at its first store.
+        auto target = f.bank.getEditableWavetable (false, false);
+        auto hold = std::make_unique<juce::ScopedLock> (target->getLock());
+        ASSERT_TRUE (c.start());
+        for (int i = 0; i < 500 && f.bank.getRunningEditCount() == 0; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_EQ (f.bank.getRunningEditCount(), 1) << "the job had not begun";
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+        f.e.processor->setStateInformation (state.getData(), (int) state.getSize());
+        const auto loaded = f.bank.getWavetable();
+        ASSERT_NE (loaded, nullptr);
+        hold.reset();
+        waitForJobs (f.wt);
+        EXPECT_EQ (f.bank.getRunningEditCount(), 0);
+        EXPECT_EQ (f.bank.getChangedWavetable().get(), nullptr) << "the old patch's edit would replace the loaded table";
+        playBlock (*f.e.processor);
+        EXPECT_EQ (f.bank.getWavetable().get(), loaded.get());
+    }
+}

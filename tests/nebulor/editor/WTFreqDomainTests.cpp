@@ -29,12 +29,12 @@ using Spectrum = std::vector<std::complex<float>>;
 using View = ZIRKFreqDomainViewport;
 
 // Harmonics 1..40 at 0.01 / k, quiet enough that no edit below clips.
-Cycle quietSaw (float dc = 0.0f)
+Cycle quietSaw (float dc = 0.0f, float amp = 0.01f)
 {
     Cycle c ((size_t) N, dc);
     for (int k = 1; k <= 40; ++k)
         for (int i = 0; i < N; ++i)
-            c[(size_t) i] += 0.01f * (float) (std::sin (twoPi * k * i / N) / k);
+            c[(size_t) i] += amp * (float) (std::sin (twoPi * k * i / N) / k);
     return c;
 }
 
@@ -169,7 +169,7 @@ TEST (NebulorFreqDomain, ClicksLandOnTheBinUnderTheMouseAndTheValueOfTheirHeight
     Fixture f;
     auto& v = f.view;
     ASSERT_GT (v.getPitch(), 0.0f);
-    EXPECT_EQ (v.getHeight(), f.host.getViewHeight());
+    EXPECT_EQ (v.getHeight(), f.host.getHeight() - 12) << "the viewport's height above its scroll bar";
     EXPECT_NEAR ((float) v.getWidth(), std::trunc (1023.0f * v.getPitch() + 50.0f), 1.0f);
 
     f.host.setViewPosition (1234, 0);
@@ -398,7 +398,9 @@ TEST (NebulorFreqDomain, TheMenuShowsTheBinAndSetsModesAndFilters)
 TEST (NebulorFreqDomain, TheRenderDrawsTheCurrentPositionsBarsInTheThemesColours)
 {
     Fixture f;
-    f.play ({ quietSaw(), sine (1, 0.9f) }, 1, 1);
+    f.play ({ quietSaw (0.0f, 0.5f), sine (1, 0.9f) }, 1, 1);
+    f.view.updateContent (true);
+    f.view.mouseMove (event (f.view, { f.xOf (6), 20.0f }, { f.xOf (6), 20.0f }, {}));
     f.view.updateContent (true);
     const auto& image = f.view.getImage();
     ASSERT_EQ (image.getWidth(), f.host.getViewWidth());
@@ -422,12 +424,23 @@ TEST (NebulorFreqDomain, TheRenderDrawsTheCurrentPositionsBarsInTheThemesColours
     // Bin 2 is a power of two: its column is highlighted where no bar covers it.
     EXPECT_TRUE (near (image.getPixelAt (centre2, area / 2), colour (ZIRKColours::freqDomainFill1ColourId)));
 
-    juce::PNGImageFormat png;
-    juce::File out ("/tmp/wt-freq-view.png");
-    out.deleteFile();
-    juce::FileOutputStream stream (out);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (png.writeImageToStream (f.view.createComponentSnapshot (f.view.getLocalBounds().withWidth (800)), stream));
+    // Pictures to look at: the sine, and the saw of position 0 with its falling levels.
+    auto save = [] (const juce::Image& picture, const char* path)
+    {
+        juce::File out (path);
+        out.deleteFile();
+        juce::FileOutputStream stream (out);
+        return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (picture, stream);
+    };
+    EXPECT_TRUE (save (f.host.createComponentSnapshot (f.host.getLocalBounds()), "/tmp/wt-freq-view.png"));
+    f.bank.getWavetable()->selectSinglePosition (0);
+    f.view.updateContent (true);
+    const int centre30 = (int) f.xOf (30);
+    EXPECT_TRUE (near (f.view.getImage().getPixelAt (centre30, area - 2), colour (ZIRKColours::freqDomainFill2ColourId)))
+        << "a saw's 30th harmonic has a bar";
+    EXPECT_TRUE (near (f.view.getImage().getPixelAt (centre30, 2), colour (ZIRKColours::freqDomainBackgroundColourId)))
+        << "not up to the top";
+    EXPECT_TRUE (save (f.host.createComponentSnapshot (f.host.getLocalBounds()), "/tmp/wt-freq-view-saw.png"));
 }
 
 TEST (NebulorFreqDomain, TypedValuesReachTheBinThroughTheCallOut)
