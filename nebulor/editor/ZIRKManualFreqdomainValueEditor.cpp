@@ -2,23 +2,12 @@
 
 #include <cmath>
 
-#include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/editor/ZIRKFreqDomainViewport.h"
 #include "nebulor/editor/ZIRKValueEditorParts.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-
-namespace
-{
-void putTextAtEnd (juce::Component& owner, juce::TextEditor& editor, const juce::String& text)
-{
-    editor.setText (text, true);
-    editor.applyFontToAllText (ZIRKEditorAccess::getTextEditorFont (&owner.getLookAndFeel(), editor));
-    editor.moveCaretToEnd();
-}
-} // namespace
 
 ZIRKManualFreqdomainValueEditor::ZIRKManualFreqdomainValueEditor (ZIRKAudioProcessor* p, ZIRKWaveTableEditorComponent* c,
                                                                   int b)
@@ -47,12 +36,12 @@ ZIRKManualFreqdomainValueEditor::~ZIRKManualFreqdomainValueEditor()
 
 void ZIRKManualFreqdomainValueEditor::setMagnitudeText (const juce::String& text)
 {
-    putTextAtEnd (*this, *magnitudeEditor, text);
+    ZIRKValueEditorParts::putTextAtEnd (*this, *magnitudeEditor, text);
 }
 
 void ZIRKManualFreqdomainValueEditor::setPhaseText (const juce::String& text)
 {
-    putTextAtEnd (*this, *phaseEditor, text);
+    ZIRKValueEditorParts::putTextAtEnd (*this, *phaseEditor, text);
 }
 
 bool ZIRKManualFreqdomainValueEditor::apply()

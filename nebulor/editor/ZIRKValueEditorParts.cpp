@@ -50,6 +50,13 @@ void putText (juce::Component& owner, juce::TextEditor& editor, const juce::Stri
     editor.selectAll();
 }
 
+void putTextAtEnd (juce::Component& owner, juce::TextEditor& editor, const juce::String& text)
+{
+    editor.setText (text, true);
+    editor.applyFontToAllText (ZIRKEditorAccess::getTextEditorFont (&owner.getLookAndFeel(), editor));
+    editor.moveCaretToEnd();
+}
+
 void place (juce::Component& child, const juce::Component& owner, float x, float y, float w, float h)
 {
     const float width = (float) owner.getWidth(), height = (float) owner.getHeight();
