@@ -6,6 +6,8 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKMSEGEnvelope.h"
@@ -84,7 +86,20 @@ float ZIRKOscilloscope::levelAt (float y) const
 void ZIRKOscilloscope::mouseDown (const juce::MouseEvent& e)
 {
     auto* hub = getEditorComponent();
-    if (! isEditorMode() || hub == nullptr)
+    if (! isEditorMode())
+    {
+        // Under an oscillator panel: the right button switches between one cycle and the stack.
+        const int bank = getBankIndex();
+        if (bank < 0 || processor == nullptr)
+            return;
+        if (e.mods.isRightButtonDown())
+            processor->togglePerspectiveDisplay (bank);
+        updateContent (true);
+        renderOverlay();
+        repaint();
+        return;
+    }
+    if (hub == nullptr)
         return;
     // Every gesture starts from what the bank plays now, so a drag redraws instead of adding up.
     hub->snapshotGeneratorBaseWavetable();
@@ -226,7 +241,14 @@ void ZIRKOscilloscope::mouseUp (const juce::MouseEvent&)
 void ZIRKOscilloscope::mouseDoubleClick (const juce::MouseEvent&)
 {
     auto* hub = getEditorComponent();
-    if (! isEditorMode() || hub == nullptr)
+    if (! isEditorMode())
+    {
+        if (auto* main = editor != nullptr ? editor->getMainComponent() : nullptr)
+            if (auto* tabs = main->getTabbedComponent())
+                tabs->setCurrentTabIndex (0);
+        return;
+    }
+    if (hub == nullptr)
         return;
     pixelSelectionStart = 0;
     pixelSelectionEnd = getWidth();
@@ -326,7 +348,8 @@ bool ZIRKOscilloscope::isInterestedInFileDrag (const juce::StringArray& files)
 
 void ZIRKOscilloscope::filesDropped (const juce::StringArray& files, int, int)
 {
-    juce::ignoreUnused (files);
+    if (auto* hub = getEditorComponent(); hub != nullptr && isEditorMode() && ! files.isEmpty())
+        hub->loadWavetableFile (files[0]);
 }
 
 juce::String ZIRKOscilloscope::getTooltip()

@@ -11,6 +11,7 @@
 #include "DragEventSupport.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
+#include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
@@ -541,4 +542,66 @@ TEST_F (NebulorOscilloscopeEditing, DroppedAudioFilesAreWelcomeInTheEditorOnly)
     EXPECT_FALSE (panelScope.isInterestedInFileDrag (juce::StringArray ("/t/a.wav")));
     EXPECT_EQ (panelScope.getTooltip(),
                "Use right mouse click to toggle single cycle versus perspective wavetable display.");
+}
+
+TEST_F (NebulorOscilloscopeEditing, ADroppedWavetableFileReplacesTheEditedBanksTable)
+{
+    install (0, 1, [] (int, int) { return 0.0f; });
+    auto source = std::make_shared<CZIRKWaveTable> (e.processor->getEngine().getSettings());
+    for (int p = 0; p < 3; ++p)
+    {
+        source->addPosition();
+        std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength);
+        for (int k = 0; k < CZIRKWaveTable::cycleLength; ++k)
+            cycle[(size_t) k] = (float) std::sin (twoPi * (p + 1) * k / 2048.0) * 0.5f;
+        source->setNaiveTable (p, cycle, false, 0);
+    }
+    juce::TemporaryFile file (".WAV");
+    ASSERT_TRUE (ZIRKWaveTableEditorComponent::writeWavetableFile (file.getFile(), *source));
+    ASSERT_TRUE (scope.isInterestedInFileDrag (juce::StringArray (file.getFile().getFullPathName())));
+
+    juce::StringArray dropped;
+    dropped.add (file.getFile().getFullPathName());
+    dropped.add ("/nowhere/else.wav");
+    scope.filesDropped (dropped, 10, 10);
+    for (int i = 0; i < 500 && (hub.getRunningFileJobs() > 0 || bank (0).getChangedWavetable() == nullptr); ++i)
+    {
+        pump (5);
+        hub.timerCallback (ZIRKWaveTableEditorComponent::loadTimer);
+    }
+    auto loaded = bank (0).getChangedWavetable();
+    ASSERT_NE (loaded, nullptr);
+    ASSERT_EQ (loaded->getNumPositions(), 3);
+    for (int p = 0; p < 3; ++p)
+        for (int k : { 100, 700, 1500 })
+            EXPECT_NEAR (loaded->getNaiveTable (p)[(size_t) k], source->getNaiveTable (p)[(size_t) k], 1.0e-6f) << p;
+}
+
+TEST_F (NebulorOscilloscopeEditing, UnderAPanelTheRightButtonTogglesTheStackAndADoubleClickOpensTheEditorTab)
+{
+    juce::Component panel;
+    panel.setComponentID ("OscB");
+    panel.setSize (400, 140);
+    ZIRKOscilloscope panelScope;
+    panel.addAndMakeVisible (panelScope);
+    panelScope.setBounds (0, 0, 300, 100);
+    panelScope.setProcessor (e.processor.get());
+    panelScope.setEditor (e.editor);
+    const juce::Point<float> at (50.0f, 50.0f);
+    const juce::ModifierKeys rightPress (juce::ModifierKeys::rightButtonModifier);
+
+    const bool before = e.processor->getPerspectiveDisplay (1);
+    panelScope.mouseDown (mouseAt (panelScope, at, at, rightPress));
+    EXPECT_NE (e.processor->getPerspectiveDisplay (1), before);
+    panelScope.mouseDown (mouseAt (panelScope, at, at, leftPress));
+    EXPECT_NE (e.processor->getPerspectiveDisplay (1), before) << "the left button leaves it";
+    panelScope.mouseDown (mouseAt (panelScope, at, at, rightPress));
+    EXPECT_EQ (e.processor->getPerspectiveDisplay (1), before);
+    EXPECT_EQ (e.processor->getPerspectiveDisplay (0), false) << "only the panel's own bank";
+
+    auto* tabs = e.editor->getMainComponent()->getTabbedComponent();
+    tabs->setCurrentTabIndex (2);
+    ASSERT_EQ (tabs->getCurrentTabIndex(), 2);
+    panelScope.mouseDoubleClick (mouseAt (panelScope, at, at, leftPress, 2));
+    EXPECT_EQ (tabs->getCurrentTabIndex(), 0);
 }
