@@ -9,6 +9,7 @@
 
 #include "ControlTestSupport.h"
 #include "DragEventSupport.h"
+#include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponent.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
@@ -435,4 +436,63 @@ TEST_F (NebulorSampleEditor, TheMenuAndTheDropTargetOfTheSampleView)
     for (const auto& c : cases)
         EXPECT_EQ (view.isInterestedInFileDrag (juce::StringArray (c.path)), c.wanted) << c.path;
     EXPECT_EQ (view.getTooltip(), "Click and drag to change selected area. Rightclick for menu.");
+}
+
+// What the view draws: the sample, the white selection frame and the three texts under it
+// (NEBULOR_EDITOR_PICTURES names a folder for the picture of the whole area).
+TEST_F (NebulorSampleEditor, TheViewDrawsTheSampleTheSelectionFrameAndTheTexts)
+{
+    constexpr double twoPi = 6.283185307179586;
+    load (48000, [&] (int, int i) { return (float) (std::sin (twoPi * 220.0 * i / 48000.0) * std::exp (-i / 20000.0)); });
+    header.snapToggle->setToggleState (true, juce::sendNotificationSync);
+    drag (200.0f, 400.0f);
+    view.updateContent();
+    const auto& image = view.getOverlayImage();
+    ASSERT_EQ (image.getWidth(), area.getViewport()->getViewWidth());
+    const int h = image.getHeight();
+
+    // The frame: white at both edges of the selection, not outside it.
+    const int left = juce::roundToInt ((double) view.getSelectionStart() * image.getWidth() / 48000.0);
+    const int right = juce::roundToInt ((double) (view.getSelectionEnd() + 1) * image.getWidth() / 48000.0);
+    auto whitest = [&] (int x, int y) {
+        float best = 0.0f;
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const auto c = image.getPixelAt (juce::jlimit (0, image.getWidth() - 1, x + dx), y);
+            if (c.getSaturation() < 0.1f)
+                best = juce::jmax (best, c.getBrightness());
+        }
+        return best;
+    };
+    EXPECT_GT (whitest (left, h / 3), 0.45f);
+    EXPECT_GT (whitest (right, h / 3), 0.45f);
+    EXPECT_LT (whitest ((left + right) / 2, h / 3), 0.45f) << "not inside";
+    EXPECT_LT (whitest (left / 2, h / 3), 0.45f) << "not left of it";
+    EXPECT_LT (whitest ((right + image.getWidth()) / 2, h / 3), 0.45f) << "not right of it";
+
+    // The sample fills the middle in the theme's waveform colour; the ends of the view are quieter.
+    auto fillColour = e.editor->getCurrentTheme()->findZIRKColour (92);
+    int filled = 0;
+    for (int x = 10; x < 100; ++x)
+        filled += image.getPixelAt (x, h / 2 - 3).getBrightness() > 0.0f
+                  && std::abs (image.getPixelAt (x, h / 2 - 3).getHue() - fillColour.getHue()) < 0.1f;
+    EXPECT_GT (filled, 45);
+    EXPECT_GT (view.getMarkerCount(), 100) << "220 Hz: two crossings every 218 samples";
+
+    const auto texts = view.getInfoTexts();
+    EXPECT_TRUE (texts[0].startsWith ("Samples " + juce::String (view.getSelectionEnd() - view.getSelectionStart() + 1) + " ("));
+    EXPECT_EQ (texts[1], "Zero crossings " + juce::String (view.getZeroCrossingCount()));
+    EXPECT_GT (view.getZeroCrossingCount(), 100);
+
+    const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
+    if (pictures.isNotEmpty())
+    {
+        hub.updateAll (false);
+        pump (300); // the icons' images
+        const auto picture = area.createComponentSnapshot (area.getLocalBounds());
+        juce::File file (juce::File (pictures).getChildFile ("sample-editor.png"));
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+    }
 }
