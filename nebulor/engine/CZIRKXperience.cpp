@@ -562,12 +562,12 @@ void CZIRKXperience::applyPendingDataChanges()
 
     // Busy copies are retried at the next block: the flags stay set.
     for (int i = 0; i < CZIRKSettings::numMSEGs; ++i)
-        if (m_settings.msegEditor[(size_t) i].isChanged() && m_settings.mseg[(size_t) i].tryCopyDataFrom (m_settings.msegEditor[(size_t) i]))
-            m_settings.msegEditor[(size_t) i].clearChanged();
+        if (m_settings.msegEditor[(size_t) i].isChanged())
+            m_settings.mseg[(size_t) i].tryTakeOverFrom (m_settings.msegEditor[(size_t) i]);
 
     for (int i = 0; i < CZIRKSettings::numStepSeqs; ++i)
-        if (m_settings.stepSeqEditor[(size_t) i].isChanged() && m_settings.stepSeq[(size_t) i].tryCopyDataFrom (m_settings.stepSeqEditor[(size_t) i]))
-            m_settings.stepSeqEditor[(size_t) i].clearChanged();
+        if (m_settings.stepSeqEditor[(size_t) i].isChanged())
+            m_settings.stepSeq[(size_t) i].tryTakeOverFrom (m_settings.stepSeqEditor[(size_t) i]);
 
     if (m_settings.arpDataEditor.isChanged() && m_settings.arpData.tryCopyFrom (m_settings.arpDataEditor))
     {

@@ -123,6 +123,21 @@ bool ZIRKMSEGData::tryCopyDataFrom (const ZIRKMSEGData& src)
     return true;
 }
 
+bool ZIRKMSEGData::tryTakeOverFrom (ZIRKMSEGData& src)
+{
+    const juce::ScopedTryLock a (src.dataLock);
+    if (! a.isLocked())
+        return false;
+    const juce::ScopedTryLock b (dataLock);
+    if (! b.isLocked())
+        return false;
+    // Cleared before the copy: a writer that sets the flag after this point has its edit taken
+    // at the next block instead of being marked as taken over.
+    src.m_bChanged = false;
+    copyFieldsFrom (src);
+    return true;
+}
+
 //==============================================================================
 void ZIRKMSEGData::initShape (int envIndex, const juce::String& shapeName, std::initializer_list<ShapePoint> points)
 {

@@ -38,6 +38,9 @@ public:
     // The audio thread's form: false (and nothing copied) while either copy's lists are being
     // changed on another thread.
     bool tryCopyDataFrom (const ZIRKMSEGData& src);
+    // The audio thread's take-over of a changed editor copy: like tryCopyDataFrom, and clears the
+    // source's changed flag under its lock before copying, so an edit made meanwhile stays marked.
+    bool tryTakeOverFrom (ZIRKMSEGData& src);
     // Guards the point and bar lists; the editor holds it while it reads the audio-side lists.
     juce::CriticalSection& getDataLock() const noexcept { return dataLock; }
 

@@ -504,13 +504,30 @@ TEST (MSEGEditor, RedrawsWhile32VoicesPlayWithoutAllocatingOnTheAudioThread)
         playing += d.getVoiceActive (v) ? 1 : 0;
     EXPECT_EQ (playing, 32);
 
+    // Whatever the user did last is what the voices play a couple of blocks later.
+    auto& played = rig.settings().mseg[0];
+    auto expectTakenOver = [&]
+    {
+        const int from = blocks.load();
+        while (blocks.load() < from + 3)
+            pump (1);
+        const juce::ScopedLock a (played.getDataLock()), b (d.getDataLock());
+        ASSERT_EQ (played.getNumControlPoints(), d.getNumControlPoints());
+        for (int i = 0; i < d.getNumControlPoints(); ++i)
+        {
+            EXPECT_EQ (played.getControlPoints()[(size_t) i].xVal, pointOf (d, i).xVal);
+            EXPECT_EQ (played.getControlPoints()[(size_t) i].yVal, pointOf (d, i).yVal);
+        }
+    };
     auto* box = &pane.getTemplateSelector();
     for (int round = 0; round < 6; ++round)
     {
         const auto p = pointOf (d, 1);
         dragTo (e, at (e, p.xVal, p.yVal), at (e, p.xVal + 0.02, 0.6 + 0.05 * round));
+        expectTakenOver();
         pump (40);
         box->setSelectedId (round % 2 == 0 ? 3 : 1, juce::sendNotificationSync); // AHDSR, ADSR
+        expectTakenOver();
         pump (40);
         auto snapshot = e.createComponentSnapshot (e.getLocalBounds());
         EXPECT_TRUE (snapshot.isValid());
