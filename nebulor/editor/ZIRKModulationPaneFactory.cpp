@@ -6,6 +6,9 @@
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
+#include "nebulor/editor/ZIRKARPEditorPane.h"
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+
 std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& kind, int index, const juce::String& name,
                                                             ZIRKAudioProcessorEditor* editor,
                                                             ZIRKAudioProcessor* processor)
@@ -28,6 +31,11 @@ std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& 
     // step-sequencer panes
 
     // arpeggiator pane
+    if (kind == "ARP" && index == 0 && processor != nullptr)
+    {
+        auto& settings = processor->getEngine().getSettings();
+        return std::make_unique<ZIRKARPEditorPane> (editor, processor, &settings.arpDataEditor, &settings.arpData);
+    }
 
     return std::make_unique<ZIRKEmptyModulationPane> (name);
 }

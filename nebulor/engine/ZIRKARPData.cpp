@@ -65,6 +65,8 @@ constexpr int maxStoredSteps = 4096;
 
 ZIRKARPData::ZIRKARPData()
 {
+    // The audio thread copies patterns into this list: it must never have to grow there.
+    steps.reserve ((size_t) maxStoredSteps);
     loadBuiltInPattern (0);
 }
 
@@ -165,10 +167,15 @@ void ZIRKARPData::setCurrentStep (int step) noexcept
     currentStep = step;
 }
 
-void ZIRKARPData::copyFieldsFrom (const ZIRKARPData& other)
+void ZIRKARPData::copyFieldsFrom (const ZIRKARPData& other, bool withinCapacity)
 {
     if (&other != this)
-        steps.assign (other.steps.begin(), other.steps.end());
+    {
+        auto count = other.steps.size();
+        if (withinCapacity)
+            count = std::min (count, steps.capacity());
+        steps.assign (other.steps.begin(), other.steps.begin() + (std::ptrdiff_t) count);
+    }
     numSteps = other.numSteps;
     patternName = other.patternName;
     currentStep = other.currentStep.load();
@@ -179,7 +186,7 @@ void ZIRKARPData::copyFrom (const ZIRKARPData& other)
 {
     const juce::ScopedLock a (other.dataLock);
     const juce::ScopedLock b (dataLock);
-    copyFieldsFrom (other);
+    copyFieldsFrom (other, false);
 }
 
 bool ZIRKARPData::tryCopyFrom (const ZIRKARPData& other)
@@ -190,7 +197,7 @@ bool ZIRKARPData::tryCopyFrom (const ZIRKARPData& other)
     const juce::ScopedTryLock b (dataLock);
     if (! b.isLocked())
         return false;
-    copyFieldsFrom (other);
+    copyFieldsFrom (other, true);
     return true;
 }
 

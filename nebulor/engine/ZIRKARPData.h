@@ -36,6 +36,7 @@ public:
 
     void copyFrom (const ZIRKARPData& other);
     // The audio thread's form of the hand-over: false while the source's list is being changed.
+    // It never allocates: steps beyond the reserved list play as rests.
     bool tryCopyFrom (const ZIRKARPData& other);
     juce::CriticalSection& getDataLock() const noexcept { return dataLock; }
 
@@ -48,7 +49,7 @@ public:
     void readFromValueTree (const juce::ValueTree& element);
 
 private:
-    void copyFieldsFrom (const ZIRKARPData& other);
+    void copyFieldsFrom (const ZIRKARPData& other, bool withinCapacity);
 
     mutable juce::CriticalSection dataLock;
     ZIRKPatternName patternName { "unnamed" };
