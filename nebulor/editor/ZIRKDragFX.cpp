@@ -105,13 +105,19 @@ void ZIRKDragFX::lookAndFeelChanged()
 
 void ZIRKDragFX::applyThemeOverlays()
 {
-    if (processor == nullptr || handle == nullptr || ZIRKEditorAccess::getTheme (processor) == nullptr)
+    if (handle != nullptr)
+        applyHandleOverlays (*handle, processor);
+}
+
+void ZIRKDragFX::applyHandleOverlays (ZIRKImageButton& button, ZIRKAudioProcessor* processor)
+{
+    if (processor == nullptr || ZIRKEditorAccess::getTheme (processor) == nullptr)
         return;
     const auto base = ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)).withAlpha (1.0f);
     const auto normal = base.contrasting (0.5f);
     const auto picture = getHandleImage();
-    handle->setImages (false, true, true, picture, 1.0f, normal, picture, 1.0f, normal.contrasting (0.3f),
-                       picture, 1.0f, normal.contrasting (0.5f));
+    button.setImages (false, true, true, picture, 1.0f, normal, picture, 1.0f, normal.contrasting (0.3f),
+                      picture, 1.0f, normal.contrasting (0.5f));
 }
 
 void ZIRKDragFX::notifySwitch()

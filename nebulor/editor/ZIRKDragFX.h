@@ -44,6 +44,8 @@ public:
     static constexpr const char* handlePrefix = "FXDragButton";
     // The handle's picture: 128 x 128 with alpha, drawn once and shared by every row.
     static juce::Image getHandleImage();
+    // The handle's overlays from the theme's colour 56, so it shows on the row's background.
+    static void applyHandleOverlays (ZIRKImageButton& handle, ZIRKAudioProcessor* processor);
 
 private:
     void notifySwitch();

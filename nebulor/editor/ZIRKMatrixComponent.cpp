@@ -71,6 +71,11 @@ void ZIRKMatrixComponent::buildSlotRows()
     resized();
 }
 
+const char* ZIRKMatrixComponent::getDeleteIconSvg() noexcept
+{
+    return deleteIconSvg;
+}
+
 juce::Button& ZIRKMatrixComponent::getDeleteAllButton() noexcept
 {
     return *deleteAllButton;

@@ -33,6 +33,8 @@ public:
     ZIRKDragMatrix* getRow (int slot) const noexcept { return rows[slot]; }
     juce::Button& getDeleteAllButton() noexcept;
     juce::Button& getMaximizeButton() noexcept;
+    // The waste bin of the delete buttons, 21 x 20.
+    static const char* getDeleteIconSvg() noexcept;
 
 private:
     ZIRKAudioProcessorEditor* editor;
