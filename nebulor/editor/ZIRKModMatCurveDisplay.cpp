@@ -156,41 +156,31 @@ void ZIRKModMatCurveDisplay::updateContent (bool force)
 
     const double bf = a >= 0.0f ? 1.0 - b : b;
     juce::Path main, step;
+    // At the ends of the bias range the engine's curve is a step: level, then a jump at the right
+    // edge, or a jump at the left edge, then level.
+    auto jumpAtRight = [&]
+    {
+        main.startNewSubPath (xl, ys);
+        main.lineTo (xr, ys);
+        step.startNewSubPath (xr, ys);
+        step.lineTo (xr, ye);
+    };
+    auto jumpAtLeft = [&]
+    {
+        step.startNewSubPath (xl, ys);
+        step.lineTo (xl, ye);
+        main.startNewSubPath (xl, ye);
+        main.lineTo (xr, ye);
+    };
     float stepThickness = 0.0f;
     if (bf <= 1e-6)
     {
-        if (a >= 0.0f)
-        {
-            main.startNewSubPath (xl, ys);
-            main.lineTo (xr, ys);
-            step.startNewSubPath (xr, ys);
-            step.lineTo (xr, ye);
-        }
-        else
-        {
-            step.startNewSubPath (xl, ys);
-            step.lineTo (xl, ye);
-            main.startNewSubPath (xl, ye);
-            main.lineTo (xr, ye);
-        }
+        (a >= 0.0f) ? jumpAtRight() : jumpAtLeft();
         stepThickness = 2.0f * pw;
     }
     else if (bf >= 0.999999)
     {
-        if (a >= 0.0f)
-        {
-            step.startNewSubPath (xl, ys);
-            step.lineTo (xl, ye);
-            main.startNewSubPath (xl, ye);
-            main.lineTo (xr, ye);
-        }
-        else
-        {
-            main.startNewSubPath (xl, ys);
-            main.lineTo (xr, ys);
-            step.startNewSubPath (xr, ys);
-            step.lineTo (xr, ye);
-        }
+        (a >= 0.0f) ? jumpAtLeft() : jumpAtRight();
         stepThickness = 1.5f * pw;
     }
     else

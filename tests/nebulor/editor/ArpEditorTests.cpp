@@ -10,7 +10,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
-#include "support/AllocationCounter.h"
+#include "PlayingVoicesSupport.h"
 
 #include <set>
 #include <unistd.h>
@@ -474,43 +474,9 @@ TEST (ArpPane, GridEditsAndRepaintsWhile32VoicesPlayDoNotAllocateOnTheAudioThrea
     rig.setParameter ("m_fARPSpeed", 15.0f);
     rig.processor->prepareToPlay (48000.0, 256);
 
-    std::atomic<bool> running { true }, counting { false };
-    std::atomic<int> countedBlocks { 0 }, voicesSeen { 0 };
-    size_t allocations = 0, frees = 0;
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.ensureSize (4096);
-        auto& synth = rig.processor->getEngine().getPoly().getSynthesiser();
-        auto block = [&] (bool press)
-        {
-            midi.clear();
-            if (press)
-                for (int k = 0; k < 32; ++k)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k * 2, (juce::uint8) 100), k);
-            buffer.clear();
-            rig.processor->processBlock (buffer, midi);
-        };
-        for (int i = 0; i < 4; ++i)
-            block (i == 0);
-        counting.store (true);
-        testsupport::ScopedAllocationCounter counter;
-        while (running.load())
-        {
-            block (false);
-            int active = 0;
-            for (int i = 0; i < synth.getNumVoices(); ++i)
-                active += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
-            voicesSeen.store (juce::jmax (voicesSeen.load(), active));
-            countedBlocks.fetch_add (1);
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
-        }
-        allocations = counter.allocations();
-        frees = counter.frees();
-    });
-    while (! counting.load())
-        std::this_thread::yield();
+    voicestest::CountedVoices voices (*rig.processor);
+    auto& synth = rig.processor->getEngine().getPoly().getSynthesiser();
+    int mostSounding = 0;
 
     // Meanwhile the user lengthens the pattern to 64 steps, picks patterns, edits steps and moves
     // over the grid; the grid's timer draws the playing step all the while.
@@ -526,13 +492,16 @@ TEST (ArpPane, GridEditsAndRepaintsWhile32VoicesPlayDoNotAllocateOnTheAudioThrea
         tabtest::pump (60);
         patterns->setSelectedId (6 + round, juce::sendNotificationSync);
         tabtest::pump (60);
+        int sounding = 0;
+        for (int j = 0; j < 32; ++j)
+            sounding += synth.isVoiceSounding (j) ? 1 : 0;
+        mostSounding = juce::jmax (mostSounding, sounding);
     }
-    running.store (false);
-    audio.join();
+    voices.stop();
 
-    EXPECT_GT (countedBlocks.load(), 20);
-    EXPECT_GE (voicesSeen.load(), 32);
+    EXPECT_GT (voices.blocks.load(), 20);
+    EXPECT_EQ (mostSounding, 32);
     EXPECT_EQ (rig.settings().arpData.getPatternName(), rig.settings().arpDataEditor.getPatternName());
-    EXPECT_EQ (allocations, 0u);
-    EXPECT_EQ (frees, 0u);
+    EXPECT_EQ (voices.allocations, 0u);
+    EXPECT_EQ (voices.frees, 0u);
 }

@@ -9,9 +9,7 @@
 #include "nebulor/editor/ZIRKMatrixComponent.h"
 #include "nebulor/editor/ZIRKModMatCurveDisplay.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
-#include "support/AllocationCounter.h"
-
-#include <thread>
+#include "PlayingVoicesSupport.h"
 
 namespace
 {
@@ -283,41 +281,12 @@ TEST (MatrixCurveDisplay, RepaintsWith32PlayingVoicesWithoutAllocatingOnTheAudio
     tabtest::pump (120);
     const int rendersBefore = display.getNumRenders();
 
-    std::atomic<bool> running { true }, counting { false };
-    size_t allocations = 0;
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.ensureSize (4096);
-        auto block = [&] (bool press)
-        {
-            midi.clear();
-            if (press)
-                for (int k = 0; k < 32; ++k)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k * 2, (juce::uint8) (40 + k * 2)), k);
-            buffer.clear();
-            rig.processor->processBlock (buffer, midi);
-        };
-        for (int i = 0; i < 4; ++i)
-            block (i == 0);
-        counting.store (true);
-        testsupport::ScopedAllocationCounter counter;
-        while (running.load())
-        {
-            block (false);
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-        allocations = counter.allocations();
-    });
-    while (! counting.load())
-        std::this_thread::yield();
+    voicestest::CountedVoices voices (*rig.processor);
     // The tab's curve timers draw the moving voices; a knob turned meanwhile redraws too.
     tabtest::pump (400);
     set ("m_fModMatCurve1", 60.0f);
     tabtest::pump (300);
-    running.store (false);
-    audio.join();
+    voices.stop();
 
     auto& synth = rig.processor->getEngine().getPoly().getSynthesiser();
     int sounding = 0;
@@ -325,5 +294,7 @@ TEST (MatrixCurveDisplay, RepaintsWith32PlayingVoicesWithoutAllocatingOnTheAudio
         sounding += synth.isVoiceSounding (j) ? 1 : 0;
     EXPECT_EQ (sounding, 32);
     EXPECT_GT (display.getNumRenders(), rendersBefore + 3);
-    EXPECT_EQ (allocations, 0u);
+    EXPECT_GT (voices.blocks.load(), 20);
+    EXPECT_EQ (voices.allocations, 0u);
+    EXPECT_EQ (voices.frees, 0u);
 }
