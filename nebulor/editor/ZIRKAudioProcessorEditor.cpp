@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKPresetComponent.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
@@ -241,7 +242,13 @@ void ZIRKAudioProcessorEditor::serveRefreshRequests()
                 repaintControlOfDestination (second);
             }
         }
-        // The preset browser does not exist in this editor yet: its requests are only cleared.
+        if (auto* browser = mainComponent->getOpenPresetBrowser())
+        {
+            if (p.isPresetTreeRefreshRequested())
+                browser->refreshTreeIfChanged();
+            if (p.isPresetListReloadRequested())
+                browser->reloadAndRefresh();
+        }
         p.clearPresetTreeRefreshRequest();
         p.clearPresetListReloadRequest();
         p.clearUIUpdateRequest();

@@ -48,6 +48,9 @@ public:
     // Depth-first search of a root's children for the first component with that name.
     static juce::Component* findDescendantByName (juce::Component* root, const juce::String& name);
 
+    // Replaces the whole sound by a random but playable patch named "Random".
+    void randomizePatch();
+
     // "Error: " and the message of the processor's error code while its error flag is set.
     juce::String getHeaderErrorText() const;
     // What the header's message line shows: the error, or the processor's idle text.

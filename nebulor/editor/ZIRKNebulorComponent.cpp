@@ -1,4 +1,5 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/ZIRKHeaderComponent.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
@@ -20,58 +21,6 @@
 
 namespace
 {
-// A top-level panel that this build does not provide yet: the area it takes, with the labels
-// the editor writes into.
-class PanelStandIn : public juce::Component
-{
-public:
-    PanelStandIn (const juce::String& name, ZIRKAudioProcessor* p) : processor (p) { setName (name); }
-
-    // Drawn in the theme's header text style, as the header's own message line will be.
-    juce::Label& addLabel (const juce::String& name, const juce::String& text)
-    {
-        auto* label = labels.add (new juce::Label (name, text));
-        label->setComponentID ("Headertext");
-        label->setJustificationType (juce::Justification::centredLeft);
-        addAndMakeVisible (label);
-        return *label;
-    }
-
-    juce::ComboBox& addComboBox (const juce::String& name)
-    {
-        combo = std::make_unique<juce::ComboBox> (name);
-        addAndMakeVisible (*combo);
-        return *combo;
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        // The header's plate colours of the active theme.
-        auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
-        g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 78), 0.0f, 0.0f,
-                                                 ZIRKAudioProcessorEditor::themeColour (theme, 79), (float) getWidth(),
-                                                 (float) getHeight(), false));
-        g.fillAll();
-    }
-
-    void resized() override
-    {
-        // A combo box across the upper half, the labels in thin rows below it: the look-and-feel
-        // sizes label text by the label's height.
-        auto area = getLocalBounds().reduced (juce::jmax (2, getHeight() / 12));
-        if (combo != nullptr)
-            combo->setBounds (area.removeFromTop (area.getHeight() / 2).reduced (0, 2));
-        const int rowHeight = juce::roundToInt ((float) getHeight() * 0.18f);
-        for (auto* label : labels)
-            label->setBounds (area.removeFromTop (rowHeight));
-    }
-
-private:
-    ZIRKAudioProcessor* processor;
-    juce::OwnedArray<juce::Label> labels;
-    std::unique_ptr<juce::ComboBox> combo;
-};
-
 juce::Rectangle<int> roundedRect (float x, float y, float w, float h)
 {
     // Nearest integer, ties to even, as the layout fractions are meant.
@@ -97,12 +46,7 @@ ZIRKNebulorComponent::ZIRKNebulorComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
     masterVoicingComponent->setName ("masterVoicingComponent");
     addAndMakeVisible (*masterVoicingComponent);
 
-    {
-        auto header = std::make_unique<PanelStandIn> ("headerComponent", processor);
-        header->addComboBox ("c_Preset");
-        header->addLabel ("c_headerMessage", {});
-        headerComponent = std::move (header);
-    }
+    headerComponent = std::make_unique<ZIRKHeaderComponent> (editor, processor);
     outerConcertina = std::make_unique<ZIRKConcertinaPanel> (processor, true);
     logoComponent = std::make_unique<ZIRKLogoComponent> (editor, processor);
     logoComponent->setName ("logoComponent");

@@ -14,6 +14,7 @@ class ZIRKLogoComponent;
 class ZIRKSidePanelComponent;
 class ZIRKSidePanelHeader;
 class ZIRKWaveTableEditorComponent;
+class ZIRKPresetComponent;
 
 // Fills the editor: builds and lays out every top-level panel, carries the modulation side
 // panel, recolours the tab bar with the theme, switches tabs by wheel, gives the wavetable
@@ -54,6 +55,9 @@ public:
     ZIRKKeyboardComponent* getKeyboardComponent() const noexcept { return keyboardComponent.get(); }
     ZIRKConcertinaPanel* getInnerConcertina() const noexcept { return innerConcertina.get(); }
     ZIRKConcertinaPanel* getOuterConcertina() const noexcept { return outerConcertina.get(); }
+    // The preset browser while the preset box has placed it over the editor.
+    ZIRKPresetComponent* getOpenPresetBrowser() const noexcept { return openPresetBrowser; }
+    void setOpenPresetBrowser (ZIRKPresetComponent* browser) noexcept { openPresetBrowser = browser; }
     juce::SidePanel* getSidePanel() const noexcept { return sidePanel.get(); }
     juce::Component* getMasterVoicingComponent() const noexcept { return masterVoicingComponent.get(); }
     juce::Component* getHeaderComponent() const noexcept { return headerComponent.get(); }
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<juce::Component> masterVoicingComponent;
     std::unique_ptr<juce::Component> headerComponent;
     std::unique_ptr<ZIRKConcertinaPanel> outerConcertina;
+    ZIRKPresetComponent* openPresetBrowser = nullptr;
     std::unique_ptr<ZIRKLogoComponent> logoComponent;
     std::unique_ptr<juce::SidePanel> sidePanel;
 

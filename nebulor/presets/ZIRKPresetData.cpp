@@ -1,5 +1,6 @@
 #include "nebulor/presets/ZIRKPresetData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <system_error>
@@ -27,6 +28,28 @@ void keepOnly (juce::OwnedArray<ZIRKPresetElement>& results, Predicate&& passes)
     for (int i = results.size(); --i >= 0;)
         if (! passes (*results.getUnchecked (i)))
             results.remove (i);
+}
+
+bool isFolderPathEntry (const juce::String& entry)
+{
+    for (auto part : juce::StringArray::fromTokens (entry, ";", "\""))
+        if (juce::File::isAbsolutePath (part.trim().unquoted()))
+            return true;
+    return false;
+}
+
+bool isBelowFolderEntry (const juce::String& presetPath, const juce::String& entry)
+{
+    if (! juce::File::isAbsolutePath (presetPath))
+        return false;
+    const juce::File file (presetPath);
+    for (auto part : juce::StringArray::fromTokens (entry, ";", "\""))
+    {
+        part = part.trim().unquoted();
+        if (juce::File::isAbsolutePath (part) && file.isAChildOf (juce::File (part)))
+            return true;
+    }
+    return false;
 }
 
 struct DateOrder
@@ -429,6 +452,47 @@ void ZIRKPresetData::resetSearchResults()
         searchResults.add (new ZIRKPresetElement (*element));
 }
 
+void ZIRKPresetData::sortSearchResults (const std::function<juce::String (const ZIRKPresetElement&)>& key, bool forwards,
+                                        bool nameBreaksTies)
+{
+    const int count = searchResults.size();
+    if (count == 0)
+        return;
+
+    // Keys once per row; the order is that of comparing them pairwise, in n log n.
+    std::vector<juce::String> keys;
+    std::vector<int> order;
+    keys.reserve ((size_t) count);
+    order.reserve ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        keys.push_back (key (*searchResults.getUnchecked (i)));
+        order.push_back (i);
+    }
+    auto before = [&] (int a, int b)
+    {
+        int c = keys[(size_t) a].compare (keys[(size_t) b]);
+        if (c == 0 && nameBreaksTies)
+            c = searchResults.getUnchecked (a)->name.compare (searchResults.getUnchecked (b)->name);
+        return forwards ? c < 0 : c > 0;
+    };
+    std::stable_sort (order.begin(), order.end(), before);
+
+    juce::Array<ZIRKPresetElement*> sorted;
+    sorted.ensureStorageAllocated (count);
+    for (int i : order)
+        sorted.add (searchResults.getUnchecked (i));
+    for (int i = 0; i < count; ++i)
+        if (sorted.getUnchecked (i)->isInit)
+        {
+            sorted.move (i, 0);
+            break;
+        }
+
+    for (int i = 0; i < count; ++i)
+        searchResults.set (i, sorted.getUnchecked (i), false);
+}
+
 void ZIRKPresetData::doSearch()
 {
     resetSearchResults();
@@ -470,8 +534,17 @@ void ZIRKPresetData::doSearch()
             keepOnly (searchResults, [&remaining] (const ZIRKPresetElement& e)
             {
                 for (auto& entry : remaining)
-                    if (fieldMatches (e.folder, entry))
+                {
+                    // A folder of the folder tree comes as its full path (the root node as the
+                    // ";"-separated setting): it shows the presets below that folder.
+                    if (isFolderPathEntry (entry))
+                    {
+                        if (isBelowFolderEntry (e.path, entry))
+                            return true;
+                    }
+                    else if (fieldMatches (e.folder, entry))
                         return true;
+                }
                 return false;
             });
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,6 +106,10 @@ public:
     // Search
     void resetSearchResults();
     void doSearch();
+    // Orders the search results by a key text (compared by character code), ties by name in
+    // the same direction unless the key is the name; the Init element goes first.
+    void sortSearchResults (const std::function<juce::String (const ZIRKPresetElement&)>& key, bool forwards,
+                            bool nameBreaksTies);
 
     // What the settings file reads and writes.
     const std::map<juce::String, int>& getStarRatings() const noexcept { return stars; }

@@ -211,6 +211,11 @@ public:
     void setRootFolders (const juce::String& presets, const juce::String& tables, const juce::String& noises);
     int getPresetBrowserSortColumn() const { return m_presetBrowserSortColumn; }
     bool getPresetBrowserSortForward() const { return m_presetBrowserSortForward; }
+    void setPresetBrowserSort (int column, bool forward)
+    {
+        m_presetBrowserSortColumn = column;
+        m_presetBrowserSortForward = forward;
+    }
 
     // Editor requests
     void clearUIUpdateRequest();
