@@ -1,5 +1,6 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKHeaderComponent.h"
+#include "nebulor/editor/ZIRKPresetEditorComponent.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
@@ -407,6 +408,8 @@ void ZIRKNebulorComponent::updateAll()
         generators->invalidateOscilloscopes();
     if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
         fx->updateAll();
+    if (auto* presetPage = dynamic_cast<ZIRKPresetEditorComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::presetPage)))
+        presetPage->updateAll();
     if (sidePanelContent != nullptr)
         sidePanelContent->updateCustomModulatorNames();
     updateHeaderPresetText();

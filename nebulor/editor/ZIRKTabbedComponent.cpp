@@ -1,4 +1,5 @@
 #include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/ZIRKPresetEditorComponent.h"
 
 #include "nebulor/editor/ZIRKArpComponent.h"
 #include "nebulor/editor/ZIRKLFOMsegComponent.h"
@@ -14,13 +15,6 @@ namespace
 // Stand-in of a tab whose page is not built yet.
 class PagePlaceholder : public juce::Label
 {
-};
-
-// Page of a panel that this build does not provide yet: an empty area the page's size.
-class EmptyPage : public juce::Component
-{
-public:
-    explicit EmptyPage (const juce::String& name) { setName (name); }
 };
 } // namespace
 
@@ -97,7 +91,7 @@ std::unique_ptr<juce::Component> ZIRKTabbedComponent::createPage (int index)
         case modulationPage: return std::make_unique<ZIRKLFOMsegComponent> (editor, processor);
         case matrixPage: return std::make_unique<ZIRKMatrixComponent> (editor, processor);
         case arpPage: return std::make_unique<ZIRKArpComponent> (editor, processor);
-        case presetPage: return std::make_unique<EmptyPage> ("c_presetPage");
+        case presetPage: return std::make_unique<ZIRKPresetEditorComponent> (editor, processor);
         default: return nullptr;
     }
 }

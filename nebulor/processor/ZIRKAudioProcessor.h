@@ -206,6 +206,7 @@ public:
     int getPluginHeight() const { return m_pluginHeight; }
     void setPluginSize (int width, int height) { m_pluginWidth = width; m_pluginHeight = height; }
     bool isOpenGLDisabled() const { return m_openGLDisabled; }
+    void setOpenGLDisabled (bool disabled) { m_openGLDisabled = disabled; }
     juce::String getWavetableRootFolder() const { return m_wavetableRootFolder; }
     juce::String getWavRootFolder() const { return m_wavRootFolder; }
     void setRootFolders (const juce::String& presets, const juce::String& tables, const juce::String& noises);

@@ -415,3 +415,26 @@ TEST_F (BrowserRig, TableRowsDropIntoBanksAndFavourites)
         EXPECT_TRUE (item->getMenuEntry().isEmpty()) << noMenu;
     }
 }
+
+// With NEBULOR_EDITOR_PICTURES naming a folder: the editor with the browser open, in each theme.
+TEST_F (BrowserRig, PicturesOfTheOpenBrowser)
+{
+    const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "NEBULOR_EDITOR_PICTURES not set";
+    browser->getTable().sortOrderChanged (ZIRKPresetComponent::PresetTableComponent::nameColumn, true);
+    p->getPresetData().setStars (pathOf ("BA Sub.znp"), 4);
+    for (int skin = 0; skin < p->getNumThemes(); ++skin)
+    {
+        editor->setActiveLookAndFeel (skin);
+        combo->closeBrowser();
+        combo->showPopup();
+        editortest::pump (50);
+        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        juce::FileOutputStream out (juce::File (pictures).getChildFile ("preset-browser-" + juce::String (skin) + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        EXPECT_GT (image.getWidth(), 0);
+    }
+}
