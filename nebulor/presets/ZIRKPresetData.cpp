@@ -667,7 +667,15 @@ void ZIRKPresetData::reloadPresetArray (bool synchronous)
 {
     bool expected = false;
     if (! scanRunning.compare_exchange_strong (expected, true))
+    {
+        // A scan runs: this request is served once it is taken over, so files written since
+        // (a rename, a save) are not missed.
+        reloadRequested.store (true);
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
+            && juce::MessageManager::getInstance()->isThisTheMessageThread())
+            startTimer (takeOverPollMs);
         return;
+    }
 
     // A scan of this library can still run when another library cleared the module's flag.
     stopScan();
@@ -888,6 +896,12 @@ bool ZIRKPresetData::isScanOutstanding() const noexcept
 void ZIRKPresetData::timerCallback()
 {
     completeScanTakeOver();
-    if (! isScanOutstanding())
+    if (reloadRequested.load() && ! scanRunning.load())
+    {
+        reloadRequested.store (false);
+        reloadPresetArray (false);
+        return;
+    }
+    if (! isScanOutstanding() && ! reloadRequested.load())
         stopTimer();
 }

@@ -182,6 +182,7 @@ private:
     std::array<int, numFavoriteLists> favoritesCount {};
     std::atomic<int> presetCount { 0 };
     std::atomic<bool> treeChanged { false };
+    std::atomic<bool> reloadRequested { false };
 
     std::shared_ptr<ScanLifetime> lifetime;
     std::thread scanThread;

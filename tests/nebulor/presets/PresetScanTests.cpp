@@ -8,8 +8,21 @@
 
 using namespace presettest;
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 // Waits for the background thread to hand its result over; the bound only stops a broken
 // scan from hanging the test run.
 bool waitForScanReady (const ZIRKPresetData& library)
@@ -245,6 +258,25 @@ TEST_F (PresetScan, OneScanAtATimeInTheModule)
 
     second.reloadPresetArray (true);
     EXPECT_EQ (presetNames (second), strings ({ "Init Patch", "One" }));
+}
+
+TEST_F (PresetScan, AReloadAskedDuringAScanRunsAfterIt)
+{
+    writePreset (home.userPresets(), "US One.znp", { "One", "US" });
+    ZIRKPresetData library (&host);
+    library.reloadPresetArray (false);
+    ASSERT_TRUE (ZIRKPresetData::isScanRunning());
+
+    // Saved while the scan runs, then a reload asked for: it must not be lost.
+    writePreset (home.userPresets(), "US Two.znp", { "Two", "US" });
+    library.reloadPresetArray (false);
+
+    for (int i = 0; i < 600 && presetNames (library) != strings ({ "Init Patch", "One", "Two" }); ++i)
+    {
+        library.applyScannedPresetArray();
+        pumpMessages (10);
+    }
+    EXPECT_EQ (presetNames (library), strings ({ "Init Patch", "One", "Two" }));
 }
 
 TEST_F (PresetScan, ALibraryDestroyedDuringItsScanIsNeverTouchedAgain)
