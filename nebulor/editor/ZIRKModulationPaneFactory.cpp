@@ -3,11 +3,12 @@
 #include "nebulor/editor/ZIRKLFOEditorPane.h"
 #include "nebulor/editor/ZIRKModulationTabPage.h"
 #include "nebulor/editor/ZIRKMSEGEditorPane.h"
+#include "nebulor/editor/ZIRKStepSeqEditorPane.h"
+#include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 #include "nebulor/editor/ZIRKARPEditorPane.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 
 std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& kind, int index, const juce::String& name,
                                                             ZIRKAudioProcessorEditor* editor,
@@ -29,6 +30,18 @@ std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& 
         return std::make_unique<ZIRKLFOEditorPane> (editor, processor, name, index);
 
     // step-sequencer panes
+    if (kind == "STEPSEQ" && processor != nullptr && index >= 0 && index < CZIRKSettings::numStepSeqs)
+    {
+        auto& settings = processor->getEngine().getSettings();
+        return std::make_unique<ZIRKStepSeqEditorPane> (editor, processor, &settings.stepSeqEditor[(size_t) index],
+                                                        &settings.stepSeq[(size_t) index], name, index);
+    }
+    if (kind == "STEPSEQ" && processor != nullptr && index >= 0 && index < CZIRKSettings::numStepSeqs)
+    {
+        auto& settings = processor->getEngine().getSettings();
+        return std::make_unique<ZIRKStepSeqEditorPane> (editor, processor, &settings.stepSeqEditor[(size_t) index],
+                                                        &settings.stepSeq[(size_t) index], name, index);
+    }
 
     // arpeggiator pane
     if (kind == "ARP" && index == 0 && processor != nullptr)

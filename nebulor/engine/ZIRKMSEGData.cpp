@@ -35,12 +35,14 @@ int boundedCount (const juce::ValueTree& element, const juce::Identifier& proper
 ZIRKMSEGData::ZIRKMSEGData()
 {
     controlPoints.reserve (reservedPoints);
+    barHeights.reserve (reservedSteps);
     initToADSR (0);
 }
 
 ZIRKMSEGData::ZIRKMSEGData (const ZIRKMSEGData& other)
 {
     controlPoints.reserve (reservedPoints);
+    barHeights.reserve (reservedSteps);
     copyDataFrom (other);
 }
 
@@ -98,6 +100,7 @@ void ZIRKMSEGData::copyFieldsFrom (const ZIRKMSEGData& src)
     m_fStepSeqGlide = src.m_fStepSeqGlide;
     m_iCoeffSampleRate = src.m_iCoeffSampleRate;
     m_iEnvIndex = src.m_iEnvIndex;
+    m_iStepSeqNumber = src.m_iStepSeqNumber;
     m_fStepSeqSpeed = src.m_fStepSeqSpeed;
     m_bParametersChanged = true;
     m_bChanged = true;

@@ -20,6 +20,8 @@ public:
     // Room kept for the points, so the audio thread's hand-over and step rebuilds (a step
     // sequencer's glide or gate automated) stay within it.
     static constexpr int reservedPoints = 512;
+    // Room for the bar heights of the longest step sequence, so the take-over never grows the list.
+    static constexpr int reservedSteps = 64;
 
     // Tempo and time divisions of the engine settings, for tempo-synced section lengths.
     class TempoSource
@@ -116,6 +118,9 @@ public:
     juce::String getPatternName() const { return patternName.toString(); }
     void setPatternName (const juce::String& n) { patternName = n; }
     int getEnvIndex() const noexcept { return m_iEnvIndex; }
+    // Which step sequencer (0..2) a step sequence belongs to; its pane sets it.
+    void setStepSeqNumber (int number) noexcept { m_iStepSeqNumber = number; }
+    int getStepSeqNumber() const noexcept { return m_iStepSeqNumber; }
 
     // Runtime and editor support
     void calcSegmentCoefficients (int sampleRate, int currentSegment);
@@ -178,6 +183,7 @@ private:
     std::atomic<int> m_iLoopStart { -1 };
     std::atomic<int> m_iSustainPoint { -1 };
     int m_iEnvIndex = 0;
+    int m_iStepSeqNumber = 0;
     std::atomic<double> m_fAttackSteps { 1.0 }, m_fDecaySteps { 1.0 }, m_fReleaseSteps { 1.0 };
     std::atomic<bool> m_bChanged { true };
     std::atomic<bool> m_bDisplayChanged { true };

@@ -75,7 +75,7 @@ TEST (LFOEditor, SpanAndLabelFollowRateSyncTempoAndRamp)
         rig.set ("m_uLFOTimeBeats", (float) c.division);
         rig.set ("m_fLFORamp", c.ramp);
         // The display's own timer notices the change and renders.
-        controltest::pump (120);
+        modtest::waitForRender (rig.display());
         EXPECT_EQ (rig.display().getSpanLabel(), c.label);
         EXPECT_NEAR (rig.display().getShownSpanSeconds(), c.span, 1e-3 * c.span);
         EXPECT_NEAR (rig.display().getShownBeats(), c.beats, 1e-3 * c.beats);
@@ -240,7 +240,7 @@ TEST (LFOEditor, TurningTheFrequencyKnobRedrawsTheSpanWithinATick)
     rig.set ("m_bLFOSynch", 0.0f);
     rig.set ("m_fLFORamp", 0.0f);
     rig.set ("m_fLFOFreq", 1.0f);
-    controltest::pump (120);
+    modtest::waitForRender (rig.display());
     ASSERT_EQ (rig.display().getSpanLabel(), "10 s");
 
     auto* knob = dynamic_cast<ZIRKParameterSlider*> (rig.pane->findChildWithID ("m_fLFOFreq_LFO2"));
@@ -248,7 +248,7 @@ TEST (LFOEditor, TurningTheFrequencyKnobRedrawsTheSpanWithinATick)
     // Dragging the knob down lowers the rate below one cycle in 10 s.
     const auto centre = knob->getLocalBounds().getCentre().toFloat();
     controltest::drag (*knob, centre, { centre.translated (0, 100), centre.translated (0, 400) });
-    controltest::pump (120);
+    modtest::waitForRender (rig.display());
     ASSERT_LT (rig.parameter ("m_fLFOFreq_LFO2").getValue(), rig.parameter ("m_fLFOFreq_LFO2").convertTo0to1 (0.1f));
     EXPECT_EQ (rig.display().getSpanLabel(), "40 s");
 }

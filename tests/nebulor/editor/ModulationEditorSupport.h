@@ -22,6 +22,17 @@ inline int distance (juce::Colour a, juce::Colour b)
                        std::abs (a.getBlue() - b.getBlue()) });
 }
 
+// Runs the message loop until a display has rendered once more (at most two seconds: the
+// machine may be loaded).
+template <typename Display>
+void waitForRender (Display& display)
+{
+    const int before = display.getRenderCount();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+    while (display.getRenderCount() == before && juce::Time::getMillisecondCounterHiRes() < end)
+        controltest::pump (5);
+}
+
 inline void playBlocks (ZIRKAudioProcessor& p, int blocks, juce::MidiBuffer midi = {})
 {
     juce::AudioBuffer<float> buffer (2, 256);
