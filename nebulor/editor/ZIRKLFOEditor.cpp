@@ -67,12 +67,12 @@ ZIRKLFOEditor::~ZIRKLFOEditor()
 
 juce::Colour ZIRKLFOEditor::colour (int id) const
 {
-    return ZIRKAudioProcessorEditor::themeColour (m_processor != nullptr ? m_processor->getCurrentZIRKLookAndFeel() : nullptr, id);
+    return ZIRKModDisplay::colour (m_processor, id);
 }
 
 float ZIRKLFOEditor::lineScale() const
 {
-    return (m_processor != nullptr ? m_processor->getPluginScaleWidth() : 1.0f) * m_metrics.scaleW;
+    return ZIRKModDisplay::lineScale (m_processor, m_metrics);
 }
 
 ZIRKLFOSettings ZIRKLFOEditor::readSettings() const
@@ -122,16 +122,9 @@ void ZIRKLFOEditor::updateContent (bool force)
     const auto& m = m_metrics;
     const float mid = m.drawHeight * 0.5f;
 
-    m_waveImage = juce::Image (juce::Image::RGB, m.imageW, m.imageH, true);
-    m_overlayImage = juce::Image (juce::Image::RGB, m.imageW, m.imageH, true);
-    const auto background = colour (61);
-    m_waveImage.clear (m_waveImage.getBounds(), background);
-    m_overlayImage.clear (m_overlayImage.getBounds(), background);
-
+    ZIRKModDisplay::resetImages (m, colour (61), m_waveImage, m_overlayImage);
     juce::Graphics g (m_waveImage);
-    auto* theme = m_processor != nullptr ? m_processor->getCurrentZIRKLookAndFeel() : nullptr;
-    juce::Font font = theme != nullptr ? theme->getRegularFont() : juce::Font();
-    font.setHeight (std::max (1.0f, m.drawWidth * 0.016f));
+    const auto font = ZIRKModDisplay::font (m_processor, m);
     g.setFont (font);
 
     m_settings = readSettings();
@@ -273,8 +266,7 @@ void ZIRKLFOEditor::drawVoicePositions()
     const auto& m = m_metrics;
     const float scale = lineScale();
     const auto indicator = colour (169);
-    const auto line = juce::Colour ((juce::uint8) (indicator.getRed() * 0.6666667f), (juce::uint8) (indicator.getGreen() * 0.6666667f),
-                                    (juce::uint8) (indicator.getBlue() * 0.6666667f), (juce::uint8) 102);
+    const auto line = ZIRKModDisplay::dimmed (indicator, 0.6666667f, 102);
     const auto dot = indicator.withAlpha ((juce::uint8) 178);
     const float diameter = 8.0f * scale;
     const int count = m_settings.perVoice ? voiceCount() : std::min (1, voiceCount());

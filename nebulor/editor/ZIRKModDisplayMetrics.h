@@ -30,3 +30,20 @@ struct ZIRKModDisplayMetrics
         return m;
     }
 };
+
+class ZIRKAudioProcessor;
+
+// What the modulation displays share of the processor's theme and scale.
+namespace ZIRKModDisplay
+{
+    // The current theme's colour of an id (grey without a theme).
+    juce::Colour colour (ZIRKAudioProcessor* processor, int id);
+    // Line widths, dots and radii: the plug-in scale times the image's own scale.
+    float lineScale (ZIRKAudioProcessor* processor, const ZIRKModDisplayMetrics& metrics);
+    // Red, green and blue multiplied (and truncated), with a new alpha.
+    juce::Colour dimmed (juce::Colour c, float factor, juce::uint8 alpha);
+    // The theme's font at 1.6 % of the drawing width.
+    juce::Font font (ZIRKAudioProcessor* processor, const ZIRKModDisplayMetrics& metrics);
+    // Both pictures new, at the metrics' size, in the background colour.
+    void resetImages (const ZIRKModDisplayMetrics& metrics, juce::Colour background, juce::Image& picture, juce::Image& overlay);
+}

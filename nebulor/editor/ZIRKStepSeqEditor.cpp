@@ -19,11 +19,6 @@ float plainValue (ZIRKAudioProcessor* p, const juce::String& id)
     return v != nullptr ? v->load() : 0.0f;
 }
 
-juce::Colour scaled (juce::Colour c, float factor, juce::uint8 alpha)
-{
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * factor), (juce::uint8) ((float) c.getGreen() * factor),
-                         (juce::uint8) ((float) c.getBlue() * factor), alpha);
-}
 } // namespace
 
 ZIRKStepSeqEditor::ZIRKStepSeqEditor (ZIRKAudioProcessor* processor, ZIRKMSEGData* data, ZIRKMSEGData* dataAudio)
@@ -40,12 +35,12 @@ ZIRKStepSeqEditor::~ZIRKStepSeqEditor()
 
 juce::Colour ZIRKStepSeqEditor::colour (int id) const
 {
-    return ZIRKAudioProcessorEditor::themeColour (m_processor != nullptr ? m_processor->getCurrentZIRKLookAndFeel() : nullptr, id);
+    return ZIRKModDisplay::colour (m_processor, id);
 }
 
 float ZIRKStepSeqEditor::lineScale() const
 {
-    return (m_processor != nullptr ? m_processor->getPluginScaleWidth() : 1.0f) * m_metrics.scaleW;
+    return ZIRKModDisplay::lineScale (m_processor, m_metrics);
 }
 
 int ZIRKStepSeqEditor::stepCount() const
@@ -141,7 +136,7 @@ void ZIRKStepSeqEditor::mouseMove (const juce::MouseEvent& e)
         return;
     {
         juce::Graphics g (m_envelopeImage);
-        g.setColour (scaled (colour (67), 1.0f / 1.7f, colour (67).getAlpha()));
+        g.setColour (ZIRKModDisplay::dimmed (colour (67), 1.0f / 1.7f, colour (67).getAlpha()));
         const float w = m_metrics.drawWidth / (float) n;
         g.drawRect (juce::Rectangle<float> (m_metrics.marginLeft + (float) step * w, m_metrics.marginTop, w, m_metrics.drawHeight), 1.0f);
     }
@@ -199,17 +194,9 @@ void ZIRKStepSeqEditor::updateContent (bool force)
     const float scale = lineScale();
     const float top = m.marginTop, bottom = m.marginTop + m.drawHeight;
 
-    m_envelopeImage = juce::Image (juce::Image::RGB, m.imageW, m.imageH, true);
-    m_overlayImage = juce::Image (juce::Image::RGB, m.imageW, m.imageH, true);
-    const auto background = colour (61);
-    m_envelopeImage.clear (m_envelopeImage.getBounds(), background);
-    m_overlayImage.clear (m_overlayImage.getBounds(), background);
-
+    ZIRKModDisplay::resetImages (m, colour (61), m_envelopeImage, m_overlayImage);
     juce::Graphics g (m_envelopeImage);
-    auto* theme = m_processor != nullptr ? m_processor->getCurrentZIRKLookAndFeel() : nullptr;
-    juce::Font font = theme != nullptr ? theme->getRegularFont() : juce::Font();
-    font.setHeight (std::max (1.0f, m.drawWidth * 0.016f));
-    font.setStyleFlags (juce::Font::plain);
+    const auto font = ZIRKModDisplay::font (m_processor, m);
     g.setFont (font);
 
     // The points, copied under the data's lock: the engine's parameter handler may rebuild them.
@@ -350,7 +337,7 @@ void ZIRKStepSeqEditor::drawVoicePositions()
 
     const float scale = lineScale();
     const auto indicator = colour (169);
-    g.setColour (scaled (indicator, 0.6666667f, 102));
+    g.setColour (ZIRKModDisplay::dimmed (indicator, 0.6666667f, 102));
     g.drawLine (lineX, m.marginTop, lineX, m.marginTop + m.drawHeight, scale);
 
     // The dot sits where the line first crosses the curve's outline.
