@@ -28,7 +28,7 @@ int wrapIndex (double position)
 } // namespace
 
 ZIRKLFOEditor::ZIRKLFOEditor (ZIRKAudioProcessor* processor, const juce::String& lfoName)
-    : m_processor (processor), m_lfoName (lfoName)
+    : ZIRKModDisplayComponent (processor), m_lfoName (lfoName)
 {
     m_bVoiceHidden.fill (true);
     for (int i = 0; i < CZIRKSettings::numLFOs; ++i)
@@ -60,20 +60,7 @@ ZIRKLFOEditor::ZIRKLFOEditor (ZIRKAudioProcessor* processor, const juce::String&
     setOpaque (true);
 }
 
-ZIRKLFOEditor::~ZIRKLFOEditor()
-{
-    stopTimer();
-}
-
-juce::Colour ZIRKLFOEditor::colour (int id) const
-{
-    return ZIRKModDisplay::colour (m_processor, id);
-}
-
-float ZIRKLFOEditor::lineScale() const
-{
-    return ZIRKModDisplay::lineScale (m_processor, m_metrics);
-}
+ZIRKLFOEditor::~ZIRKLFOEditor() = default;
 
 ZIRKLFOSettings ZIRKLFOEditor::readSettings() const
 {

@@ -37,8 +37,7 @@ struct ZIRKLFOSettings
 // grid, the fade-in ramp, the polarity fill and a span label, and the current value of every
 // playing voice (or the one global value). Reads parameters and the engine's LFO values; changes
 // nothing. Message thread only.
-class ZIRKLFOEditor : public juce::Component,
-                      public juce::Timer
+class ZIRKLFOEditor : public ZIRKModDisplayComponent
 {
 public:
     static constexpr int tableSize = 2048;
@@ -62,7 +61,6 @@ public:
     const juce::String& getSpanLabel() const noexcept { return m_spanLabel; }
     double getShownSpanSeconds() const noexcept { return m_span; }
     double getShownBeats() const noexcept { return m_beats; }
-    const ZIRKModDisplayMetrics& getMetrics() const noexcept { return m_metrics; }
     // The wave with the value indicators, as painted.
     const juce::Image& getPicture() const noexcept { return m_overlayImage; }
     bool isValueShown (int voice) const noexcept { return voice >= 0 && voice < maxVoices && ! m_bVoiceHidden[(size_t) voice]; }
@@ -75,14 +73,10 @@ private:
     void drawVoicePositions();
     int voiceCount() const;
     bool voicePlays (int voice) const;
-    juce::Colour colour (int id) const;
-    float lineScale() const;
 
-    ZIRKAudioProcessor* m_processor;
     juce::String m_lfoName;
     int m_lfoIndex = -1;
     ZIRKLFOSettings m_settings;
-    ZIRKModDisplayMetrics m_metrics;
     bool m_bNeedsRender = true;
     bool m_bVoiceDisplayChanged = false;
     std::array<bool, maxVoices> m_bVoiceHidden;

@@ -47,3 +47,23 @@ namespace ZIRKModDisplay
     // Both pictures new, at the metrics' size, in the background colour.
     void resetImages (const ZIRKModDisplayMetrics& metrics, juce::Colour background, juce::Image& picture, juce::Image& overlay);
 }
+
+// A modulation display: a component with a refresh timer, drawn from cached pictures in the
+// processor's theme at the image's scale.
+class ZIRKModDisplayComponent : public juce::Component,
+                                public juce::Timer
+{
+public:
+    ~ZIRKModDisplayComponent() override { stopTimer(); }
+
+    const ZIRKModDisplayMetrics& getMetrics() const noexcept { return m_metrics; }
+
+protected:
+    explicit ZIRKModDisplayComponent (ZIRKAudioProcessor* processor) : m_processor (processor) {}
+
+    juce::Colour colour (int id) const { return ZIRKModDisplay::colour (m_processor, id); }
+    float lineScale() const { return ZIRKModDisplay::lineScale (m_processor, m_metrics); }
+
+    ZIRKAudioProcessor* m_processor;
+    ZIRKModDisplayMetrics m_metrics;
+};

@@ -22,26 +22,13 @@ float plainValue (ZIRKAudioProcessor* p, const juce::String& id)
 } // namespace
 
 ZIRKStepSeqEditor::ZIRKStepSeqEditor (ZIRKAudioProcessor* processor, ZIRKMSEGData* data, ZIRKMSEGData* dataAudio)
-    : m_processor (processor), m_data (data), m_dataAudio (dataAudio)
+    : ZIRKModDisplayComponent (processor), m_data (data), m_dataAudio (dataAudio)
 {
     setOpaque (true);
     startTimer (timerPeriodMs);
 }
 
-ZIRKStepSeqEditor::~ZIRKStepSeqEditor()
-{
-    stopTimer();
-}
-
-juce::Colour ZIRKStepSeqEditor::colour (int id) const
-{
-    return ZIRKModDisplay::colour (m_processor, id);
-}
-
-float ZIRKStepSeqEditor::lineScale() const
-{
-    return ZIRKModDisplay::lineScale (m_processor, m_metrics);
-}
+ZIRKStepSeqEditor::~ZIRKStepSeqEditor() = default;
 
 int ZIRKStepSeqEditor::stepCount() const
 {

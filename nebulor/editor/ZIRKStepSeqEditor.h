@@ -16,8 +16,7 @@ class ZIRKMSEGData;
 // mouse draws the bar heights; a right click offers to type one in. Edits go only into the
 // editor-side data (under its own lock), which the engine takes over at a block end; the
 // picture is rendered anew once the audio-side copy reports the take-over.
-class ZIRKStepSeqEditor : public juce::Component,
-                          public juce::Timer,
+class ZIRKStepSeqEditor : public ZIRKModDisplayComponent,
                           public juce::TooltipClient
 {
 public:
@@ -53,7 +52,6 @@ public:
 
     // What the last render showed.
     const juce::String& getLengthText() const noexcept { return m_lengthText; }
-    const ZIRKModDisplayMetrics& getMetrics() const noexcept { return m_metrics; }
     const juce::Image& getPicture() const noexcept { return m_overlayImage; }
     // Grid lines of the last render: image x and alpha.
     const std::vector<std::pair<float, int>>& getGridLines() const noexcept { return m_gridLines; }
@@ -65,15 +63,11 @@ public:
 private:
     void setBar (int step, float height);
     void showContextMenu (int step, juce::Point<int> at);
-    juce::Colour colour (int id) const;
-    float lineScale() const;
     int stepCount() const;
     int stepSeqNumber() const;
 
-    ZIRKAudioProcessor* m_processor;
     ZIRKMSEGData* m_data;
     ZIRKMSEGData* m_dataAudio;
-    ZIRKModDisplayMetrics m_metrics;
     juce::Image m_envelopeImage, m_overlayImage;
     juce::Path m_curvePath;
     bool m_bNeedsRender = true;
