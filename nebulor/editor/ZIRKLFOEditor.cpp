@@ -346,10 +346,7 @@ void ZIRKLFOEditor::paint (juce::Graphics& g)
         m_bVoiceDisplayChanged = false;
         drawVoicePositions();
     }
-    if (m_overlayImage.isValid())
-        g.drawImage (m_overlayImage, getLocalBounds().toFloat());
-    else
-        g.fillAll (colour (61));
+    drawPicture (g, m_overlayImage);
 }
 
 void ZIRKLFOEditor::resized()
@@ -357,8 +354,3 @@ void ZIRKLFOEditor::resized()
     m_bNeedsRender = true;
 }
 
-void ZIRKLFOEditor::lookAndFeelChanged()
-{
-    if (m_processor != nullptr && m_processor->isUIInitialised())
-        updateContent (true);
-}

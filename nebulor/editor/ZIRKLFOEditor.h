@@ -49,9 +49,8 @@ public:
 
     void startAutoUpdate() { startTimer (timerPeriodMs); }
     void stopAutoUpdate() { stopTimer(); }
-    void updateContent (bool force);
+    void updateContent (bool force) override;
 
-    void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;

@@ -40,3 +40,17 @@ void resetImages (const ZIRKModDisplayMetrics& metrics, juce::Colour background,
     }
 }
 } // namespace ZIRKModDisplay
+
+void ZIRKModDisplayComponent::lookAndFeelChanged()
+{
+    if (m_processor != nullptr && m_processor->isUIInitialised())
+        updateContent (true);
+}
+
+void ZIRKModDisplayComponent::drawPicture (juce::Graphics& g, const juce::Image& picture) const
+{
+    if (picture.isValid())
+        g.drawImage (picture, getLocalBounds().toFloat());
+    else
+        g.fillAll (colour (61));
+}

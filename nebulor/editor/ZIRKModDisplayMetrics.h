@@ -57,8 +57,15 @@ public:
     ~ZIRKModDisplayComponent() override { stopTimer(); }
 
     const ZIRKModDisplayMetrics& getMetrics() const noexcept { return m_metrics; }
+    // Renders the pictures: when forced, or when one is due and the display shows.
+    virtual void updateContent (bool force) = 0;
+    // A new theme renders at once, once the editor is up.
+    void lookAndFeelChanged() override;
 
 protected:
+    // paint: the cached picture stretched over the component (the background before the first render).
+    void drawPicture (juce::Graphics& g, const juce::Image& picture) const;
+
     explicit ZIRKModDisplayComponent (ZIRKAudioProcessor* processor) : m_processor (processor) {}
 
     juce::Colour colour (int id) const { return ZIRKModDisplay::colour (m_processor, id); }

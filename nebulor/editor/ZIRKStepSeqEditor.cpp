@@ -360,22 +360,13 @@ void ZIRKStepSeqEditor::paint (juce::Graphics& g)
         m_bVoiceDisplayChanged = false;
         drawVoicePositions();
     }
-    if (m_overlayImage.isValid())
-        g.drawImage (m_overlayImage, getLocalBounds().toFloat());
-    else
-        g.fillAll (colour (61));
+    drawPicture (g, m_overlayImage);
 }
 
 void ZIRKStepSeqEditor::resized()
 {
     m_bNeedsRender = true;
     m_bNeedsRescale = true;
-}
-
-void ZIRKStepSeqEditor::lookAndFeelChanged()
-{
-    if (m_processor != nullptr && m_processor->isUIInitialised())
-        updateContent (true);
 }
 
 void ZIRKStepSeqEditor::timerCallback()

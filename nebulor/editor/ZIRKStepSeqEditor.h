@@ -27,7 +27,7 @@ public:
 
     void startAutoUpdate() { startTimer (timerPeriodMs); }
     void stopAutoUpdate() { stopTimer(); }
-    void updateContent (bool force);
+    void updateContent (bool force) override;
     void drawVoicePositions();
 
     void mouseMove (const juce::MouseEvent& e) override;
@@ -35,7 +35,6 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
