@@ -409,15 +409,12 @@ void ZIRKNebulorComponent::updateAll()
         generators->invalidateOscilloscopes();
     if (auto* fx = dynamic_cast<ZIRKFXComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::fxPage)))
         fx->updateAll();
-<<<<<<< HEAD
     if (auto* presetPage = dynamic_cast<ZIRKPresetEditorComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::presetPage)))
         presetPage->updateAll();
-=======
     if (auto* arp = dynamic_cast<ZIRKArpComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::arpPage)))
         for (int k = 0; k < arp->getUpperTabs().getNumTabs(); ++k)
             if (auto* steps = dynamic_cast<ZIRKStepSeqEditorPane*> (arp->getPane (0, k)))
                 steps->updateInvertButton();
->>>>>>> 86cc5c1 (Nebulor step-sequencer pages: bars drawn with the mouse over the sequence's curve, grid, length and playback line; templates, steps, invert, glide, gate, speed and sync above; the bar list keeps room for 64 steps so the engine's take-over never grows it)
     if (sidePanelContent != nullptr)
         sidePanelContent->updateCustomModulatorNames();
     updateHeaderPresetText();
