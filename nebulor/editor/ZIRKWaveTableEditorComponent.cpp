@@ -69,6 +69,7 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
 ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
 {
     jobLiveness.revoke();
+    stopWTRecording();
     storeShared (generatorBaseWavetable, {});
     storeShared (copyPasteWavetable, {});
     storeShared (loadedWavetable, {});
@@ -176,6 +177,7 @@ void ZIRKWaveTableEditorComponent::selectOscBank (int bank)
 {
     if (processor == nullptr)
         return;
+    stopWTRecording();
     editedBank = juce::jlimit (0, 3, bank);
     auto& oscillatorBank = processor->getEngine().getPoly().getOscillatorBank (editedBank);
     if (auto table = oscillatorBank.getWavetable())
@@ -311,6 +313,8 @@ void ZIRKWaveTableEditorComponent::timerCallback (int timerID)
     }
     else if (timerID == loadTimer)
         collectLoadedWavetable();
+    else if (timerID == recordTimer)
+        recordTimerTick();
 }
 
 void ZIRKWaveTableEditorComponent::visibilityChanged()

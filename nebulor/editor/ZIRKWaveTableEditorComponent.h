@@ -6,6 +6,7 @@
 #include <complex>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "nebulor/editor/ZIRKJobLiveness.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
@@ -108,6 +109,39 @@ public:
     // ---- recording, position operations, clipboard, position strip
     // Detached jobs take a token and touch the editor only inside a ZIRKJobLiveness::Scope.
     ZIRKJobLiveness& getJobLiveness() noexcept { return jobLiveness; }
+
+    // Position operations on the edited bank's table; the selection is the multi-selected block,
+    // else the current position. Insertions stop silently at 256 positions.
+    void selectAll();
+    void resetSelection();
+    void addPosition();
+    void addPositionBehindSelection();
+    void clearWavetable();
+    void deleteSelection (bool evenOnly);
+    void thinOutSelection();
+    void duplicateSelection();
+    void reverseSelection();
+    void stretchAndInterpolateSelection();
+    void copySelection();
+    void insertClipboard (bool atSelection, bool replaceAll);
+    void replaceSelectionWithClipboard();
+    void cutSelection();
+    void replaceTableWithSelection();
+
+    // A freehand stroke (x a sample index 0..2047, y a value) written into the selected positions
+    // from the generator base on a worker thread; dropped while another wavetable job runs.
+    void startDrawnStroke (std::vector<juce::Point<float>> points);
+    // The worker's body; empties the list.
+    void applyDrawnStroke (std::vector<juce::Point<float>>& points);
+
+    // Record mode: every table the audio thread takes over gets a snapshot of the recorded
+    // position appended.
+    void startWTRecording();
+    void stopWTRecording();
+    bool isWTRecording() const noexcept { return recording; }
+    int getRecordingBank() const noexcept { return recordingBank; }
+    void setRecordButton (juce::DrawableButton* button) noexcept { recordButton = button; }
+    void recordTimerTick();
     // ---- end recording
 
     // ---- wavetable and sample files, sample loading, resampling, random table and sample
@@ -215,6 +249,8 @@ private:
     juce::String positionLabelText;
 
     // ---- recording, position operations, clipboard, position strip (members)
+    void setRecordIconColour (juce::Colour from, juce::Colour to);
+    juce::DrawableButton* recordButton = nullptr;
     ZIRKJobLiveness jobLiveness;
     // ---- end recording (members)
 

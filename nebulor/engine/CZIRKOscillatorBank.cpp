@@ -82,6 +82,8 @@ void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
         table->prepareBlockBuffers (preparedBlockSize.load());
         table->prepareChangedPositions();
         table->prepareEffectMemory (effectMemoryWanted.load());
+        if (recordingActive.load())
+            table->prepareAppendedCopy (recordedPosition.load());
     }
     const juce::ScopedLock sl (bankLock);
     store (changedWavetable, std::move (table));
@@ -129,8 +131,12 @@ CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::getEditableWavetable (boo
 
 void CZIRKOscillatorBank::startPositionRecording (int position)
 {
-    recordingActive = true;
     recordedPosition = position;
+    recordingActive = true;
+    // A table already waiting for the audio thread gets its snapshot ready too.
+    const juce::ScopedLock sl (bankLock);
+    if (auto pending = getChangedWavetable())
+        pending->prepareAppendedCopy (position);
 }
 
 void CZIRKOscillatorBank::stopPositionRecording()
@@ -237,10 +243,10 @@ void CZIRKOscillatorBank::startSoftChange()
         softFadeActive = true;
         softFadeArmed = false;
 
-        const int recorded = recordedPosition.load();
-        if (recordingActive && taken != nullptr && taken->getNumPositions() < CZIRKWaveTable::maxPositions && recorded >= 0
-            && recorded < taken->getNumPositions())
-            taken->copyPositionTo (recorded, taken->getNumPositions(), *taken);
+        // The snapshot was copied when the table was handed over: appending it here neither
+        // allocates nor waits.
+        if (recordingActive && taken != nullptr)
+            taken->appendPreparedCopy (recordedPosition.load());
     }
 }
 

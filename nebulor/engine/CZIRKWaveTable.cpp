@@ -230,6 +230,33 @@ void CZIRKWaveTable::copyPositionTo (int from, int to, CZIRKWaveTable& target) c
     ++target.changeCounter;
 }
 
+void CZIRKWaveTable::prepareAppendedCopy (int from)
+{
+    const juce::ScopedLock sl (lock);
+    preparedCopyFrom = -1;
+    if (! validIndex (positions, from) || (int) positions.size() >= maxPositions)
+        return;
+    positions.reserve ((size_t) maxPositions);
+    preparedCopy = positions[(size_t) from];
+    preparedCopy.wavetableFreqsWtfx.reserve ((size_t) maxBands);
+    preparedCopyFrom = from;
+}
+
+bool CZIRKWaveTable::appendPreparedCopy (int from) noexcept
+{
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked() || preparedCopyFrom != from || from < 0
+        || positions.size() >= std::min ((size_t) maxPositions, positions.capacity()))
+        return false;
+    forgetEffectSpectra();
+    positions.push_back (std::move (preparedCopy));
+    preparedCopyFrom = -1;
+    numPositions = (int) positions.size();
+    renumber();
+    ++changeCounter;
+    return true;
+}
+
 void CZIRKWaveTable::insertPosition (int index, const CZIRKWaveTablePosition& record)
 {
     const juce::ScopedLock sl (lock);
@@ -265,6 +292,17 @@ void CZIRKWaveTable::deletePosition (int index)
         selectedPosition = selectionStart = selectionEnd = 0;
         multiSelect = false;
     }
+}
+
+void CZIRKWaveTable::exchangePositions (int a, int b)
+{
+    const juce::ScopedLock sl (lock);
+    if (a == b || ! validIndex (positions, a) || ! validIndex (positions, b))
+        return;
+    forgetEffectSpectra();
+    std::swap (positions[(size_t) a], positions[(size_t) b]);
+    renumber();
+    ++changeCounter;
 }
 
 void CZIRKWaveTable::clearPositions()

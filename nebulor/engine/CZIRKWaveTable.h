@@ -59,7 +59,14 @@ public:
     void duplicatePosition (int from, int to);
     void copyPositionTo (int from, int to, CZIRKWaveTable& target) const;
     void insertPosition (int index, const CZIRKWaveTablePosition& record);
+    // Record mode. Off the audio thread: a copy of position `from` ready to be appended, with
+    // room for it in the position list. On the audio thread: appends that copy without
+    // allocating or waiting (false when none is ready for `from`, the table is full or busy).
+    void prepareAppendedCopy (int from);
+    bool appendPreparedCopy (int from) noexcept;
     void deletePosition (int index);
+    // Two positions change places; the table's size never changes, so it works at 256 too.
+    void exchangePositions (int a, int b);
     void clearPositions();
     void setWaveTableName (const juce::String& newName) { name = newName; }
     juce::String getWaveTableName() const { return name; }
@@ -206,6 +213,8 @@ private:
     juce::String name;
     std::atomic<int> numPositions { 0 };
     std::vector<CZIRKWaveTablePosition> positions;
+    CZIRKWaveTablePosition preparedCopy;
+    int preparedCopyFrom = -1;
     std::atomic<int> changeCounter { 0 };
     static constexpr size_t bandReserveBudget = 8u << 20;
     size_t reservedBandBytes = 0;

@@ -827,6 +827,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
         p.setErrorState (19);
         return;
     }
+    ++p.m_patchLoadCount;
 
     if (onBackgroundThread)
     {

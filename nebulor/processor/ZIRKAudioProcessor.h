@@ -93,6 +93,8 @@ public:
     void loadPreset (int index);
     void loadPatchFromFile (const juce::File& file);
     int getCompletedLoadCount() const noexcept { return m_completedLoadCount.load(); }
+    // Raised as every patch load begins: a wavetable job that sees it change drops its result.
+    int getPatchLoadCount() const noexcept { return m_patchLoadCount.load(); }
     int getPendingProgram() const noexcept { return m_pendingProgram.load(); }
     // The editor's modulation wheel: taken by the audio thread at the next block start, so the
     // message thread never holds the synthesiser's lock against it.
@@ -336,6 +338,7 @@ private:
     std::atomic<bool> m_audioStarted { false };
     std::atomic<bool> m_inBlock { false };
     std::atomic<int> m_completedLoadCount { 0 };
+    std::atomic<int> m_patchLoadCount { 0 };
     int m_skinIndex = 3;
     int m_uiFontSize = 0;
     std::vector<std::unique_ptr<ZIRKLookAndFeel>> m_themes;
