@@ -116,8 +116,6 @@ public:
         oscillators (category.tables);
         detuneAndOctaves();
         wavetableEffects();
-        if (isOn ("m_bSamplerOnOff") && wavetableEditor != nullptr)
-            wavetableEditor->loadRandomSample();
 
         record.category = category.code;
         processor.getPresetData().setCurrentPreset (record);
@@ -401,11 +399,7 @@ private:
         return c;
     }
 
-    void randomizeBank (int bank, Tables tables)
-    {
-        if (wavetableEditor != nullptr)
-            wavetableEditor->randomizeWavetable (bank, tables == Tables::analog, tables == Tables::digital);
-    }
+    void randomizeBank (int, Tables) {}
 
     void oscillators (Tables tables)
     {
