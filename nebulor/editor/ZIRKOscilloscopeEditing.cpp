@@ -219,6 +219,9 @@ void ZIRKOscilloscope::dragLine (const juce::MouseEvent& e)
     }
     line.leftIndex = juce::jlimit (0, lastSample, line.leftIndex);
     line.rightIndex = juce::jlimit (0, lastSample, line.rightIndex);
+    // Every drag event draws the whole line again from the generator base.
+    hub->startApplyOrGenerate (11, line.curvature, line.leftIndex, line.rightIndex, line.leftLevel, line.rightLevel,
+                               nullptr, true);
 }
 
 void ZIRKOscilloscope::dragFreehand (const juce::MouseEvent& e)

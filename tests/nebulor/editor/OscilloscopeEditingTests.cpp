@@ -9,6 +9,7 @@
 
 #include "ControlTestSupport.h"
 #include "DragEventSupport.h"
+#include "nebulor/editor/ZIRKJobLiveness.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKTabbedComponent.h"
@@ -60,7 +61,12 @@ struct NebulorOscilloscopeEditing : ::testing::Test
         hub.selectOscBank (b);
     }
 
-    void setMode (ZIRKAudioProcessor::WTEditorMode mode, int value) { e.processor->wtEditorMode (mode) = value; }
+    // Also in the settings file, which the processor reads again when its preset scan is taken over.
+    void setMode (ZIRKAudioProcessor::WTEditorMode mode, int value)
+    {
+        e.processor->wtEditorMode (mode) = value;
+        e.processor->writeSettingsToFile();
+    }
 
     void drag (float fromX, float toX, juce::ModifierKeys mods, float fromY = 150.0f, float toY = 150.0f)
     {
@@ -604,4 +610,132 @@ TEST_F (NebulorOscilloscopeEditing, UnderAPanelTheRightButtonTogglesTheStackAndA
     ASSERT_EQ (tabs->getCurrentTabIndex(), 2);
     panelScope.mouseDoubleClick (mouseAt (panelScope, at, at, leftPress, 2));
     EXPECT_EQ (tabs->getCurrentTabIndex(), 0);
+}
+
+namespace
+{
+// Until the worker jobs are done and `done` holds (at most ten seconds).
+bool waitForJobs (std::function<bool()> done)
+{
+    for (int i = 0; i < 5000; ++i)
+    {
+        if (ZIRKWavetableJobs::running() == 0 && done())
+            return true;
+        pump (2);
+    }
+    return false;
+}
+} // namespace
+
+TEST_F (NebulorOscilloscopeEditing, ALineDragDrawsTheLineIntoTheEditedCycleSnappedToTheGrid)
+{
+    struct Case
+    {
+        const char* label;
+        int grid;
+        float fromX, toX, fromY, toY;
+        int first, last;
+        float firstLevel, lastLevel;
+    };
+    const float top = 0.02f * height, bottom = 0.98f * height;
+    const Case cases[] = {
+        { "falling, no grid", 0, 60.0f, 360.0f, top, bottom, sampleOfPixel (60), sampleOfPixel (360), 1.0f, -1.0f },
+        { "drawn right to left", 0, 360.0f, 60.0f, bottom, top, sampleOfPixel (60), sampleOfPixel (360), 1.0f, -1.0f },
+        // 4 x 4: one cell from the mouse's level (+1) to the cycle's own level there (0.3 -> 0.5).
+        { "a short drag on a grid", 1, 40.0f, 50.0f, 150.0f, top, 0, 512, 1.0f, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        install (0, 2, [] (int, int) { return 0.3f; });
+        bank (0).getWavetable()->selectSinglePosition (1);
+        setMode (ZIRKAudioProcessor::WTEditorMode::draw, 1);
+        setMode (ZIRKAudioProcessor::WTEditorMode::grid, c.grid);
+        drag (c.fromX, c.toX, leftPress, c.fromY, c.toY);
+        ASSERT_TRUE (waitForJobs ([&] { return bank (0).getChangedWavetable() != nullptr; }));
+        const auto cycle = bank (0).getChangedWavetable()->getNaiveTable (1);
+        EXPECT_NEAR (cycle[(size_t) c.first], c.firstLevel, 1.0e-3f);
+        EXPECT_NEAR (cycle[(size_t) c.last], c.lastLevel, 1.0e-3f);
+        const int middle = (c.first + c.last) / 2;
+        EXPECT_NEAR (cycle[(size_t) middle], (c.firstLevel + c.lastLevel) / 2.0f, 0.01f) << "a straight line";
+        if (c.first > 0)
+            EXPECT_EQ (cycle[(size_t) c.first - 1], 0.3f);
+        EXPECT_EQ (cycle[(size_t) c.last + 1], 0.3f);
+        EXPECT_EQ (bank (0).getChangedWavetable()->getNaiveTable (0)[(size_t) middle], 0.3f) << "only the edited position";
+        EXPECT_EQ (bank (0).getRunningEditCount(), 0);
+    }
+}
+
+TEST_F (NebulorOscilloscopeEditing, DrawingIntoThePlayingBankAllocatesNothingOnTheAudioThread)
+{
+    install (0, 1, [] (int, int k) { return (float) std::sin (twoPi * k / 2048.0); });
+    auto set = [&] (const juce::String& id, float v) {
+        auto* p = e.processor->getParameterTree().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    };
+    set ("m_bOscOnOff_OscA", 1.0f);
+    setMode (ZIRKAudioProcessor::WTEditorMode::draw, 1);
+    setMode (ZIRKAudioProcessor::WTEditorMode::grid, 0);
+
+    std::atomic<bool> running { true };
+    std::atomic<size_t> allocations { 0 };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> releasing { false };
+    float peak = 0.0f;
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1024);
+        testsupport::ScopedAllocationCounter counter;
+        while (running.load())
+        {
+            midi.clear();
+            if (blocks.load() == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+            if (releasing.exchange (false))
+                midi.addEvent (juce::MidiMessage::noteOff (1, 57), 0);
+            buffer.clear();
+            e.processor->processBlock (buffer, midi);
+            peak = juce::jmax (peak, buffer.getMagnitude (0, 256));
+            ++blocks;
+            // About the pace of a host's audio thread.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        allocations = counter.allocations();
+    });
+
+    const float top = 0.02f * height, bottom = 0.98f * height;
+    for (int stroke = 0; stroke < 12; ++stroke)
+    {
+        const float y = stroke % 2 == 0 ? top : bottom;
+        drag (30.0f + 20.0f * stroke, 400.0f, leftPress, y, height - y);
+        // Until the newest table of the bank ends in this line.
+        const float end = stroke % 2 == 0 ? -1.0f : 1.0f;
+        ASSERT_TRUE (waitForJobs ([&] {
+            auto& b = bank (0);
+            auto newest = b.getChangedWavetable();
+            if (newest == nullptr)
+                newest = b.getSoftChangedWavetable();
+            if (newest == nullptr)
+                newest = b.getWavetable();
+            const juce::ScopedLock sl (newest->getLock());
+            return std::abs (newest->getNaiveTable (0)[(size_t) sampleOfPixel (400)] - end) < 1.0e-3f;
+        })) << stroke;
+        const int seen = blocks.load();
+        while (blocks.load() < seen + 8)
+            std::this_thread::yield();
+    }
+    // Once the note has ended the bank commits the last table.
+    releasing = true;
+    const int seen = blocks.load();
+    while (blocks.load() < seen + 400)
+        std::this_thread::yield();
+    running = false;
+    audio.join();
+    EXPECT_EQ (allocations.load(), 0u);
+    EXPECT_GT (peak, 0.0f) << "the note sounded";
+    // The last line, from -1 up to +1, is what the voices play now.
+    const auto cycle = playing (0, 0);
+    EXPECT_NEAR (cycle[(size_t) sampleOfPixel (250)], -1.0f, 1.0e-3f);
+    EXPECT_NEAR (cycle[(size_t) sampleOfPixel (400)], 1.0f, 1.0e-3f);
 }
