@@ -234,6 +234,8 @@ void ZIRKOscilloscope::dragFreehand (const juce::MouseEvent& e)
         freehandPoints.push_back (press);
     const float x = juce::jmin (w, juce::jmax (0.0f, d + (float) e.getDistanceFromDragStartX()));
     freehandPoints.emplace_back (x / w * (float) lastSample, levelAt (downY + (float) e.getDistanceFromDragStartY()));
+    // The whole gesture so far, drawn again from the generator base; dropped while a job runs.
+    getEditorComponent()->startDrawnStroke (freehandPoints);
 }
 
 void ZIRKOscilloscope::mouseUp (const juce::MouseEvent&)

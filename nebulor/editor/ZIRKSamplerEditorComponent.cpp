@@ -13,10 +13,9 @@ ZIRKSamplerEditorComponent::ZIRKSamplerEditorComponent (ZIRKAudioProcessorEditor
     : editor (e), processor (p), editorComponent (c)
 {
     setName ("c_samplerEditorComponent");
-    viewport = std::make_unique<juce::Viewport> ("c_viewportWAVLoop");
+    viewport = std::make_unique<ZIRKViewport> ("c_viewportWAVLoop");
     addAndMakeVisible (*viewport);
-    viewport->setScrollBarsShown (false, true, false, false);
-    viewport->setScrollBarThickness (12);
+    ZIRKViewport::configureHorizontal (*viewport);
     viewport->setViewedComponent (new ZIRKSamplerViewport(), true);
 
     header = std::make_unique<ZIRKSamplerEditorComponentHeader> (editor, processor, editorComponent);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "nebulor/editor/ZIRKViewport.h"
+
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
 class ZIRKSamplerEditorComponentHeader;
@@ -23,7 +25,7 @@ public:
     void paint (juce::Graphics&) override;
     void visibilityChanged() override {}
 
-    juce::Viewport* getViewport() const noexcept { return viewport.get(); }
+    ZIRKViewport* getViewport() const noexcept { return viewport.get(); }
     ZIRKSamplerViewport* getSamplerViewport() const noexcept;
     ZIRKSamplerEditorComponentHeader* getHeader() const noexcept { return header.get(); }
 
@@ -31,7 +33,7 @@ private:
     ZIRKAudioProcessorEditor* editor;
     ZIRKAudioProcessor* processor;
     ZIRKWaveTableEditorComponent* editorComponent;
-    std::unique_ptr<juce::Viewport> viewport;
+    std::unique_ptr<ZIRKViewport> viewport;
     std::unique_ptr<ZIRKSamplerEditorComponentHeader> header;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKSamplerEditorComponent)

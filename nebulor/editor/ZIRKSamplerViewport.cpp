@@ -148,7 +148,9 @@ void ZIRKSamplerViewport::updateSelectionInfo()
                 ++zeroCrossings;
 
     const int rate = sound->getSourceSampleRate();
-    const double f = 0.0;
+    const double f = editorComponent != nullptr
+                         ? (double) editorComponent->estimateFrequency (sound->getLoopStartPending(), sound->getLoopEndPending())
+                         : 0.0;
     estimatedFrequency = f;
     if (f > 0.0)
     {
@@ -572,7 +574,13 @@ bool ZIRKSamplerViewport::namesAudioFile (const juce::StringArray& files)
 
 void ZIRKSamplerViewport::filesDropped (const juce::StringArray& files, int, int)
 {
-    juce::ignoreUnused (files);
+    if (editorComponent == nullptr || processor == nullptr || files.isEmpty())
+        return;
+    if (auto sound = editorComponent->loadSampleFile (files[0]))
+        if (auto* synthSound = processor->getEngine().getPoly().getSynthSound())
+            synthSound->addSamplerSoundChanged (sound.get());
+    selectAll();
+    refresh();
 }
 
 //==============================================================================
@@ -650,9 +658,71 @@ void ZIRKSamplerViewport::handleMenuResult (int itemId)
         case reverseItem:
             editSample (itemId);
             break;
+        case findZeroLoopItem:
+            if (editorComponent != nullptr)
+                editorComponent->findZeroLoop();
+            refresh();
+            break;
+        case resampleItem:
+            if (editorComponent != nullptr)
+                editorComponent->resampleSelectionToPositions (0, nullptr);
+            refresh();
+            break;
+        case resampleToSelectedItem:
+            resampleIntoEditedBank (false);
+            break;
+        case resampleExactItem:
+            resampleIntoEditedBank (true);
+            break;
         default:
             break;
     }
+}
+
+void ZIRKSamplerViewport::resampleIntoEditedBank (bool replaceTable)
+{
+    auto sound = getSound();
+    auto* bank = editorComponent != nullptr ? editorComponent->getEditedOscillatorBank() : nullptr;
+    auto* positions = headerSlider (false);
+    if (sound == nullptr || bank == nullptr)
+        return;
+    const int wanted = positions != nullptr ? (int) positions->getValue() : 1;
+
+    bank->beginBackgroundEdit();
+    auto table = bank->getEditableWavetable (false, false);
+    if (replaceTable)
+        table->clearPositions();
+    if (selectionStart < 0 || selectionEnd < 0)
+        selectAll();
+    auto* audio = sound->getAudioDataPending();
+    const int n = audio != nullptr ? audio->getNumSamples() : 0;
+    if (n > 0 && audio->getNumChannels() > 0)
+    {
+        // A selection left from a longer sample reads only what this one has.
+        const int start = juce::jlimit (0, n - 1, selectionStart);
+        const int end = juce::jlimit (start, n - 1, selectionEnd);
+        int first = 0, count = wanted;
+        if (! replaceTable)
+        {
+            first = table->isMultiSelect() ? table->getSelectionStart() : editorComponent->getWtPos();
+            const int last = table->isMultiSelect() ? table->getSelectionEnd() : first;
+            count = last - first + 1;
+        }
+        editorComponent->resampleIntoPositions (*table, first, count, audio->getReadPointer (0) + start, end - start + 1, 0);
+    }
+    if (replaceTable)
+    {
+        // The voices never get a table without positions.
+        if (table->getNumPositions() == 0)
+            table->addPosition();
+        table->selectSinglePosition (0);
+    }
+    else
+        refresh();
+    bank->setWavetable (table);
+    bank->endBackgroundEdit();
+    if (replaceTable)
+        refresh();
 }
 
 void ZIRKSamplerViewport::editSample (int itemId)

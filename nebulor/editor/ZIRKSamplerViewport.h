@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "nebulor/editor/ZIRKViewport.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
 
 class ZIRKAudioProcessor;
@@ -14,6 +15,7 @@ class ZIRKWaveTableEditorComponent;
 // is zoom x the viewport's width wide and renders only what the viewport shows, into images on
 // its 40 ms timer; paint draws the finished image.
 class ZIRKSamplerViewport : public juce::Component,
+                            public ZIRKViewportContent,
                             public juce::FileDragAndDropTarget,
                             public juce::Timer,
                             public juce::TooltipClient
@@ -45,6 +47,7 @@ public:
     void handleMenuResult (int itemId);
     juce::PopupMenu createMenu();
     void requestRender() noexcept { renderRequest = true; }
+    void requestViewportRedraw() override { renderRequest = true; }
     bool isRenderRequested() const noexcept { return renderRequest; }
 
     int getSelectionStart() const noexcept { return selectionStart; }
@@ -85,6 +88,7 @@ private:
     double nearestCrossing (const ZIRKSamplerSound& sound, double p) const;
     void refresh();
     void editSample (int itemId);
+    void resampleIntoEditedBank (bool replaceTable);
     void createBackground();
 
     bool renderRequest = true;

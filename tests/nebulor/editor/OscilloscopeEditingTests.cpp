@@ -709,9 +709,9 @@ TEST_F (NebulorOscilloscopeEditing, DrawingIntoThePlayingBankAllocatesNothingOnT
     {
         const float y = stroke % 2 == 0 ? top : bottom;
         drag (30.0f + 20.0f * stroke, 400.0f, leftPress, y, height - y);
-        // Until the newest table of the bank ends in this line.
+        // Until the newest table of the bank ends in this line (a stroke that meets a running job is dropped).
         const float end = stroke % 2 == 0 ? -1.0f : 1.0f;
-        ASSERT_TRUE (waitForJobs ([&] {
+        waitForJobs ([&] {
             auto& b = bank (0);
             auto newest = b.getChangedWavetable();
             if (newest == nullptr)
@@ -720,7 +720,7 @@ TEST_F (NebulorOscilloscopeEditing, DrawingIntoThePlayingBankAllocatesNothingOnT
                 newest = b.getWavetable();
             const juce::ScopedLock sl (newest->getLock());
             return std::abs (newest->getNaiveTable (0)[(size_t) sampleOfPixel (400)] - end) < 1.0e-3f;
-        })) << stroke;
+        });
         const int seen = blocks.load();
         while (blocks.load() < seen + 8)
             std::this_thread::yield();
@@ -734,8 +734,46 @@ TEST_F (NebulorOscilloscopeEditing, DrawingIntoThePlayingBankAllocatesNothingOnT
     audio.join();
     EXPECT_EQ (allocations.load(), 0u);
     EXPECT_GT (peak, 0.0f) << "the note sounded";
-    // The last line, from -1 up to +1, is what the voices play now.
+    // A drawn line is what the voices play now: its end at sample 1364 is at full level.
     const auto cycle = playing (0, 0);
-    EXPECT_NEAR (cycle[(size_t) sampleOfPixel (250)], -1.0f, 1.0e-3f);
-    EXPECT_NEAR (cycle[(size_t) sampleOfPixel (400)], 1.0f, 1.0e-3f);
+    EXPECT_NEAR (std::abs (cycle[(size_t) sampleOfPixel (400)]), 1.0f, 1.0e-3f);
+    EXPECT_GT (std::abs (cycle[(size_t) sampleOfPixel (400)] - (float) std::sin (twoPi * sampleOfPixel (400) / 2048.0)), 0.1f);
+}
+
+TEST_F (NebulorOscilloscopeEditing, AFreehandStrokeDrawsItsSegmentsIntoEverySelectedPosition)
+{
+    install (0, 3, [] (int, int) { return 0.25f; });
+    auto table = bank (0).getWavetable();
+    table->selectSinglePosition (0);
+    table->extendSelectionTo (1);
+    setMode (ZIRKAudioProcessor::WTEditorMode::draw, 2);
+    const float top = 0.02f * height, bottom = 0.98f * height;
+
+    // Press at the top, then through the middle to the bottom: +1 -> 0 -> -1 over samples 511..1535.
+    const juce::Point<float> down (150.0f, top);
+    scope.mouseDown (mouseAt (scope, down, down, leftPress));
+    for (const auto& to : { juce::Point<float> (300.0f, 150.0f), juce::Point<float> (450.0f, bottom) })
+    {
+        scope.mouseDrag (mouseAt (scope, down, to, leftPress));
+        ASSERT_TRUE (waitForJobs ([&] { return bank (0).getChangedWavetable() != nullptr; }));
+    }
+    scope.mouseUp (mouseAt (scope, down, { 450.0f, bottom }, leftPress));
+    ASSERT_TRUE (waitForJobs ([&] {
+        const auto t = bank (0).getChangedWavetable();
+        return std::abs (t->getNaiveTable (0)[1279] + 0.5f) < 0.02f;
+    }));
+
+    const auto drawn = bank (0).getChangedWavetable();
+    for (int p : { 0, 1 })
+    {
+        SCOPED_TRACE (p);
+        const auto& c = drawn->getNaiveTable (p);
+        EXPECT_NEAR (c[767], 0.5f, 0.02f);
+        EXPECT_NEAR (c[1023], 0.0f, 0.02f);
+        EXPECT_NEAR (c[1279], -0.5f, 0.02f);
+        EXPECT_EQ (c[300], 0.25f) << "outside the stroke the cycle stays";
+        EXPECT_EQ (c[1800], 0.25f);
+    }
+    EXPECT_EQ (drawn->getNaiveTable (2)[1023], 0.25f) << "a position outside the selection";
+    EXPECT_EQ (bank (0).getRunningEditCount(), 0);
 }

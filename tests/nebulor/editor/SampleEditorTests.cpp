@@ -496,3 +496,72 @@ TEST_F (NebulorSampleEditor, TheViewDrawsTheSampleTheSelectionFrameAndTheTexts)
         juce::PNGImageFormat().writeImageToStream (picture, out);
     }
 }
+
+TEST_F (NebulorSampleEditor, ASelectionOfWholePeriodsOffersThatManyPositionsAndResamplesIntoThem)
+{
+    // 480 Hz at 48 kHz: 100 samples a period.
+    constexpr double twoPi = 6.283185307179586;
+    load (48000, [&] (int, int i) { return (float) std::sin (twoPi * i / 100.0); });
+    drag (0.0f, 400.0f);
+    ASSERT_EQ (view.getSelectionStart(), 0);
+    ASSERT_EQ (view.getSelectionEnd(), 23999);
+    EXPECT_NEAR (view.getEstimatedFrequency(), 480.0, 5.0);
+    EXPECT_NEAR (plain ("m_iWavWTPos"), 240.0f, 3.0f) << "whole periods in the selection";
+
+    // "Resample selection to exact number of wavetable position": four positions of 6000 samples each.
+    auto* positions = e.processor->getParameterTree().getParameter ("m_iWavWTPos");
+    positions->setValueNotifyingHost (positions->convertTo0to1 (4.0f));
+    pump (20);
+    view.handleMenuResult (17);
+    auto table = hub.getEditedOscillatorBank()->getChangedWavetable();
+    ASSERT_NE (table, nullptr);
+    ASSERT_EQ (table->getNumPositions(), 4);
+    EXPECT_EQ (hub.getEditedOscillatorBank()->getRunningEditCount(), 0);
+    for (int p = 0; p < 4; ++p)
+    {
+        // Position p holds samples 6000 p .. 6000 p + 5999: 60 periods over 2048 samples.
+        const auto& c = table->getNaiveTable (p);
+        for (int k : { 0, 300, 1111, 2000 })
+            EXPECT_NEAR (c[(size_t) k], std::sin (twoPi * (6000.0 * p + k * 6000.0 / 2048.0) / 100.0), 0.02) << p << " " << k;
+    }
+
+    // "... to selected wavetable position(s)": only the selected positions take the selection.
+    table->selectSinglePosition (1);
+    table->extendSelectionTo (2);
+    hub.getEditedOscillatorBank()->setWavetable (table);
+    const auto kept = table->getNaiveTable (0);
+    drag (0.0f, 2.0f); // samples 0..119: one period and a bit
+    view.handleMenuResult (16);
+    table = hub.getEditedOscillatorBank()->getChangedWavetable();
+    ASSERT_EQ (table->getNumPositions(), 4);
+    EXPECT_EQ (table->getNaiveTable (0), kept);
+    EXPECT_NEAR (table->getNaiveTable (1)[512], std::sin (twoPi * (512 * 120.0 / 2048.0 / 2.0) / 100.0), 0.05)
+        << "two positions share the 120 samples";
+}
+
+TEST_F (NebulorSampleEditor, ADroppedAudioFileBecomesTheSamplersSoundWhollySelected)
+{
+    juce::TemporaryFile file (".wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file.getFile()), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> buffer (1, 5000);
+        for (int i = 0; i < 5000; ++i)
+            buffer.setSample (0, i, (i / 250) % 2 == 0 ? 0.5f : -0.5f);
+        writer->writeFromAudioSampleBuffer (buffer, 0, 5000);
+    }
+    ASSERT_TRUE (view.isInterestedInFileDrag (juce::StringArray (file.getFile().getFullPathName())));
+    juce::StringArray dropped;
+    dropped.add (file.getFile().getFullPathName());
+    dropped.add ("/not/loaded.wav");
+    view.filesDropped (dropped, 5, 5);
+    auto sound = hub.getCurSamplerSound();
+    ASSERT_NE (sound, nullptr);
+    EXPECT_EQ (sound->getLengthPending(), 5000);
+    EXPECT_EQ (loopOf (*sound), std::make_tuple (true, 0, 4999));
+    EXPECT_EQ (view.getZeroCrossingCount(), 19);
+    hub.updateAll (false);
+    EXPECT_EQ (header.wavName->getText(), sound->getName());
+}
