@@ -5,6 +5,7 @@
 #include <atomic>
 #include <complex>
 
+#include "nebulor/editor/ZIRKViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 
 class ZIRKAudioProcessor;
@@ -15,7 +16,8 @@ class ZIRKLookAndFeel;
 // bars above, phase bars below. Mouse edits build new spectra for every selected position and
 // hand them to a worker job; the view itself never writes a table.
 class ZIRKFreqDomainViewport : public juce::Component,
-                               public juce::Timer
+                               public juce::Timer,
+                               public ZIRKViewportContent
 {
 public:
     ZIRKFreqDomainViewport();
@@ -30,7 +32,7 @@ public:
     void startAutoUpdate() { startTimer (50); }
     void stopAutoUpdate() { stopTimer(); }
     // The host viewport scrolled or the editor refreshed: render again on the next tick.
-    void requestViewportRedraw() noexcept { refresh = true; }
+    void requestViewportRedraw() override { refresh = true; }
     bool isRefreshPending() const noexcept { return refresh.load(); }
 
     void setMagnitude (int bin, float value);
