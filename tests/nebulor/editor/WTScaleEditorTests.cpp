@@ -63,7 +63,7 @@ TEST (NebulorScaleEditor, OKResamplesTheSelectionIntoTheTypedPositions)
         const char* cycles;
         const char* samples;
         int positions;
-        // Source sample of position p, cycle sample j (both even, so no interpolation).
+        // Source sample of position p, cycle sample j (j a multiple of 8, so no interpolation).
         std::function<int (int p, int j)> source;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST (NebulorScaleEditor, OKResamplesTheSelectionIntoTheTypedPositions)
             continue;
         }
         for (int p : { 0, 1, c.positions - 1 })
-            for (int j : { 0, 10, 2046 })
+            for (int j : { 0, 16, 2040 })
                 EXPECT_NEAR (t->getNaiveTable (p)[(size_t) j], sampleAt (c.source (p, j)), 1e-6f) << p << " " << j;
     }
 }
