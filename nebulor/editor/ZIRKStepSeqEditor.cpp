@@ -4,6 +4,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKPositionEditor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
@@ -161,10 +162,18 @@ void ZIRKStepSeqEditor::showContextMenu (int step, juce::Point<int> at)
                         {
                             if (result != 1 || self == nullptr)
                                 return;
-                            if (self->openValueEditor)
-                                self->openValueEditor (*self, step, at);
+                            self->openValueEditor (step, at);
                             self->updateContent (false);
                         });
+}
+
+void ZIRKStepSeqEditor::openValueEditor (int step, juce::Point<int> at)
+{
+    if (m_data == nullptr || step < 0 || step >= stepCount())
+        return;
+    // The box keeps a safe pointer to this editor: once it is gone, OK writes nothing.
+    ZIRKPositionEditor::launch (std::make_unique<ZIRKPositionEditor> (m_processor, m_data->getBarHeight (step), this, m_data, step),
+                                *this, at, m_processor);
 }
 
 void ZIRKStepSeqEditor::updateContent (bool force)

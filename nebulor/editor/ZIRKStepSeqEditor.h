@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,8 +45,8 @@ public:
     float heightAt (juce::Point<int> position) const;
     // The right-click menu over a step (-1: no step, no entry).
     juce::PopupMenu buildContextMenu (int step) const;
-    // Opens the exact-value box for a bar: set by whoever provides it (the position editor).
-    std::function<void (ZIRKStepSeqEditor&, int step, juce::Point<int> at)> openValueEditor;
+    // The menu's "Type in y value": the position editor's box for the bar, at a point of this editor.
+    void openValueEditor (int step, juce::Point<int> at);
 
     // What the last render showed.
     const juce::String& getLengthText() const noexcept { return m_lengthText; }

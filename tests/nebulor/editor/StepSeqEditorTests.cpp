@@ -139,6 +139,39 @@ TEST (StepSeqEditor, ClicksAndDragsSetTheBarsUnderThePointer)
     EXPECT_EQ (e.getTooltip(), "Left mouse drag up/down: choose step height / velocity. Right click: enter value manually.");
 }
 
+TEST (StepSeqEditor, TypedBarHeightsAreClampedAndCancelKeepsTheBar)
+{
+    StepRig rig;
+    ASSERT_NE (rig.pane, nullptr);
+    rig.chooseTemplate (3); // Stairs
+    auto& e = rig.editorOf();
+    e.updateContent (true);
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        float expected;
+    };
+    const Case cases[] = {
+        { "0.5", true, 0.5f }, { "2", true, 1.0f }, { "-1", true, 0.0f }, { "abc", true, 0.0f }, { "0.3", false, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.text) + (c.ok ? " OK" : " Escape"));
+        const float before = rig.data().getBarHeight (2);
+        e.openValueEditor (2, rig.at (2, 0.5f).roundToInt());
+        controltest::pump (50);
+        auto* field = dynamic_cast<juce::TextEditor*> (ZIRKAudioProcessorEditor::findDescendantByName (&e, "c_textEditor"));
+        ASSERT_NE (field, nullptr);
+        EXPECT_EQ (field->getText(), juce::String (before));
+        field->setText (c.text);
+        field->keyPressed (juce::KeyPress (c.ok ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+        controltest::pump (60);
+        EXPECT_EQ (ZIRKAudioProcessorEditor::findDescendantByName (&e, "c_textEditor"), nullptr) << "the box closes";
+        EXPECT_FLOAT_EQ (rig.data().getBarHeight (2), c.ok ? c.expected : before);
+    }
+}
+
 TEST (StepSeqEditor, GridAndLengthFollowTheSequencersOwnTiming)
 {
     StepRig rig;

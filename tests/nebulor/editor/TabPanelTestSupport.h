@@ -98,10 +98,7 @@ inline void expectBoundBothWays (controltest::OpenEditor& rig, juce::Component& 
     for (const auto& c : table)
     {
         SCOPED_TRACE (c.id);
-        auto* control = ZIRKAudioProcessorEditor::findDescendantByName (&page, c.id);
-        // A pane of one of several sources names its controls by the bare id; binding gives the full one.
-        if (control == nullptr)
-            control = page.findChildWithID (c.id);
+        auto* control = findControl (&page, c.id);
         ASSERT_NE (control, nullptr);
         auto* parameter = rig.processor->getParameterTree().getParameter (c.id);
         ASSERT_NE (parameter, nullptr);
