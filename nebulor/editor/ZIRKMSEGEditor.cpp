@@ -714,13 +714,7 @@ void ZIRKMSEGEditor::timerCallback()
         m_data->clearParametersChanged();
         m_bNeedsRender = true;
     }
-    if (m_dataAudio->takeDisplayChanged())
-        m_bNeedsRender = true;
-    if (m_dataAudio->takeVoicePositionsChanged())
-    {
-        m_bVoiceDisplayChanged = true;
-        repaint();
-    }
+    ZIRKModDisplay::takeAudioSideFlags (*m_dataAudio, *this, m_bNeedsRender, m_bVoiceDisplayChanged);
     if (m_bNeedsRender)
         updateContent (false);
 }

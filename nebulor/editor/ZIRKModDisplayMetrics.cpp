@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace ZIRKModDisplay
@@ -29,6 +30,17 @@ juce::Font font (ZIRKAudioProcessor* processor, const ZIRKModDisplayMetrics& met
     f.setHeight (std::max (1.0f, metrics.drawWidth * 0.016f));
     f.setStyleFlags (juce::Font::plain);
     return f;
+}
+
+void takeAudioSideFlags (ZIRKMSEGData& audioSide, juce::Component& display, bool& needsRender, bool& voicesChanged)
+{
+    if (audioSide.takeDisplayChanged())
+        needsRender = true;
+    if (audioSide.takeVoicePositionsChanged())
+    {
+        voicesChanged = true;
+        display.repaint();
+    }
 }
 
 void resetImages (const ZIRKModDisplayMetrics& metrics, juce::Colour background, juce::Image& picture, juce::Image& overlay)

@@ -32,6 +32,7 @@ struct ZIRKModDisplayMetrics
 };
 
 class ZIRKAudioProcessor;
+class ZIRKMSEGData;
 
 // What the modulation displays share of the processor's theme and scale.
 namespace ZIRKModDisplay
@@ -44,6 +45,9 @@ namespace ZIRKModDisplay
     juce::Colour dimmed (juce::Colour c, float factor, juce::uint8 alpha);
     // The theme's font at 1.6 % of the drawing width.
     juce::Font font (ZIRKAudioProcessor* processor, const ZIRKModDisplayMetrics& metrics);
+    // A display's timer reading what the audio-side copy of its data reports: a take-over asks for a
+    // render, moved voices for a repaint of their positions.
+    void takeAudioSideFlags (ZIRKMSEGData& audioSide, juce::Component& display, bool& needsRender, bool& voicesChanged);
     // Both pictures new, at the metrics' size, in the background colour.
     void resetImages (const ZIRKModDisplayMetrics& metrics, juce::Colour background, juce::Image& picture, juce::Image& overlay);
 }

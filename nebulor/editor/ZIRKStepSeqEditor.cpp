@@ -382,13 +382,7 @@ void ZIRKStepSeqEditor::timerCallback()
 {
     if (m_dataAudio == nullptr)
         return;
-    if (m_dataAudio->takeDisplayChanged())
-        m_bNeedsRender = true;
-    if (m_dataAudio->takeVoicePositionsChanged())
-    {
-        m_bVoiceDisplayChanged = true;
-        repaint();
-    }
+    ZIRKModDisplay::takeAudioSideFlags (*m_dataAudio, *this, m_bNeedsRender, m_bVoiceDisplayChanged);
     if (m_bNeedsRender)
         updateContent (false);
 }
