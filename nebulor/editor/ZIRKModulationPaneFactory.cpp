@@ -36,12 +36,6 @@ std::unique_ptr<ZIRKModulationPane> zirkMakeModulationPane (const juce::String& 
         return std::make_unique<ZIRKStepSeqEditorPane> (editor, processor, &settings.stepSeqEditor[(size_t) index],
                                                         &settings.stepSeq[(size_t) index], name, index);
     }
-    if (kind == "STEPSEQ" && processor != nullptr && index >= 0 && index < CZIRKSettings::numStepSeqs)
-    {
-        auto& settings = processor->getEngine().getSettings();
-        return std::make_unique<ZIRKStepSeqEditorPane> (editor, processor, &settings.stepSeqEditor[(size_t) index],
-                                                        &settings.stepSeq[(size_t) index], name, index);
-    }
 
     // arpeggiator pane
     if (kind == "ARP" && index == 0 && processor != nullptr)
