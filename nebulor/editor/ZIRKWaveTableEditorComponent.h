@@ -172,6 +172,16 @@ public:
     void findZeroLoop();
     // The fundamental of samples start..end in Hz, 0 when there is none.
     float estimateFrequency (int start, int end);
+    // A playable patch from the sample's selection: its cycles in OSC A (and OSC B from the right
+    // channel) swept by LFO 5 or MSEG 5 over the selection's length.
+    void createPatchFromSample (bool stereo, bool freeRunningLfo);
+
+    // The random patch's bank table: a random "analog" or "digital" file from the wavetable
+    // folders, or (neither flag) a table grown by random apply and generate passes. Message
+    // thread; the engine is parked meanwhile.
+    void randomizeWavetable (int bank, bool analog, bool digital);
+    // A random .wav / .aiff from the sample folders becomes the pending sampler sound.
+    void loadRandomSample();
     // ---- end wavetable and sample files
 
     // ---- frequency-domain editor, apply and generate, call-out editors

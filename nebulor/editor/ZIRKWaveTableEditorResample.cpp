@@ -9,8 +9,10 @@
 #include <complex>
 #include <vector>
 
+#include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
+#include "nebulor/engine/ZIRKSynthesiserSound.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace
@@ -229,7 +231,12 @@ void ZIRKWaveTableEditorComponent::findZeroLoop()
             newEnd = p - 1;
             break;
         }
-    sound->setLoopPending (newStart, newEnd);
+    // Under the sound's lock: the audio thread's end-of-block copy of the loop only tries it.
+    auto* synthSound = processor != nullptr ? processor->getEngine().getPoly().getSynthSound() : nullptr;
+    if (synthSound != nullptr)
+        synthSound->editChangedSamplerSound ([&] (ZIRKSamplerSound& s) { s.setLoopPending (newStart, newEnd); });
+    if (auto* view = getSamplerViewport())
+        view->setSelection (newStart, newEnd);
 }
 
 float ZIRKWaveTableEditorComponent::estimateFrequency (int start, int end)

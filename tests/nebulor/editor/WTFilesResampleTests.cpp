@@ -5,6 +5,7 @@
 
 #include "WTFilesSupport.h"
 #include "nebulor/editor/ZIRKCycleFiles.h"
+#include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 
 using namespace controltest;
@@ -244,6 +245,11 @@ TEST_F (WTFilesResample, TheZeroLoopMovesInwardsToTheFirstSignChanges)
         EXPECT_TRUE (sound->getHasLoopPending());
         EXPECT_EQ (sound->getLoopStartPending(), c.wantStart);
         EXPECT_EQ (sound->getLoopEndPending(), c.wantEnd);
+        // The sample view shows the new loop as its selection.
+        auto* view = wt().getSamplerViewport();
+        ASSERT_NE (view, nullptr);
+        EXPECT_EQ (view->getSelectionStart(), c.wantStart);
+        EXPECT_EQ (view->getSelectionEnd(), c.wantEnd);
     }
 }
 
