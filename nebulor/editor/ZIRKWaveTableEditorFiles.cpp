@@ -60,6 +60,7 @@ void ZIRKWaveTableEditorComponent::loadWavetableFile (const juce::String& path)
     }
     loadWavetableFileAsync (file);
     resetEditSliders();
+    resetSelection();
     refreshPending = true;
 }
 
@@ -69,13 +70,20 @@ void ZIRKWaveTableEditorComponent::loadWavetableFileAsync (const juce::File& fil
     loadFailed = false;
     auto token = getJobLiveness().getToken();
     ++runningFileJobs;
-    const bool started = ZIRKStartDetachedJob ([this, token, file]
+    juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
+    const bool started = ZIRKStartDetachedJob ([this, token, safe, file]
                                                {
                                                    auto result = ZIRKWavetableFile::read (file);
                                                    ZIRKJobLiveness::Scope scope (token);
                                                    if (! scope)
                                                        return;
                                                    publishLoadedWavetable (result);
+                                                   // Resetting the selection scrolls the strip: message thread.
+                                                   juce::MessageManager::callAsync ([safe]
+                                                                                    {
+                                                                                        if (safe != nullptr)
+                                                                                            safe->resetSelection();
+                                                                                    });
                                                    --runningFileJobs;
                                                });
     if (! started)

@@ -29,14 +29,6 @@ struct WTFilesPatch : Fixture
     }
     float raw (const char* id) { return p.getParameterTree().getRawParameterValue (id)->load(); }
     juce::String text (const char* id) { return p.getParameterTree().getParameter (id)->getCurrentValueAsText(); }
-    float peakOf (CZIRKWaveTable& t)
-    {
-        float peak = 0;
-        for (int pos = 0; pos < t.getNumPositions(); ++pos)
-            for (float s : t.getNaiveTable (pos))
-                peak = std::max (peak, std::abs (s));
-        return peak;
-    }
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -108,6 +109,16 @@ inline float cycleValue (int p, int i)
     if (i == 5)
         return -0.0f;
     return (float) std::sin (2.0 * juce::MathConstants<double>::pi * (p + 1) * i / CZIRKWaveTable::cycleLength) * (1.0f - 0.002f * (float) p);
+}
+
+// The loudest sample over all positions.
+inline float peakOf (CZIRKWaveTable& t)
+{
+    float peak = 0;
+    for (int pos = 0; pos < t.getNumPositions(); ++pos)
+        for (float s : t.getNaiveTable (pos))
+            peak = std::max (peak, std::abs (s));
+    return peak;
 }
 
 struct Fixture : ::testing::Test
