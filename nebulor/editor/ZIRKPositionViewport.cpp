@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKCycleFiles.h"
+#include "nebulor/editor/ZIRKFileChooser.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
@@ -44,6 +46,7 @@ ZIRKPositionViewport::~ZIRKPositionViewport()
 {
     stopTimer();
     stripImage = {};
+    fileChooser.reset();
 }
 
 void ZIRKPositionViewport::setReferences (ZIRKAudioProcessor* p, ZIRKAudioProcessorEditor* e, ZIRKWaveTableEditorComponent* w)
@@ -288,6 +291,14 @@ juce::PopupMenu ZIRKPositionViewport::createPositionMenu() const
     menu.addSubMenu ("Thin-out, interpolate and reverse", thinMenu);
     menu.addSeparator();
 
+    menu.addSectionHeader ("Export & import");
+    juce::PopupMenu fileMenu;
+    fileMenu.addItem (exportCycleId, "Export single cycle waveform as .wav");
+    fileMenu.addItem (exportSelectionId, "Export selected wavetable positions as single cycle .wav");
+    fileMenu.addItem (importCyclesId, "Import and resample wav / aiff files as single cycles at position");
+    menu.addSubMenu ("Export and import wavetables & samples", fileMenu);
+    menu.addSeparator();
+
     menu.addSectionHeader ("Normalize");
     juce::PopupMenu normalizeMenu;
     normalizeMenu.addItem (normalizeGlobalId, "Normalize to global gain maximum (Ctrl + n)");
@@ -298,7 +309,6 @@ juce::PopupMenu ZIRKPositionViewport::createPositionMenu() const
 
 void ZIRKPositionViewport::positionMenuItemChosen (int result, std::shared_ptr<CZIRKWaveTable> table, int cell)
 {
-    juce::ignoreUnused (table, cell);
     auto* bank = getBank();
     if (result == 0 || bank == nullptr || wtEditor == nullptr)
         return;
@@ -320,6 +330,9 @@ void ZIRKPositionViewport::positionMenuItemChosen (int result, std::shared_ptr<C
         case thinOutId: wtEditor->deleteSelection (true); break;
         case stretchId: wtEditor->stretchAndInterpolateSelection(); break;
         case reverseId: wtEditor->reverseSelection(); break;
+        case exportCycleId:
+        case exportSelectionId:
+        case importCyclesId: openCycleDialog (result, std::move (table), cell); return;
         // On a worker; the views follow the bank's change flags when it is done.
         case normalizeGlobalId: wtEditor->startApplyOrGenerate (12, 0.0, 0, 0, 0.0f, 0.0f, nullptr, false); return;
         case normalizeEachId: wtEditor->startApplyOrGenerate (13, 0.0, 0, 0, 0.0f, 0.0f, nullptr, false); break;
@@ -328,12 +341,60 @@ void ZIRKPositionViewport::positionMenuItemChosen (int result, std::shared_ptr<C
     wtEditor->updateAll (false);
 }
 
-bool ZIRKPositionViewport::isInterestedInFileDrag (const juce::StringArray&)
+void ZIRKPositionViewport::openCycleDialog (int item, std::shared_ptr<CZIRKWaveTable> table, int cell)
 {
-    return false;
+    const juce::File root (processor != nullptr ? processor->getWavetableRootFolder() : juce::String());
+    const bool importing = item == importCyclesId;
+    fileChooser = std::make_unique<ZIRKFileChooser> (
+        importing ? "Select wav / aiff files to import and resample as single cycles ..."
+                  : "Please specify name and location of the WAV wavetable file you want to save ...",
+        root, "*.wav");
+    const int flags = importing ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                      | juce::FileBrowserComponent::canSelectMultipleItems
+                                : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                      | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    juce::Component::SafePointer<ZIRKPositionViewport> safe (this);
+    fileChooser->launchAsync (flags, [safe, item, table, cell] (const ZIRKFileChooser& chooser)
+    {
+        if (safe == nullptr || safe->wtEditor == nullptr)
+            return;
+        auto& strip = *safe;
+        const auto chosen = chooser.getResult();
+        if (item == exportCycleId && chosen != juce::File() && table != nullptr)
+            ZIRKCycleFiles::exportPositionAndReport (chosen, *table, cell, &strip);
+        else if (item == exportSelectionId && chosen != juce::File())
+        {
+            // What the bank holds when the dialog closes.
+            if (auto* bank = strip.getBank())
+                if (auto current = bank->getWavetable())
+                    ZIRKCycleFiles::exportPositionsAndReport (chosen, *current, &strip);
+        }
+        else if (item == importCyclesId)
+        {
+            juce::StringArray paths;
+            for (const auto& file : chooser.getResults())
+                paths.add (file.getFullPathName());
+            if (! paths.isEmpty())
+                strip.wtEditor->importFilesAsCycles (paths, strip.wtEditor->getWtPos());
+        }
+        strip.wtEditor->updateAll (false);
+    });
 }
 
-void ZIRKPositionViewport::filesDropped (const juce::StringArray&, int, int) {}
+bool ZIRKPositionViewport::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return ZIRKCycleFiles::isInterestedInFiles (files);
+}
+
+void ZIRKPositionViewport::filesDropped (const juce::StringArray& files, int x, int)
+{
+    auto* bank = getBank();
+    auto table = bank != nullptr ? bank->getWavetable() : nullptr;
+    if (table == nullptr)
+        return;
+    wtEditor->importFilesAsCycles (files, clampedCellAt ((float) x, table->getNumPositions()));
+}
 
 //==============================================================================
 void ZIRKPositionViewport::updateContent (bool force)

@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "nebulor/editor/ZIRKViewport.h"
+
 class CZIRKOscillatorBank;
 class CZIRKWaveTable;
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
+class ZIRKFileChooser;
 class ZIRKWaveTableEditorComponent;
 
 // The strip of the wavetable editor that shows every position of the edited bank's table as a
@@ -16,6 +19,7 @@ class ZIRKWaveTableEditorComponent;
 // button opens the position menu. Only the part the enclosing viewport shows is rendered, into
 // one image, on the timer or when forced.
 class ZIRKPositionViewport : public juce::Component,
+                             public ZIRKViewportContent,
                              public juce::TooltipClient,
                              public juce::Timer,
                              public juce::FileDragAndDropTarget
@@ -35,6 +39,7 @@ public:
     void stopAutoUpdate() { stopTimer(); }
     // A render is due on the next timer tick whatever the bank says (the viewport moved).
     void requestRedraw() noexcept { changed = true; }
+    void requestViewportRedraw() override { requestRedraw(); }
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
@@ -71,11 +76,13 @@ private:
     float heightScale() const;
     void measureScale();
     void render (CZIRKOscillatorBank& bank, CZIRKWaveTable& table);
+    void openCycleDialog (int item, std::shared_ptr<CZIRKWaveTable> table, int cell);
 
     ZIRKAudioProcessor* processor = nullptr;
     ZIRKAudioProcessorEditor* editor = nullptr;
     ZIRKWaveTableEditorComponent* wtEditor = nullptr;
     bool changed = true;
+    std::unique_ptr<ZIRKFileChooser> fileChooser;
     juce::Image stripImage;
     float horizontalScale = 1.0f;
     float verticalScale = 1.0f;

@@ -4,6 +4,7 @@
 #include "WTPositionsTestSupport.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKFileChooser.h"
 #include "nebulor/editor/ZIRKJobLiveness.h"
 #include "nebulor/editor/ZIRKPositionViewport.h"
 
@@ -16,8 +17,7 @@ struct StripFixture : EditorFixture
     StripFixture()
     {
         nebulortest::ignoreXErrors();
-        viewport.setName ("c_viewportPositions");
-        viewport.setScrollBarsShown (false, true);
+        ZIRKViewport::configureHorizontal (viewport);
         viewport.setScrollBarThickness (10);
         viewport.setViewedComponent (&strip, false);
         viewport.setBounds (0, 0, 900, 58);
@@ -71,7 +71,7 @@ struct StripFixture : EditorFixture
         return strip.getStripImage().getPixelAt ((int) (((float) cell - first + 0.5f) * strip.getPitch()), 0);
     }
 
-    juce::Viewport viewport;
+    ZIRKViewport viewport { "c_viewportPositions" };
     ZIRKPositionViewport strip;
 };
 
@@ -208,8 +208,14 @@ TEST (NebulorWTPositionStrip, AScrolledStripDrawsAndHitsTheCellUnderTheMouse)
     f.install (60, single (0));
     const float pitch = f.strip.getPitch();
     const int x0 = (int) (12.4f * pitch);
+    f.show();
+    f.strip.timerCallback();
+    ASSERT_TRUE (near (f.strip.getStripImage().getPixelAt ((int) (0.5f * pitch), 0), f.theme (88)));
     f.viewport.setViewPosition (x0, 0);
     ASSERT_EQ (f.viewport.getViewPositionX(), x0);
+    // Scrolling alone, with the table unchanged, renders the newly visible cells on the next tick.
+    f.strip.timerCallback();
+    EXPECT_TRUE (near (f.strip.getStripImage().getPixelAt ((int) (0.5f * pitch), 0), f.theme (90)));
     // The cell holding the left edge is drawn flush with it; a click there hits that cell.
     EXPECT_EQ (f.strip.getPositionAtX ((float) x0 + 1.0f), 12);
     EXPECT_EQ (f.strip.getPositionAtX ((float) x0 + 2.5f * pitch), 14);
@@ -332,4 +338,69 @@ TEST (NebulorWTPositionStrip, ThePositionMenuRunsThePositionCommands)
     pump (100);
     EXPECT_EQ (findMenuWindow(), nullptr);
     f.expectSelection (*f.playing(), block (0, 3, 1), "menu: select all");
+}
+
+TEST (NebulorWTPositionStrip, CyclesGoOutAsWavFilesAndComeBackFromTheMenuOrADrop)
+{
+    StripFixture f;
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wt-strip-cycles")
+                      .getNonexistentSibling();
+    ASSERT_TRUE (folder.createDirectory());
+    juce::Array<juce::File> answer;
+    std::vector<ZIRKFileChooser::Request> asked;
+    ZIRKFileChooser::ScopedAnswerer answerer ([&] (const ZIRKFileChooser::Request& r) { asked.push_back (r); return answer; });
+    auto readCycle = [] (const juce::File& file)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::vector<float> samples;
+        if (reader == nullptr)
+            return samples;
+        EXPECT_EQ (reader->sampleRate, 44100.0);
+        EXPECT_EQ (reader->numChannels, 1u);
+        juce::AudioBuffer<float> buffer (1, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, false);
+        samples.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
+        return samples;
+    };
+
+    f.install (4, block (1, 3));
+    auto table = f.bank.getWavetable();
+    // Item 36 on the plus cell writes position 0.
+    answer = { folder.getChildFile ("single.wav") };
+    f.strip.positionMenuItemChosen (36, table, 4);
+    pump (50);
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_TRUE ((asked[0].flags & juce::FileBrowserComponent::saveMode) != 0);
+    EXPECT_EQ (readCycle (folder.getChildFile ("single.wav")), table->getNaiveTable (0));
+
+    // Item 37: one numbered file per selected position.
+    answer = { folder.getChildFile ("pad.wav") };
+    f.strip.positionMenuItemChosen (37, table, 0);
+    pump (50);
+    for (int p : { 1, 2, 3 })
+        EXPECT_EQ (readCycle (folder.getChildFile ("pad" + juce::String (p + 1) + ".wav")), table->getNaiveTable (p)) << p;
+    EXPECT_FALSE (folder.getChildFile ("pad1.wav").exists());
+
+    // Item 38 brings the chosen files in as cycles from the selected position on (1 here);
+    // a cancelled dialog brings nothing.
+    answer = {};
+    f.strip.positionMenuItemChosen (38, table, 0);
+    pump (50);
+    EXPECT_EQ (order (*f.playing()), numbers (1, 4));
+    answer = { folder.getChildFile ("pad4.wav"), folder.getChildFile ("single.wav") };
+    f.strip.positionMenuItemChosen (38, table, 0);
+    pump (50);
+    EXPECT_TRUE ((asked.back().flags & juce::FileBrowserComponent::canSelectMultipleItems) != 0);
+    EXPECT_EQ (order (*f.playing()), std::vector<int> ({ 1, 4, 1, 4 }));
+
+    // A drop: audio files only, at the cell under the drop point (here the plus cell).
+    EXPECT_FALSE (f.strip.isInterestedInFileDrag ({ folder.getChildFile ("notes.txt").getFullPathName() }));
+    const juce::StringArray dropped { folder.getChildFile ("pad4.wav").getFullPathName(), folder.getChildFile ("single.wav").getFullPathName() };
+    ASSERT_TRUE (f.strip.isInterestedInFileDrag (dropped));
+    f.strip.filesDropped (dropped, (int) f.centreOf (4), 20);
+    EXPECT_EQ (f.playing()->getNumPositions(), 6);
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    pump (20);
+    folder.deleteRecursively();
 }
