@@ -32,7 +32,7 @@ public:
     void startAutoUpdate() { startTimer (50); }
     void stopAutoUpdate() { stopTimer(); }
     // The host viewport scrolled or the editor refreshed: render again on the next tick.
-    void requestViewportRedraw() override { refresh = true; }
+    void requestViewportRedraw() noexcept override { refresh = true; }
     bool isRefreshPending() const noexcept { return refresh.load(); }
 
     void setMagnitude (int bin, float value);

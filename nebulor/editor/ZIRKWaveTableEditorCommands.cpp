@@ -2,17 +2,24 @@
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKComboBox.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKFileChooser.h"
+#include "nebulor/editor/ZIRKFreqDomainViewport.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
+#include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/editor/ZIRKWaveTableEditorView.h"
 #include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
+#include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
@@ -47,6 +54,23 @@ ZIRKWaveTableEditorComponent::WaveTablePtr ZIRKWaveTableEditorComponent::getNewe
     return table;
 }
 
+ZIRKFreqDomainViewport* ZIRKWaveTableEditorComponent::getFreqDomainViewport() const noexcept
+{
+    if (waveTableEditorView == nullptr)
+        return nullptr;
+    return dynamic_cast<ZIRKFreqDomainViewport*> (waveTableEditorView->viewportFreqDomain->getViewedComponent());
+}
+
+void ZIRKWaveTableEditorComponent::applyEditorZooms()
+{
+    if (auto* header = getEditorHeader())
+        if (auto* freq = getFreqDomainViewport())
+            freq->setZoom ((int) header->m_iWTEditorZoom->getValue());
+    if (auto* sampleHeader = getSampleEditorHeader())
+        if (auto* sampler = getSamplerViewport())
+            sampler->setZoomFactor ((int) sampleHeader->wavScaleSlider->getValue());
+}
+
 juce::Range<int> ZIRKWaveTableEditorComponent::getEditorSampleSelection() const
 {
     auto* oscilloscope = getEditorOscilloscope();
@@ -62,6 +86,8 @@ void ZIRKWaveTableEditorComponent::refreshEditorViews (bool force)
         return;
     if (auto table = getNewestEditedWavetable())
         header->c_wtName->setText (table->getWaveTableName(), true);
+    if (auto* freq = getFreqDomainViewport())
+        freq->requestViewportRedraw();
     auto& oscilloscope = *waveTableEditorView->oscilloscope;
     if (force)
         oscilloscope.updateContent (true);
@@ -92,12 +118,16 @@ void ZIRKWaveTableEditorComponent::startEditorViewTimers()
 {
     if (auto* oscilloscope = getEditorOscilloscope())
         oscilloscope->startAutoUpdate (true);
+    if (auto* freq = getFreqDomainViewport())
+        freq->startAutoUpdate();
 }
 
 void ZIRKWaveTableEditorComponent::stopEditorViewTimers()
 {
     if (auto* oscilloscope = getEditorOscilloscope())
         oscilloscope->stopAutoUpdate();
+    if (auto* freq = getFreqDomainViewport())
+        freq->stopAutoUpdate();
 }
 
 void ZIRKWaveTableEditorComponent::layoutEditorViewControls()
@@ -112,6 +142,7 @@ void ZIRKWaveTableEditorComponent::layoutEditorViewControls()
         || zoom.getTextBoxWidth() != boxWidth || zoom.getTextBoxHeight() != zoom.getHeight())
         zoom.setTextBoxStyle (juce::Slider::TextBoxLeft, true, boxWidth, zoom.getHeight());
     header->refreshNameFieldFont();
+    applyEditorZooms();
 }
 
 void ZIRKWaveTableEditorComponent::maximizeOrRestore (bool sampler)
@@ -161,8 +192,137 @@ bool ZIRKWaveTableEditorComponent::headerButtonClicked (juce::Button* button)
         maximizeOrRestore (false);
     else if (button == h.c_iconSelectAll.get())
         waveTableEditorView->oscilloscope->selectWholeCycle (false);
+    else if (button == h.c_iconSave.get())
+        chooseWavetableFile (true);
+    else if (button == h.c_iconLoadWT.get())
+        chooseWavetableFile (false);
+    else if (button == h.c_WTableNext.get() || button == h.c_WTablePrevious.get())
+        return loadNeighbourWavetableFile (button == h.c_WTableNext.get());
+    else if (button == h.c_iconNormalize.get())
+        startEditorJob (12, 0.0, {});
+    else if (button == h.c_iconApply.get())
+        applyOption();
+    else if (button == h.c_iconGenerate.get())
+        generateOption();
     else
+    {
+        // The shapes, reverse, invert and the connections work on the cycle's selected samples.
+        const std::pair<juce::Button*, int> selectionJobs[] = {
+            { h.c_iconSine.get(), 32 },     { h.c_iconHalfSine.get(), 36 },   { h.c_iconTriangle.get(), 38 },
+            { h.c_iconZeros.get(), 33 },    { h.c_iconSaw.get(), 34 },        { h.c_iconSquare.get(), 37 },
+            { h.c_iconRamp.get(), 39 },     { h.c_iconRandom.get(), 40 },     { h.c_iconSinc.get(), 35 },
+            { h.c_iconSampleHold.get(), 45 }, { h.c_iconReverse.get(), 42 },  { h.c_iconInvert.get(), 41 },
+            { h.c_iconArcConnect.get(), 43 }, { h.c_iconRampConnect.get(), 44 },
+        };
+        for (auto& [control, mode] : selectionJobs)
+            if (button == control)
+            {
+                const auto samples = getEditorSampleSelection();
+                if (! samples.isEmpty())
+                    startEditorJob (mode, 0.0, samples);
+                return true;
+            }
         return false;
+    }
+    return true;
+}
+
+void ZIRKWaveTableEditorComponent::startEditorJob (int mode, double x, juce::Range<int> samples)
+{
+    startApplyOrGenerate (mode, x, samples.getStart(), samples.getEnd(), 0.0f, 0.0f, {}, true);
+}
+
+void ZIRKWaveTableEditorComponent::applyOption()
+{
+    auto& h = *getEditorHeader();
+    const int index = h.c_applyOptions->getSelectedItemIndex();
+    if (index < 0)
+        return;
+    struct Option
+    {
+        int mode;
+        bool needsClipboard, withAmount;
+    };
+    const Option options[] = { { 16, false, true }, { 14, true, false }, { 15, true, true }, { 46, true, false },
+                               { 47, false, false }, { 48, false, false }, { 12, false, false }, { 13, false, false } };
+    if (index >= (int) std::size (options))
+        return;
+    const auto& option = options[index];
+    if (option.needsClipboard)
+    {
+        auto clipboard = getCopyPasteWavetable();
+        if (clipboard == nullptr || clipboard->getNumPositions() < 1)
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "Nothing copied",
+                                                    "The wavetable copy buffer is empty. Use copy function before.",
+                                                    "Continue", this);
+            return;
+        }
+    }
+    startEditorJob (option.mode, option.withAmount ? h.c_applyMax->getValue() : 0.0, {});
+}
+
+void ZIRKWaveTableEditorComponent::generateOption()
+{
+    auto& h = *getEditorHeader();
+    const int index = h.c_generationOptions->getSelectedItemIndex();
+    const int modes[] = { 19, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
+    if (index < 0 || index >= (int) std::size (modes))
+        return;
+    constexpr int lowpassSoft = 11;
+    auto samples = index == lowpassSoft ? getEditorSampleSelection() : juce::Range<int>();
+    if (index == lowpassSoft && samples.isEmpty())
+        samples = { 0, ZIRKOscilloscope::cycleLength - 1 };
+    startEditorJob (modes[index], h.c_genMax->getValue(), samples);
+}
+
+void ZIRKWaveTableEditorComponent::chooseWavetableFile (bool save)
+{
+    if (processor == nullptr)
+        return;
+    const juce::String root = processor->getWavetableRootFolder();
+    const auto location = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
+    juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
+    if (save)
+    {
+        // The table the voices play when the button was clicked.
+        auto* bank = getEditedOscillatorBank();
+        auto table = bank != nullptr ? bank->getWavetable() : nullptr;
+        editorFileChooser = std::make_shared<ZIRKFileChooser> (
+            "Please specify name and location of the WAV wavetable file you want to save ...", location, "*.wav");
+        editorFileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                            | juce::FileBrowserComponent::warnAboutOverwriting,
+                                        [safe, table] (const ZIRKFileChooser& chooser)
+                                        {
+                                            const auto file = chooser.getResult();
+                                            // A cancelled dialog writes nothing.
+                                            if (safe != nullptr && table != nullptr && file != juce::File())
+                                                safe->saveWavetableFileAsync (file, table);
+                                        });
+        return;
+    }
+    editorFileChooser = std::make_shared<ZIRKFileChooser> (
+        "Please select the WAV / AIFF file you want to load as wavetable ...", location, "*.wav;*.aiff");
+    editorFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                    [safe] (const ZIRKFileChooser& chooser)
+                                    {
+                                        if (safe != nullptr)
+                                            safe->loadWavetableFileAsync (chooser.getResult());
+                                    });
+}
+
+bool ZIRKWaveTableEditorComponent::loadNeighbourWavetableFile (bool next)
+{
+    if (processor == nullptr)
+        return false;
+    auto table = getEditedOscillatorBank()->getWavetable();
+    const juce::String root = processor->getWavetableRootFolder();
+    const auto folder = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
+    const auto file = findNeighbourWavetableFile (folder, table != nullptr ? table->getWaveTableName() : juce::String(), next);
+    // No file at all: not even the knobs are reset.
+    if (file == juce::File())
+        return false;
+    loadWavetableFileAsync (file);
     return true;
 }
 
@@ -171,10 +331,60 @@ void ZIRKWaveTableEditorComponent::buttonClicked (juce::Button* button)
     // The header's first bank switch reports while the view is still being built.
     if (waveTableEditorView == nullptr)
         return;
-    if (getEditorHeader() != nullptr)
-        headerButtonClicked (button);
+    bool matched = false;
+    if (auto* header = getEditorHeader())
+    {
+        matched = headerButtonClicked (button);
+        // Next and previous without a file to go to leave everything as it was.
+        if (! matched && (button == header->c_WTableNext.get() || button == header->c_WTablePrevious.get()))
+            return;
+    }
+    if (! matched && getSampleEditorHeader() != nullptr)
+        sampleHeaderButtonClicked (button);
     resetEditSliders();
     refreshPending = true;
+}
+
+bool ZIRKWaveTableEditorComponent::sampleHeaderButtonClicked (juce::Button* button)
+{
+    auto& h = *getSampleEditorHeader();
+    if (button == h.iconClearWav.get())
+    {
+        if (processor != nullptr)
+            processor->getEngine().getPoly().clearSamplerSoundChanged();
+    }
+    else if (button == h.iconNormalizeWav.get())
+        normalizeSampleSelection();
+    else if (button == h.iconMaximizeSampler.get())
+        maximizeOrRestore (true);
+    else
+        return false;
+    return true;
+}
+
+void ZIRKWaveTableEditorComponent::normalizeSampleSelection()
+{
+    auto* view = getSamplerViewport();
+    auto* synthSound = processor != nullptr ? processor->getEngine().getPoly().getSynthSound() : nullptr;
+    if (view == nullptr || synthSound == nullptr || getCurSamplerSound() == nullptr)
+        return;
+    const int selectionStart = view->getSelectionStart(), selectionEnd = view->getSelectionEnd();
+    synthSound->editChangedSamplerSound ([&] (ZIRKSamplerSound& sound)
+    {
+        if (auto* audio = sound.getAudioDataPending())
+        {
+            // [start, end) inside the sample.
+            const int start = juce::jlimit (0, audio->getNumSamples(), selectionStart);
+            const int end = juce::jlimit (start, audio->getNumSamples(), selectionEnd);
+            float peak = 0.0f;
+            for (int c = 0; c < audio->getNumChannels(); ++c)
+                peak = juce::jmax (peak, audio->getMagnitude (c, start, end - start));
+            if (peak > 0.0f)
+                for (int c = 0; c < audio->getNumChannels(); ++c)
+                    audio->applyGain (c, start, end - start, 1.0f / peak);
+        }
+        sound.setAudioChanged();
+    });
 }
 
 void ZIRKWaveTableEditorComponent::sliderValueChanged (juce::Slider* slider)
@@ -188,20 +398,49 @@ void ZIRKWaveTableEditorComponent::sliderValueChanged (juce::Slider* slider)
             // Every move of the same knob transforms the same snapshot.
             if (slider != activeTransformKnob)
                 snapshotGeneratorBaseWavetable();
+            const int mode = (int) (found - knobs.begin());
+            const bool scaled = slider == header->c_Bend.get() || slider == header->c_Bloat.get();
+            const auto samples = getEditorSampleSelection();
+            if (! samples.isEmpty())
+                startEditorJob (mode, slider->getValue() * (scaled ? 0.999 : 1.0), samples);
         }
         else if (slider == header->m_iWTEditorZoom.get())
+        {
+            applyEditorZooms();
             return;
+        }
     }
 
+    if (auto* sampleHeader = getSampleEditorHeader(); sampleHeader != nullptr && slider == sampleHeader->wavScaleSlider.get())
+    {
+        if (auto* sampler = getSamplerViewport())
+            sampler->setZoomFactor ((int) slider->getValue());
+        return;
+    }
     if (activeTransformKnob == nullptr)
         resetEditSliders();
     activeTransformKnob = slider;
+    if (auto* freq = getFreqDomainViewport())
+        freq->requestViewportRedraw();
     if (auto* oscilloscope = getEditorOscilloscope())
         oscilloscope->setChanged();
+    if (auto* sampler = getSamplerViewport())
+        sampler->requestRender();
 }
 
 void ZIRKWaveTableEditorComponent::textEditorTextChanged (juce::TextEditor& field)
 {
+    if (auto* sampleHeader = getSampleEditorHeader(); sampleHeader != nullptr && &field == sampleHeader->wavName.get())
+    {
+        if (processor != nullptr)
+        {
+            auto& poly = processor->getEngine().getPoly();
+            for (auto sound : { poly.getSamplerSoundChanged(), poly.getSamplerSound() })
+                if (sound != nullptr)
+                    sound->setName (field.getText());
+        }
+        return;
+    }
     auto* header = getEditorHeader();
     if (header == nullptr || &field != header->c_wtName.get())
         return;

@@ -59,6 +59,7 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
     concertina->addPanels (editorView.get(), sampleEditor.get(), 0.8f, true, true, true);
 
     connectSampleEditor();
+    applyEditorZooms();
     setOpaque (true);
     startTimer (refreshTimer, 50);
     setSize (800, 575);
@@ -321,6 +322,7 @@ void ZIRKWaveTableEditorComponent::visibilityChanged()
 {
     if (! isVisible())
         return;
+    applyEditorZooms();
     if (auto* oscilloscope = getEditorOscilloscope()) oscilloscope->selectWholeCycle (true);
     resetEditSliders();
     refreshPending = true;

@@ -218,6 +218,10 @@ public:
     class ZIRKWaveTableEditorView* getWaveTableEditorView() const noexcept { return waveTableEditorView; }
     class ZIRKWaveTableEditorViewHeader* getEditorHeader() const noexcept;
     class ZIRKOscilloscope* getEditorOscilloscope() const noexcept;
+    class ZIRKFreqDomainViewport* getFreqDomainViewport() const noexcept;
+    // The zooms of the frequency-domain view and the position strip from the header's zoom,
+    // the sampler view's from the sample header's scale.
+    void applyEditorZooms();
     // The edited bank's table the editor shows: the one waiting for the audio thread, else the
     // one the voices fade to, else the one they play.
     WaveTablePtr getNewestEditedWavetable() const;
@@ -285,6 +289,16 @@ private:
     void stopEditorViewTimers();
     void layoutEditorViewControls();
     bool headerButtonClicked (juce::Button* button);
+    bool sampleHeaderButtonClicked (juce::Button* button);
+    void startEditorJob (int mode, double x, juce::Range<int> samples);
+    void applyOption();
+    void generateOption();
+    void chooseWavetableFile (bool save);
+    bool loadNeighbourWavetableFile (bool next);
+    void chooseSampleFile();
+    void normalizeSampleSelection();
+    // The dialog launched last (shared: its deleter is set where the class is complete).
+    std::shared_ptr<class ZIRKFileChooser> editorFileChooser;
     void maximizeOrRestore (bool sampler);
     ZIRKWaveTableEditorView* waveTableEditorView = nullptr;
     // ---- end editor view (members)

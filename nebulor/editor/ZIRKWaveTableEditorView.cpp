@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "nebulor/editor/ZIRKFreqDomainViewport.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
@@ -26,6 +27,7 @@ ZIRKWaveTableEditorView::ZIRKWaveTableEditorView (ZIRKAudioProcessorEditor* e, Z
     viewportFreqDomain = std::make_unique<ZIRKViewport> ("c_viewportFreqDomain");
     addAndMakeVisible (*viewportFreqDomain);
     ZIRKViewport::configureHorizontal (*viewportFreqDomain);
+    viewportFreqDomain->setViewedComponent (new ZIRKFreqDomainViewport(), true);
 
     header = std::make_unique<ZIRKWaveTableEditorViewHeader> (editor, processor, editorComponent);
     addAndMakeVisible (*header);
@@ -37,6 +39,8 @@ ZIRKWaveTableEditorView::ZIRKWaveTableEditorView (ZIRKAudioProcessorEditor* e, Z
     oscilloscope->setEditor (editor);
     oscilloscope->setWaveTableEditor (editorComponent);
 
+    if (auto* freq = dynamic_cast<ZIRKFreqDomainViewport*> (viewportFreqDomain->getViewedComponent()))
+        freq->setReferences (processor, editor, editorComponent);
     viewportPositions->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
 
     if (processor != nullptr)
@@ -59,6 +63,7 @@ void ZIRKWaveTableEditorView::visibilityChanged()
 {
     if (! isVisible() || editorComponent == nullptr)
         return;
+    editorComponent->applyEditorZooms();
     oscilloscope->selectWholeCycle (true);
     editorComponent->resetEditSliders();
     editorComponent->updateAll (false);

@@ -2,10 +2,20 @@
 // solo, maximize, renaming the table, the transform knobs' snapshots, next and previous file.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ControlTestSupport.h"
 #include "TabPanelTestSupport.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKFileChooser.h"
+#include "nebulor/editor/ZIRKFreqDomainViewport.h"
+#include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/ZIRKSamplerEditorComponent.h"
+#include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
+#include "nebulor/editor/ZIRKSamplerViewport.h"
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/ZIRKSynthesiserSound.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
@@ -23,6 +33,7 @@ struct Rig : tabtest::ShownEditor
 {
     ZIRKWaveTableEditorComponent& wt() { return *nebulor().getWaveTableEditor(); }
     ZIRKWaveTableEditorViewHeader& header() { return *wt().getEditorHeader(); }
+    ZIRKWaveTableEditorView& view() { return *wt().getWaveTableEditorView(); }
     CZIRKOscillatorBank& bank (int i) { return processor->getEngine().getPoly().getOscillatorBank (i); }
 
     // A knob turned by the mouse, upwards by the given pixels.
@@ -217,4 +228,169 @@ TEST (NebulorWTEditorCommands, NextAndPreviousFileStepThroughTheTableFolder)
         EXPECT_EQ (ZIRKWaveTableEditorComponent::findNeighbourWavetableFile (single, "only.wav", next),
                    single.getChildFile ("only.wav"));
     root.deleteRecursively();
+}
+
+TEST (NebulorWTEditorCommands, SaveAndLoadGoThroughTheDialogsAndNextLoadsTheFollowingFile)
+{
+    nebulortest::ignoreXErrors();
+    Rig rig;
+    auto& wt = rig.wt();
+    auto& h = rig.header();
+    auto folder = juce::File::createTempFile ("tables");
+    ASSERT_TRUE (folder.createDirectory());
+    rig.processor->setRootFolders ({}, folder.getFullPathName(), {});
+
+    std::vector<ZIRKFileChooser::Request> asked;
+    juce::File answer;
+    ZIRKFileChooser::ScopedAnswerer answerer ([&] (const ZIRKFileChooser::Request& r)
+    {
+        asked.push_back (r);
+        return answer == juce::File() ? ZIRKFileChooser::Answer() : ZIRKFileChooser::Answer { answer };
+    });
+    auto waitForFiles = [&]
+    {
+        for (int i = 0; i < 400 && wt.getRunningFileJobs() > 0; ++i)
+            pump (5);
+        pump (20);
+    };
+
+    // Three tables saved as a.wav, b.wav, c.wav, each one position longer than the one before.
+    std::map<juce::String, int> positions;
+    for (auto name : { "a.wav", "b.wav", "c.wav" })
+    {
+        answer = folder.getChildFile (name);
+        positions[name] = rig.bank (0).getWavetable()->getNumPositions();
+        click (*h.c_iconSave);
+        pump (30);
+        waitForFiles();
+        EXPECT_TRUE (answer.existsAsFile()) << name;
+        rig.bank (0).getWavetable()->addPosition();
+    }
+    ASSERT_FALSE (asked.empty());
+    EXPECT_EQ (asked[0].title, "Please specify name and location of the WAV wavetable file you want to save ...");
+    EXPECT_EQ (asked[0].patterns, "*.wav");
+    EXPECT_TRUE ((asked[0].flags & juce::FileBrowserComponent::saveMode) != 0);
+    EXPECT_TRUE ((asked[0].flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0);
+    EXPECT_EQ (asked[0].initialLocation, folder);
+
+    // A cancelled save writes nothing.
+    answer = juce::File();
+    click (*h.c_iconSave);
+    pump (30);
+    waitForFiles();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 3);
+
+    // Load b.wav through the dialog: the bank gets its two positions and its name.
+    answer = folder.getChildFile ("b.wav");
+    asked.clear();
+    click (*h.c_iconLoadWT);
+    pump (30);
+    waitForFiles();
+    pump (450);
+    ASSERT_FALSE (asked.empty());
+    EXPECT_EQ (asked[0].title, "Please select the WAV / AIFF file you want to load as wavetable ...");
+    EXPECT_EQ (asked[0].patterns, "*.wav;*.aiff");
+    auto loaded = wt.getNewestEditedWavetable();
+    EXPECT_EQ (loaded->getWaveTableName(), "b.wav");
+    EXPECT_EQ (loaded->getNumPositions(), positions["b.wav"]);
+
+    // Next from b.wav is c.wav, then round to a.wav; previous from a.wav is c.wav.
+    struct Step
+    {
+        juce::Button* button;
+        const char* name;
+    };
+    for (const auto& step : { Step { h.c_WTableNext.get(), "c.wav" }, Step { h.c_WTableNext.get(), "a.wav" },
+                              Step { h.c_WTablePrevious.get(), "c.wav" } })
+    {
+        SCOPED_TRACE (step.name);
+        click (*step.button);
+        pump (30);
+        waitForFiles();
+        pump (450);
+        EXPECT_EQ (wt.getNewestEditedWavetable()->getWaveTableName(), step.name);
+        EXPECT_EQ (wt.getNewestEditedWavetable()->getNumPositions(), positions[step.name]);
+    }
+
+    // An empty folder: nothing happens, not even the knob reset.
+    auto empty = folder.getChildFile ("empty");
+    empty.createDirectory();
+    rig.processor->setRootFolders ({}, empty.getFullPathName(), {});
+    h.c_Phase->setValue (20.0, juce::dontSendNotification);
+    pump (120);
+    ASSERT_FALSE (wt.isRefreshPending());
+    click (*h.c_WTableNext);
+    EXPECT_EQ (h.c_Phase->getValue(), 20.0);
+    EXPECT_FALSE (wt.isRefreshPending());
+    folder.deleteRecursively();
+}
+
+TEST (NebulorWTEditorCommands, TheSampleHeaderNormalizesRenamesClearsAndZooms)
+{
+    Rig rig;
+    auto& wt = rig.wt();
+    auto* sampleHeader = wt.getSampleEditorHeader();
+    auto* view = wt.getSamplerViewport();
+    ASSERT_NE (sampleHeader, nullptr);
+    ASSERT_NE (view, nullptr);
+    auto& poly = rig.processor->getEngine().getPoly();
+
+    // A stereo sample at half scale.
+    juce::AudioBuffer<float> audio (2, 1000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1000; ++i)
+            audio.setSample (c, i, (c == 0 ? 0.5f : -0.25f) * (float) std::sin (i * 0.05));
+    juce::BigInteger notes;
+    notes.setRange (0, 128, true);
+    auto* synthSound = poly.getSynthSound();
+    ASSERT_NE (synthSound, nullptr);
+    synthSound->addSamplerSoundChanged (new ZIRKSamplerSound ("half", audio, 1000, 48000, notes, 60));
+    auto sound = wt.getCurSamplerSound();
+    ASSERT_NE (sound, nullptr);
+    const auto before = *sound->getAudioDataPending();
+    const float peak = juce::jmax (before.getMagnitude (0, 200, 300), before.getMagnitude (1, 200, 300));
+
+    // The selection 200..500 (end exclusive) grows to a peak of 1; the rest stays.
+    view->setSelection (200, 500);
+    click (*sampleHeader->iconNormalizeWav);
+    const auto& after = *sound->getAudioDataPending();
+    EXPECT_NEAR (after.getSample (0, 300), before.getSample (0, 300) / peak, 1e-5f);
+    EXPECT_NEAR (after.getSample (1, 300), before.getSample (1, 300) / peak, 1e-5f);
+    EXPECT_EQ (after.getSample (0, 100), before.getSample (0, 100));
+    EXPECT_EQ (after.getSample (0, 500), before.getSample (0, 500));
+    EXPECT_TRUE (sound->isChanged());
+
+    // Renaming in the field names the pending sound.
+    sampleHeader->wavName->setText ("renamed", true);
+    pump (30);
+    EXPECT_EQ (sound->getName(), "renamed");
+
+    // The scale number box zooms the sample view.
+    sampleHeader->wavScaleSlider->setValue (4.0, juce::sendNotificationSync);
+    auto* viewport = dynamic_cast<ZIRKSamplerEditorComponent&> (wt.getSampleEditor()).getViewport();
+    ASSERT_NE (viewport, nullptr);
+    EXPECT_EQ (view->getZoomFactor(), 4);
+    EXPECT_EQ (view->getWidth(), 4 * viewport->getWidth());
+
+    // Clear drops the pending sound.
+    click (*sampleHeader->iconClearWav);
+    EXPECT_EQ (wt.getCurSamplerSound(), nullptr);
+
+    // Maximize gives the sample editor the whole tab area.
+    click (*sampleHeader->iconMaximizeSampler);
+    EXPECT_TRUE (rig.nebulor().isTabAreaMaximized());
+    EXPECT_TRUE (wt.getConcertina().isPanelMaximized (true));
+}
+
+TEST (NebulorWTEditorCommands, TheZoomSetsTheFrequencyViewsZoom)
+{
+    Rig rig;
+    auto* freq = rig.wt().getFreqDomainViewport();
+    ASSERT_NE (freq, nullptr);
+    EXPECT_EQ (rig.view().viewportFreqDomain->getViewedComponent(), freq);
+    for (int zoom : { 3, 12 })
+    {
+        rig.header().m_iWTEditorZoom->setValue (zoom, juce::sendNotificationSync);
+        EXPECT_EQ (freq->getZoom(), zoom);
+    }
 }

@@ -1,0 +1,175 @@
+// Header commands that hand their work to a worker job: the transform knobs, the shapes that
+// fill the cycle's selection, and the Apply and Generate lists. Each job is awaited.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "ControlTestSupport.h"
+#include "TabPanelTestSupport.h"
+#include "WTFilesSupport.h"
+#include "nebulor/editor/ZIRKComboBox.h"
+#include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKJobLiveness.h"
+#include "nebulor/editor/ZIRKOscilloscope.h"
+#include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
+#include "nebulor/engine/CZIRKOscillatorBank.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
+
+using controltest::pump;
+using tabtest::click;
+
+namespace
+{
+using Cycle = std::vector<float>;
+
+struct Rig : tabtest::ShownEditor
+{
+    ZIRKWaveTableEditorComponent& wt() { return *nebulor().getWaveTableEditor(); }
+    ZIRKWaveTableEditorViewHeader& header() { return *wt().getEditorHeader(); }
+    CZIRKOscillatorBank& bank() { return processor->getEngine().getPoly().getOscillatorBank (0); }
+
+    Rig()
+    {
+        // Two positions of a quiet sine, the first selected, the whole cycle selected.
+        auto table = std::make_shared<CZIRKWaveTable> (processor->getEngine().getSettings());
+        table->addPositions (2);
+        for (int p = 0; p < 2; ++p)
+        {
+            Cycle c (2048);
+            for (int i = 0; i < 2048; ++i)
+                c[(size_t) i] = 0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * i / 2048.0);
+            table->setNaiveTable (p, c, true, processor->getWTmode());
+        }
+        bank().replaceWavetable (table);
+        wt().selectOscBank (0);
+        wt().getEditorOscilloscope()->selectWholeCycle (true);
+    }
+
+    void waitForJobs()
+    {
+        for (int i = 0; i < 2000 && (wt().getPendingEditJobs() > 0 || ZIRKWavetableJobs::running() > 0); ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        ASSERT_EQ (wt().getPendingEditJobs(), 0) << "a job never ended";
+    }
+
+    // The cycle of position 0 the bank will play next.
+    Cycle newest() { return wt().getNewestEditedWavetable()->getNaiveTable (0); }
+};
+
+float maxDifference (const Cycle& a, const Cycle& b)
+{
+    float d = 0.0f;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        d = std::max (d, std::abs (a[i] - b[i]));
+    return d;
+}
+} // namespace
+
+TEST (NebulorWTEditorCommandJobs, AKnobTransformsTheSelectionFromOneSnapshotSoMovesNeverCompound)
+{
+    Rig rig;
+    auto& knob = *rig.header().c_Level;
+    const auto original = rig.newest();
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    const auto downTime = juce::Time::getCurrentTime();
+    knob.mouseDown (controltest::event (knob, centre, centre, controltest::left, 1, false, downTime));
+
+    // One drag up, further up, back to the first place: each step awaited.
+    std::vector<Cycle> after;
+    for (float dy : { 30.0f, 90.0f, 30.0f })
+    {
+        const auto at = centre.translated (0, -dy);
+        knob.mouseDrag (controltest::event (knob, at, centre, controltest::left, 1, true, downTime));
+        rig.waitForJobs();
+        after.push_back (rig.newest());
+    }
+    knob.mouseUp (controltest::event (knob, centre.translated (0, -30), centre, juce::ModifierKeys(), 1, true, downTime));
+    EXPECT_EQ (rig.wt().getActiveTransformKnob(), &knob);
+
+    EXPECT_GT (maxDifference (after[0], original), 0.01f) << "the first move changed the table";
+    EXPECT_GT (maxDifference (after[1], after[0]), 0.01f);
+    // Louder with more level, and back where the first move put it: the same snapshot each time.
+    EXPECT_GT (std::abs (after[1][512]), std::abs (after[0][512]));
+    EXPECT_LT (maxDifference (after[2], after[0]), 1e-6f);
+    // The second position was not selected.
+    EXPECT_EQ (rig.wt().getNewestEditedWavetable()->getNaiveTable (1), rig.wt().getGeneratorBaseWavetable()->getNaiveTable (1));
+}
+
+TEST (NebulorWTEditorCommandJobs, ShapesFillTheCycleSelectionAndNeedOne)
+{
+    Rig rig;
+    auto& h = rig.header();
+    const auto original = rig.newest();
+
+    // An empty sample selection: no job.
+    rig.wt().getEditorOscilloscope()->setSampleSelection (700, 700);
+    click (*h.c_iconZeros);
+    rig.waitForJobs();
+    EXPECT_EQ (rig.bank().getChangedWavetable(), nullptr);
+    EXPECT_EQ (rig.newest(), original);
+
+    // Zeros over samples 100..300 only.
+    rig.wt().getEditorOscilloscope()->setSampleSelection (100, 300);
+    click (*h.c_iconZeros);
+    rig.waitForJobs();
+    const auto zeroed = rig.newest();
+    for (int i : { 100, 200, 300 })
+        EXPECT_NEAR (zeroed[(size_t) i], 0.0f, 1e-6f) << i;
+    for (int i : { 50, 400, 1500 })
+        EXPECT_FLOAT_EQ (zeroed[(size_t) i], original[(size_t) i]) << i;
+    EXPECT_TRUE (rig.wt().isRefreshPending());
+}
+
+TEST (NebulorWTEditorCommandJobs, ApplyNeedsTheClipboardWhereItSaysSoAndGenerateLowpassSoftTakesTheWholeCycle)
+{
+    nebulortest::ignoreXErrors();
+    Rig rig;
+    auto& h = rig.header();
+    const auto original = rig.newest();
+
+    // "Mix In" without a copy: the message, no job.
+    h.c_applyOptions->setSelectedItemIndex (2, juce::sendNotificationSync);
+    click (*h.c_iconApply);
+    pump (50);
+    rig.waitForJobs();
+    const auto shown = wtfiles::takeMessages();
+    ASSERT_EQ (shown.size(), 1u);
+    EXPECT_EQ (shown[0].title, "Nothing copied");
+    EXPECT_EQ (shown[0].text, "The wavetable copy buffer is empty. Use copy function before.");
+    EXPECT_EQ (shown[0].button, "Continue");
+    EXPECT_EQ (rig.bank().getChangedWavetable(), nullptr);
+
+    // With a copied position of full-scale DC, mixing changes the table.
+    auto copy = std::make_shared<CZIRKWaveTable> (rig.processor->getEngine().getSettings());
+    copy->addPositions (1);
+    copy->setNaiveTable (0, Cycle (2048, 1.0f), true, rig.processor->getWTmode());
+    rig.wt().setCopyPasteWavetable (copy);
+    click (*h.c_iconApply);
+    rig.waitForJobs();
+    EXPECT_TRUE (wtfiles::takeMessages().empty());
+    EXPECT_GT (maxDifference (rig.newest(), original), 0.01f);
+
+    // Lowpass Soft with an empty sample selection filters the whole cycle: a square's edges soften
+    // far from the selection's place.
+    auto square = std::make_shared<CZIRKWaveTable> (rig.processor->getEngine().getSettings());
+    square->addPositions (1);
+    Cycle s (2048);
+    for (int i = 0; i < 2048; ++i)
+        s[(size_t) i] = i < 1024 ? 0.8f : -0.8f;
+    square->setNaiveTable (0, s, true, rig.processor->getWTmode());
+    rig.bank().replaceWavetable (square);
+    rig.wt().selectOscBank (0);
+    rig.wt().getEditorOscilloscope()->setSampleSelection (10, 10);
+    h.c_generationOptions->setSelectedItemIndex (11, juce::sendNotificationSync);
+    click (*h.c_iconGenerate);
+    rig.waitForJobs();
+    // The generated positions smooth further and further; one of them, far from sample 10:
+    auto generated = rig.wt().getNewestEditedWavetable();
+    ASSERT_GT (generated->getNumPositions(), 10);
+    const auto filtered = generated->getNaiveTable (10);
+    EXPECT_GT (std::abs (filtered[1024] - s[1024]), 0.01f) << "the edge in the middle of the cycle changed";
+}
