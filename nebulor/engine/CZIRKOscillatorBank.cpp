@@ -114,14 +114,16 @@ void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
 
 CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::getEditableWavetable (bool forceClone, bool copyGenerated)
 {
-    if (! forceClone)
-        if (auto pending = getChangedWavetable())
-            return pending;
+    auto pending = getChangedWavetable();
+    if (! forceClone && pending != nullptr)
+        return pending;
 
+    // A forced copy is a fresh object, but of the newest table: an edit the audio thread has not
+    // taken over yet is kept, not replaced.
     WaveTablePtr result;
-    if (auto current = getWavetable())
+    if (auto source = pending != nullptr ? pending : getWavetable())
     {
-        result = current->getClonedInstance (false, copyGenerated);
+        result = source->getClonedInstance (false, copyGenerated);
         setWavetable (result);
     }
     if (result == nullptr)

@@ -360,7 +360,8 @@ TEST (NebulorWTEditorCommands, TheSampleHeaderNormalizesRenamesClearsAndZooms)
     EXPECT_EQ (after.getSample (0, 500), before.getSample (0, 500));
     EXPECT_TRUE (sound->isChanged());
 
-    // Renaming in the field names the pending sound.
+    // Renaming in the field names the pending sound (after the click's refresh has run).
+    pump (120);
     sampleHeader->wavName->setText ("renamed", true);
     pump (30);
     EXPECT_EQ (sound->getName(), "renamed");
@@ -393,4 +394,23 @@ TEST (NebulorWTEditorCommands, TheZoomSetsTheFrequencyViewsZoom)
         rig.header().m_iWTEditorZoom->setValue (zoom, juce::sendNotificationSync);
         EXPECT_EQ (freq->getZoom(), zoom);
     }
+}
+
+TEST (NebulorWTEditorCommands, ATableEditKeyKeepsAnEditNotYetTakenOver)
+{
+    Rig rig;
+    auto& bank = rig.bank (0);
+    const int playing = bank.getWavetable()->getNumPositions();
+    // An edit waiting for the audio thread: two more positions.
+    rig.wt().changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPositions (2); });
+    ASSERT_EQ (bank.getChangedWavetable()->getNumPositions(), playing + 2);
+
+    // The End key selects the last position of that table, on a fresh copy of it.
+    const auto pending = bank.getChangedWavetable();
+    rig.nebulor().keyPressed (juce::KeyPress (juce::KeyPress::endKey), nullptr);
+    auto after = bank.getChangedWavetable();
+    ASSERT_NE (after, nullptr);
+    EXPECT_NE (after, pending);
+    EXPECT_EQ (after->getNumPositions(), playing + 2);
+    EXPECT_EQ (after->getSelectedPosition(), playing + 1);
 }
