@@ -285,9 +285,9 @@ void ZIRKWaveTableEditorComponent::chooseWavetableFile (bool save)
     juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
     if (save)
     {
-        // The table the voices play when the button was clicked.
-        auto* bank = getEditedOscillatorBank();
-        auto table = bank != nullptr ? bank->getWavetable() : nullptr;
+        // The table as the editor shows it when the button was clicked (an edit the audio thread
+        // has not taken over yet included).
+        auto table = getNewestEditedWavetable();
         editorFileChooser = std::make_shared<ZIRKFileChooser> (
             "Please specify name and location of the WAV wavetable file you want to save ...", location, "*.wav");
         editorFileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
@@ -315,7 +315,8 @@ bool ZIRKWaveTableEditorComponent::loadNeighbourWavetableFile (bool next)
 {
     if (processor == nullptr)
         return false;
-    auto table = getEditedOscillatorBank()->getWavetable();
+    // The name the editor shows: a table just loaded counts even before the audio thread took it.
+    auto table = getNewestEditedWavetable();
     const juce::String root = processor->getWavetableRootFolder();
     const auto folder = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
     const auto file = findNeighbourWavetableFile (folder, table != nullptr ? table->getWaveTableName() : juce::String(), next);

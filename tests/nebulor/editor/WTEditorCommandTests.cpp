@@ -36,6 +36,14 @@ struct Rig : tabtest::ShownEditor
     ZIRKWaveTableEditorView& view() { return *wt().getWaveTableEditorView(); }
     CZIRKOscillatorBank& bank (int i) { return processor->getEngine().getPoly().getOscillatorBank (i); }
 
+    // Until the editor's 50 ms refresh has run (late on a loaded machine).
+    void settle()
+    {
+        for (int i = 0; i < 300 && wt().isRefreshPending(); ++i)
+            pump (10);
+        EXPECT_FALSE (wt().isRefreshPending());
+    }
+
     // A knob turned by the mouse, upwards by the given pixels.
     void turn (ZIRKSlider& knob, float pixels)
     {
@@ -72,7 +80,7 @@ TEST (NebulorWTEditorCommands, BankSwitchesSelectTheBankResetTheKnobsAndRefreshT
         EXPECT_EQ (wt.getEditedBank(), c.bank);
         EXPECT_EQ (h.c_Phase->getValue(), 0.0) << "the knobs are reset";
         EXPECT_TRUE (wt.isRefreshPending());
-        pump (120);
+        rig.settle();
         EXPECT_EQ (h.c_wtName->getText(), "table " + juce::String (c.bank));
     }
     EXPECT_TRUE (tableA->isMultiSelect()) << "the switch turned off did not select its bank";
@@ -133,12 +141,13 @@ TEST (NebulorWTEditorCommands, TypingANameRenamesTheTableAtOnceWithoutAnUndoStep
     auto& bank = rig.bank (0);
     auto& undo = rig.processor->getUndoManager();
     undo.clearUndoHistory();
-    pump (120);
+    rig.settle();
 
     field.setText ("Bell", false);
     field.moveCaretToEnd();
     field.keyPressed (juce::KeyPress ('s', juce::ModifierKeys(), 's'));
-    pump (30);
+    for (int i = 0; i < 100 && bank.getWavetable()->getWaveTableName() != "Bells"; ++i)
+        pump (10);
     EXPECT_EQ (bank.getWavetable()->getWaveTableName(), "Bells");
     EXPECT_EQ (wt.getGeneratorBaseWavetable()->getWaveTableName(), "Bells");
     bank.timerCallback();
@@ -149,8 +158,11 @@ TEST (NebulorWTEditorCommands, TypingANameRenamesTheTableAtOnceWithoutAnUndoStep
     // new name too, so the field keeps what was typed and the engine takes the name over.
     wt.changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPosition(); });
     ASSERT_NE (bank.getChangedWavetable(), nullptr);
+    rig.settle();
+    field.moveCaretToEnd();
     field.keyPressed (juce::KeyPress ('!', juce::ModifierKeys(), '!'));
-    pump (30);
+    for (int i = 0; i < 100 && bank.getChangedWavetable()->getWaveTableName() != "Bells!"; ++i)
+        pump (10);
     wt.updateAll (false);
     pump (30);
     EXPECT_EQ (field.getText(), "Bells!");
@@ -247,6 +259,12 @@ TEST (NebulorWTEditorCommands, SaveAndLoadGoThroughTheDialogsAndNextLoadsTheFoll
         asked.push_back (r);
         return answer == juce::File() ? ZIRKFileChooser::Answer() : ZIRKFileChooser::Answer { answer };
     });
+    // Timer 1 hands a read table to the bank.
+    auto waitForName = [&] (const juce::String& name)
+    {
+        for (int i = 0; i < 300 && wt.getNewestEditedWavetable()->getWaveTableName() != name; ++i)
+            pump (10);
+    };
     auto waitForFiles = [&]
     {
         for (int i = 0; i < 400 && wt.getRunningFileJobs() > 0; ++i)
@@ -286,7 +304,7 @@ TEST (NebulorWTEditorCommands, SaveAndLoadGoThroughTheDialogsAndNextLoadsTheFoll
     click (*h.c_iconLoadWT);
     pump (30);
     waitForFiles();
-    pump (450);
+    waitForName ("b.wav");
     ASSERT_FALSE (asked.empty());
     EXPECT_EQ (asked[0].title, "Please select the WAV / AIFF file you want to load as wavetable ...");
     EXPECT_EQ (asked[0].patterns, "*.wav;*.aiff");
@@ -307,7 +325,7 @@ TEST (NebulorWTEditorCommands, SaveAndLoadGoThroughTheDialogsAndNextLoadsTheFoll
         click (*step.button);
         pump (30);
         waitForFiles();
-        pump (450);
+        waitForName (step.name);
         EXPECT_EQ (wt.getNewestEditedWavetable()->getWaveTableName(), step.name);
         EXPECT_EQ (wt.getNewestEditedWavetable()->getNumPositions(), positions[step.name]);
     }
@@ -317,8 +335,7 @@ TEST (NebulorWTEditorCommands, SaveAndLoadGoThroughTheDialogsAndNextLoadsTheFoll
     empty.createDirectory();
     rig.processor->setRootFolders ({}, empty.getFullPathName(), {});
     h.c_Phase->setValue (20.0, juce::dontSendNotification);
-    pump (120);
-    ASSERT_FALSE (wt.isRefreshPending());
+    rig.settle();
     click (*h.c_WTableNext);
     EXPECT_EQ (h.c_Phase->getValue(), 20.0);
     EXPECT_FALSE (wt.isRefreshPending());
@@ -361,9 +378,10 @@ TEST (NebulorWTEditorCommands, TheSampleHeaderNormalizesRenamesClearsAndZooms)
     EXPECT_TRUE (sound->isChanged());
 
     // Renaming in the field names the pending sound (after the click's refresh has run).
-    pump (120);
+    rig.settle();
     sampleHeader->wavName->setText ("renamed", true);
-    pump (30);
+    for (int i = 0; i < 100 && sound->getName() != "renamed"; ++i)
+        pump (10);
     EXPECT_EQ (sound->getName(), "renamed");
 
     // The scale number box zooms the sample view.
