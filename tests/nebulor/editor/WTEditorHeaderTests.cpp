@@ -211,8 +211,11 @@ TEST (NebulorWTEditorHeader, ModeListsStoreTheModesAndWriteTheSettingsOnlyOnACha
         settingsFile().deleteFile();
         c.list->setSelectedItemIndex (c.choose, juce::sendNotificationSync);
         EXPECT_EQ (p.wtEditorMode (c.mode), c.stored);
-        pump (100);
+        // The write is scheduled: late on a loaded machine.
+        for (int i = 0; i < 300 && ! settingsFile().existsAsFile(); ++i)
+            pump (10);
         EXPECT_TRUE (settingsFile().existsAsFile());
+        pump (50);
 
         // The same choice again: nothing is written.
         settingsFile().deleteFile();
