@@ -116,6 +116,8 @@ public:
         oscillators (category.tables);
         detuneAndOctaves();
         wavetableEffects();
+        if (isOn ("m_bSamplerOnOff") && wavetableEditor != nullptr)
+            wavetableEditor->loadRandomSample();
 
         record.category = category.code;
         processor.getPresetData().setCurrentPreset (record);
@@ -399,7 +401,11 @@ private:
         return c;
     }
 
-    void randomizeBank (int, Tables) {}
+    void randomizeBank (int bank, Tables tables)
+    {
+        if (wavetableEditor != nullptr)
+            wavetableEditor->randomizeWavetable (bank, tables == Tables::analog, tables == Tables::digital);
+    }
 
     void oscillators (Tables tables)
     {
