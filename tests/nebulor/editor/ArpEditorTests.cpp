@@ -497,6 +497,7 @@ TEST (ArpPane, GridEditsAndRepaintsWhile32VoicesPlayDoNotAllocateOnTheAudioThrea
             sounding += synth.isVoiceSounding (j) ? 1 : 0;
         mostSounding = juce::jmax (mostSounding, sounding);
     }
+    voicestest::saveSnapshotIfAsked (*rig.editor, "arp-tab-playing");
     voices.stop();
 
     EXPECT_GT (voices.blocks.load(), 20);

@@ -150,6 +150,12 @@ TEST (MatrixRow, DeleteIconResetsItsSlotAndTheRowShowsIt)
     const auto image = display.getDisplayImage();
     tabtest::pump (200);
     EXPECT_TRUE (display.getDisplayImage() == image);
+
+    // The slot set up again as it was: the curve comes back, though it equals the last one drawn.
+    setSlot (*rig.processor, 4, { 5, 20, 80.0f, 30.0f, 0 });
+    tabtest::pump (150);
+    EXPECT_FALSE (display.showsInactive());
+    EXPECT_FALSE (display.getDisplayImage() == image);
 }
 
 namespace
@@ -286,6 +292,7 @@ TEST (MatrixCurveDisplay, RepaintsWith32PlayingVoicesWithoutAllocatingOnTheAudio
     tabtest::pump (400);
     set ("m_fModMatCurve1", 60.0f);
     tabtest::pump (300);
+    voicestest::saveSnapshotIfAsked (*rig.editor, "matrix-tab-playing");
     voices.stop();
 
     auto& synth = rig.processor->getEngine().getPoly().getSynthesiser();

@@ -3,9 +3,11 @@
 // Thirty-two held notes played on a thread of their own, as a host's audio callback plays them,
 // with every allocation of that thread counted from the fifth block on.
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
+#include "ControlTestSupport.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "support/AllocationCounter.h"
 
@@ -61,4 +63,25 @@ struct CountedVoices
     size_t allocations = 0, frees = 0;
     std::thread audio;
 };
+
+// With ZIRK_SNAPSHOT_DIR set, the editor's picture in each theme is written there as
+// name-<theme>.png; the first theme is active again afterwards.
+inline void saveSnapshotIfAsked (ZIRKAudioProcessorEditor& editor, const char* name)
+{
+    auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR");
+    if (dir == nullptr)
+        return;
+    const int themes = editor.getProcessor()->getNumThemes();
+    for (int skin = themes - 1; skin >= 0; --skin)
+    {
+        editor.setActiveLookAndFeel (skin);
+        controltest::pump (150);
+        const auto file = juce::File (dir).getChildFile (juce::String (name) + "-" + juce::String (skin) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        if (out.openedOk())
+            png.writeImageToStream (editor.createComponentSnapshot (editor.getLocalBounds()), out);
+    }
+}
 } // namespace voicestest
