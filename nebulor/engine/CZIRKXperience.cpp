@@ -569,11 +569,8 @@ void CZIRKXperience::applyPendingDataChanges()
         if (m_settings.stepSeqEditor[(size_t) i].isChanged())
             m_settings.stepSeq[(size_t) i].tryTakeOverFrom (m_settings.stepSeqEditor[(size_t) i]);
 
-    if (m_settings.arpDataEditor.isChanged() && m_settings.arpData.tryCopyFrom (m_settings.arpDataEditor))
-    {
-        m_settings.arpData.setChanged();
-        m_settings.arpDataEditor.clearChanged();
-    }
+    if (m_settings.arpDataEditor.isChanged())
+        m_settings.arpData.tryTakeOverFrom (m_settings.arpDataEditor);
 
     if (auto* sound = m_poly.getSynthSound())
         sound->applyPendingSamplerSound();

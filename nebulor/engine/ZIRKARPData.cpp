@@ -201,6 +201,21 @@ bool ZIRKARPData::tryCopyFrom (const ZIRKARPData& other)
     return true;
 }
 
+bool ZIRKARPData::tryTakeOverFrom (ZIRKARPData& src)
+{
+    const juce::ScopedTryLock a (src.dataLock);
+    if (! a.isLocked())
+        return false;
+    const juce::ScopedTryLock b (dataLock);
+    if (! b.isLocked())
+        return false;
+    // Cleared before the copy: an edit flagged after this point is taken at the next block
+    // instead of being marked as taken over.
+    src.changed = false;
+    copyFieldsFrom (src, true);
+    return true;
+}
+
 void ZIRKARPData::writeToValueTree (juce::ValueTree& element) const
 {
     const juce::ScopedLock sl (dataLock);

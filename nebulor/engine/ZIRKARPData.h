@@ -38,6 +38,9 @@ public:
     // The audio thread's form of the hand-over: false while the source's list is being changed.
     // It never allocates: steps beyond the reserved list play as rests.
     bool tryCopyFrom (const ZIRKARPData& other);
+    // The engine's take-over of the editor-side pattern: as tryCopyFrom, with the source's changed
+    // flag cleared under its lock before the copy and this copy's flag raised.
+    bool tryTakeOverFrom (ZIRKARPData& src);
     juce::CriticalSection& getDataLock() const noexcept { return dataLock; }
 
     bool isChanged() const noexcept { return changed.load(); }
