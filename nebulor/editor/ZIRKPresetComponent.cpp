@@ -7,18 +7,13 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKPresetDialogs.h"
 #include "nebulor/editor/ZIRKPresetStars.h"
+#include "nebulor/presets/ZIRKPresetCategories.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace
 {
 int near (float v) { return (int) std::nearbyint (v); }
 
-const char* const categoryNames[] = { "AR Arpeggio", "AT Atmosphere", "BA Bass", "BR Brass", "BL Bell", "CH Chord",
-                                      "DK Drum kit", "DR Drum", "DL Drum loop", "FX Effect", "GT Guitar",
-                                      "IN Instrument", "KB Keyboard", "LD Lead", "MA Mallet", "OR Organ",
-                                      "OC Orchestral", "PD Pad", "PN Piano", "PL Plucked", "RI Riser", "RD Reed",
-                                      "ST String", "SY Synth", "SQ Sequence / Split", "TG Trancegate",
-                                      "VC Vocal / Voice", "WW Woodwind" };
 
 juce::ValueTree node (const juce::String& name, const juce::String& id)
 {
@@ -273,7 +268,7 @@ void ZIRKPresetComponent::buildTrees()
 
     remembered = selectedNames (*categoryTree);
     auto categories = node ("Categories", "root");
-    for (auto* name : categoryNames)
+    for (auto& name : ZIRKPresetCategories::treeNames())
         categories.appendChild (node (name, "category"), nullptr);
     categoryRoot.setTree (categories);
     restoreSelection (*categoryTree, remembered);

@@ -11,6 +11,7 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKPanelParts.h"
 #include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/presets/ZIRKPresetCategories.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKFolders.h"
@@ -19,12 +20,6 @@ namespace
 {
 int near (float v) { return (int) std::nearbyint (v); }
 
-const juce::StringArray categoryItems { "AR Arpeggio ", "AT Atmosphere", "BA Bass", "BR Brass ", "BL Bell", "CH Chord",
-                                        "DK Drum kit", "DR Drum", "DL Drum loop", "FX Effect", "GT Guitar",
-                                        "IN Instrument", "KB Keyboard", "LD Lead", "MA Mallet", "OR Organ",
-                                        "OC Orchestral", "PD Pad", "PN Piano", "PL Plucked", "RI Riser", "RD Reed",
-                                        "ST String", "SY Synth", "SQ Sequence / Split", "TG Trancegate",
-                                        "VC Vocal / Voice", "WW Woodwind" };
 
 // Label texts with their row's y, in creation order.
 struct Row
@@ -63,7 +58,7 @@ ZIRKPresetEditorComponent::ZIRKPresetEditorComponent (ZIRKAudioProcessorEditor* 
         addLabel (row.text);
 
     presetName = &addField ("c_presetName", false, 1);
-    categoryBox = &addCombo ("c_presetCategoryCombo", categoryItems, 2, nullptr);
+    categoryBox = &addCombo ("c_presetCategoryCombo", ZIRKPresetCategories::boxItems(), 2, nullptr);
     presetTag = &addField ("c_presetTag", false, 3,
                            "Add several tags separated by space ( ) or comma (,) or hashtag (#). Tags can be used to filter in the preset browser.");
     presetAuthor = &addField ("c_presetAuthor", false, 4);
@@ -231,8 +226,8 @@ void ZIRKPresetEditorComponent::updateAll()
 
     categoryBox->setText (record.category, juce::dontSendNotification);
     const auto code = record.category.substring (0, 2);
-    for (int i = 0; i < categoryItems.size(); ++i)
-        if (categoryItems[i].startsWithIgnoreCase (code))
+    for (int i = 0; i < ZIRKPresetCategories::boxItems().size(); ++i)
+        if (ZIRKPresetCategories::boxItems()[i].startsWithIgnoreCase (code))
         {
             categoryBox->setSelectedItemIndex (i, juce::dontSendNotification);
             break;

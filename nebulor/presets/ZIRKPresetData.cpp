@@ -595,13 +595,6 @@ void ZIRKPresetData::doSearch()
 }
 
 //==============================================================================
-void ZIRKPresetData::reloadSettings()
-{
-    if (processor != nullptr)
-        processor->readSettingsFromFile();
-    recountFavorites();
-}
-
 void ZIRKPresetData::writeSettingsIfInitialised()
 {
     if (processor != nullptr && processor->isInitCompleted())
@@ -875,8 +868,9 @@ bool ZIRKPresetData::completeScanTakeOver()
     }
     retired.clear();
 
-    // Ratings belong to paths: the new elements take theirs from the settings file.
-    reloadSettings();
+    // Ratings belong to paths: the new elements take theirs from the maps in memory. Re-reading
+    // the settings file here would throw away every edit not yet written (stars, favourites,
+    // banks and the processor's own settings).
     syncElementStarsFromRatings();
     recountFavorites();
     doSearch();

@@ -116,7 +116,6 @@ public:
     const std::unordered_multimap<juce::String, int>& getFavorites() const noexcept { return favorites; }
     void clearStarsAndFavorites();
 
-    void reloadSettings();
     void writeSettingsIfInitialised();
 
     // Folder scan: rebuilds the preset array with provisional elements, then reads the headers

@@ -20,9 +20,6 @@ public:
     // Schedules a settings write on the message thread and returns at once.
     virtual void writeSettingsToFileAsync() = 0;
 
-    // Re-reads the settings file; refills stars, favourites and banks through the library.
-    virtual bool readSettingsFromFile() = 0;
-
     // Raises the editor's update and preset-browser refresh requests; returns the previous
     // update request. Callable from any thread without blocking.
     virtual bool requestUIPresetBrowserUpdate() = 0;

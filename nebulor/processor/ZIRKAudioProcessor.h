@@ -112,7 +112,7 @@ public:
     void reportPresetError (int errorCode) override { setErrorState (errorCode); }
     bool isInitCompleted() const override { return m_initialised.load(); }
     void writeSettingsToFileAsync() override;
-    bool readSettingsFromFile() override;
+    bool readSettingsFromFile();
     bool requestUIPresetBrowserUpdate() override;
 
     // Settings file

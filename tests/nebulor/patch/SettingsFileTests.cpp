@@ -274,3 +274,21 @@ TEST (NebulorEditorServices, SettersLimitTheirValuesAndRaiseRequests)
     EXPECT_TRUE (p->getVersionString().startsWith ("v3.5.0 "));
     EXPECT_TRUE (p->getVersionString().endsWith (" v"));
 }
+
+TEST (NebulorSettingsFile, ARescanKeepsSettingsThatAreNotWrittenYet)
+{
+    ScopedHome home;
+    auto p = makeProcessor();
+    auto& library = p->getPresetData();
+    library.reloadPresetArray (true);
+
+    // Changed in memory with the settings write still pending, as right after a user's edit.
+    const int skin = (p->getSkinIndex() + 1) % ZIRKAudioProcessor::numSkins;
+    p->setSkinIndex (skin);
+    p->setBendRange (7);
+
+    library.reloadPresetArray (true);
+
+    EXPECT_EQ (p->getSkinIndex(), skin);
+    EXPECT_EQ (p->getBendRange(), 7);
+}

@@ -222,15 +222,21 @@ TEST_F (PresetLibrary, TagAddedToCurrentPresetOnlyWhenNew)
     EXPECT_EQ (library.getCurrentPreset().tags, " Dark");
 }
 
-TEST_F (PresetLibrary, RatingsComeBackFromTheSettingsAfterARescan)
+TEST_F (PresetLibrary, RatingsFavouritesAndBanksNotYetWrittenSurviveARescan)
 {
-    host.storedStars[path (warm)] = 5;
-    host.storedFavorites.push_back ({ path (saw), 4 });
+    // Before the processor is initialised nothing is written: these edits live only in memory.
+    host.initCompleted = false;
+    library.setStars (path (warm), 5);
+    library.addToFavorites (path (saw), 4);
+    library.insertProgramChangeEntry (path (cold), 1, 0);
+    writePreset (home.userPresets().getChildFile ("Pads"), "PD Airy.znp", { "Airy", "PD", "", "", "" });
 
     library.reloadPresetArray (true);
 
-    EXPECT_EQ (library.getPreset (4)->stars, 5);
+    ASSERT_EQ (presetNames (library), strings ({ "Init Patch", "Deep Bass", "Saw", "Airy", "Cold", "Warm Pad", "Sub" }));
+    EXPECT_EQ (library.getPreset (5)->stars, 5) << "the moved element takes its rating by path";
     EXPECT_EQ (library.getFavoritesCount (4), 1);
+    EXPECT_EQ (library.getProgramChangeBank (1), strings ({ path (cold) }));
     library.folderFilter = { "Stars" };
     EXPECT_EQ (search(), strings ({ "Warm Pad" }));
 }

@@ -59,8 +59,7 @@ private:
     bool hadValue = false;
 };
 
-// Stands in for the processor: records what the library asks of it. readSettingsFromFile
-// replays the ratings and favourites "stored in the file".
+// Stands in for the processor: records what the library asks of it.
 class FakeLibraryHost : public ZIRKPresetLibraryHost
 {
 public:
@@ -81,21 +80,6 @@ public:
     bool isInitCompleted() const override { return initCompleted; }
     void writeSettingsToFileAsync() override { ++settingsWrites; }
 
-    bool readSettingsFromFile() override
-    {
-        ++settingsReads;
-        if (library == nullptr)
-            return false;
-
-        library->clearStarsAndFavorites();
-        for (auto& [path, list] : storedFavorites)
-            library->addToFavorites (path, list);
-        for (auto& [path, rating] : storedStars)
-            library->setStars (path, rating);
-        library->recountFavorites();
-        return true;
-    }
-
     bool requestUIPresetBrowserUpdate() override
     {
         ++browserUpdates;
@@ -105,8 +89,6 @@ public:
     juce::String presetRootFolder;
     bool initCompleted = false;
     ZIRKPresetData* library = nullptr;
-    std::vector<std::pair<juce::String, int>> storedFavorites;
-    std::map<juce::String, int> storedStars;
 
     std::atomic<int> error6 { 0 }, error7 { 0 }, otherErrors { 0 };
     std::atomic<bool> libraryGone { false }, errorAfterLibraryGone { false };
