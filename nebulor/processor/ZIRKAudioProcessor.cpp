@@ -1287,6 +1287,13 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
             }
             requestUIPresetUpdate();
         }
+        else if (element.invalid)
+        {
+            // A file the scan could not parse: resetting to the defaults would throw the
+            // user's sound away for nothing. The sound stays; the message says why.
+            setErrorState (6);
+            requestUIPresetUpdate();
+        }
         else
         {
             const ZIRKPresetElement copy (current);

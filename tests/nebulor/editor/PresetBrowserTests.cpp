@@ -273,6 +273,33 @@ TEST_F (BrowserRig, SelectingARowLoadsItsPresetAndNamesItInTheBox)
     EXPECT_EQ (table.getDragSourceDescription ({}).toString().substring (0, 6), "table ");
 }
 
+TEST_F (BrowserRig, AFileThatIsNotXmlIsListedAsInvalidAndLoadingItKeepsThePatch)
+{
+    home.factoryPresets().getChildFile ("XX Broken.znp").replaceWithText ("this is not a preset");
+    rescan();
+    browser->refreshTreeIfChanged();
+    browser->applyFilter();
+
+    auto& table = browser->getTable();
+    table.sortOrderChanged (ZIRKPresetComponent::PresetTableComponent::nameColumn, true);
+    const int row = rowNames().indexOf ("Broken");
+    ASSERT_GE (row, 0) << rowNames().joinIntoString (",");
+    EXPECT_EQ (table.getCellText (row, ZIRKPresetComponent::PresetTableComponent::authorColumn), "Invalid preset XML data!");
+
+    p->setParameterValue ("m_fPortamento", 0.37f);
+    p->clearErrorState();   // the scan has reported the file already
+    const auto nameBefore = p->getPresetData().getCurrentPreset().name;
+    table.getListBox().selectRow (row);
+    for (int i = 0; i < 30; ++i)
+    {
+        editortest::pump (10);
+        editor->timerCallback (ZIRKAudioProcessorEditor::refreshTimer);
+    }
+    EXPECT_FLOAT_EQ (patchtest::paramValue (*p, "m_fPortamento"), 0.37f);
+    EXPECT_EQ (p->getPresetData().getCurrentPreset().name, nameBefore);
+    EXPECT_EQ (p->getErrorCode(), 6) << "the user is told why nothing loaded";
+}
+
 TEST_F (BrowserRig, StarsRateBySixthsOfTheCellAndSurviveAReopen)
 {
     const auto path = pathOf ("BA Sub.znp");
