@@ -25,7 +25,6 @@ public:
     void reportPresetError (int) override {}
     bool isInitCompleted() const override { return false; }
     void writeSettingsToFileAsync() override {}
-    bool readSettingsFromFile() override { return true; }
     bool requestUIPresetBrowserUpdate() override { return false; }
     juce::String root;
 };
