@@ -169,15 +169,8 @@ void ZIRKHeaderComponent::reload()
     if (! engine.suspendProcessing())
         return;
 
-    // The audio thread acknowledges at its next block; no block running means nothing to wait for.
-    bool ready = false;
-    for (int check = 0; check < reloadWaitChecks && ! ready; ++check)
-    {
-        ready = ! processor->isBlockInProgress() || engine.isProcessingSuspended();
-        if (! ready)
-            juce::Thread::sleep (reloadWaitMs);
-    }
-    if (! ready)
+    // The audio thread parks at its next block; no block running means nothing to wait for.
+    if (! processor->holdEngine (reloadWaitChecks, reloadWaitMs))
     {
         // Never leave the engine silent because the audio thread did not answer in time.
         engine.resumeProcessing();

@@ -99,17 +99,17 @@ void ZIRKWaveTableEditorComponent::randomizeWavetable (int bankIndex, bool analo
     auto& bank = *getEditedOscillatorBank();
     const int wtMode = processor->getWTmode();
 
-    if (! engine.suspendProcessing())
+    const bool suspended = engine.suspendProcessing();
+    const bool parked = suspended && processor->holdEngine (30, 100);
+    if (! parked)
         processor->setErrorState (18);
-    else
-        for (int i = 0; i < 30 && processor->hasAudioStarted() && processor->isBlockInProgress()
-                        && ! engine.isProcessingSuspended();
-             ++i)
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
 
-    // The audio thread is parked: this thread takes the changed tables over itself.
-    auto takeOver = [&engine]
+    // The audio thread is parked: this thread takes the changed tables over itself. Otherwise
+    // the audio thread takes them at its next block.
+    auto takeOver = [&engine, parked]
     {
+        if (! parked)
+            return;
         engine.swapChangedWavetables();
         engine.applyPendingDataChanges();
     };
@@ -184,6 +184,6 @@ void ZIRKWaveTableEditorComponent::randomizeWavetable (int bankIndex, bool analo
         takeOver();
     }
 
-    if (! engine.resumeProcessing())
+    if (suspended && ! engine.resumeProcessing())
         processor->setErrorState (18);
 }

@@ -362,6 +362,13 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
         return false;
     }
 
+    // Parked before anything of the engine is touched, the tempo included: a load rewrites it.
+    if (parkForSuspension (true))
+    {
+        buffer.clear();
+        return false;
+    }
+
     // Transport; a tempo change re-times synced LFOs, effects, MSEGs and step sequencers.
     const double previousBpm = m_settings.tempoBpm.load();
     m_settings.storeTransport (isPlaying, ppqPosition, isLooping, ppqPositionOfLastBarStart, previousBpm);
@@ -375,17 +382,6 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
         retimeMSEGs();
     }
     m_settings.tempoBpm.store (bpm);
-
-    // A fade-out in progress finishes before the engine parks for a suspension.
-    if (m_bSuspendRequested.load()
-        && ! (m_iFadeOutSamplesLeft.load() > 0 && ! m_bSuspendAcknowledged.load()))
-    {
-        m_bSuspendAcknowledged.store (true);
-        buffer.clear();
-        m_iFadeOutSamplesLeft.store (0);
-        m_iFadeInSamplesLeft.store (0);
-        return false;
-    }
 
     swapChangedWavetables();
 
@@ -545,7 +541,39 @@ bool CZIRKXperience::resumeProcessing()
     }
     m_bSuspendRequested.store (false);
     m_bSuspendAcknowledged.store (false);
+    releaseEngine();
     return true;
+}
+
+bool CZIRKXperience::enterBlock() noexcept
+{
+    m_blocksEntered.fetch_add (1);
+    int expected = engineFree;
+    return m_engineOwner.compare_exchange_strong (expected, engineInBlock);
+}
+
+bool CZIRKXperience::parkForSuspension (bool fadeAudible) noexcept
+{
+    if (! m_bSuspendRequested.load())
+        return false;
+    if (fadeAudible && m_iFadeOutSamplesLeft.load() > 0 && ! m_bSuspendAcknowledged.load())
+        return false;
+    m_bSuspendAcknowledged.store (true);
+    m_iFadeOutSamplesLeft.store (0);
+    m_iFadeInSamplesLeft.store (0);
+    return true;
+}
+
+bool CZIRKXperience::tryHoldEngine() noexcept
+{
+    int expected = engineFree;
+    return m_engineOwner.compare_exchange_strong (expected, engineHeld);
+}
+
+void CZIRKXperience::releaseEngine() noexcept
+{
+    int expected = engineHeld;
+    m_engineOwner.compare_exchange_strong (expected, engineFree);
 }
 
 void CZIRKXperience::swapChangedWavetables()

@@ -40,8 +40,24 @@ public:
                             double ppqPositionOfLastBarStart, double bpm);
 
     bool suspendProcessing();
+    // Also lets go of the engine if this suspension held it.
     bool resumeProcessing();
-    bool isProcessingSuspended() const { return m_bSuspendAcknowledged.load(); }
+    // The suspending thread may rewrite the engine: the audio thread parked, or no block runs
+    // and none can start until resumeProcessing.
+    bool isProcessingSuspended() const { return m_bSuspendAcknowledged.load() || m_engineOwner.load() == engineHeld; }
+
+    // Who is inside the engine: a block, or the thread that suspended processing. The audio
+    // thread never waits for it; a block that finds the engine held stays silent.
+    bool enterBlock() noexcept;
+    void leaveBlock() noexcept { m_engineOwner.store (engineFree); }
+    // Audio thread, first thing inside the engine: true when the block must stay silent for a
+    // suspension. A fade-out in progress plays to its end first when `fadeAudible`.
+    bool parkForSuspension (bool fadeAudible) noexcept;
+    // The suspending thread, when no block is inside: no block enters until resumeProcessing.
+    bool tryHoldEngine() noexcept;
+    void releaseEngine() noexcept;
+    // Counts every block that tried to enter: a thread waiting for the engine sees whether blocks still come.
+    unsigned getBlocksEntered() const noexcept { return m_blocksEntered.load(); }
     bool isSuspendRequested() const { return m_bSuspendRequested.load(); }
     // The thread that asked for the suspension (a load): it alone may rewrite the engine meanwhile.
     bool isSuspendedByThisThread() const { return m_bSuspendRequested.load() && m_suspendOwner.load() == juce::Thread::getCurrentThreadId(); }
@@ -122,6 +138,10 @@ private:
     std::atomic<bool> m_bSuspendRequested { false };
     std::atomic<bool> m_bSuspendAcknowledged { false };
     std::atomic<juce::Thread::ThreadID> m_suspendOwner { nullptr };
+    enum EngineOwner { engineFree, engineInBlock, engineHeld };
+    // Sequentially consistent: a block's entry and a holder's claim exclude each other.
+    std::atomic<int> m_engineOwner { engineFree };
+    std::atomic<unsigned> m_blocksEntered { 0 };
     std::atomic<bool> m_bPrepareBusy { false };
     std::atomic<bool> m_bBulkChange { false };
     std::atomic<bool> m_bRestoringPatch { false };

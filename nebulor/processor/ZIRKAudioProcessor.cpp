@@ -185,6 +185,9 @@ void ZIRKAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const bool engineSuspended = m_engine.suspendProcessing();
     if (! engineSuspended)
         setErrorState (18);
+    // The host prepares between blocks; the load worker's deferred prepare while silent blocks run.
+    else if (! holdEngine (100, 10, ! ZIRKLoadWorker::isWorkerThread()))
+        setErrorState (18);
 
     m_engine.prepareToPlay (sampleRate, samplesPerBlock);
     m_preparePending.store (false);
@@ -205,17 +208,12 @@ void ZIRKAudioProcessor::releaseResources()
     if (! m_engine.suspendProcessing())
         return;
 
-    for (int i = 0; i < 30; ++i)
+    if (holdEngine (30, 100, true))
     {
-        if (! m_inBlock.load() || m_engine.isProcessingSuspended())
-        {
-            m_engine.getPoly().updatePolyphony();
-            m_engine.resumeProcessing();
-            return;
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        m_engine.getPoly().updatePolyphony();
+        m_engine.resumeProcessing();
     }
-    // The audio thread never left its block: stay suspended until the next preparation.
+    // Otherwise the audio thread never left its block: stay suspended until the next preparation.
 }
 
 void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -228,13 +226,27 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
 
     m_audioStarted.store (true);
-    m_inBlock.store (true);
-
-    if (! takeQueuedParameterChanges())
+    // Another thread rewrites the engine: this block stays silent instead of waiting.
+    if (! m_engine.enterBlock())
     {
         buffer.clear();
         midi.clear();
-        m_inBlock.store (false);
+        return;
+    }
+    m_inBlock.store (true);
+    renderBlockInEngine (buffer, midi);
+    m_inBlock.store (false);
+    m_engine.leaveBlock();
+}
+
+void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // A load that asked for the engine before this block takes it from here on: nothing below
+    // may run beside it, up to the fade-out still playing (the load waits for its end).
+    if (m_engine.parkForSuspension (! m_preparePending.load()) || ! takeQueuedParameterChanges())
+    {
+        buffer.clear();
+        midi.clear();
         return;
     }
 
@@ -256,7 +268,6 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         m_loadWorker.requestPrepare();
         buffer.clear();
         midi.clear();
-        m_inBlock.store (false);
         return;
     }
 
@@ -305,7 +316,6 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         scope->writeSamples (buffer, numSamples);
 
     midi.clear();
-    m_inBlock.store (false);
 }
 
 void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value)
@@ -411,6 +421,15 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     audioThreadTag = true;
     audioThreadOwner = m_instanceId;
 
+    // Bypassed blocks touch the engine too; nothing of it is heard, so a suspension parks at once.
+    if (! m_engine.enterBlock())
+        return;
+    if (m_engine.parkForSuspension (false))
+    {
+        m_engine.leaveBlock();
+        return;
+    }
+
     if (! m_bypassed.load())
         m_engine.getPoly().stopAllNotes (false);
     m_bypassed.store (true);
@@ -430,6 +449,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
 
     if (const int program = m_pendingProgram.load(); program >= 0)
         loadPreset (program);
+    m_engine.leaveBlock();
 }
 
 bool ZIRKAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -795,23 +815,47 @@ void ZIRKAudioProcessor::decrementLoadCounter() noexcept
     }
 }
 
-bool ZIRKAudioProcessor::waitForAudioAcknowledgement (int checks, int sleepMs) const
+bool ZIRKAudioProcessor::tryHoldEngine (bool blocksStopped)
 {
-    // Outside a block the next one parks at its start, so the engine is as good as parked;
-    // this keeps a host that stopped calling blocks from stalling every load.
-    auto parked = [this]
+    if (! m_engine.isProcessingSuspended())
     {
-        return m_audioThreadChanges.load() == 0
-            && (m_engine.isProcessingSuspended() || ! m_audioStarted.load() || m_bypassed.load() || ! m_inBlock.load());
-    };
-
-    for (int i = 0; i < checks; ++i)
-    {
-        if (parked())
-            return true;
-        std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (sleepMs));
+        if (! m_engine.tryHoldEngine())
+            return false;
+        // Taken between two blocks: a fade-out still to be heard plays on first.
+        if (m_engine.m_iFadeOutSamplesLeft.load() > 0 && ! blocksStopped)
+        {
+            m_engine.releaseEngine();
+            return false;
+        }
+        m_engine.m_iFadeOutSamplesLeft.store (0);
     }
-    return parked();
+    // A change the audio thread meets before its block counts itself before it looks at the
+    // suspension: one counted now was begun before it and ends soon.
+    return m_audioThreadChanges.load() == 0;
+}
+
+bool ZIRKAudioProcessor::holdEngine (int checks, int sleepMs, bool blocksStopped)
+{
+    if (isAudioThread())
+        return true;
+    // Blocks that stop coming (a host that stopped playing) leave a fade-out unplayed.
+    constexpr int stoppedAfterMs = 200;
+    auto blocks = m_engine.getBlocksEntered();
+    int quietMs = 0;
+    for (int i = 0;; ++i)
+    {
+        if (tryHoldEngine (blocksStopped || ! m_audioStarted.load() || quietMs >= stoppedAfterMs))
+            return true;
+        if (i >= checks)
+        {
+            m_engine.releaseEngine();
+            return false;
+        }
+        std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (sleepMs));
+        const auto now = m_engine.getBlocksEntered();
+        quietMs = now == blocks ? quietMs + sleepMs : 0;
+        blocks = now;
+    }
 }
 
 void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater, ZIRKPresetElement element, int index,
@@ -847,8 +891,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     // Any load that does not run on the audio thread itself waits until no block runs in the
     // engine, so no block reads the data rewritten below. A host's synchronous restore waits
     // like a background load, but gives up without leaving the instrument silent for good.
-    if (! isAudioThread() && ! p.waitForAudioAcknowledgement (onBackgroundThread ? 51 : 30,
-                                                               onBackgroundThread ? 250 : 100))
+    if (! isAudioThread() && ! p.holdEngine (onBackgroundThread ? 51 : 30, onBackgroundThread ? 250 : 100))
     {
         p.decrementLoadCounter();
         p.setErrorState (16);
@@ -1072,7 +1115,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
             p.decrementLoadCounter();
             return;
         }
-        if (! p.waitForAudioAcknowledgement (30, 100))
+        if (! p.holdEngine (30, 100))
         {
             p.setErrorState (16);
             p.decrementLoadCounter();

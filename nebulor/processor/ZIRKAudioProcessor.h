@@ -256,6 +256,12 @@ public:
     bool hasAudioStarted() const { return m_audioStarted.load(); }
     bool isBlockInProgress() const { return m_inBlock.load(); }
     bool isHostBypassing() const { return m_bypassed.load(); }
+    // The thread that suspended the engine, before it rewrites it: waits (sleeping `sleepMs`
+    // between at most `checks` further looks) until the audio thread parked or no block is in
+    // the engine and none can enter. A fade-out in progress plays to its end first unless
+    // blocks stopped coming (`blocksStopped`: the host said so). False: the engine was not
+    // taken (still suspended).
+    bool holdEngine (int checks, int sleepMs, bool blocksStopped = false);
 
     // Any thread, for every parameter listener: on the audio thread, and while blocks do not
     // run (before the first, or with the engine parked), the change is applied at once; on any
@@ -304,7 +310,9 @@ private:
 
     void timerCallback() override;
     void loadPresetNow (int index);
-    bool waitForAudioAcknowledgement (int checks, int sleepMs) const;
+    bool tryHoldEngine (bool blocksStopped);
+    // The block inside the engine; processBlock enters and leaves around it.
+    void renderBlockInEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void applyMidiMappingEntry (int controller, int parameterIndex);
     // Audio thread, at a block start: false (the block stays silent) while another thread is
     // still applying a change it began before blocks ran.

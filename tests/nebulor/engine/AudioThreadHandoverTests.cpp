@@ -191,3 +191,126 @@ TEST (NebulorAudioThreadHandover, AFloodOfAutomationDuringALoadWaitsForItAndIsNo
     onFreshThread ([&] { renderBlock (rig); });
     EXPECT_FLOAT_EQ (editorSide.getStepSeqGlide(), 70.0f);
 }
+
+namespace
+{
+// Runs `whileLoading` once, on the loading thread, as the load rewrites the parameter `id`.
+struct RewriteProbe : juce::AudioProcessorValueTreeState::Listener
+{
+    RewriteProbe (juce::AudioProcessorValueTreeState& tree, const char* id, std::function<void()> whileLoading)
+        : tree (tree), id (id), whileLoading (std::move (whileLoading))
+    {
+        tree.addParameterListener (id, this);
+    }
+    ~RewriteProbe() override { tree.removeParameterListener (id, this); }
+    void parameterChanged (const juce::String&, float) override
+    {
+        if (armed.exchange (false))
+            whileLoading();
+    }
+    juce::AudioProcessorValueTreeState& tree;
+    juce::String id;
+    std::function<void()> whileLoading;
+    std::atomic<bool> armed { false };
+};
+
+// A state in which the step sequencer's glide is 20 ms; the rig is left at 0.
+juce::MemoryBlock stateWithGlide (Rig& rig)
+{
+    onFreshThread ([&] { rig.set ("m_fGlide_STEPSEQ1", 20.0f); });
+    juce::MemoryBlock state;
+    rig.processor->getStateInformation (state);
+    onFreshThread ([&] { rig.set ("m_fGlide_STEPSEQ1", 0.0f); });
+    return state;
+}
+} // namespace
+
+// A host's state restore that begins between two blocks: the next block starts while the load
+// rewrites the engine. That block stays silent and leaves the engine alone (here: the tempo it
+// brings, which would re-time the synced modulators under the load), and the block after the load
+// plays with it.
+TEST (NebulorAudioThreadHandover, ABlockThatStartsDuringALoadLeavesTheEngineAlone)
+{
+    Rig rig (48000.0, 256);
+    plughost::TransportPlayHead transport (48000.0, 120.0);
+    rig.processor->setPlayHead (&transport);
+    auto render = [&] (juce::MidiBuffer midi) {
+        float peak = 0.0f;
+        onFreshThread ([&] {
+            juce::AudioBuffer<float> buffer (2, 256);
+            rig.processor->processBlock (buffer, midi);
+            peak = buffer.getMagnitude (0, 256);
+            transport.samplePosition += 256;
+        });
+        return peak;
+    };
+    juce::MidiBuffer note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 110), 0);
+    render (note);
+    for (int i = 0; i < 8; ++i)
+        render ({});
+    ASSERT_DOUBLE_EQ (rig.settings().tempoBpm.load(), 120.0);
+    const auto state = stateWithGlide (rig);
+
+    bool blockRan = false;
+    double tempoSeen = 0.0;
+    float peakSeen = -1.0f;
+    RewriteProbe probe (rig.processor->getParameterTree(), "m_fGlide_STEPSEQ1", [&] {
+        transport.bpm = 90.0;
+        peakSeen = render (note);
+        tempoSeen = rig.settings().tempoBpm.load();
+        blockRan = true;
+    });
+    probe.armed = true;
+    onFreshThread ([&] { rig.processor->setStateInformation (state.getData(), (int) state.getSize()); });
+
+    ASSERT_TRUE (blockRan) << "the load rewrote the parameter";
+    EXPECT_DOUBLE_EQ (tempoSeen, 120.0) << "the block took the tempo while the load rewrote the engine";
+    EXPECT_EQ (peakSeen, 0.0f);
+    EXPECT_FLOAT_EQ (rig.get ("m_fGlide_STEPSEQ1"), 20.0f);
+    render ({});
+    EXPECT_DOUBLE_EQ (rig.settings().tempoBpm.load(), 90.0);
+    rig.processor->setPlayHead (nullptr);
+}
+
+// A load that begins while a program change's fade-out plays waits until it has been heard;
+// if blocks stopped coming, the load goes ahead all the same.
+TEST (NebulorAudioThreadHandover, ALoadWaitsForTheFadeOutThatPlays)
+{
+    for (const bool blocksCome : { true, false })
+    {
+        SCOPED_TRACE (blocksCome ? "blocks come" : "blocks stopped");
+        Rig rig (48000.0, 256);
+        onFreshThread ([&] { renderBlock (rig); });
+        const auto state = stateWithGlide (rig);
+
+        int fadeLeftAtRewrite = -1;
+        RewriteProbe probe (rig.processor->getParameterTree(), "m_fGlide_STEPSEQ1",
+                            [&] { fadeLeftAtRewrite = rig.engine().m_iFadeOutSamplesLeft.load(); });
+        probe.armed = true;
+        rig.engine().m_iFadeOutSamplesLeft.store (600);
+
+        std::atomic<bool> loaded { false };
+        std::thread load ([&] {
+            rig.processor->setStateInformation (state.getData(), (int) state.getSize());
+            loaded = true;
+        });
+        if (blocksCome)
+        {
+            // Blocks begin once the load asked for the engine, as they would right after.
+            while (! rig.engine().isSuspendRequested() && ! loaded)
+                std::this_thread::yield();
+            onFreshThread ([&] {
+                for (int i = 0; i < 2000 && ! loaded; ++i)
+                {
+                    renderBlock (rig);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+            });
+        }
+        load.join();
+        EXPECT_EQ (fadeLeftAtRewrite, 0);
+        EXPECT_NE (rig.processor->getErrorCode(), 16) << "the load gave up";
+        EXPECT_FLOAT_EQ (rig.get ("m_fGlide_STEPSEQ1"), 20.0f);
+    }
+}
