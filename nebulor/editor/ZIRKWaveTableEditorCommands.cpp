@@ -13,6 +13,7 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/ZIRKPositionViewport.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKSlider.h"
@@ -61,11 +62,26 @@ ZIRKFreqDomainViewport* ZIRKWaveTableEditorComponent::getFreqDomainViewport() co
     return dynamic_cast<ZIRKFreqDomainViewport*> (waveTableEditorView->viewportFreqDomain->getViewedComponent());
 }
 
+ZIRKPositionViewport* ZIRKWaveTableEditorComponent::getPositionViewport() const noexcept
+{
+    if (waveTableEditorView == nullptr)
+        return nullptr;
+    return dynamic_cast<ZIRKPositionViewport*> (waveTableEditorView->viewportPositions->getViewedComponent());
+}
+
+void ZIRKWaveTableEditorComponent::applyPositionStripZoom()
+{
+    if (auto* header = getEditorHeader())
+        if (auto* strip = getPositionViewport())
+            strip->setZoom ((int) header->m_iWTEditorZoom->getValue());
+}
+
 void ZIRKWaveTableEditorComponent::applyEditorZooms()
 {
     if (auto* header = getEditorHeader())
         if (auto* freq = getFreqDomainViewport())
             freq->setZoom ((int) header->m_iWTEditorZoom->getValue());
+    applyPositionStripZoom();
     if (auto* sampleHeader = getSampleEditorHeader())
         if (auto* sampler = getSamplerViewport())
             sampler->setZoomFactor ((int) sampleHeader->wavScaleSlider->getValue());
@@ -88,6 +104,8 @@ void ZIRKWaveTableEditorComponent::refreshEditorViews (bool force)
         header->c_wtName->setText (table->getWaveTableName(), true);
     if (auto* freq = getFreqDomainViewport())
         freq->requestViewportRedraw();
+    if (auto* strip = getPositionViewport())
+        strip->requestRedraw();
     auto& oscilloscope = *waveTableEditorView->oscilloscope;
     if (force)
         oscilloscope.updateContent (true);
@@ -120,6 +138,8 @@ void ZIRKWaveTableEditorComponent::startEditorViewTimers()
         oscilloscope->startAutoUpdate (true);
     if (auto* freq = getFreqDomainViewport())
         freq->startAutoUpdate();
+    if (auto* strip = getPositionViewport())
+        strip->startAutoUpdate();
 }
 
 void ZIRKWaveTableEditorComponent::stopEditorViewTimers()
@@ -128,6 +148,8 @@ void ZIRKWaveTableEditorComponent::stopEditorViewTimers()
         oscilloscope->stopAutoUpdate();
     if (auto* freq = getFreqDomainViewport())
         freq->stopAutoUpdate();
+    if (auto* strip = getPositionViewport())
+        strip->stopAutoUpdate();
 }
 
 void ZIRKWaveTableEditorComponent::layoutEditorViewControls()
@@ -191,7 +213,31 @@ bool ZIRKWaveTableEditorComponent::headerButtonClicked (juce::Button* button)
     else if (button == h.c_iconMaximizeEditor.get())
         maximizeOrRestore (false);
     else if (button == h.c_iconSelectAll.get())
+    {
         waveTableEditorView->oscilloscope->selectWholeCycle (false);
+        selectAll();
+    }
+    else if (button == h.c_iconAddPos.get())
+        addPositionBehindSelection();
+    else if (button == h.c_iconCopy.get())
+        copySelection();
+    else if (button == h.c_iconPaste.get())
+        insertClipboard (false, false);
+    else if (button == h.c_iconDuplicate.get())
+        duplicateSelection();
+    else if (button == h.c_iconThinOut.get())
+        deleteSelection (true);
+    else if (button == h.c_iconDelPos.get())
+        deleteSelection (false);
+    else if (button == h.c_iconClearWT.get())
+        clearWavetable();
+    else if (button == h.c_iconRecordWT.get())
+    {
+        if (isWTRecording())
+            stopWTRecording();
+        else
+            startWTRecording();
+    }
     else if (button == h.c_iconSave.get())
         chooseWavetableFile (true);
     else if (button == h.c_iconLoadWT.get())
@@ -423,6 +469,8 @@ void ZIRKWaveTableEditorComponent::sliderValueChanged (juce::Slider* slider)
     activeTransformKnob = slider;
     if (auto* freq = getFreqDomainViewport())
         freq->requestViewportRedraw();
+    if (auto* strip = getPositionViewport())
+        strip->requestRedraw();
     if (auto* oscilloscope = getEditorOscilloscope())
         oscilloscope->setChanged();
     if (auto* sampler = getSamplerViewport())

@@ -286,6 +286,7 @@ void ZIRKWaveTableEditorComponent::collectLoadedWavetable()
                                                 "Continue", this);
         stopTimer (loadTimer);
         refreshPending = true;
+        applyPositionStripZoom();
     }
 
     if (auto table = loadShared (loadedWavetable))
@@ -298,6 +299,7 @@ void ZIRKWaveTableEditorComponent::collectLoadedWavetable()
             bank->endBackgroundEdit();
         }
         refreshPending = true;
+        applyPositionStripZoom();
         stopTimer (loadTimer);
     }
 }

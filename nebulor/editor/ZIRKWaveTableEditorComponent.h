@@ -219,6 +219,9 @@ public:
     class ZIRKWaveTableEditorViewHeader* getEditorHeader() const noexcept;
     class ZIRKOscilloscope* getEditorOscilloscope() const noexcept;
     class ZIRKFreqDomainViewport* getFreqDomainViewport() const noexcept;
+    class ZIRKPositionViewport* getPositionViewport() const noexcept;
+    // The position strip's zoom from the header's zoom (also after a table was loaded or resampled).
+    void applyPositionStripZoom();
     // The zooms of the frequency-domain view and the position strip from the header's zoom,
     // the sampler view's from the sample header's scale.
     void applyEditorZooms();

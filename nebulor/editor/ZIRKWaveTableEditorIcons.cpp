@@ -44,7 +44,8 @@ const Icon icons[] = {
     { "c_iconApply", ZIRK_ICON_STROKE ("M3 17L4 13L14 3L17 6L7 16ZM12 5L15 8M3 17H18") },
     { "c_iconGenerate", ZIRK_ICON_STROKE ("M3 17L13 7M11 5L15 9M15 2V5M18 5H15M17 2.5L15 5M6 3V6M4.5 4.5H7.5M16 12V15M14.5 13.5H17.5") },
     { "c_iconSampleHold", ZIRK_ICON_STROKE ("M2 12H5V6H8V14H11V4H14V10H18") },
-    { "c_iconRecordWT", ZIRK_ICON_OPEN R"(<circle cx="10" cy="10" r="6" fill="#FF3030"/></svg>)" },
+    // White while idle: record mode turns it red.
+    { "c_iconRecordWT", ZIRK_ICON_OPEN R"(<circle cx="10" cy="10" r="6" fill="#FFFFFF"/></svg>)" },
 };
 
 const char* const zoomIn = ZIRK_ICON_STROKE ("M8.5 3A5.5 5.5 0 1 1 8.5 14A5.5 5.5 0 1 1 8.5 3ZM12.5 12.5L18 18M8.5 6V11M6 8.5H11");

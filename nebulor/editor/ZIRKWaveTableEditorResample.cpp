@@ -163,6 +163,8 @@ void ZIRKWaveTableEditorComponent::resampleSelectionToPositions (int channel, Wa
         bank->setWavetable (target);
         bank->endBackgroundEdit();
     }
+    // The strip's cells follow the new number of positions.
+    applyPositionStripZoom();
 }
 
 void ZIRKWaveTableEditorComponent::importFilesAsCycles (const juce::StringArray& paths, int position)
@@ -200,6 +202,7 @@ void ZIRKWaveTableEditorComponent::importFilesAsCycles (const juce::StringArray&
             bank->endBackgroundEdit();
         }
     }
+    applyPositionStripZoom();
     refreshPending = true;
 }
 

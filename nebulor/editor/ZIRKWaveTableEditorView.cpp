@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "nebulor/editor/ZIRKDrawableButton.h"
 #include "nebulor/editor/ZIRKFreqDomainViewport.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/ZIRKPositionViewport.h"
 #include "nebulor/editor/ZIRKViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
@@ -23,6 +25,7 @@ ZIRKWaveTableEditorView::ZIRKWaveTableEditorView (ZIRKAudioProcessorEditor* e, Z
     addAndMakeVisible (*viewportPositions);
     viewportPositions->setExplicitFocusOrder (1);
     ZIRKViewport::configureHorizontal (*viewportPositions);
+    viewportPositions->setViewedComponent (new ZIRKPositionViewport(), true);
 
     viewportFreqDomain = std::make_unique<ZIRKViewport> ("c_viewportFreqDomain");
     addAndMakeVisible (*viewportFreqDomain);
@@ -32,6 +35,9 @@ ZIRKWaveTableEditorView::ZIRKWaveTableEditorView (ZIRKAudioProcessorEditor* e, Z
     header = std::make_unique<ZIRKWaveTableEditorViewHeader> (editor, processor, editorComponent);
     addAndMakeVisible (*header);
     header->setName ("c_editorHeaderComponent");
+    // The record icon blinks while the editor records.
+    if (editorComponent != nullptr)
+        editorComponent->setRecordButton (header->c_iconRecordWT.get());
 
     setComponentID ("WTEditorView");
     oscilloscope->setComponentID ("WTEditor");
@@ -41,6 +47,8 @@ ZIRKWaveTableEditorView::ZIRKWaveTableEditorView (ZIRKAudioProcessorEditor* e, Z
 
     if (auto* freq = dynamic_cast<ZIRKFreqDomainViewport*> (viewportFreqDomain->getViewedComponent()))
         freq->setReferences (processor, editor, editorComponent);
+    if (auto* strip = dynamic_cast<ZIRKPositionViewport*> (viewportPositions->getViewedComponent()))
+        strip->setReferences (processor, editor, editorComponent);
     viewportPositions->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
 
     if (processor != nullptr)
