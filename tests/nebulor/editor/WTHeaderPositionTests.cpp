@@ -306,6 +306,11 @@ TEST (NebulorWTHeaderPositions, TheStripSitsInThePositionViewportAndFollowsTheZo
     EXPECT_EQ (strip.getStripImage().getPixelAt (2, 0), rig.theme (90)) << "cell 11 is neither current nor selected";
     rig.clickCell (10);
     rig.expectSelection (*rig.playing(), single (10), "clicked after scrolling");
+
+    // Resetting the selection (as a loaded table does) scrolls the strip back to its start.
+    rig.wt.resetSelection();
+    EXPECT_EQ (viewport.getViewPositionX(), 0);
+    rig.expectSelection (*rig.bank.getWavetable(), single (0), "reset");
 }
 
 TEST (NebulorWTHeaderPositions, ALoadAResampleAndAnImportSetTheStripZoomFromTheHeader)
