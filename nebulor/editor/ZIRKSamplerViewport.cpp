@@ -6,6 +6,7 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKManualScaleEditor.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKPoly.h"
@@ -674,9 +675,36 @@ void ZIRKSamplerViewport::handleMenuResult (int itemId)
         case resampleExactItem:
             resampleIntoEditedBank (true);
             break;
+        case resampleFixedItem:
+            openScaleEditor();
+            break;
         default:
+            if (itemId >= firstCreatePatchItem && itemId <= lastCreatePatchItem && editorComponent != nullptr)
+            {
+                const int k = itemId - firstCreatePatchItem;
+                editorComponent->createPatchFromSample ((k & 1) != 0, k >= 2);
+                refresh();
+            }
             break;
     }
+}
+
+void ZIRKSamplerViewport::openScaleEditor()
+{
+    auto* positions = headerSlider (false);
+    if (editorComponent == nullptr || processor == nullptr)
+        return;
+    const int n = juce::jmax (1, positions != nullptr ? (int) positions->getValue() : 1);
+    auto scaleEditor = std::make_unique<ZIRKManualScaleEditor> (processor, editorComponent, this);
+    if (editor != nullptr)
+        scaleEditor->setLookAndFeel (editor->getCurrentTheme());
+    scaleEditor->setSize ((int) (400.0f * processor->getPluginScaleWidth()), (int) (60.0f * processor->getPluginScaleHeight()));
+    scaleEditor->setOpaque (true);
+    scaleEditor->setCyclesText (juce::String (n));
+    scaleEditor->setSamplesText (juce::String ((selectionEnd - selectionStart + 1) / n));
+    auto& area = editorComponent->getSampleEditor();
+    juce::CallOutBox::launchAsynchronously (std::move (scaleEditor),
+                                            { 0, 0, waveformImage.getWidth(), waveformImage.getHeight() }, &area);
 }
 
 void ZIRKSamplerViewport::resampleIntoEditedBank (bool replaceTable)

@@ -89,6 +89,7 @@ private:
     void refresh();
     void editSample (int itemId);
     void resampleIntoEditedBank (bool replaceTable);
+    void openScaleEditor();
     void createBackground();
 
     bool renderRequest = true;

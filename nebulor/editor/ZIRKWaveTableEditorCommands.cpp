@@ -395,7 +395,13 @@ void ZIRKWaveTableEditorComponent::buttonClicked (juce::Button* button)
 bool ZIRKWaveTableEditorComponent::sampleHeaderButtonClicked (juce::Button* button)
 {
     auto& h = *getSampleEditorHeader();
-    if (button == h.iconClearWav.get())
+    if (button == h.iconLoadWav.get())
+        chooseSampleFile();
+    else if (button == h.iconToEditor.get())
+        resampleSelectionToPositions (0, nullptr);
+    else if (button == h.iconZeroLoop.get())
+        findZeroLoop();
+    else if (button == h.iconClearWav.get())
     {
         if (processor != nullptr)
             processor->getEngine().getPoly().clearSamplerSoundChanged();
@@ -407,6 +413,37 @@ bool ZIRKWaveTableEditorComponent::sampleHeaderButtonClicked (juce::Button* butt
     else
         return false;
     return true;
+}
+
+void ZIRKWaveTableEditorComponent::chooseSampleFile()
+{
+    if (processor == nullptr)
+        return;
+    // The setting may list several folders ("a;b", parts in quotes): the dialog starts in the first.
+    auto folders = juce::StringArray::fromTokens (processor->getWavRootFolder(), ";", "\"");
+    for (auto& f : folders)
+        f = f.trim().unquoted().trim();
+    folders.removeEmptyStrings();
+    const auto first = folders.isEmpty() ? juce::String() : folders[0];
+    const auto location = juce::File::isAbsolutePath (first) ? juce::File (first) : juce::File();
+    juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
+    editorFileChooser = std::make_shared<ZIRKFileChooser> (
+        "Please select the WAV / AIFF file you want to load to the sampler ...", location, "*.wav;*.aiff");
+    editorFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                    [safe] (const ZIRKFileChooser& chooser)
+                                    {
+                                        auto* self = safe.getComponent();
+                                        if (self == nullptr || self->processor == nullptr)
+                                            return;
+                                        auto sound = self->loadSampleFile (chooser.getResult().getFullPathName());
+                                        auto* synthSound = self->processor->getEngine().getPoly().getSynthSound();
+                                        if (sound == nullptr || synthSound == nullptr)
+                                            return;
+                                        synthSound->addSamplerSoundChanged (sound.get());
+                                        if (auto* view = self->getSamplerViewport())
+                                            view->selectAll();
+                                        self->refreshPending = true;
+                                    });
 }
 
 void ZIRKWaveTableEditorComponent::normalizeSampleSelection()

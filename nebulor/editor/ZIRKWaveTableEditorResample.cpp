@@ -237,7 +237,7 @@ void ZIRKWaveTableEditorComponent::findZeroLoop()
     // Under the sound's lock: the audio thread's end-of-block copy of the loop only tries it.
     auto* synthSound = processor != nullptr ? processor->getEngine().getPoly().getSynthSound() : nullptr;
     if (synthSound != nullptr)
-        synthSound->editChangedSamplerSound ([&] (ZIRKSamplerSound& s) { s.setLoopPending (newStart, newEnd); });
+        synthSound->editChangedSamplerSound ([&] (ZIRKSamplerSound& edited) { edited.setLoopPending (newStart, newEnd); });
     if (auto* view = getSamplerViewport())
         view->setSelection (newStart, newEnd);
 }
