@@ -3,53 +3,36 @@
 #include <cmath>
 
 #include "nebulor/editor/ZIRKFreqDomainViewport.h"
-#include "nebulor/editor/ZIRKValueEditorParts.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
+namespace
+{
+const ZIRKManualTwoValueEditor::Form valueForm {
+    "c_textEditorMagnitude", "c_textEditorPhase", "Magnitude", "Phase", 300, 60, true,
+    { { 0.3f, 0.1f, 0.3f, 0.3f },
+      { 0.64f, 0.5333f, 0.1667f, 0.25f },
+      { 0.8267f, 0.5333f, 0.1667f, 0.25f },
+      { 0.3f, 0.5333f, 0.3f, 0.3f },
+      { 0.0267f, 0.0667f, 0.2667f, 0.4f },
+      { 0.0267f, 0.4667f, 0.2667f, 0.4f } }
+};
+} // namespace
+
 ZIRKManualFreqdomainValueEditor::ZIRKManualFreqdomainValueEditor (ZIRKAudioProcessor* p, ZIRKWaveTableEditorComponent* c,
                                                                   int b)
-    : processor (p), editorComponent (c), bin (b)
+    : ZIRKManualTwoValueEditor (valueForm), processor (p), editorComponent (c), bin (b)
 {
-    using namespace ZIRKValueEditorParts;
-    magnitudeEditor = makeTextEditor (*this, *this, "c_textEditorMagnitude");
-    okButton = makeButton (*this, *this, "c_OK", "OK");
-    cancelButton = makeButton (*this, *this, "c_Cancel", "Cancel");
-    cancelButton->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
-    phaseEditor = makeTextEditor (*this, *this, "c_textEditorPhase");
-    magnitudeLabel = makeLabel (*this, "Magnitude");
-    phaseLabel = makeLabel (*this, "Phase");
-    setSize (300, 60);
-}
-
-ZIRKManualFreqdomainValueEditor::~ZIRKManualFreqdomainValueEditor()
-{
-    magnitudeEditor.reset();
-    okButton.reset();
-    cancelButton.reset();
-    phaseEditor.reset();
-    magnitudeLabel.reset();
-    phaseLabel.reset();
-}
-
-void ZIRKManualFreqdomainValueEditor::setMagnitudeText (const juce::String& text)
-{
-    ZIRKValueEditorParts::putTextAtEnd (*this, *magnitudeEditor, text);
-}
-
-void ZIRKManualFreqdomainValueEditor::setPhaseText (const juce::String& text)
-{
-    ZIRKValueEditorParts::putTextAtEnd (*this, *phaseEditor, text);
 }
 
 bool ZIRKManualFreqdomainValueEditor::apply()
 {
     if (bin < 0 || bin >= CZIRKWaveTable::cycleLength || processor == nullptr || editorComponent == nullptr)
         return false;
-    const float magnitude = juce::jlimit (0.0f, 1.0f, magnitudeEditor->getText().getFloatValue());
-    const float phase = juce::jlimit (0.0f, 1.0f, phaseEditor->getText().getFloatValue());
+    const float magnitude = juce::jlimit (0.0f, 1.0f, getMagnitudeEditor().getText().getFloatValue());
+    const float phase = juce::jlimit (0.0f, 1.0f, getPhaseEditor().getText().getFloatValue());
     auto* bank = editorComponent->getEditedOscillatorBank();
     auto table = bank != nullptr ? bank->getWavetable() : nullptr;
     if (table == nullptr || table->getNumPositions() == 0)
@@ -70,38 +53,4 @@ bool ZIRKManualFreqdomainValueEditor::apply()
     ZIRKWaveTableEditorComponent::FreqDomainBinList list;
     list.push_back ({ position, std::move (bins) });
     return editorComponent->startFreqDomainJob (std::move (list), processor->getWTEditorBinMode() == 0);
-}
-
-void ZIRKManualFreqdomainValueEditor::textEditorReturnKeyPressed (juce::TextEditor&)
-{
-    okButton->triggerClick();
-}
-
-void ZIRKManualFreqdomainValueEditor::textEditorEscapeKeyPressed (juce::TextEditor&)
-{
-    cancelButton->triggerClick();
-}
-
-void ZIRKManualFreqdomainValueEditor::buttonClicked (juce::Button* button)
-{
-    if (button == okButton.get())
-        apply();
-    if (button == okButton.get() || button == cancelButton.get())
-        ZIRKValueEditorParts::closeCallOut (*this);
-}
-
-void ZIRKManualFreqdomainValueEditor::resized()
-{
-    using ZIRKValueEditorParts::place;
-    place (*magnitudeEditor, *this, 0.3f, 0.1f, 0.3f, 0.3f);
-    place (*okButton, *this, 0.64f, 0.5333f, 0.1667f, 0.25f);
-    place (*cancelButton, *this, 0.8267f, 0.5333f, 0.1667f, 0.25f);
-    place (*phaseEditor, *this, 0.3f, 0.5333f, 0.3f, 0.3f);
-    place (*magnitudeLabel, *this, 0.0267f, 0.0667f, 0.2667f, 0.4f);
-    place (*phaseLabel, *this, 0.0267f, 0.4667f, 0.2667f, 0.4f);
-}
-
-void ZIRKManualFreqdomainValueEditor::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (ZIRKValueEditorParts::background));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
+#include "nebulor/editor/ZIRKManualFreqdomainValueEditor.h"
 #include "nebulor/editor/ZIRKManualScaleEditor.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKSamplerViewport.h"
@@ -145,4 +146,62 @@ TEST (NebulorScaleEditor, KeysAndButtonsOfTheCallOut)
     for (int i = 0; i < 100 && alive != nullptr; ++i)
         pump (10);
     EXPECT_EQ (alive, nullptr);
+}
+
+// The two call-outs share one form: each keeps its own fields, captions, layout and Return keys.
+TEST (NebulorScaleEditor, BothCallOutsKeepTheirFieldsCaptionsLayoutAndReturnKeys)
+{
+    Fixture f;
+    ZIRKManualScaleEditor scale (f.e.processor.get(), &f.wt, &f.view);
+    ZIRKManualFreqdomainValueEditor value (f.e.processor.get(), &f.wt, -1);
+    struct Child
+    {
+        const char* name; // a field or button name, or a caption's text
+        juce::Rectangle<int> bounds;
+    };
+    struct Case
+    {
+        ZIRKManualTwoValueEditor& editor;
+        juce::TextEditor& first;
+        juce::TextEditor& second;
+        bool returnInSecondClicksOK;
+        std::vector<Child> children;
+    };
+    const Case cases[] = {
+        { scale, scale.getCyclesEditor(), scale.getSamplesEditor(), false,
+          { { "c_cycles", { 152, 30, 120, 18 } }, { "c_OK", { 288, 32, 50, 15 } }, { "c_Cancel", { 344, 32, 50, 15 } },
+            { "c_samples", { 152, 8, 120, 18 } }, { "Chop after #samples", { 8, 11, 150, 12 } },
+            { "Scale into #cycles", { 8, 34, 150, 12 } } } },
+        { value, value.getMagnitudeEditor(), value.getPhaseEditor(), true,
+          { { "c_textEditorMagnitude", { 90, 6, 90, 18 } }, { "c_OK", { 192, 32, 50, 15 } }, { "c_Cancel", { 248, 32, 50, 15 } },
+            { "c_textEditorPhase", { 90, 32, 90, 18 } }, { "Magnitude", { 8, 4, 80, 24 } }, { "Phase", { 8, 28, 80, 24 } } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.first.getName());
+        ASSERT_EQ (c.editor.getNumChildComponents(), 6);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto* child = c.editor.getChildComponent (i);
+            auto* label = dynamic_cast<juce::Label*> (child);
+            EXPECT_EQ (label != nullptr ? label->getText() : child->getName(), c.children[(size_t) i].name) << i;
+            EXPECT_EQ (child->getBounds(), c.children[(size_t) i].bounds) << c.children[(size_t) i].name;
+        }
+        EXPECT_EQ (c.editor.getOKButton().getButtonText(), "OK");
+        EXPECT_EQ (c.editor.getCancelButton().getButtonText(), "Cancel");
+
+        struct Clicks : juce::Button::Listener
+        {
+            int count = 0;
+            void buttonClicked (juce::Button*) override { ++count; }
+        } ok;
+        c.editor.getOKButton().addListener (&ok);
+        c.editor.textEditorReturnKeyPressed (c.second);
+        pump (30);
+        EXPECT_EQ (ok.count, c.returnInSecondClicksOK ? 1 : 0) << "Return in the second field";
+        c.editor.textEditorReturnKeyPressed (c.first);
+        pump (30);
+        EXPECT_EQ (ok.count, c.returnInSecondClicksOK ? 2 : 1) << "Return in the first field";
+        c.editor.getOKButton().removeListener (&ok);
+    }
 }
