@@ -1,5 +1,6 @@
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -144,9 +145,12 @@ void ZIRKSamplerViewport::updateSelectionInfo()
     if (end > n)
         return;
     if (end > start)
-        for (int z : sound->getZeroCrossings())
-            if (z >= start && z < end)
-                ++zeroCrossings;
+    {
+        // The list is ascending: a drag over a long sample counts without a scan.
+        const auto& crossings = sound->getZeroCrossings();
+        zeroCrossings = (int) (std::lower_bound (crossings.begin(), crossings.end(), end)
+                               - std::lower_bound (crossings.begin(), crossings.end(), start));
+    }
 
     const int rate = sound->getSourceSampleRate();
     const double f = editorComponent != nullptr

@@ -252,27 +252,21 @@ float ZIRKWaveTableEditorComponent::estimateFrequency (int start, int end)
     const int length = audio->getNumSamples();
     const float* x = audio->getReadPointer (0);
 
-    std::vector<float> a ((size_t) size, 0.0f);
-    for (int i = 0; i < end - start && i < size; ++i)
-        if (start + i >= 0 && start + i < length)
-            a[(size_t) i] = x[start + i];
-
-    // A Hann window over the loop, scaled to sum to its length. A loop of two samples or
-    // fewer has a window of zeros (or none at all) and is left unwindowed.
+    // The sample in the imaginary part, under a Hann window over the loop scaled to sum to its
+    // length. The window's values sum to (W - 1) / 2, so only the part that reaches the transform
+    // is computed: a drag over a long sample stays quick. A loop of two samples or fewer has a
+    // window of zeros (or none at all) and is left unwindowed.
     const int w = sound->getLoopEndPending() - sound->getLoopStartPending();
-    if (w > 2)
-    {
-        std::vector<double> window ((size_t) w);
-        double sum = 0.0;
-        for (int i = 0; i < w; ++i)
-            sum += window[(size_t) i] = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / (w - 1));
-        for (int i = 0; i < juce::jmin (w, size); ++i)
-            a[(size_t) i] *= (float) (window[(size_t) i] * w / sum);
-    }
-
+    const bool windowed = w > 2;
+    const double scale = windowed ? 2.0 * w / (w - 1.0) : 1.0;
     std::vector<std::complex<float>> z ((size_t) size), spectrum ((size_t) size);
-    for (int i = 0; i < size; ++i)
-        z[(size_t) i] = { 0.0f, a[(size_t) i] };
+    for (int i = 0; i < end - start && i < size; ++i)
+    {
+        float v = start + i >= 0 && start + i < length ? x[start + i] : 0.0f;
+        if (windowed && i < w)
+            v *= (float) ((0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * i / (w - 1))) * scale);
+        z[(size_t) i] = { 0.0f, v };
+    }
     juce::dsp::FFT fft (order);
     fft.perform (z.data(), spectrum.data(), false);
     auto mag = [&] (int k) { return std::abs (spectrum[(size_t) k].imag()); };
