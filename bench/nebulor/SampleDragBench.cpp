@@ -81,7 +81,7 @@ BENCHMARK (BM_SampleViewDrag)->Arg (1)->Arg (10)->Arg (60)->Arg (599)->Unit (ben
 // The estimate alone over a selection of range(0) ms of a 10-second sample.
 static void BM_SampleFrequencyEstimate (benchmark::State& state)
 {
-    static SampleRig rig (10);
+    SampleRig rig (10);
     const int length = (int) (state.range (0) * rate / 1000);
     rig.sound->setLoopPending (1000, 1000 + length - 1);
     float hz = 0.0f;
@@ -95,7 +95,7 @@ BENCHMARK (BM_SampleFrequencyEstimate)->Arg (50)->Arg (1000)->Arg (10000)->Unit 
 // positions of a table, as the header's resample icon does.
 static void BM_SampleResampleSelection (benchmark::State& state)
 {
-    static SampleRig rig (10);
+    SampleRig rig (10);
     const int length = (int) (state.range (0) * rate / 1000);
     rig.sound->setLoopPending (0, length);
     rig.processor.setParameterText ("m_iWavWTPos", juce::String (juce::jlimit (1, 256, (int) (state.range (0) * 220 / 1000))), true);
