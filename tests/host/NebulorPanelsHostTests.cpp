@@ -1,13 +1,18 @@
-// Nebulor2's FILTER tab and master voicing panel in a VST3 host, driven by real X pointer events
-// (XTest): knobs and switches move the host's parameters, a switch the host sets lights on the
-// tab, and the filter display draws the response a switched-on filter gives.
+// Nebulor2's FILTER tab, master voicing panel and preset browser in a VST3 host, driven by real X
+// pointer and key events (XTest): knobs and switches move the host's parameters, a switch the host
+// sets lights on the tab, the filter display draws the response a switched-on filter gives, and
+// the browser opened from the preset box finds a preset by a typed word and loads it on a click.
 #include <gtest/gtest.h>
 
 #include "HostedEditorInput.h"
 #include "HostedPluginAccess.h"
 #include "PlugHost.h"
 
+#include <X11/keysym.h>
+
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -135,4 +140,81 @@ TEST (NebulorPanelsHosted, FilterTabAndVoicingControlsAreTheHostsParameters)
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
         hostinput::grab (input.display, { 0, 0, 1420, 820 }, juce::File (dir).getChildFile ("nebulor-filter-tab.png"));
     plugin->releaseResources();
+}
+
+TEST (NebulorPanelsHosted, PresetBrowserFindsATypedWordAndLoadsTheClickedRow)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+
+    // Three of the presets installed beside the bundle, installed for this test's instance.
+    const auto shipped = juce::File (NEBULOR_BUNDLE).getParentDirectory().getChildFile ("Presets");
+    const auto installed = juce::File (juce::SystemStats::getEnvironmentVariable ("NEBULOR_HOME", {}))
+                               .getChildFile ("Install/Presets");
+    for (auto* name : { "AT Dust Cloud.znp", "AT Deep Field.znp", "BA Drift Bass.znp" })
+        ASSERT_TRUE (installed.getChildFile (name).getParentDirectory().createDirectory()
+                     && shipped.getChildFile (name).copyFileTo (installed.getChildFile (name))) << name;
+    struct Remover
+    {
+        ~Remover() { folder.deleteRecursively(); }
+        juce::File folder;
+    } remover { installed };
+
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (NEBULOR_BUNDLE), 48000.0, 256, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 256);
+
+    // Blocks run all the time, as in a DAW: a finished preset scan is taken over at a block's start.
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), 256);
+        while (! stop.load())
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+    struct Joiner
+    {
+        ~Joiner() { stop.store (true); audio.join(); }
+        std::atomic<bool>& stop;
+        std::thread& audio;
+    } joiner { stop, audio };
+    settle (1500);
+
+    hostinput::OpenEditor open (*plugin);
+    ASSERT_NE (open.editor, nullptr);
+    hostinput::FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+
+    // Editor coordinates at the first-open size: the preset box in the header, the browser's
+    // search field and the first row of its table.
+    constexpr int presetBoxX = 555, presetBoxY = 38, searchX = 590, searchY = 94, firstRowX = 700, firstRowY = 153;
+    const juce::Rectangle<int> browserTop { 0, 80, 1420, 40 };
+
+    const auto closed = screen (input.display, browserTop);
+    input.click (presetBoxX, presetBoxY);
+    ASSERT_TRUE (within (3000, [&] { return shareChanged (closed, screen (input.display, browserTop)) > 0.3f; }))
+        << "the browser did not open over the editor";
+
+    input.click (searchX, searchY);
+    for (auto key : { XK_d, XK_u, XK_s, XK_t })
+        input.key ((KeySym) key);
+    settle (500);
+    input.click (firstRowX, firstRowY);
+
+    auto patchName = [&]
+    {
+        auto xml = hostaccess::instrumentStateXml (*plugin);
+        return xml != nullptr ? xml->getStringAttribute ("PatchName") : juce::String();
+    };
+    EXPECT_TRUE (within (4000, [&] { return patchName() == "Dust Cloud"; })) << patchName();
+
+    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+        hostinput::grab (input.display, { 0, 0, 1420, 820 }, juce::File (dir).getChildFile ("nebulor-preset-browser.png"));
 }
