@@ -344,7 +344,7 @@ void ZIRKPresetComponent::lookAndFeelChanged()
     box.setRowHeight (row);
     box.getViewport()->setSingleStepSizes (20, row);
     rowHeight = (float) row;
-    box.getHeader().setSize (box.getHeader().getWidth(), row - 1);
+    box.setHeaderHeight (row - 1);   // also re-insets the rows under the header
     table->resized();
 
     for (auto* t : { folderTree.get(), categoryTree.get(), authorTree.get(), tagTree.get() })

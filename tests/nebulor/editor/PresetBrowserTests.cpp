@@ -444,6 +444,19 @@ TEST_F (BrowserRig, TableRowsDropIntoBanksAndFavourites)
 }
 
 // With NEBULOR_EDITOR_PICTURES naming a folder: the editor with the browser open, in each theme.
+TEST_F (BrowserRig, AtTwiceTheSizeTheRowsStartUnderTheTallerHeader)
+{
+    editor->setSize (2840, 1640);
+    combo->closeBrowser();
+    combo->showPopup();
+    editortest::pump (50);
+    ASSERT_EQ (browser->getWidth(), 2 * 1420);
+    auto& box = browser->getTable().getListBox();
+    EXPECT_GT (box.getHeaderHeight(), 30);
+    EXPECT_EQ (box.getRowPosition (0, true).getY(), box.getHeaderHeight() + box.getOutlineThickness())
+        << "the first row hides under the header";
+}
+
 TEST_F (BrowserRig, PicturesOfTheOpenBrowser)
 {
     const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
@@ -464,4 +477,17 @@ TEST_F (BrowserRig, PicturesOfTheOpenBrowser)
         juce::PNGImageFormat().writeImageToStream (image, out);
         EXPECT_GT (image.getWidth(), 0);
     }
+
+    // At twice the size the browser still fills the area under the header.
+    editor->setActiveLookAndFeel (0);
+    editor->setSize (2840, 1640);
+    combo->closeBrowser();
+    combo->showPopup();
+    editortest::pump (50);
+    EXPECT_EQ (browser->getWidth(), 2 * 1420);
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    juce::FileOutputStream out (juce::File (pictures).getChildFile ("preset-browser-200.png"));
+    out.setPosition (0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, out);
 }
