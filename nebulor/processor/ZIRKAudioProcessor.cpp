@@ -281,7 +281,7 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
         if (c < buffer.getNumChannels())
             buffer.clear (c, 0, numSamples);
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    keyboardHandover.processNextMidiBuffer (midi, 0, numSamples, true);
 
     if (const int wheel = m_pendingModWheel.exchange (-1); wheel >= 0)
     {

@@ -8,6 +8,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "nebulor/engine/CZIRKXperience.h"
+#include "platform/KeyboardHandover.h"
 #include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
@@ -303,7 +304,10 @@ public:
     std::atomic<int> m_updateModDestination1 { -1 };
     std::atomic<int> m_updateModDestination2 { -1 };
 
-    juce::MidiKeyboardState keyboardState;
+    // The on-screen keyboard: its state for the editor (message thread), handed to the blocks
+    // without a lock.
+    platform::KeyboardHandover keyboardHandover;
+    juce::MidiKeyboardState& keyboardState = keyboardHandover.getDisplayState();
 
 private:
     friend class ZIRKSettingsFile;

@@ -467,7 +467,7 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
             if (position.isLooping && previous_position != 0)
                 position.timeInSamples = previous_position;
         }
-        processNextMidiBuffer (midi, 0, n, true);
+        keyboard.processNextMidiBuffer (midi, 0, n, true);
         if (was_playing && ! position.isPlaying && is_scope_open())
         {
             const juce::ScopedTryLock sl (component_lock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KeyboardHandover.h"
 #include "zelinde/core/ClockRecord.h"
 #include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/ENVData.h"
@@ -34,7 +35,6 @@ struct mapped_value
 // master program slot, the voice and its synthesiser, and answers the host through the
 // numbered (legacy) parameter interface in a fixed order.
 class ZelindeAudioProcessor : public juce::AudioProcessor,
-                              public juce::MidiKeyboardState,
                               public zel_AudioDeviceManager,
                               public ParameterListener,
                               private juce::AsyncUpdater
@@ -123,6 +123,8 @@ public:
     // A MIDI program change from the audio thread: loaded on the message thread.
     void request_bank_program (int number) override;
 
+    // The on-screen keyboard's state (message thread): its notes play from the next block on.
+    juce::MidiKeyboardState& get_keyboard_state() noexcept { return keyboard.getDisplayState(); }
     ZelindeSynthesiserVoice* get_voice() const noexcept { return voice; }
     // The editor's refresh clock: made with the first editor, kept for the processor's life.
     Zelinde_Ui_Refresher* get_refresher();
@@ -171,6 +173,7 @@ private:
     bool first_broadcast = true;
     std::atomic<juce::int64> last_state_restore_ms { -1 };
     juce::CriticalSection component_lock;
+    platform::KeyboardHandover keyboard;
     PeakFinder* meter_component = nullptr;
     ScopeRings* amp_painter = nullptr;
     std::atomic<bool> scope_open { false };

@@ -205,7 +205,7 @@ std::unique_ptr<juce::ComboBox> Zelinde_Ui_Mainwindow::combo (const juce::String
 
 std::unique_ptr<juce::MidiKeyboardComponent> Zelinde_Ui_Mainwindow::make_keyboard()
 {
-    auto k = std::make_unique<juce::MidiKeyboardComponent> (*audio_processor,
+    auto k = std::make_unique<juce::MidiKeyboardComponent> (audio_processor->get_keyboard_state(),
                                                              juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*k);
     return k;

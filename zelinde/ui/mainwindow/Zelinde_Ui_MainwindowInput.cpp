@@ -135,8 +135,8 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
         synth_data->slot->arp_OFF_always->set_on (false);
         audio_processor->clear_queued_midi_messages();
         const int note = (int) (synth_data->slot->arp_note_offset->get_value() + 60.0f - 24.0f);
-        audio_processor->noteOn (1, note, 1.0f);
-        audio_processor->noteOff (1, note, 0.0f);
+        audio_processor->get_keyboard_state().noteOn (1, note, 1.0f);
+        audio_processor->get_keyboard_state().noteOff (1, note, 0.0f);
         flash (arp_reset_button.get(), true, 1);
     }
     else
