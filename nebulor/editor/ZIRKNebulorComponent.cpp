@@ -11,6 +11,7 @@
 #include "nebulor/editor/ZIRKSidePanelComponent.h"
 #include "nebulor/editor/ZIRKSidePanelHeader.h"
 #include "nebulor/editor/ZIRKDragSource.h"
+#include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
@@ -330,10 +331,82 @@ void ZIRKNebulorComponent::runTableEdit (const juce::KeyPress& key)
     }
 }
 
+bool ZIRKNebulorComponent::runPositionShortcut (const juce::KeyPress& key)
+{
+    auto* wt = getWaveTableEditor();
+    if (wt == nullptr || processor == nullptr)
+        return false;
+    const auto mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
+    bool refresh = true;
+
+    if (mods.isCtrlDown())
+    {
+        if (letter == 'A')
+            wt->selectAll();
+        else if (letter == 'C')
+        {
+            wt->copySelection();
+            refresh = false;
+        }
+        else if (letter == 'X')
+        {
+            wt->stopWTRecording();
+            wt->cutSelection();
+        }
+        else if (letter == 'V')
+            wt->replaceSelectionWithClipboard();
+        else if (letter == 'R')
+            wt->reverseSelection();
+        else if (letter == 'S')
+            wt->stretchAndInterpolateSelection();
+        else if (letter == 'T')
+            wt->thinOutSelection();
+        else if (letter == 'D')
+            wt->duplicateSelection();
+        else if (code == juce::KeyPress::insertKey)
+            wt->insertClipboard (false, false);
+        else if (letter == 'N')
+        {
+            // A worker job: the key does not wait for it.
+            wt->startApplyOrGenerate (12, 0.0, 0, 0, 0.0f, 0.0f, nullptr, false);
+            refresh = false;
+        }
+        else
+            return false;
+    }
+    else if (mods.isShiftDown())
+    {
+        if (letter != 'D')
+            return false;
+        auto& mode = processor->wtEditorMode (ZIRKAudioProcessor::WTEditorMode::draw);
+        wt->setDrawMode ((mode + 1) % 3);
+        if (auto* oscilloscope = wt->getEditorOscilloscope())
+            oscilloscope->setChanged();
+        wt->updateAll (false);
+        return true;
+    }
+    else if (code == juce::KeyPress::insertKey)
+        wt->addPosition();
+    else if (code == juce::KeyPress::deleteKey)
+        wt->deleteSelection (false);
+    else
+        return false;
+
+    if (refresh)
+    {
+        wt->resetEditSliders();
+        wt->updateAll (false);
+    }
+    return true;
+}
+
 bool ZIRKNebulorComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     if (auto* tab = getEditorTab(); tab != nullptr && tab->isVisible() && tabbedComponent->getCurrentTabIndex() == 0)
-        runTableEdit (key);
+        if (! runPositionShortcut (key))
+            runTableEdit (key);
 
     if (key.getKeyCode() == juce::KeyPress::tabKey)
     {

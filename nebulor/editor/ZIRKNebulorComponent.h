@@ -87,6 +87,8 @@ public:
 
 private:
     void runTableEdit (const juce::KeyPress& key);
+    // The position commands the position strip's menu names keys for; true when the key was one.
+    bool runPositionShortcut (const juce::KeyPress& key);
 
     ZIRKAudioProcessorEditor* editor;
     ZIRKAudioProcessor* processor;

@@ -3,14 +3,17 @@
 // timer, zoom and scrolling inside the view.
 #include "WTPositionsTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "TabPanelTestSupport.h"
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKDrawableButton.h"
+#include "nebulor/editor/ZIRKJobLiveness.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKPositionViewport.h"
+#include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorView.h"
 #include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
@@ -352,4 +355,78 @@ TEST (NebulorWTHeaderPositions, ALoadAResampleAndAnImportSetTheStripZoomFromTheH
         c.action();
         EXPECT_EQ (strip.getZoom(), 5);
     }
+}
+
+TEST (NebulorWTHeaderPositions, TheKeysTheStripMenuNamesRunThePositionCommands)
+{
+    HeaderRig rig;
+    auto& main = *rig.e.editor->getMainComponent();
+    auto press = [&main] (int code, int mods = 0) { main.keyPressed (juce::KeyPress (code, juce::ModifierKeys (mods), 0), nullptr); };
+    const int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier;
+    struct Case
+    {
+        const char* what;
+        int code, mods, count;
+        Selection before;
+        std::vector<int> after; // empty: only the number of positions is checked
+        int countAfter;
+        Selection selection;
+    };
+    const Case cases[] = {
+        { "ctrl+a", 'A', ctrl, 5, single (2), numbers (1, 5), 5, block (0, 4, 2) },
+        { "ctrl+c", 'C', ctrl, 6, block (1, 2), numbers (1, 6), 6, block (1, 2) },
+        { "ctrl+v", 'V', ctrl, 6, single (4), { 1, 2, 3, 4, 2, 3, 6 }, 7, single (4) },
+        { "ctrl+x", 'X', ctrl, 5, block (2, 3), { 1, 2, 5 }, 3, single (1) },
+        { "ctrl+insert", juce::KeyPress::insertKey, ctrl, 5, single (1), { 1, 2, 3, 4, 3, 4, 5 }, 7, single (1) },
+        { "ctrl+r", 'R', ctrl, 5, block (0, 3), { 4, 3, 2, 1, 5 }, 5, block (0, 3) },
+        { "ctrl+s", 'S', ctrl, 5, block (0, 2), {}, 7, block (0, 4) },
+        { "ctrl+t", 'T', ctrl, 8, block (0, 7), { 1, 3, 5, 7 }, 4, block (0, 3) },
+        { "ctrl+d", 'D', ctrl, 10, block (2, 4), numbers (1, 5) + numbers (3, 10), 13, block (2, 4) },
+        { "insert", juce::KeyPress::insertKey, 0, 5, single (1), { 1, 2, 0, 3, 4, 5 }, 6, single (2) },
+        { "delete", juce::KeyPress::deleteKey, 0, 5, block (1, 3), { 1, 5 }, 2, single (0) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.install (c.count, c.before);
+        rig.playing();
+        press (c.code, c.mods);
+        auto t = rig.playing();
+        if (! c.after.empty())
+            EXPECT_EQ (order (*t), c.after);
+        EXPECT_EQ (t->getNumPositions(), c.countAfter);
+        rig.expectSelection (*t, c.selection, c.what);
+    }
+
+    // Ctrl+N normalises the selected positions by their common peak on a worker thread.
+    rig.install (3, block (0, 1));
+    rig.playing();
+    press ('N', ctrl);
+    for (int i = 0; i < 2000 && (rig.wt.getPendingEditJobs() > 0 || ZIRKWavetableJobs::running() > 0); ++i)
+        juce::Thread::sleep (2);
+    auto peak = [] (CZIRKWaveTable& t, int p)
+    {
+        const auto& c = t.getNaiveTable (p);
+        return std::abs (*std::max_element (c.begin(), c.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+    };
+    auto normalised = rig.playing();
+    EXPECT_NEAR (peak (*normalised, 0), 1.0f, 0.01f);
+    EXPECT_NEAR (peak (*normalised, 2), 0.5f, 0.01f) << "an unselected position keeps its level";
+
+    // Shift+D steps the draw mode round its three values.
+    auto& mode = rig.p.wtEditorMode (ZIRKAudioProcessor::WTEditorMode::draw);
+    const int first = mode;
+    for (int step = 1; step <= 3; ++step)
+    {
+        press ('D', shift);
+        EXPECT_EQ (mode, (first + step) % 3);
+    }
+
+    // On another tab the keys leave the table alone.
+    rig.install (5, block (1, 3));
+    rig.playing();
+    main.getTabbedComponent()->setCurrentTabIndex (1);
+    press (juce::KeyPress::deleteKey);
+    press ('D', ctrl);
+    EXPECT_EQ (order (*rig.playing()), numbers (1, 5));
 }
