@@ -364,6 +364,16 @@ TEST (NebulorSampleHeaderCommands, TheFixedLengthMenuItemOpensTheScaleCallOutWho
         EXPECT_EQ (scale->getCyclesEditor().getText(), c.cycles);
         EXPECT_EQ (scale->getSamplesEditor().getText(), c.samples);
         juce::Component::SafePointer<juce::Component> alive (box);
+        const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
+        if (pictures.isNotEmpty() && c.ok && c.typedCycles.isEmpty())
+        {
+            pump (300);
+            auto& area = wt.getSampleEditor();
+            auto file = juce::File (pictures).getChildFile ("sample-scale-callout.png");
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (area.createComponentSnapshot (area.getLocalBounds()), out);
+        }
 
         if (c.typedCycles.isNotEmpty())
             scale->getCyclesEditor().setText (c.typedCycles, true);
