@@ -167,9 +167,10 @@ def train_slice(args):
     inputs = 2 if cond else 1
     ckpt = os.path.join(opts.checkpoints, name + ".pt")
 
-    x, d = signals.phrase(3000 + index, TRAIN_SECONDS + CHOOSE_SECONDS, cond)
+    train_seconds = opts.train_seconds or TRAIN_SECONDS
+    x, d = signals.phrase(3000 + index, train_seconds + CHOOSE_SECONDS, cond)
     target = circuit.process(x, d if cond else None)
-    split = int(TRAIN_SECONDS * SAMPLE_RATE)
+    split = int(train_seconds * SAMPLE_RATE)
     cols = [x] + ([d] if cond else [])
     u_all = torch.from_numpy(np.stack(cols, axis=-1).astype(np.float32))
     t_all = torch.from_numpy(target.astype(np.float32)).unsqueeze(-1)
@@ -338,6 +339,8 @@ def main():
     ap.add_argument("--chunks", type=int, default=8, help="consecutive chunks per sequence")
     ap.add_argument("--warmup", type=int, default=1024, help="samples run without gradients first")
     ap.add_argument("--lr", type=float, default=3e-3)
+    ap.add_argument("--train-seconds", type=float, default=0.0,
+                    help="seconds of training phrase (0: the default); a longer phrase for models that overfit")
     ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
