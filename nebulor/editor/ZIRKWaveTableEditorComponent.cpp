@@ -80,7 +80,6 @@ ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
     concertina.reset();
     editorView.reset();
     sampleEditor.reset();
-    fileChooser.reset();
 }
 
 void ZIRKWaveTableEditorComponent::changeWavetable (CZIRKOscillatorBank& bank, bool forceCopy, bool copyGenerated,

@@ -249,7 +249,6 @@ private:
     int editedBank = 0;
     WaveTablePtr generatorBaseWavetable;
     WaveTablePtr copyPasteWavetable;
-    std::unique_ptr<juce::FileChooser> fileChooser;
     ZIRKAudioProcessorEditor* editor;
     ZIRKAudioProcessor* processor;
     std::unique_ptr<juce::Component> sampleEditor;

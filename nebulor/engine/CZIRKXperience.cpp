@@ -209,8 +209,6 @@ void CZIRKXperience::applyTempoChange()
         bus.updateTiming();
     }
 
-    const std::atomic<float>* msegSynch[CZIRKSettings::numMSEGs] = { ps->m_bMSEGSynch_MSEG1, ps->m_bMSEGSynch_MSEG2, ps->m_bMSEGSynch_MSEG3,
-                                                                     ps->m_bMSEGSynch_MSEG4, ps->m_bMSEGSynch_MSEG5 };
     m_msegRetimesPending = (1u << (2 * CZIRKSettings::numMSEGs)) - 1u;
     retimeMSEGs();
 
