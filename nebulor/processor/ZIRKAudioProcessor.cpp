@@ -89,7 +89,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     if (settingsFailed)
         setErrorState (settingsError);
 
-    m_selectionMemory = std::make_unique<ZIRKSelectionMemory> (m_parameterTree, m_engine);
+    m_selectionMemory = std::make_unique<ZIRKSelectionMemory> (m_parameterTree, m_engine, *this);
     m_selectionMemory->prepareAll();
 
     m_loadWorker.onProgramRequest = [this] (int index) { loadPresetNow (index); };
@@ -107,6 +107,8 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     // Every parameter exists now: room to hold a change of each while a load runs.
     m_heldTargets.assign ((size_t) getParameters().size(), nullptr);
     m_heldOrder.assign ((size_t) getParameters().size(), 0);
+    m_collectedTargets.assign ((size_t) getParameters().size(), nullptr);
+    m_collectedOrder.assign ((size_t) getParameters().size(), 0);
     m_numOverflowSlots = getParameters().size();
     m_overflowTargets = std::make_unique<std::atomic<CZIRKEffect*>[]> ((size_t) m_numOverflowSlots);
     for (int i = 0; i < m_numOverflowSlots; ++i)
@@ -333,6 +335,12 @@ void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::
         return;
     }
 
+    if (isCollectingParameterChanges())
+    {
+        collectParameterChange (target, parameterID);
+        return;
+    }
+
     target.prepareParameterChange (parameterID, value);
 
     // Counted before the check: a block that starts meanwhile sees the count and stays silent.
@@ -412,6 +420,35 @@ void ZIRKAudioProcessor::applyHeldParameterChanges()
             target->handleParameterChange (ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
     }
     m_numHeld = 0;
+}
+
+void ZIRKAudioProcessor::collectParameterChange (CZIRKEffect& target, const juce::String& parameterID)
+{
+    auto* parameter = m_parameterTree.getParameter (parameterID);
+    if (parameter == nullptr)
+        return;
+    const int index = parameter->getParameterIndex();
+    if (index < 0 || (size_t) index >= m_collectedTargets.size())
+        return;
+    if (m_collectedTargets[(size_t) index] == nullptr)
+        m_collectedOrder[(size_t) m_numCollected++] = index;
+    m_collectedTargets[(size_t) index] = &target;
+}
+
+void ZIRKAudioProcessor::applyCollectedParameterChanges()
+{
+    m_collectingThread.store (nullptr);
+    const auto& parameters = getParameters();
+    for (int i = 0; i < m_numCollected; ++i)
+    {
+        const auto index = (size_t) m_collectedOrder[(size_t) i];
+        auto* target = std::exchange (m_collectedTargets[index], nullptr);
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) index]); ranged != nullptr && target != nullptr)
+            applyParameterChange (*target, ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+    }
+    m_numCollected = 0;
+    if (m_selectionMemory != nullptr)
+        m_selectionMemory->preparePending();
 }
 
 void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
@@ -1067,7 +1104,9 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
                     child.setProperty ("value", platform::NumberText::toDouble (child.getProperty ("value").toString(),
                                                     (double) parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
             engine.setRestoringPatch (true);
+            p.m_collectingThread.store (juce::Thread::getCurrentThreadId());
             p.m_parameterTree.replaceState (tree);
+            p.applyCollectedParameterChanges();
             engine.setRestoringPatch (false);
 
             poly.updateVoiceOscillators();

@@ -268,6 +268,9 @@ public:
     // run (before the first, or with the engine parked), the change is applied at once; on any
     // other thread it is queued and the audio thread applies it at its next block start.
     void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value);
+    // True on the thread that restores a patch into the parameters: what listeners would do
+    // there waits until the parameter's notification has returned.
+    bool isCollectingParameterChanges() const noexcept { return m_collectingThread.load() == juce::Thread::getCurrentThreadId(); }
     int getNumQueuedParameterChanges() const noexcept { return m_parameterChanges.getNumQueued(); }
 
     // Error state: settable from any thread, never blocks.
@@ -326,6 +329,11 @@ private:
     // A fresh undo transaction (and history, when asked), made on the message thread.
     void startNewUndoHistory (bool clearHistory);
     void applyHeldParameterChanges();
+    // A patch restored into the parameters notifies each of them under JUCE's listener lock of
+    // that parameter, which the audio thread takes for every point of host automation: the
+    // engine's work for the change is collected meanwhile and done after the notification.
+    void collectParameterChange (CZIRKEffect& target, const juce::String& parameterID);
+    void applyCollectedParameterChanges();
 
     std::atomic<int> m_midiLearnParameterIndex { -1 };
     juce::String m_midiLearnId;
@@ -421,6 +429,10 @@ private:
     std::vector<CZIRKEffect*> m_heldTargets;
     std::vector<int> m_heldOrder;
     int m_numHeld = 0;
+    std::atomic<juce::Thread::ThreadID> m_collectingThread { nullptr };
+    std::vector<CZIRKEffect*> m_collectedTargets;
+    std::vector<int> m_collectedOrder;
+    int m_numCollected = 0;
     // Changes that found the queue full, by parameter index (sized once all parameters exist).
     std::unique_ptr<std::atomic<CZIRKEffect*>[]> m_overflowTargets;
     int m_numOverflowSlots = 0;

@@ -10,7 +10,8 @@ const char* const effectTypeIds[] = { "m_uWTFX_OscA", "m_uWTFX_OscB", "m_uWTFX_O
 const char* const filterTypeIds[] = { "m_uFilterType_Filter1", "m_uFilterType_Filter2", "m_uFilterType_Filter3" };
 } // namespace
 
-ZIRKSelectionMemory::ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& t, CZIRKXperience& e) : tree (t), engine (e)
+ZIRKSelectionMemory::ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& t, CZIRKXperience& e, const ZIRKAudioProcessor& p)
+    : tree (t), engine (e), processor (p)
 {
     for (auto* id : effectTypeIds)
         ids.add (id);
@@ -47,11 +48,17 @@ void ZIRKSelectionMemory::preparePending()
 
 void ZIRKSelectionMemory::parameterChanged (const juce::String& id, float)
 {
-    if (ZIRKAudioProcessor::isAudioThread())
+    // A restored patch: prepared by the loading thread once the notification returned.
+    if (ZIRKAudioProcessor::isAudioThread() || processor.isCollectingParameterChanges())
     {
         pending = true;
         return;
     }
+    prepareFor (id);
+}
+
+void ZIRKSelectionMemory::prepareFor (const juce::String& id)
+{
     for (int bank = 0; bank < 4; ++bank)
         if (id == effectTypeIds[bank])
             prepareBank (bank);

@@ -5,6 +5,7 @@
 #include <atomic>
 
 class CZIRKXperience;
+class ZIRKAudioProcessor;
 
 // Memory that a selection needs (the band memory of a bank whose wavetable effect is on, the
 // line memory of voice filter combs), made on the thread where the parameter change arrives. A change that arrives on the audio thread is
@@ -12,21 +13,24 @@ class CZIRKXperience;
 class ZIRKSelectionMemory : private juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& tree, CZIRKXperience& engine);
+    ZIRKSelectionMemory (juce::AudioProcessorValueTreeState& tree, CZIRKXperience& engine, const ZIRKAudioProcessor& processor);
     ~ZIRKSelectionMemory() override;
 
     // Off the audio thread: what the current selections need.
     void prepareAll();
-    // Timer: what changes on the audio thread asked for since the last call.
+    // Timer, and the thread that restored a patch: what changes on the audio thread or in the
+    // patch asked for since the last call.
     void preparePending();
 
 private:
     void parameterChanged (const juce::String& id, float value) override;
+    void prepareFor (const juce::String& id);
     void prepareBank (int bank);
     void prepareCombLines();
 
     juce::AudioProcessorValueTreeState& tree;
     CZIRKXperience& engine;
+    const ZIRKAudioProcessor& processor;
     juce::StringArray ids;
     std::atomic<bool> pending { false };
 

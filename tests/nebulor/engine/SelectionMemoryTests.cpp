@@ -116,3 +116,27 @@ TEST (NebulorSelectionMemory, PlateReverbSwitchedOnAllocatesNothingOnTheAudioThr
     EXPECT_EQ (allocations, 0u);
     EXPECT_GT (peak, 0.0f);
 }
+
+// A restored patch that selects a comb: the lines are made on the loading thread as the patch
+// is applied, before any block plays it.
+TEST (NebulorSelectionMemory, ARestoredCombHasItsLinesBeforeTheFirstBlock)
+{
+    const int comb = firstCombType();
+    ASSERT_GE (comb, 0);
+    juce::MemoryBlock state;
+    {
+        Rig source (48000.0, 256);
+        onFreshThread ([&] {
+            source.set ("m_bOnOff_Filter1", 1.0f);
+            source.set ("m_uFilterType_Filter1", (float) comb);
+        });
+        source.processor->getStateInformation (state);
+    }
+    Rig rig (48000.0, 256);
+    // Lines in the pool or already handed to the voices' combs.
+    auto lines = [&] { return rig.settings().spareCombLines.available() + rig.settings().spareCombLines.getTaken(); };
+    ASSERT_LT (lines(), 2 * CZIRKPoly::maxVoices);
+    onFreshThread ([&] { rig.processor->setStateInformation (state.getData(), (int) state.getSize()); });
+    EXPECT_FLOAT_EQ (rig.get ("m_uFilterType_Filter1"), (float) comb);
+    EXPECT_GE (lines(), 2 * CZIRKPoly::maxVoices);
+}
