@@ -1183,8 +1183,14 @@ void ZIRKAudioProcessor::initializeToDefaults()
     settings.legacyModMatrixSkew = false;
 
     m_engine.setBulkChange (true);
+    // The room to collect in is made once every parameter exists.
+    const bool collect = ! m_collectedTargets.empty();
+    if (collect)
+        m_collectingThread.store (juce::Thread::getCurrentThreadId());
     for (auto* parameter : getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    if (collect)
+        applyCollectedParameterChanges();
     m_engine.setBulkChange (false);
 
     poly.updateVoiceOscillators();
