@@ -105,10 +105,8 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
             prepareToPlay (getSampleRate(), getBlockSize());
     };
     // Every parameter exists now: room to hold a change of each while a load runs.
-    m_heldTargets.assign ((size_t) getParameters().size(), nullptr);
-    m_heldOrder.assign ((size_t) getParameters().size(), 0);
-    m_collectedTargets.assign ((size_t) getParameters().size(), nullptr);
-    m_collectedOrder.assign ((size_t) getParameters().size(), 0);
+    m_heldChanges.setSize ((size_t) getParameters().size());
+    m_collectedChanges.setSize ((size_t) getParameters().size());
     m_numOverflowSlots = getParameters().size();
     m_overflowTargets = std::make_unique<std::atomic<CZIRKEffect*>[]> ((size_t) m_numOverflowSlots);
     for (int i = 0; i < m_numOverflowSlots; ++i)
@@ -395,58 +393,53 @@ bool ZIRKAudioProcessor::takeQueuedParameterChanges()
     return true;
 }
 
+void ZIRKAudioProcessor::NotedChanges::note (const juce::AudioProcessorValueTreeState& tree, CZIRKEffect& target,
+                                             const juce::String& parameterID) noexcept
+{
+    auto* parameter = tree.getParameter (parameterID);
+    const int index = parameter != nullptr ? parameter->getParameterIndex() : -1;
+    if (index < 0 || (size_t) index >= targets.size())
+        return;
+    if (targets[(size_t) index] == nullptr)
+        order[(size_t) count++] = index;
+    targets[(size_t) index] = &target;
+}
+
+template <typename Apply>
+void ZIRKAudioProcessor::NotedChanges::takeAll (const juce::Array<juce::AudioProcessorParameter*>& parameters, Apply&& apply)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto index = (size_t) order[(size_t) i];
+        auto* target = std::exchange (targets[index], nullptr);
+        // The value the parameter holds now: it may have been set again meanwhile.
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) index]); ranged != nullptr && target != nullptr)
+            apply (*target, ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
+    }
+    count = 0;
+}
+
 void ZIRKAudioProcessor::holdParameterChange (CZIRKEffect& target, const juce::String& parameterID)
 {
-    auto* parameter = m_parameterTree.getParameter (parameterID);
-    if (parameter == nullptr)
-        return;
-    const int index = parameter->getParameterIndex();
-    if (index < 0 || (size_t) index >= m_heldTargets.size())
-        return;
-    if (m_heldTargets[(size_t) index] == nullptr)
-        m_heldOrder[(size_t) m_numHeld++] = index;
-    m_heldTargets[(size_t) index] = &target;
+    m_heldChanges.note (m_parameterTree, target, parameterID);
 }
 
 void ZIRKAudioProcessor::applyHeldParameterChanges()
 {
-    const auto& parameters = getParameters();
-    for (int i = 0; i < m_numHeld; ++i)
-    {
-        const auto index = (size_t) m_heldOrder[(size_t) i];
-        auto* target = std::exchange (m_heldTargets[index], nullptr);
-        // The value the parameter holds now: the load may have set it again meanwhile.
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) index]); ranged != nullptr && target != nullptr)
-            target->handleParameterChange (ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
-    }
-    m_numHeld = 0;
+    m_heldChanges.takeAll (getParameters(), [] (CZIRKEffect& target, const juce::String& id, float value)
+                           { target.handleParameterChange (id, value); });
 }
 
 void ZIRKAudioProcessor::collectParameterChange (CZIRKEffect& target, const juce::String& parameterID)
 {
-    auto* parameter = m_parameterTree.getParameter (parameterID);
-    if (parameter == nullptr)
-        return;
-    const int index = parameter->getParameterIndex();
-    if (index < 0 || (size_t) index >= m_collectedTargets.size())
-        return;
-    if (m_collectedTargets[(size_t) index] == nullptr)
-        m_collectedOrder[(size_t) m_numCollected++] = index;
-    m_collectedTargets[(size_t) index] = &target;
+    m_collectedChanges.note (m_parameterTree, target, parameterID);
 }
 
 void ZIRKAudioProcessor::applyCollectedParameterChanges()
 {
     m_collectingThread.store (nullptr);
-    const auto& parameters = getParameters();
-    for (int i = 0; i < m_numCollected; ++i)
-    {
-        const auto index = (size_t) m_collectedOrder[(size_t) i];
-        auto* target = std::exchange (m_collectedTargets[index], nullptr);
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) index]); ranged != nullptr && target != nullptr)
-            applyParameterChange (*target, ranged->paramID, ranged->convertFrom0to1 (ranged->getValue()));
-    }
-    m_numCollected = 0;
+    m_collectedChanges.takeAll (getParameters(), [this] (CZIRKEffect& target, const juce::String& id, float value)
+                                { applyParameterChange (target, id, value); });
     if (m_selectionMemory != nullptr)
         m_selectionMemory->preparePending();
 }
@@ -1184,7 +1177,7 @@ void ZIRKAudioProcessor::initializeToDefaults()
 
     m_engine.setBulkChange (true);
     // The room to collect in is made once every parameter exists.
-    const bool collect = ! m_collectedTargets.empty();
+    const bool collect = m_collectedChanges.isSized();
     if (collect)
         m_collectingThread.store (juce::Thread::getCurrentThreadId());
     for (auto* parameter : getParameters())

@@ -425,14 +425,25 @@ private:
     std::atomic<bool> m_undoHistoryShared { false };
     std::atomic<bool> m_undoClearRequested { false };
     std::atomic<bool> m_undoTransactionRequested { false };
-    // Held on the audio thread, by parameter index (sized once all parameters exist).
-    std::vector<CZIRKEffect*> m_heldTargets;
-    std::vector<int> m_heldOrder;
-    int m_numHeld = 0;
+    // Changes noted by parameter index (the latest target of each), taken in the order first
+    // noted with the value the parameter holds by then. One thread writes each.
+    struct NotedChanges
+    {
+        void setSize (size_t numParameters) { targets.assign (numParameters, nullptr); order.assign (numParameters, 0); }
+        bool isSized() const noexcept { return ! targets.empty(); }
+        void note (const juce::AudioProcessorValueTreeState& tree, CZIRKEffect& target, const juce::String& parameterID) noexcept;
+        template <typename Apply>
+        void takeAll (const juce::Array<juce::AudioProcessorParameter*>& parameters, Apply&& apply);
+
+        std::vector<CZIRKEffect*> targets;
+        std::vector<int> order;
+        int count = 0;
+    };
+    // Held on the audio thread while a load runs (sized once all parameters exist).
+    NotedChanges m_heldChanges;
+    // Collected on the thread that restores a patch, while m_collectingThread names it.
     std::atomic<juce::Thread::ThreadID> m_collectingThread { nullptr };
-    std::vector<CZIRKEffect*> m_collectedTargets;
-    std::vector<int> m_collectedOrder;
-    int m_numCollected = 0;
+    NotedChanges m_collectedChanges;
     // Changes that found the queue full, by parameter index (sized once all parameters exist).
     std::unique_ptr<std::atomic<CZIRKEffect*>[]> m_overflowTargets;
     int m_numOverflowSlots = 0;
