@@ -101,7 +101,7 @@ void ZIRKWaveTableEditorComponent::refreshEditorViews (bool force)
     if (header == nullptr)
         return;
     if (auto table = getNewestEditedWavetable())
-        header->c_wtName->setText (table->getWaveTableName(), true);
+        showNameInField (*header->c_wtName, wtNameReported, table->getWaveTableName(), true);
     if (auto* freq = getFreqDomainViewport())
         freq->requestViewportRedraw();
     if (auto* strip = getPositionViewport())
@@ -112,6 +112,17 @@ void ZIRKWaveTableEditorComponent::refreshEditorViews (bool force)
     else
         oscilloscope.setChanged();
     header->updateModeComboBoxes();
+}
+
+void ZIRKWaveTableEditorComponent::showNameInField (juce::TextEditor& field, juce::String& reported,
+                                                    const juce::String& name, bool notify)
+{
+    // A text editor reports a change later, from the message loop: overwriting it before then
+    // would lose what was just typed (the report would carry the old name back).
+    if (field.getText() != reported)
+        return;
+    reported = name;
+    field.setText (name, notify);
 }
 
 void ZIRKWaveTableEditorComponent::resetHeaderKnobs()
@@ -518,6 +529,7 @@ void ZIRKWaveTableEditorComponent::textEditorTextChanged (juce::TextEditor& fiel
 {
     if (auto* sampleHeader = getSampleEditorHeader(); sampleHeader != nullptr && &field == sampleHeader->wavName.get())
     {
+        wavNameReported = field.getText();
         if (processor != nullptr)
         {
             auto& poly = processor->getEngine().getPoly();
@@ -531,6 +543,7 @@ void ZIRKWaveTableEditorComponent::textEditorTextChanged (juce::TextEditor& fiel
     if (header == nullptr || &field != header->c_wtName.get())
         return;
     const auto name = field.getText();
+    wtNameReported = name;
     // Every table the bank may show next carries the name: the refresh reads the newest of them.
     if (auto* bank = getEditedOscillatorBank())
         for (auto table : { bank->getWavetable(), bank->getSoftChangedWavetable(), bank->getChangedWavetable() })

@@ -285,6 +285,10 @@ private:
     // ---- editor view, header, commands (members)
     std::unique_ptr<juce::Component> makeEditorView();
     void refreshEditorViews (bool force);
+    // Shows a name in a name field, unless the field holds typing it has not reported yet.
+    static void showNameInField (juce::TextEditor& field, juce::String& reported, const juce::String& name, bool notify);
+    // What each name field held when it last reported or was last written by a refresh.
+    juce::String wtNameReported, wavNameReported;
     void resetHeaderKnobs();
     void resetHeaderState();
     void startEditorViewTimers();

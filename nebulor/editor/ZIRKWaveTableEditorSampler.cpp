@@ -39,7 +39,6 @@ void ZIRKWaveTableEditorComponent::refreshSampleEditor()
     {
         auto sound = getCurSamplerSound();
         const auto name = sound != nullptr ? sound->getName() : juce::String();
-        if (header->wavName->getText() != name)
-            header->wavName->setText (name, juce::dontSendNotification);
+        showNameInField (*header->wavName, wavNameReported, name, false);
     }
 }

@@ -146,6 +146,9 @@ TEST (NebulorWTEditorCommands, TypingANameRenamesTheTableAtOnceWithoutAnUndoStep
     field.setText ("Bell", false);
     field.moveCaretToEnd();
     field.keyPressed (juce::KeyPress ('s', juce::ModifierKeys(), 's'));
+    // The field reports the key later; a refresh in between keeps what was typed.
+    wt.updateAll (false);
+    EXPECT_EQ (field.getText(), "Bells");
     for (int i = 0; i < 100 && bank.getWavetable()->getWaveTableName() != "Bells"; ++i)
         pump (10);
     EXPECT_EQ (bank.getWavetable()->getWaveTableName(), "Bells");
@@ -161,6 +164,7 @@ TEST (NebulorWTEditorCommands, TypingANameRenamesTheTableAtOnceWithoutAnUndoStep
     rig.settle();
     field.moveCaretToEnd();
     field.keyPressed (juce::KeyPress ('!', juce::ModifierKeys(), '!'));
+    wt.updateAll (false);
     for (int i = 0; i < 100 && bank.getChangedWavetable()->getWaveTableName() != "Bells!"; ++i)
         pump (10);
     wt.updateAll (false);
@@ -380,6 +384,9 @@ TEST (NebulorWTEditorCommands, TheSampleHeaderNormalizesRenamesClearsAndZooms)
     // Renaming in the field names the pending sound (after the click's refresh has run).
     rig.settle();
     sampleHeader->wavName->setText ("renamed", true);
+    // A refresh before the field reports the change keeps the new name.
+    wt.updateAll (false);
+    EXPECT_EQ (sampleHeader->wavName->getText(), "renamed");
     for (int i = 0; i < 100 && sound->getName() != "renamed"; ++i)
         pump (10);
     EXPECT_EQ (sound->getName(), "renamed");
