@@ -68,7 +68,7 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
 // so a worse set or a broken engine fails here.
 TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 {
-    constexpr double worstAllowed = 0.05, medianAllowed = 0.018;
+    constexpr double worstAllowed = 0.05, medianAllowed = 0.017;
     int noBetterThanDry = 0;
     const auto& circuits = overdrivecircuits::catalogue();
     ASSERT_EQ ((int) circuits.size(), Catalogue::numBuiltInModels);
