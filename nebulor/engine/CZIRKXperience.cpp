@@ -510,7 +510,7 @@ void CZIRKXperience::reinitModulators()
 
 bool CZIRKXperience::suspendProcessing()
 {
-    if (ZIRKAudioProcessor::isAudioThread())
+    if (isOnAudioThread())
         return true;
 
     bool expected = false;
@@ -529,7 +529,7 @@ bool CZIRKXperience::suspendProcessing()
 
 bool CZIRKXperience::resumeProcessing()
 {
-    if (ZIRKAudioProcessor::isAudioThread())
+    if (isOnAudioThread())
         return true;
 
     if (! m_bSuspendRequested.load())
@@ -541,6 +541,11 @@ bool CZIRKXperience::resumeProcessing()
     m_bSuspendAcknowledged.store (false);
     releaseEngine();
     return true;
+}
+
+bool CZIRKXperience::isOnAudioThread() const noexcept
+{
+    return m_pProcessor != nullptr ? m_pProcessor->isOwnAudioThread() : ZIRKAudioProcessor::isAudioThread();
 }
 
 bool CZIRKXperience::enterBlock() noexcept

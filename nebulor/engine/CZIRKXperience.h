@@ -49,6 +49,8 @@ public:
     // Who is inside the engine: a block, or the thread that suspended processing. The audio
     // thread never waits for it; a block that finds the engine held stays silent.
     bool enterBlock() noexcept;
+    // The thread that renders this instance's blocks now.
+    bool isOnAudioThread() const noexcept;
     void leaveBlock() noexcept { m_engineOwner.store (engineFree); }
     // Audio thread, first thing inside the engine: true when the block must stay silent for a
     // suspension. A fade-out in progress plays to its end first when `fadeAudible`.

@@ -150,12 +150,14 @@ bool ZIRKAudioProcessor::isAudioThread()
 
 bool ZIRKAudioProcessor::isOwnAudioThread() const noexcept
 {
-    return audioThreadOwner == m_instanceId;
+    // The thread that rendered the latest block: one that rendered earlier (a host's main thread
+    // bouncing offline, say) is an ordinary thread again once another renders.
+    return audioThreadOwner == m_instanceId && m_audioThreadId.load() == juce::Thread::getCurrentThreadId();
 }
 
 bool ZIRKAudioProcessor::canTouchAudioData() const
 {
-    return isAudioThread() || ! m_audioStarted.load()
+    return isOwnAudioThread() || ! m_audioStarted.load()
         || (m_engine.isSuspendRequested() && m_engine.isProcessingSuspended());
 }
 
@@ -221,6 +223,7 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     juce::ScopedNoDenormals noDenormals;
     audioThreadTag = true;
     audioThreadOwner = m_instanceId;
+    m_audioThreadId.store (juce::Thread::getCurrentThreadId());
 
     if (isSuspended())
         return;
@@ -450,6 +453,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     midi.clear();
     audioThreadTag = true;
     audioThreadOwner = m_instanceId;
+    m_audioThreadId.store (juce::Thread::getCurrentThreadId());
 
     // Bypassed blocks touch the engine too; nothing of it is heard, so a suspension parks at once.
     if (! m_engine.enterBlock())
@@ -866,7 +870,7 @@ bool ZIRKAudioProcessor::tryHoldEngine (bool blocksStopped)
 
 bool ZIRKAudioProcessor::holdEngine (int checks, int sleepMs, bool blocksStopped)
 {
-    if (isAudioThread())
+    if (isOwnAudioThread())
         return true;
     // Blocks that stop coming (a host that stopped playing) leave a fade-out unplayed.
     constexpr int stoppedAfterMs = 200;
@@ -921,7 +925,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     // Any load that does not run on the audio thread itself waits until no block runs in the
     // engine, so no block reads the data rewritten below. A host's synchronous restore waits
     // like a background load, but gives up without leaving the instrument silent for good.
-    if (! isAudioThread() && ! p.holdEngine (onBackgroundThread ? 51 : 30, onBackgroundThread ? 250 : 100))
+    if (! p.isOwnAudioThread() && ! p.holdEngine (onBackgroundThread ? 51 : 30, onBackgroundThread ? 250 : 100))
     {
         p.decrementLoadCounter();
         p.setErrorState (16);

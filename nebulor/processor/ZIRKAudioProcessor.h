@@ -417,6 +417,7 @@ private:
     ZIRKLoadWorker m_loadWorker;
 
     const juce::uint64 m_instanceId;
+    std::atomic<juce::Thread::ThreadID> m_audioThreadId { nullptr };
     ZIRKParameterChangeQueue m_parameterChanges;
     // Changes being applied on another thread right now.
     std::atomic<int> m_directParameterChanges { 0 };

@@ -314,3 +314,35 @@ TEST (NebulorAudioThreadHandover, ALoadWaitsForTheFadeOutThatPlays)
         EXPECT_FLOAT_EQ (rig.get ("m_fGlide_STEPSEQ1"), 20.0f);
     }
 }
+
+// A host that once rendered on its main thread (an offline bounce) and plays on an audio thread
+// now: a restore on the main thread still parks the engine for the audio thread's blocks.
+TEST (NebulorAudioThreadHandover, AThreadThatRenderedBeforeLoadsLikeAnyOther)
+{
+    Rig rig (48000.0, 256);
+    plughost::TransportPlayHead transport (48000.0, 120.0);
+    rig.processor->setPlayHead (&transport);
+    auto render = [&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        rig.processor->processBlock (buffer, midi);
+        transport.samplePosition += 256;
+    };
+    const auto state = stateWithGlide (rig);
+    double tempoSeen = 0.0;
+    RewriteProbe probe (rig.processor->getParameterTree(), "m_fGlide_STEPSEQ1", [&] {
+        transport.bpm = 90.0;
+        onFreshThread (render);
+        tempoSeen = rig.settings().tempoBpm.load();
+    });
+    onFreshThread ([&] {
+        render(); // the bounce
+        std::thread audio ([&] { render(); });
+        audio.join();
+        probe.armed = true;
+        rig.processor->setStateInformation (state.getData(), (int) state.getSize());
+    });
+    EXPECT_DOUBLE_EQ (tempoSeen, 120.0) << "a block ran into the load";
+    EXPECT_FLOAT_EQ (rig.get ("m_fGlide_STEPSEQ1"), 20.0f);
+    rig.processor->setPlayHead (nullptr);
+}
