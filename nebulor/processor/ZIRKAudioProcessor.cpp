@@ -1375,7 +1375,9 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
         else if (element.invalid)
         {
             // A file the scan could not parse: resetting to the defaults would throw the
-            // user's sound away for nothing. The sound stays; the message says why.
+            // user's sound away for nothing. The sound and its program number stay; the
+            // message says why.
+            m_currentPresetIndex.store (current.listIndex);
             setErrorState (6);
             requestUIPresetUpdate();
         }

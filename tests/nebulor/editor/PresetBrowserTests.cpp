@@ -289,6 +289,7 @@ TEST_F (BrowserRig, AFileThatIsNotXmlIsListedAsInvalidAndLoadingItKeepsThePatch)
     p->setParameterValue ("m_fPortamento", 0.37f);
     p->clearErrorState();   // the scan has reported the file already
     const auto nameBefore = p->getPresetData().getCurrentPreset().name;
+    const int programBefore = p->getCurrentProgram();
     table.getListBox().selectRow (row);
     for (int i = 0; i < 30; ++i)
     {
@@ -298,6 +299,7 @@ TEST_F (BrowserRig, AFileThatIsNotXmlIsListedAsInvalidAndLoadingItKeepsThePatch)
     EXPECT_FLOAT_EQ (patchtest::paramValue (*p, "m_fPortamento"), 0.37f);
     EXPECT_EQ (p->getPresetData().getCurrentPreset().name, nameBefore);
     EXPECT_EQ (p->getErrorCode(), 6) << "the user is told why nothing loaded";
+    EXPECT_EQ (p->getCurrentProgram(), programBefore) << "the host would name the sound after the broken file";
 }
 
 TEST_F (BrowserRig, StarsRateBySixthsOfTheCellAndSurviveAReopen)
