@@ -7,6 +7,9 @@
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
+#include <atomic>
+#include <thread>
+
 using ZelindeProcessor = zelindetest::WithHome;
 
 TEST_F (ZelindeProcessor, AnswersTheHostQueries)
@@ -102,6 +105,84 @@ TEST_F (ZelindeProcessor, EveryProgramIsSelectableFromAFreshInstance)
     }
     EXPECT_EQ (changes.programs, 5);
     static_cast<juce::AudioProcessor&> (p).removeListener (&changes);
+}
+
+// A host may save on its own thread while a program loads on the message thread.
+TEST_F (ZelindeProcessor, AStateSavedWhileProgramsLoadHoldsOneWholeProgram)
+{
+    ZelindeAudioProcessor p;
+    const auto save = [&p] {
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return state;
+    };
+    p.setCurrentProgram (0);
+    const auto first = save();
+    p.setCurrentProgram (1);
+    const auto second = save();
+    ASSERT_NE (first, second);
+    ASSERT_EQ (save(), second);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> saves { 0 }, torn { 0 };
+    std::thread host ([&] {
+        while (! done)
+        {
+            const auto state = save();
+            torn += state != first && state != second ? 1 : 0;
+            ++saves;
+        }
+    });
+    for (int i = 0; i < 40; ++i)
+    {
+        p.setCurrentProgram (i % 2);
+        // Let the host's thread come in between loads too.
+        const int seen = saves;
+        for (int spins = 0; saves == seen && spins < 100000; ++spins)
+            std::this_thread::yield();
+    }
+    done = true;
+    host.join();
+    EXPECT_GE (saves, 40);
+    EXPECT_EQ (torn, 0) << "of " << saves << " saves";
+}
+
+// A host may hold its own locks while it asks for the state: the instrument tells the host of
+// changes only once it has left the state lock, which the host's save waits for.
+TEST_F (ZelindeProcessor, TheHostHearsOfLoadsOutsideTheStateLock)
+{
+    ZelindeAudioProcessor p;
+    juce::MemoryBlock program_five;
+    p.setCurrentProgram (5);
+    p.getStateInformation (program_five);
+
+    struct Changes : juce::AudioProcessorListener
+    {
+        explicit Changes (ZelindeSynthData& d) : data (d) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { note(); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { note(); }
+        void note()
+        {
+            ++calls;
+            inside += data.is_state_locked_here() ? 1 : 0;
+        }
+        ZelindeSynthData& data;
+        int calls = 0, inside = 0;
+    };
+    const std::function<void()> actions[] = {
+        [&p] { p.setCurrentProgram (0); },
+        [&p] { p.setCurrentProgram (p.getNumPrograms() - 1); },
+        [&p, &program_five] { p.setStateInformation (program_five.getData(), (int) program_five.getSize()); },
+    };
+    for (size_t k = 0; k < std::size (actions); ++k)
+    {
+        Changes changes (*p.get_synth_data());
+        static_cast<juce::AudioProcessor&> (p).addListener (&changes);
+        actions[k]();
+        static_cast<juce::AudioProcessor&> (p).removeListener (&changes);
+        EXPECT_GT (changes.calls, 1) << k;
+        EXPECT_EQ (changes.inside, 0) << k;
+    }
 }
 
 TEST_F (ZelindeProcessor, ClosingSavesTheMapAndSettings)

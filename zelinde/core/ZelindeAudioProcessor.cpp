@@ -303,10 +303,11 @@ bool ZelindeAudioProcessor::isMetaParameter (int index) const
 
 bool ZelindeAudioProcessor::defer_host_notification (int index) noexcept
 {
-    if (zel::is_message_thread() || host_pending == nullptr)
+    if (host_pending == nullptr || (zel::is_message_thread() && ! synth_data->is_state_locked_here()))
         return false;
     // JUCE's listener lock is also held by the message thread: the audio thread and the
-    // host's threads only mark the entry, and the timer tells the host.
+    // host's threads only mark the entry, and the timer tells the host. So does the message
+    // thread while it holds the state lock, which the host's thread may be waiting for.
     host_pending[(size_t) index].store (true, std::memory_order_relaxed);
     any_host_pending.store (true, std::memory_order_release);
     return true;
@@ -600,34 +601,55 @@ void ZelindeAudioProcessor::handleAsyncUpdate()
         select_program (index);
 
     const int number = pending_bank_program.exchange (-1);
-    if (number >= 0 && number != synth_data->get_current_program())
-    {
-        synth_data->set_current_program (number);
-        if (synth_data->get_current_program() == number)
-        {
-            synth_data->load_program();
-            updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        }
-    }
+    if (number >= 0 && load_bank_program (number))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool ZelindeAudioProcessor::load_bank_program (int number)
+{
+    const HeldState held (*this);
+    if (number == synth_data->get_current_program())
+        return false;
+    synth_data->set_current_program (number);
+    if (synth_data->get_current_program() != number)
+        return false;
+    synth_data->load_program();
+    return true;
 }
 
 void ZelindeAudioProcessor::select_program (int index)
 {
-    if (index == scratch_program_index())
     {
-        synth_data->select_program_by_global_index (-1);
-        synth_data->load_default();
-    }
-    else
-    {
-        synth_data->select_program_by_global_index (index);
-        synth_data->load_program();
+        const HeldState held (*this);
+        if (index == scratch_program_index())
+        {
+            synth_data->select_program_by_global_index (-1);
+            synth_data->load_default();
+        }
+        else
+        {
+            synth_data->select_program_by_global_index (index);
+            synth_data->load_program();
+        }
     }
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
+ZelindeAudioProcessor::HeldState::HeldState (ZelindeAudioProcessor& p) : owner (p)
+{
+    lock.emplace (*p.synth_data);
+}
+
+ZelindeAudioProcessor::HeldState::~HeldState()
+{
+    lock.reset();
+    if (zel::is_message_thread() && ! owner.synth_data->is_state_locked_here())
+        owner.flush_host_notifications();
+}
+
 const juce::String ZelindeAudioProcessor::getProgramName (int index)
 {
+    const ZelindeSynthData::StateLock held (*synth_data);
     if (index == scratch_program_index())
         return scratch_program_name;
     return synth_data->get_program_name_by_global_index (index);
@@ -635,10 +657,13 @@ const juce::String ZelindeAudioProcessor::getProgramName (int index)
 
 void ZelindeAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
-    if (index == scratch_program_index())
-        return;
-    synth_data->select_program_by_global_index (index);
-    synth_data->rename_program (newName);
+    {
+        const HeldState held (*this);
+        if (index == scratch_program_index())
+            return;
+        synth_data->select_program_by_global_index (index);
+        synth_data->rename_program (newName);
+    }
     if (auto* editor = getActiveEditor())
         editor->repaint();
 }
@@ -646,11 +671,14 @@ void ZelindeAudioProcessor::changeProgramName (int index, const juce::String& ne
 void ZelindeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement program (programRootTag);
-    const auto& shown = synth_data->program_display_name;
-    const auto candidate = shown.contains (modded_prefix) ? shown.fromFirstOccurrenceOf (modded_prefix, false, false)
-                                                          : juce::String();
-    program.setAttribute ("MODDED_PROGRAM", candidate.isNotEmpty() ? candidate : shown);
-    synth_data->write_to (program);
+    {
+        const HeldState held (*this);
+        const auto& shown = synth_data->program_display_name;
+        const auto candidate = shown.contains (modded_prefix) ? shown.fromFirstOccurrenceOf (modded_prefix, false, false)
+                                                              : juce::String();
+        program.setAttribute ("MODDED_PROGRAM", candidate.isNotEmpty() ? candidate : shown);
+        synth_data->write_to (program);
+    }
     copyXmlToBinary (program, destData);
 }
 
@@ -661,6 +689,7 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
         xml = platform::SafeXml::parseStateChunk (data, sizeInBytes);
 
     last_state_restore_ms = platform::Clock::nowMs();
+    const HeldState held (*this);
     if (xml == nullptr)
     {
         synth_data->program_display_name = load_error_text;

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class ZelindeSynthesiserVoice;
 class ScopeRings;
@@ -123,6 +124,21 @@ public:
     // A MIDI program change from the audio thread: loaded on the message thread.
     void request_bank_program (int number) override;
 
+    // The synth data's state lock, for the host's save and restore and the program loads and
+    // edits off the audio thread. Changes the host must hear of inside it are told after the
+    // lock is left: a host may hold its own locks while it asks for the state.
+    class HeldState
+    {
+    public:
+        explicit HeldState (ZelindeAudioProcessor& p);
+        ~HeldState();
+
+    private:
+        ZelindeAudioProcessor& owner;
+        std::optional<ZelindeSynthData::StateLock> lock;
+        JUCE_DECLARE_NON_COPYABLE (HeldState)
+    };
+
     // The on-screen keyboard's state (message thread): its notes play from the next block on.
     juce::MidiKeyboardState& get_keyboard_state() noexcept { return keyboard.getDisplayState(); }
     ZelindeSynthesiserVoice* get_voice() const noexcept { return voice; }
@@ -145,6 +161,7 @@ public:
 private:
     void handleAsyncUpdate() override;
     void select_program (int index);
+    bool load_bank_program (int number);
     int scratch_program_index() const;
     void build_host_parameters();
     void set_fade_target (float target) noexcept;

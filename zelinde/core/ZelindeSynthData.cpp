@@ -463,6 +463,7 @@ bool ZelindeSynthData::is_morph_switch_on (int section) const
 
 juce::String ZelindeSynthData::get_morph_source_name (int n) const
 {
+    const StateLock held (*this);
     if (n >= 0 && n < 4)
         return right_source_names[n];
     if (n >= 4 && n < 8)
@@ -484,6 +485,7 @@ bool ZelindeSynthData::load_morph_program (int section, int bank, int program, b
 {
     if (section < 0 || section >= num_morph_sections || id != master_id)
         return false;
+    const StateLock held (*this);
     auto* copy = right_side ? right_copies[section] : left_copies[section];
     copy->set_current_bank (bank);
     copy->set_current_program (program);
@@ -504,6 +506,7 @@ void ZelindeSynthData::set_morph_source_to_user (int section, bool right_side, b
 {
     if (section < 0 || section >= num_morph_sections || id != master_id)
         return;
+    const StateLock held (*this);
     auto* copy = right_side ? right_copies[section] : left_copies[section];
     (right_side ? right_source_names : left_source_names).set (section, "USER");
 
@@ -531,6 +534,27 @@ void ZelindeSynthData::set_morph_source_to_user (int section, bool right_side, b
 }
 
 //==============================================================================
+ZelindeSynthData::StateLock::StateLock (const ZelindeSynthData& data)
+    : owner (data.master != nullptr ? *data.master : data)
+{
+    owner.state_lock.enter();
+    if (owner.state_depth++ == 0)
+        owner.state_holder.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+}
+
+ZelindeSynthData::StateLock::~StateLock()
+{
+    if (--owner.state_depth == 0)
+        owner.state_holder.store (nullptr, std::memory_order_relaxed);
+    owner.state_lock.exit();
+}
+
+bool ZelindeSynthData::is_state_locked_here() const noexcept
+{
+    const auto& owner = master != nullptr ? *master : *this;
+    return owner.state_holder.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId();
+}
+
 bool ZelindeSynthData::is_program_tag (const juce::XmlElement& element)
 {
     return element.getTagName().equalsIgnoreCase (program_tag) || element.getTagName().equalsIgnoreCase (old_program_tag);

@@ -71,6 +71,23 @@ public:
     ZelindeSynthData* get_left_copy (int section) const { return left_copies[section]; }
     ZelindeSynthData* get_right_copy (int section) const { return right_copies[section]; }
 
+    // The program state a host saves and restores (values, program and source names, bank and
+    // program) is read and changed under this lock, never on the audio thread: the host's thread
+    // saves and restores while the message thread loads and edits programs. Copies take their
+    // master's lock. Recursive on one thread.
+    class StateLock
+    {
+    public:
+        explicit StateLock (const ZelindeSynthData& data);
+        ~StateLock();
+
+    private:
+        const ZelindeSynthData& owner;
+        JUCE_DECLARE_NON_COPYABLE (StateLock)
+    };
+    // True on the thread that holds the state lock.
+    bool is_state_locked_here() const noexcept;
+
     // Program element and files
     void write_to (juce::XmlElement& element);
     void read_from (const juce::XmlElement* element);
@@ -193,6 +210,10 @@ private:
     void copy_program_values();
     void send_all_feedback();
     juce::XmlElement* get_default_program();
+
+    mutable juce::CriticalSection state_lock;
+    mutable std::atomic<juce::Thread::ThreadID> state_holder { nullptr };
+    mutable int state_depth = 0; // under state_lock
 
     juce::Array<Parameter*> program_parameters;
     juce::Array<Parameter*> host_parameters;

@@ -17,7 +17,11 @@ Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (Zelinde_Ui_Refresher* r)
 {
     program_edit_mode = no_program_edit;
     refresher->editor = this;
-    look_and_feel->main_window = this;
+    {
+        // A save on the host's thread tells the window that the program name changed.
+        const ZelindeSynthData::StateLock held (*synth_data);
+        look_and_feel->main_window = this;
+    }
     look_and_feel->apply_slider_handling = [this] { apply_slider_handling (this); };
     last_lfo_popup_value = synth_data->slot->midi_lfo_popup->get_int_value();
     last_env_popup_value = synth_data->slot->midi_env_popup->get_int_value();
@@ -124,7 +128,10 @@ Zelinde_Ui_Mainwindow::~Zelinde_Ui_Mainwindow()
     juce::PopupMenu::dismissAllActiveMenus();
     button_flasher.reset();
     chorus_cleaner.reset();
-    look_and_feel->main_window = nullptr;
+    {
+        const ZelindeSynthData::StateLock held (*synth_data);
+        look_and_feel->main_window = nullptr;
+    }
     look_and_feel->apply_slider_handling = nullptr;
     refresher->editor = nullptr;
     close_oscilloscope();

@@ -146,6 +146,8 @@ void Zelinde_Ui_Mainwindow::buttonClicked (juce::Button* b)
 void Zelinde_Ui_Mainwindow::program_button_clicked (juce::Button* b)
 {
     auto& sd = *synth_data;
+    // The host may be saving the state on its thread meanwhile.
+    const ZelindeAudioProcessor::HeldState held (*audio_processor);
     if (b == program_load_button.get())
     {
         program_edit_mode = no_program_edit;
@@ -215,6 +217,7 @@ void Zelinde_Ui_Mainwindow::program_button_clicked (juce::Button* b)
 void Zelinde_Ui_Mainwindow::comboBoxChanged (juce::ComboBox* box)
 {
     auto& sd = *synth_data;
+    const ZelindeAudioProcessor::HeldState held (*audio_processor);
     if (box == bank_combo.get())
     {
         const int index = bank_combo->getSelectedItemIndex();

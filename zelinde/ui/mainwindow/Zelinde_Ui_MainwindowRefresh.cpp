@@ -156,7 +156,11 @@ void Zelinde_Ui_Mainwindow::update_program_lists (bool force)
     const auto programs = sd.get_bank_programs (b);
     for (int i = 0; i < programs.size(); ++i)
         program_combo->addItem (programs[i], i + 1);
-    const auto& shown_name = sd.program_display_name;
+    juce::String shown_name;
+    {
+        const ZelindeSynthData::StateLock held (sd);
+        shown_name = sd.program_display_name;
+    }
     program_combo->setText (shown_name, juce::dontSendNotification);
     program_combo->setTextWhenNothingSelected (shown_name);
     program_combo->setTextWhenNoChoicesAvailable ("EMPTY BANK");
