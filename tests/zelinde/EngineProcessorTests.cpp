@@ -81,6 +81,23 @@ TEST_F (ZelindePlaying, LastNotePriorityReturnsToTheHeldKeyWithoutRetrigger)
     EXPECT_EQ (processor->get_synthesizer()->note_tracker.num_held(), 1);
 }
 
+// The editor's step lights: the step that plays glows with the output envelope, the others
+// stay dark, and the glow dies with the note.
+TEST_F (ZelindePlaying, TheStepThatPlaysIsLitByTheOutputEnvelope)
+{
+    head.playing = true;
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 20);
+    const int step = voice().current_arp_step();
+    const float level = voice().fx->output_env.level;
+    ASSERT_GT (level, 0.3f);
+    EXPECT_FLOAT_EQ (voice().get_arp_step_light (step), level * 0.99f + 0.01f);
+    EXPECT_EQ (voice().get_arp_step_light ((step + 1) % 16), 0.0f);
+
+    render (event (juce::MidiMessage::noteOff (1, 60)), 400);
+    ASSERT_FALSE (voice().fx->output_env.is_active());
+    EXPECT_FLOAT_EQ (voice().get_arp_step_light (voice().current_arp_step()), 0.01f);
+}
+
 TEST_F (ZelindePlaying, BypassFadesToSilenceOverThirtyMilliseconds)
 {
     render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127)), 20);

@@ -15,15 +15,15 @@ ArpSequencer::ArpSequencer (RuntimeNotifyer* n, RuntimeInfo* r, ArpSequencerData
 
 void ArpSequencer::reset() noexcept
 {
-    fired_step = 0;
+    fired_step.store (0, std::memory_order_relaxed);
     shuffle_countdown = 0;
     boundary = data->steps[0]->is_on() ? 0 : -1;
 }
 
 int ArpSequencer::samples_to_next_step (int t, int count) noexcept
 {
-    const double steps_per_minute =
-        std::max (1.0, runtime_info->tempo) * 4.0 * zel::speed_multi_to_factor (data->speed_multi->get_int_value());
+    const double tempo = std::max (1.0, runtime_info->tempo.load (std::memory_order_relaxed));
+    const double steps_per_minute = tempo * 4.0 * zel::speed_multi_to_factor (data->speed_multi->get_int_value());
     const double samples_per_step = sample_rate * 60.0 / steps_per_minute;
 
     double h = 1.0;
@@ -57,15 +57,15 @@ int ArpSequencer::samples_to_next_step (int t, int count) noexcept
         if (counter != step_counter)
         {
             step_counter = counter;
-            shuffle_countdown = (fired_step % 2 != 0) ? 0
-                                                      : (int) std::floor (shuffle_to_step_fraction (shuffle) * samples_per_step);
+            const bool odd = fired_step.load (std::memory_order_relaxed) % 2 != 0;
+            shuffle_countdown = odd ? 0 : (int) std::floor (shuffle_to_step_fraction (shuffle) * samples_per_step);
             step_pending = true;
         }
         if (step_pending && shuffle_countdown == 0)
         {
             step_pending = false;
             boundary = i;
-            fired_step = step_counter;
+            fired_step.store (step_counter, std::memory_order_relaxed);
             return i;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "zelinde/core/RuntimeListener.h"
 
+#include <atomic>
 #include <cstdint>
 
 class ArpSequencerData;
@@ -21,7 +22,7 @@ public:
 
     RuntimeInfo* runtime_info;
     ArpSequencerData* data;
-    int fired_step = 0;
+    std::atomic<int> fired_step { 0 }; // the editor lights it
     int step_counter = 0;
     int boundary = -1;
     int shuffle_countdown = 0;

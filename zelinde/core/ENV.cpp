@@ -186,4 +186,5 @@ void ENV::process (float* out, int count) noexcept
         }
         std::copy (chunk, chunk + (end - base), out + base);
     }
+    shown_level = level;
 }

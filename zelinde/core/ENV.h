@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zelinde/core/RuntimeListener.h"
+#include "zelinde/core/SharedFloat.h"
 
 class ENVData;
 class ZelindeSynthData;
@@ -49,6 +50,8 @@ public:
     const float* exponential;
     float start_level = 0.0f;
     float level = 0.0f;
+    // The level at the end of the last process, for the editor.
+    SharedFloat shown_level { 0.0f };
     float target = 0.0f;
     int curve = 2;
     float increment = 0.0f;

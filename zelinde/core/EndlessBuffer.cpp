@@ -2,12 +2,14 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 void EndlessBuffer::Ring::resize (int length, float fill_value)
 {
     length = juce::jmax (1, length);
     if (length > capacity)
     {
-        auto fresh = std::make_unique<float[]> ((size_t) length);
+        auto fresh = std::make_unique<SharedFloat[]> ((size_t) length);
         std::fill (fresh.get(), fresh.get() + length, fill_value);
         block.store (fresh.get(), std::memory_order_release);
         blocks.push_back (std::move (fresh));
@@ -21,7 +23,7 @@ void EndlessBuffer::Ring::resize (int length, float fill_value)
 void EndlessBuffer::Ring::fill (float value) noexcept
 {
     if (auto* d = data())
-        juce::FloatVectorOperations::fill (d, value, length());
+        std::fill (d, d + length(), value);
 }
 
 EndlessBuffer::EndlessBuffer (RuntimeNotifyer* n) : RuntimeListener (n) { samples.resize (size_for_rate(), 0.0f); }
@@ -41,7 +43,7 @@ void EndlessBuffer::write (const float* source, int count) noexcept
     int p = position.load (std::memory_order_relaxed);
     if (p + count < n)
     {
-        juce::FloatVectorOperations::copy (ring + p + 1, source, count);
+        std::copy (source, source + count, ring + p + 1);
         position.store (p + count, std::memory_order_relaxed);
         return;
     }

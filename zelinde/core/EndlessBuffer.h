@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zelinde/core/RuntimeListener.h"
+#include "zelinde/core/SharedFloat.h"
 
 #include <atomic>
 #include <memory>
@@ -33,27 +34,28 @@ public:
     // A ring's storage. A resize that needs more room takes a new block and keeps the old one
     // until the ring dies: a reader on another thread that still holds the old pointer with
     // the old length reads valid memory, and a new length is published only after its block.
+    // The samples are relaxed atomics: the audio thread writes them while the editor reads.
     class Ring
     {
     public:
         void resize (int length, float fill_value);
         void fill (float value) noexcept;
         int length() const noexcept { return size.load (std::memory_order_acquire); }
-        const float* data() const noexcept { return block.load (std::memory_order_acquire); }
-        float* data() noexcept { return block.load (std::memory_order_relaxed); }
+        const SharedFloat* data() const noexcept { return block.load (std::memory_order_acquire); }
+        SharedFloat* data() noexcept { return block.load (std::memory_order_relaxed); }
         // An index outside the ring reads 0.
         float at (int index) const noexcept
         {
             const int n = length();
-            const float* d = data();
-            return index >= 0 && index < n ? d[index] : 0.0f;
+            const SharedFloat* d = data();
+            return index >= 0 && index < n ? d[index].load() : 0.0f;
         }
 
     private:
-        std::atomic<float*> block { nullptr };
+        std::atomic<SharedFloat*> block { nullptr };
         std::atomic<int> size { 0 };
         int capacity = 0;
-        std::vector<std::unique_ptr<float[]>> blocks;
+        std::vector<std::unique_ptr<SharedFloat[]>> blocks;
     };
 
     int size() const noexcept { return samples.length(); }

@@ -97,7 +97,8 @@ void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexc
 
     chorus.process (wl, wr, out_l, out_r, n, stereo);
 
-    delay.set_timing (runtime_info->tempo, slot.delay_reflexion->get_int_value(), slot.record_size->get_int_value(),
+    const double tempo = runtime_info->tempo.load (std::memory_order_relaxed);
+    delay.set_timing (tempo, slot.delay_reflexion->get_int_value(), slot.record_size->get_int_value(),
                       slot.smooth_motor_time->get_int_value());
     delay.process (out_l, out_r, n, stereo, zel::values_of (slot.delay), zel::values_of (slot.delay_pan),
                    zel::values_of (slot.record_release), slot.record->is_on());

@@ -21,7 +21,7 @@ void LFO::process (float* out, int start, int count, bool absolute) noexcept
     const float bars = zel::lfo_speed_to_bars ((float) data->speed->get_int_value());
     double i = absolute ? (double) (runtime_info->effective_position + start) : (double) start;
     const float g = std::max (1.0f, bars);
-    const double tempo = std::max (1.0, runtime_info->tempo);
+    const double tempo = std::max (1.0, runtime_info->tempo.load (std::memory_order_relaxed));
     const auto increment = (float) (1.0 / ((1.0 / (tempo * 0.25 / 60.0)) * sample_rate * (double) bars));
 
     auto* ws = data->wave->get_runtime_info()->smoothed_parameter;

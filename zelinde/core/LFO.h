@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zelinde/core/RuntimeListener.h"
+#include "zelinde/core/SharedFloat.h"
 
 class DataBuffer;
 class LFOData;
@@ -20,7 +21,7 @@ public:
 
     const float* sine;
     float phase = 0.0f;
-    float last_output = 0.0f;
+    SharedFloat last_output { 0.0f }; // also shown by the editor
     DataBuffer* data_buffer;
     LFOData* data;
     RuntimeInfo* runtime_info;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zelinde/core/SharedFloat.h"
+
 #include <atomic>
 
 class SmoothedParameter;
@@ -18,9 +20,10 @@ struct ParameterRuntimeInfo
 
     SmoothedParameter* smoothed_parameter = nullptr;
     bool enabled = true;
-    float last_block_output = 0.0f;
-    float last_block_value = -9999.0f;
-    float last_block_modulation = -9999.0f;
+    // Written by the audio thread at the end of each block, shown by the editor.
+    SharedFloat last_block_output { 0.0f };
+    SharedFloat last_block_value { -9999.0f };
+    SharedFloat last_block_modulation { -9999.0f };
 
     // Owned; the ramp deletes itself when it reaches its target and clears this pointer first.
     ChangeParamOverTime* active_ramp = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Timing shared by the voice, the arpeggiator clock and the LFOs. The effective position
@@ -8,5 +9,5 @@ struct RuntimeInfo
 {
     int64_t host_position = 0;
     int64_t effective_position = 0;
-    double tempo = 120.0;
+    std::atomic<double> tempo { 120.0 }; // written by the audio thread, also shown by the editor
 };

@@ -100,7 +100,8 @@ bool ZelindeSynthesiserVoice::is_arp_held() const noexcept
 
 int ZelindeSynthesiserVoice::current_arp_step() const noexcept
 {
-    const int step = (arp->fired_step + synth_data->arp->step_offset->get_int_value()) % 16;
+    const int fired = arp->fired_step.load (std::memory_order_relaxed);
+    const int step = (fired + synth_data->arp->step_offset->get_int_value()) % 16;
     return step < 0 ? step + 16 : step;
 }
 
@@ -331,19 +332,20 @@ bool ZelindeSynthesiserVoice::recover_non_finite_mix (int count) noexcept
 
 float ZelindeSynthesiserVoice::get_arp_step_light (int step) const noexcept
 {
-    return step == current_arp_step() ? fx->output_env.level * 0.99f + 0.01f : 0.0f;
+    return step == current_arp_step() ? fx->output_env.shown_level * 0.99f + 0.01f : 0.0f;
 }
 
 float ZelindeSynthesiserVoice::get_mfo_value (int index) const noexcept
 {
-    return index >= 0 && index < 4 ? mfos[index]->last_output : 0.0f;
+    return index >= 0 && index < 4 ? mfos[index]->last_output.load() : 0.0f;
 }
 
 //==============================================================================
 void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output, int start, int n)
 {
     const auto& position = processor->position;
-    runtime_info->tempo = synth_data->slot->sync->is_on() ? position.bpm : (double) synth_data->slot->speed->value;
+    runtime_info->tempo.store (synth_data->slot->sync->is_on() ? position.bpm : (double) synth_data->slot->speed->value,
+                              std::memory_order_relaxed);
     runtime_info->host_position = position.timeInSamples;
     if (position.isPlaying)
         runtime_info->effective_position = position.timeInSamples;

@@ -69,7 +69,7 @@ public:
     std::unique_ptr<LFO> lfos[3];
     std::unique_ptr<LFO> mfos[4];
     std::unique_ptr<FilterSection> filters[3];
-    int current_note = -1;
+    std::atomic<int> current_note { -1 }; // the editor shows it
     float pitch_bend = 0.0f;
     bool sostenuto = false, sostenuto_pending = false, soft = false, soft_copy = false, sustain = false,
          sustain_pending = false;

@@ -87,7 +87,7 @@ TEST (ZelindeScopeRings, WritesWrapAndResizesRestartTheRings)
     EXPECT_EQ (newest (sum, 4), (std::vector<float> { 0.75f, -0.75f, 0.25f, 1.0f }));
 
     // A new rate: longer rings, positions back at 0, zeros and fresh flags; the block size too.
-    const float* before = ring.samples.data();
+    const auto* before = ring.samples.data();
     notifier.set_sample_rate (2000.0);
     EXPECT_EQ (ring.size(), 4010);
     EXPECT_EQ (ring.position.load(), 0);

@@ -42,7 +42,7 @@ juce::StringRef BPMSlConfig::get_front_caption()
     if (synth_data->is_standalone || synth_data->voice == nullptr)
         caption = {};
     else
-        caption = one_decimal (synth_data->voice->runtime_info->tempo) + " BPM";
+        caption = one_decimal (synth_data->voice->runtime_info->tempo.load (std::memory_order_relaxed)) + " BPM";
     return caption;
 }
 
@@ -207,7 +207,7 @@ juce::String ArpStepSlConfig::get_value_text()
 {
     if (shows_back (tune))
         return percent_text (velocity->get_value());
-    const int root = synth_data->voice != nullptr ? synth_data->voice->current_note : -1;
+    const int root = synth_data->voice != nullptr ? synth_data->voice->current_note.load() : -1;
     const int note = root + tune->get_int_value() + octave->get_int_value() * 12 + 12;
     if (note < 0 || note > 127)
         return {};

@@ -60,5 +60,7 @@ float envelope_switch_light (const Parameter* hold, const Parameter* front, cons
 {
     if (hold->get_value() != 0.0f)
         return ModulationSliderConfigBase::LIGHT_OFF;
-    return animate->is_on() ? front->get_runtime_info()->last_block_output : ModulationSliderConfigBase::LIGHT_ON;
+    if (! animate->is_on())
+        return ModulationSliderConfigBase::LIGHT_ON;
+    return front->get_runtime_info()->last_block_output;
 }

@@ -122,7 +122,7 @@ void Zelinde_Ui_Mainwindow::update_all_controls()
         set_light (dots3[2 * k + 1], w > 0.0f ? (filter_2_active[k] ? 1 : 3) : 0);
     }
 
-    const int note = voice != nullptr ? voice->current_note : -1;
+    const int note = voice != nullptr ? voice->current_note.load() : -1;
     if (note != last_voice_note)
     {
         last_voice_note = note;

@@ -204,7 +204,7 @@ void Zelinde_Ui_AmpPainter::draw_wave (juce::Graphics& g, int start, int ring_si
         return;
     // One snapshot of the ring: its block holds at least the length read with it.
     const int length = ring.length();
-    const float* samples = ring.data();
+    const SharedFloat* samples = ring.data();
     const float edge = 0.02f * (float) count;
     const float dot_boost = juce::jmax (0.0f, juce::jmin (0.8f * px, 0.6f));
     int index = start;
@@ -213,7 +213,7 @@ void Zelinde_Ui_AmpPainter::draw_wave (juce::Graphics& g, int start, int ring_si
     {
         if (++index >= ring_size)
             index = 0;
-        float s = index < length ? samples[index] : 0.0f;
+        float s = index < length ? samples[index].load() : 0.0f;
         if (std::abs (s) <= 1e-8f)
             s = 0.0f;
         float x = (float) i * px + x0;
