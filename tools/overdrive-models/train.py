@@ -5,7 +5,8 @@ against its circuit (held-out ESR, gain and THD at four levels, the drive sweep)
 
 Training runs in slices with checkpoints (--checkpoints): a stopped run goes on where it
 stopped, and --ship copies the best weights so far into the documents, per model only where
-they beat the current document on the held-out phrase.
+they beat the current document (more gain/THD points pass, or as many and a lower held-out
+ESR, within the ESR bounds of the set).
 
 Reproducible: every signal and every model is seeded, PyTorch runs single-threaded with
 deterministic algorithms and a checkpoint holds the whole training state, so a rerun on the
@@ -66,6 +67,87 @@ def esr(y, t):
     return float(np.sum((y - t) ** 2) / (np.sum(t ** 2) + 1e-12))
 
 
+TONE_SAMPLES = 22050        # one steady tone of the training-only tone bank
+TONE_PERIOD = 1024          # every tone repeats within one training chunk
+TONE_FADE = 220
+CHOOSE_FREQS = (74.0, 164.0)   # sines for choosing weights; the report measures at 110 Hz
+
+
+def tone_bank(seed, seconds, conditioned, top=1.0):
+    """Training only: steady tones one after another, each with a short fade at both ends.
+    Sines (most), saws and squares through a one-pole low-pass, at log-uniform levels 0.01 to
+    `top` and a constant drive each (uniform 0..1). Every fundamental is a multiple of
+    44100 / 1024 Hz (43 to 345 Hz), so a chunk of 1024 samples holds whole periods and its
+    spectrum gives the harmonics exactly. The bass phrase has few steady tones, and loud
+    ones are rare: the models under-saturated at full level."""
+    from scipy import signal as sps
+    rng = np.random.default_rng(seed)
+    count = max(1, int(seconds * SAMPLE_RATE) // TONE_SAMPLES)
+    n = np.arange(TONE_SAMPLES)
+    ramp = np.ones(TONE_SAMPLES)
+    fade = 0.5 - 0.5 * np.cos(np.pi * np.arange(TONE_FADE) / TONE_FADE)
+    ramp[:TONE_FADE], ramp[-TONE_FADE:] = fade, fade[::-1]
+    xs, ds, ks = [], [], []
+    for _ in range(count):
+        k = int(rng.integers(1, 9))
+        kind = rng.choice(3, p=(0.6, 0.2, 0.2))
+        level = math.exp(math.log(0.01) + (math.log(top) - math.log(0.01)) * rng.random())
+        drive = rng.random()
+        ph = np.mod(k * n / TONE_PERIOD + rng.random(), 1.0)
+        if kind == 0:
+            w = np.sin(2.0 * math.pi * ph)
+        else:
+            w = 2.0 * ph - 1.0 if kind == 1 else np.where(ph < 0.5, 1.0, -1.0)
+            a = math.exp(-2.0 * math.pi * math.exp(math.log(300.0) + math.log(20.0) * rng.random()) / SAMPLE_RATE)
+            # start the low-pass in its periodic steady state: run two periods first
+            w = sps.lfilter([1.0 - a], [1.0, -a], np.concatenate([w[:2 * TONE_PERIOD], w]))[2 * TONE_PERIOD:]
+            w /= max(1e-9, np.max(np.abs(w)))
+        xs.append(w * ramp * level)
+        ds.append(np.full(TONE_SAMPLES, drive))
+        ks.append(k)
+    return np.concatenate(xs), np.concatenate(ds), np.array(ks)
+
+
+def sine_points(ys, circuit_points):
+    """Gain and THD of the model's sine responses ys against the circuit's (measure_sines)."""
+    out = []
+    for y, (level, dv, f, gc, tc) in zip(ys, circuit_points):
+        gm, tm = signals.gain_and_thd(y, f)
+        out.append(dict(level=level, drive=dv, freq=f, gain_model=20 * math.log10(max(gm, 1e-12) / level),
+                        gain_circuit=gc, thd_model=tm, thd_circuit=tc))
+    return out
+
+
+def sine_settings(cond):
+    settings = [(lv, 0.5 if cond else None) for lv in LEVELS]
+    if cond:
+        settings += [(SWEEP_LEVEL, dv) for dv in DRIVES]
+    return settings
+
+
+def sine_inputs(cond, freqs, seconds=1.25):
+    """The sine batch (batch, samples, features) at the report's levels and drives, per frequency."""
+    rows, feats = [], []
+    for f in freqs:
+        for level, dv in sine_settings(cond):
+            s = signals.sine(level, seconds, f)
+            rows.append((level, dv, f))
+            feats.append(np.stack([s] + ([np.full_like(s, dv)] if cond else []), axis=-1))
+    return rows, np.stack(feats)
+
+
+def circuit_points(circuit, rows, feats):
+    out = []
+    for (level, dv, f), u in zip(rows, feats):
+        gc, tc = signals.gain_and_thd(circuit.process(u[:, 0], u[:, 1] if circuit.conditioned else None), f)
+        out.append((level, dv, f, 20 * math.log10(max(gc, 1e-12) / level), tc))
+    return out
+
+
+def rows_passing(points):
+    return sum(1 for p in points if all(point_ok(p)))
+
+
 def run_model(sd, inputs):
     """The model as the engine runs it (PyTorch's LSTM, gate blocks input, forget, cell,
     output), stepped in numpy over a batch: inputs is (batch, samples, features)."""
@@ -93,22 +175,11 @@ def measure(sd, circuit):
     x, d = signals.held_out(cond)
     target = circuit.process(x, d if cond else None)
     y = run_model(sd, np.stack([x] + ([d] if cond else []), axis=-1)[None])[0]
-    out = dict(esr=esr(y, target), dry=esr(x, target), points=[])
-    settings = [(lv, 0.5 if cond else None) for lv in LEVELS]
-    if cond:
-        settings += [(SWEEP_LEVEL, dv) for dv in DRIVES]
-    sines = np.stack([signals.sine(level, 1.25) for level, _ in settings])
-    feats = [sines] + ([np.stack([np.full(sines.shape[1], dv) for _, dv in settings])] if cond else [])
-    ys = run_model(sd, np.stack(feats, axis=-1))
-    for k, (level, dv) in enumerate(settings):
-        s = sines[k]
-        dd = None if dv is None else np.full_like(s, dv)
-        gm, tm = signals.gain_and_thd(ys[k])
-        gc, tc = signals.gain_and_thd(circuit.process(s, dd))
-        out["points"].append(dict(level=level, drive=dv,
-                                  gain_model=20 * math.log10(max(gm, 1e-12) / level),
-                                  gain_circuit=20 * math.log10(max(gc, 1e-12) / level),
-                                  thd_model=tm, thd_circuit=tc))
+    out = dict(esr=esr(y, target), dry=esr(x, target))
+    rows, feats = sine_inputs(cond, (110.0,))
+    out["points"] = sine_points(run_model(sd, feats), circuit_points(circuit, rows, feats))
+    for p in out["points"]:
+        del p["freq"]
     return out
 
 
@@ -176,6 +247,17 @@ def train_slice(args):
     t_all = torch.from_numpy(target.astype(np.float32)).unsqueeze(-1)
     u_train, t_train = u_all[:split], t_all[:split]
     u_choose, t_choose = u_all[split:].unsqueeze(0), t_all[split:].unsqueeze(0)
+    tone_batch = opts.tone_batch if opts.tone_seconds > 0 else 0
+    if tone_batch:
+        xt, dt, tone_k = tone_bank(5000 + index, opts.tone_seconds, cond, opts.tone_top)
+        tt = circuit.process(xt, dt if cond else None)
+        u_tones = torch.from_numpy(np.stack([xt] + ([dt] if cond else []), axis=-1).astype(np.float32))
+        t_tones = torch.from_numpy(tt.astype(np.float32)).unsqueeze(-1)
+        harmonics = torch.arange(1, 11)
+    if opts.choose_sines:
+        sine_rows, sine_feats = sine_inputs(cond, CHOOSE_FREQS)
+        sine_circuit = circuit_points(circuit, sine_rows, sine_feats)
+        sine_u = torch.from_numpy(sine_feats.astype(np.float32))
 
     torch.manual_seed(1000 + index)
     model = make_model(torch, inputs)
@@ -189,6 +271,41 @@ def train_slice(args):
             y = model(u_choose)
             return float(torch.sum((y - t_choose) ** 2) / (torch.sum(t_choose ** 2) + 1e-9))
 
+    def choose_fails():
+        """Gain/THD points outside the report's tolerances, on sines of other frequencies."""
+        if not opts.choose_sines:
+            return 0
+        with torch.no_grad():
+            ys = model(sine_u)[..., 0].double().numpy()
+        return len(sine_circuit) - rows_passing(sine_points(ys, sine_circuit))
+
+    def sequence_loss(y, t):
+        """The plain error-to-signal ratio over the batch, mixed (--seq-norm) with the mean of
+        the ratio per sequence, which weighs a quiet sequence as much as a loud one."""
+        err = (y - t) ** 2
+        plain = torch.sum(err) / (torch.sum(t ** 2) + 1e-9)
+        if not opts.seq_norm:
+            return plain
+        floor = t.shape[1] * opts.seq_floor ** 2
+        per = torch.mean(torch.sum(err, dim=(1, 2)) / (torch.sum(t ** 2, dim=(1, 2)) + floor))
+        return (1.0 - opts.seq_norm) * plain + opts.seq_norm * per
+
+    def tone_loss(y, t, k):
+        """Per tone: the error-to-signal ratio of the chunk, and the squared log ratios of the
+        fundamental's level and of the THD (harmonics 2 to 10) to the circuit's, from the chunk's
+        spectrum (whole periods). THD below 0.01 % of the circuit's fundamental counts as 0.01 %."""
+        err = torch.sum((y - t) ** 2, dim=(1, 2)) / (torch.sum(t ** 2, dim=(1, 2)) + 1e-9)
+        bins = k[:, None] * harmonics[None, :]
+        def powers(v):
+            spec = torch.fft.rfft(v[..., 0], dim=1)
+            return torch.gather(spec.real, 1, bins) ** 2 + torch.gather(spec.imag, 1, bins) ** 2
+        pm, pt = powers(y), powers(t)
+        floor = 1e-8 * pt[:, 0] + 1e-20
+        log_gain = torch.log(pm[:, 0] + 1e-20) - torch.log(pt[:, 0] + 1e-20)
+        log_thd = (torch.log(pm[:, 1:].sum(1) + floor) - torch.log(pm[:, 0] + 1e-20)
+                   - torch.log(pt[:, 1:].sum(1) + floor) + torch.log(pt[:, 0] + 1e-20))
+        return torch.mean(err), torch.mean(0.25 * (log_gain ** 2 + log_thd ** 2))
+
     if os.path.exists(ckpt):
         c = torch.load(ckpt)
         model.load_state_dict(c["model"])
@@ -196,6 +313,7 @@ def train_slice(args):
         rng = np.random.default_rng()
         rng.bit_generator.state = c["rng"]
         it, best, best_state, curve = c["it"], c["best"], c["best_state"], c["curve"]
+        best_fails, esr_cap = c.get("best_fails", 0), c.get("esr_cap", math.inf)
     else:
         rng = np.random.default_rng(2000 + index)
         if opts.start == "shipped" and os.path.exists(os.path.join(opts.start_dir, name + ".json")):
@@ -217,9 +335,11 @@ def train_slice(args):
                         b[:2 * HIDDEN] = 0.0
                     model.rec.bias_ih_l0[HIDDEN:2 * HIDDEN] = b_f
                     model.rec.bias_ih_l0[:HIDDEN] = -b_f
-        it, best = 0, choose_error()
+        it, best, best_fails = 0, choose_error(), choose_fails()
+        # with --choose-sines a checkpoint may trade a little of the choosing error for points
+        esr_cap = max(best * (1.0 + opts.esr_slack), best + opts.esr_margin) if opts.choose_sines else math.inf
         best_state = copy.deepcopy(model.state_dict())
-        curve = [(0, None, best)]
+        curve = [(0, None, best, best_fails)]
 
     started = time.time()
     stop = min(opts.until or opts.iterations, it + opts.slice)
@@ -229,6 +349,13 @@ def train_slice(args):
         starts = rng.integers(0, split - seq, opts.batch)
         idx = torch.from_numpy(starts[:, None] + np.arange(seq)[None, :])
         u_seq, t_seq = u_train[idx], t_train[idx]
+        if tone_batch:
+            # whole sequences inside one tone, past its fade-in and the circuit's settling
+            which = rng.integers(0, len(tone_k), tone_batch)
+            offs = rng.integers(opts.warmup, TONE_SAMPLES - TONE_FADE - seq + 1, tone_batch)
+            tidx = torch.from_numpy((which * TONE_SAMPLES + offs)[:, None] + np.arange(seq)[None, :])
+            u_seq, t_seq = torch.cat([u_seq, u_tones[tidx]]), torch.cat([t_seq, t_tones[tidx]])
+            k_seq = torch.from_numpy(tone_k[which])
         with torch.no_grad():
             _, state = model.rec(u_seq[:, :opts.warmup])
         for k in range(opts.chunks):
@@ -238,7 +365,11 @@ def train_slice(args):
             u, t = u_seq[:, lo:lo + opts.chunk], t_seq[:, lo:lo + opts.chunk]
             h, state = model.rec(u, state)
             y = u[..., :1] + model.lin(h)
-            loss = torch.sum((y - t) ** 2) / (torch.sum(t ** 2) + 1e-9)
+            b = opts.batch
+            loss = sequence_loss(y[:b], t[:b])
+            if tone_batch:
+                tone_esr, tone_spec = tone_loss(y[b:], t[b:], k_seq)
+                loss = loss + opts.tone_weight * tone_esr + opts.thd_weight * tone_spec
             opt.zero_grad()
             loss.backward()
             torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
@@ -250,18 +381,19 @@ def train_slice(args):
             it += 1
             loss_sum, loss_n = loss_sum + float(loss), loss_n + 1
             if it % opts.check == 0 or it == opts.iterations:
-                e = choose_error()
-                curve.append((it, loss_sum / loss_n, e))
+                e, fails = choose_error(), choose_fails()
+                curve.append((it, loss_sum / loss_n, e, fails))
                 loss_sum, loss_n = 0.0, 0
-                if e < best:
-                    best = e
+                if e <= esr_cap and (fails < best_fails or (fails == best_fails and e < best)):
+                    best, best_fails = e, fails
                     best_state = copy.deepcopy(model.state_dict())
     torch.save(dict(model=model.state_dict(), opt=opt.state_dict(), rng=rng.bit_generator.state,
-                    it=it, best=best, best_state=best_state, curve=curve), ckpt + ".tmp")
+                    it=it, best=best, best_state=best_state, curve=curve, best_fails=best_fails,
+                    esr_cap=esr_cap), ckpt + ".tmp")
     os.replace(ckpt + ".tmp", ckpt)
     write_json(os.path.join(opts.checkpoints, name + ".json"), document(plain_state(best_state), inputs))
-    return dict(index=index, name=name, it=it, best=best, seconds=time.time() - started,
-                last=curve[-1])
+    return dict(index=index, name=name, it=it, best=best, best_fails=best_fails,
+                seconds=time.time() - started, last=curve[-1])
 
 
 def measure_shipped(folder=OUT_DIR):
@@ -276,30 +408,38 @@ def measure_shipped(folder=OUT_DIR):
     return results
 
 
+def percent(v):
+    return f"{100 * v:.2f}" if v >= 1e-3 else f"{100 * v:.2g}"
+
+
 def write_report(results, notes):
     esrs = [r["esr"] for r in results]
     lines = [
         "# Overdrive model training report",
         "",
         "Written by `train.py --report` from the shipped documents (do not edit by hand). Each model:",
-        "one LSTM layer of 40 units and a dense output added to the input, trained from scratch on",
-        "the circuit named in `catalogue.py`. Everything below is measured on signals used neither in",
-        "training nor in choosing weights: the fixed held-out phrase of `signals.py` (the one the C++",
-        "test rebuilds) and 110 Hz sines.",
+        "one LSTM layer of 40 units and a dense output added to the input, trained on the circuit",
+        "named in `catalogue.py`. Everything below is measured on signals never trained on: the fixed",
+        "held-out phrase of `signals.py` (the one the C++ test rebuilds) and 110 Hz sines. Checkpoints",
+        "are chosen on other signals; `--ship` compares a run's weights with the current document on",
+        "these figures (ESR bounds, points that pass) and keeps the better.",
         "",
     ] + notes + [
         "",
         f"Held-out ESR (error-to-signal ratio, 0 is perfect): median {statistics.median(esrs):.4f},"
-        f" worst {max(esrs):.4f}; 'previous set' is the ESR of the set of commit d95220e,"
-        " 'dry' the ESR of the unprocessed input against the circuit.",
+        f" worst {max(esrs):.4f}; 'before' is the ESR of the document the last run started from,"
+        " 'dry' the ESR of the unprocessed input against the circuit, 'points' the gain/THD points"
+        " below that pass (before the last run in brackets).",
         "",
-        "| index | file | display name | inputs | ESR | previous set | dry ESR | weights |",
-        "|---|---|---|---|---|---|---|---|",
+        "| index | file | display name | inputs | ESR | before | dry ESR | points | weights |",
+        "|---|---|---|---|---|---|---|---|---|",
     ]
     for r in results:
         before = f"{r['before']:.4f}" if "before" in r else "-"
+        ok = f"{rows_passing(r['points'])} of {len(r['points'])}"
+        ok += f" ({r['rows_before']})" if "rows_before" in r else ""
         lines.append(f"| {r['index']} | {r['name']}.json | {r['display']} | {r['inputs']} | "
-                     f"{r['esr']:.4f} | {before} | {r['dry']:.4f} | {r.get('source', '-')} |")
+                     f"{r['esr']:.4f} | {before} | {r['dry']:.4f} | {ok} | {r.get('source', '-')} |")
     lines += [
         "",
         "## Gain and THD against the circuit",
@@ -317,11 +457,11 @@ def write_report(results, notes):
             mark = "yes" if g and t else ("gain" if g else ("THD" if t else "no"))
             mark = mark if mark == "yes" else f"only {mark}" if mark in ("gain", "THD") else "no"
             lines.append(f"| {r['index']} | {p['level']} | {'-' if p['drive'] is None else p['drive']} | "
-                         f"{p['gain_model']:+.2f} | {p['gain_circuit']:+.2f} | {100 * p['thd_model']:.2f} | "
-                         f"{100 * p['thd_circuit']:.2f} | {mark} |")
+                         f"{p['gain_model']:+.2f} | {p['gain_circuit']:+.2f} | {percent(p['thd_model'])} | "
+                         f"{percent(p['thd_circuit'])} | {mark} |")
     points = [point_ok(p) for r in results for p in r["points"]]
     lines += ["", f"Gain within 1 dB at {sum(g for g, _ in points)} of {len(points)} points; THD within 20 % at "
-                  f"{sum(t for _, t in points)} of {len(points)}."]
+                  f"{sum(t for _, t in points)} of {len(points)}; both at {sum(g and t for g, t in points)}."]
     with open(REPORT, "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -341,6 +481,23 @@ def main():
     ap.add_argument("--lr", type=float, default=3e-3)
     ap.add_argument("--train-seconds", type=float, default=0.0,
                     help="seconds of training phrase (0: the default); a longer phrase for models that overfit")
+    ap.add_argument("--tone-seconds", type=float, default=0.0,
+                    help="seconds of steady training tones (0: none), sampled --tone-batch sequences per update")
+    ap.add_argument("--tone-batch", type=int, default=16)
+    ap.add_argument("--tone-top", type=float, default=1.0,
+                    help="loudest tone level (above 1.0 the report's full level lies inside the range)")
+    ap.add_argument("--tone-weight", type=float, default=1.0, help="weight of the tones' per-sequence ESR")
+    ap.add_argument("--thd-weight", type=float, default=0.1, help="weight of the tones' gain and THD term")
+    ap.add_argument("--seq-norm", type=float, default=0.0,
+                    help="share of the per-sequence ESR in the phrase loss (0: the plain ESR over the batch)")
+    ap.add_argument("--seq-floor", type=float, default=0.003,
+                    help="rms below which a sequence's ESR is no longer normalised (per-sequence loss)")
+    ap.add_argument("--choose-sines", action="store_true",
+                    help="checkpoints chosen first on gain/THD points of 74 and 164 Hz sines, then on the choosing error")
+    ap.add_argument("--esr-slack", type=float, default=0.15,
+                    help="with --choose-sines: the choosing error may rise this much (relative) above the start")
+    ap.add_argument("--esr-margin", type=float, default=0.003,
+                    help="with --choose-sines: ... or this much (absolute), whichever is more")
     ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
@@ -353,7 +510,9 @@ def main():
     ap.add_argument("--only", default=None, help="comma-separated file names or indexes")
     ap.add_argument("--out", default=OUT_DIR)
     ap.add_argument("--ship", action="store_true",
-                    help="write into --out, per model, the better of the checkpoint's and the current document on the held-out phrase")
+                    help="write into --out, per model, the checkpoint's weights where better than the current document (better())")
+    ap.add_argument("--worst", type=float, default=0.049, help="--ship: the largest held-out ESR a model may ship with")
+    ap.add_argument("--median", type=float, default=0.0165, help="--ship: the largest median held-out ESR of the set")
     ap.add_argument("--results", default=None, help="--ship writes every measurement here (JSON); --report reads them")
     ap.add_argument("--report", action="store_true", help="only measure the shipped documents and write the report")
     ap.add_argument("--notes", default=None, help="with --report: a file of lines on how the set was trained")
@@ -401,7 +560,7 @@ def train_all(chosen, opts):
                 r = pending.pop(i).get()
                 busy.discard(i)
                 done[i] = r["it"]
-                print(f"{r['index']:2d} {r['name']:30s} it {r['it']:5d} choose {r['best']:.4f}"
+                print(f"{r['index']:2d} {r['name']:30s} it {r['it']:5d} choose {r['best']:.4f} fails {r['best_fails']}"
                       f" last {r['last']} ({r['seconds']:.0f} s, {(time.time() - started) / 60:.1f} min)", flush=True)
 
 
@@ -417,29 +576,49 @@ def compare(args):
         return old, measure(json.load(f)["state_dict"], circuit)
 
 
+def better(old, new, others, opts):
+    """Whether the new weights ship: the held-out ESR stays within --worst, the median of the
+    set (others: the ESRs of the other models) within --median, no fewer gain/THD points pass,
+    and either more pass or the ESR is lower."""
+    rows_old, rows_new = rows_passing(old["points"]), rows_passing(new["points"])
+    if new["esr"] > opts.worst or statistics.median(others + [new["esr"]]) > opts.median:
+        return False
+    return rows_new > rows_old or (rows_new == rows_old and new["esr"] < old["esr"])
+
+
 def ship(chosen, opts):
-    """Per model, the better on the held-out phrase of the checkpoint's best weights and the
-    current document goes into --out."""
+    """Per model (in menu order), the checkpoint's best weights go into --out where they are
+    better than the current document (better())."""
     results = []
     if opts.results and os.path.exists(opts.results):
         with open(opts.results) as f:
             results = [r for r in json.load(f) if r["index"] not in {i for i, _, _ in chosen}]
     with mp.get_context("spawn").Pool(opts.jobs) as pool:
         measured = pool.map(compare, [(i, name, circuit, opts) for i, name, circuit in chosen])
+    missing = [(i, n, c) for i, (n, _, c) in enumerate(MODELS)
+               if i not in {r["index"] for r in results} and i not in {m[0] for m in chosen}]
+    assert not missing, "--results must hold the models not shipped now: " + ",".join(n for _, n, _ in missing)
+    current = {r["index"]: r["esr"] for r in results}
+    current.update({i: r["esr"] for (i, _, _), (r, _) in zip(chosen, measured)})
     for (i, name, circuit), (r, rn) in zip(chosen, measured):
         r["source"] = "kept"
         if rn is not None:
-            rn["before"] = r["esr"]
-            if rn["esr"] < r["esr"]:
+            rn["before"], rn["rows_before"] = r["esr"], rows_passing(r["points"])
+            others = [e for j, e in current.items() if j != i]
+            if better(r, rn, others, opts):
+                current[i] = rn["esr"]
                 with open(os.path.join(opts.checkpoints, name + ".json")) as f:
                     write_json(os.path.join(opts.out, name + ".json"), json.load(f))
                 rn["source"] = "new"
                 r = rn
             else:
                 r["before"], r["candidate"] = r["esr"], rn["esr"]
+                r["rows_before"], r["rows_candidate"] = rows_passing(r["points"]), rows_passing(rn["points"])
         r.update(index=i, name=name, display=MODELS[i][1] or name.replace("_", " "),
                  inputs=2 if circuit.conditioned else 1)
-        print(f"{i:2d} {name:30s} ESR {r.get('before', r['esr']):.4f} -> {r['esr']:.4f} ({r['source']})", flush=True)
+        print(f"{i:2d} {name:30s} ESR {r.get('before', r['esr']):.4f} -> {r['esr']:.4f}"
+              f" candidate {r.get('candidate', r['esr']):.4f} rows {rows_passing(r['points'])}"
+              f" of {len(r['points'])} ({r['source']})", flush=True)
         results.append(r)
     results.sort(key=lambda r: r["index"])
     esrs = [r["esr"] for r in results]

@@ -11,10 +11,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <set>
 
 using Catalogue = OverdriveModelCatalogue;
+
+namespace
+{
+// A shipped model over x (and drive for a two-input one) at 44.1 kHz, as the amp runs it.
+std::vector<float> runAt44k (const ModelDocument& model, RnnBuild build, const std::vector<double>& x, const std::vector<double>& drive)
+{
+    std::vector<float> y (x.begin(), x.end()), condition (drive.begin(), drive.end());
+    if (model.inputSize == 1)
+    {
+        RnnModel1 m (build);
+        m.loadWeights (model);
+        m.prepare (1.0f);
+        m.process (y.data(), (int) y.size());
+    }
+    else
+    {
+        RnnModel2 m (build);
+        m.loadWeights (model);
+        m.prepare (1.0f);
+        m.process (y.data(), condition.data(), (int) y.size());
+    }
+    return y;
+}
+
+// Level of the fundamental and THD over harmonics 2 to 10, over the last second of a 110 Hz
+// tone (whole periods: one bin per hertz).
+std::pair<double, double> fundamentalAndThd (const std::vector<double>& y)
+{
+    constexpr int n = 44100, f0 = 110;
+    const size_t first = y.size() - (size_t) n;
+    double fundamental = 0.0, harmonics = 0.0;
+    for (int h = 1; h <= 10; ++h)
+    {
+        const std::complex<double> step = std::polar (1.0, -2.0 * M_PI * f0 * h / n);
+        std::complex<double> phasor (1.0, 0.0), sum (0.0, 0.0);
+        for (int i = 0; i < n; ++i, phasor *= step)
+            sum += y[first + (size_t) i] * phasor;
+        const double amplitude = 2.0 * std::abs (sum) / n;
+        (h == 1 ? fundamental : harmonics) += h == 1 ? amplitude : amplitude * amplitude;
+    }
+    return { fundamental, std::sqrt (harmonics) / std::max (fundamental, 1e-12) };
+}
+} // namespace
 
 TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
 {
@@ -84,21 +128,7 @@ TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 
         const auto phrase = overdrivecircuits::heldOut (circuit.conditioned);
         const auto target = circuit.process (phrase.x, phrase.drive);
-        std::vector<float> y (phrase.x.begin(), phrase.x.end()), drive (phrase.drive.begin(), phrase.drive.end());
-        if (model.inputSize == 1)
-        {
-            RnnModel1 m (build);
-            m.loadWeights (model);
-            m.prepare (1.0f);
-            m.process (y.data(), (int) y.size());
-        }
-        else
-        {
-            RnnModel2 m (build);
-            m.loadWeights (model);
-            m.prepare (1.0f);
-            m.process (y.data(), drive.data(), (int) y.size());
-        }
+        const auto y = runAt44k (model, build, phrase.x, phrase.drive);
 
         double error = 0.0, dryError = 0.0, energy = 0.0;
         for (size_t n = 0; n < y.size(); ++n)
@@ -117,6 +147,45 @@ TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
     std::nth_element (errors.begin(), errors.begin() + (long) errors.size() / 2, errors.end());
     EXPECT_LE (errors[errors.size() / 2], medianAllowed);
     EXPECT_EQ (noBetterThanDry, 0);
+}
+
+// Each shipped model against its circuit on 110 Hz sines at four amplitudes (a two-input model at
+// drive 0.5, then its drive sweep at 0.3), counted as training-report.md counts them: gain of the
+// fundamental within 1 dB and THD within 20 % (relative) of the circuit's. The limits are what the
+// shipped set reaches, so a set that distorts where its circuit is clean, or saturates less, fails.
+TEST (BuiltInModels, FollowTheirCircuitsOnSines)
+{
+    constexpr int gainsRequired = 179, bothRequired = 104;
+    const auto& circuits = overdrivecircuits::catalogue();
+    const auto build = RnnEngine::bestBuild();
+    int points = 0, gains = 0, both = 0;
+    for (int i = 0; i < Catalogue::numBuiltInModels; ++i)
+    {
+        const auto& circuit = circuits[(size_t) i];
+        const auto model = ModelLoader::readModel (Catalogue::readBuiltInModel (i));
+        std::vector<std::pair<double, double>> settings { { 0.03, 0.5 }, { 0.1, 0.5 }, { 0.3, 0.5 }, { 1.0, 0.5 } };
+        if (circuit.conditioned)
+            settings.insert (settings.end(), { { 0.3, 0.0 }, { 0.3, 0.5 }, { 0.3, 1.0 } });
+        for (const auto& [level, drive] : settings)
+        {
+            std::vector<double> x (55125), d (x.size(), drive);
+            for (size_t n = 0; n < x.size(); ++n)
+                x[n] = level * std::sin (2.0 * M_PI * 110.0 * (double) n / 44100.0);
+            const auto y = runAt44k (model, build, x, d);
+            const auto [fm, tm] = fundamentalAndThd (std::vector<double> (y.begin(), y.end()));
+            const auto [fc, tc] = fundamentalAndThd (circuit.process (x, d));
+            const double gainError = 20.0 * std::log10 (std::max (fm, 1e-12) / std::max (fc, 1e-12));
+            const bool gainOk = std::abs (gainError) <= 1.0, thdOk = std::abs (tm - tc) <= 0.2 * tc;
+            std::printf ("%2d level %.2f drive %.1f gain %+.2f dB off, THD %.4f %% (circuit %.4f %%)%s\n", i, level, drive,
+                         gainError, 100.0 * tm, 100.0 * tc, gainOk && thdOk ? "" : " *");
+            ++points;
+            gains += gainOk ? 1 : 0;
+            both += gainOk && thdOk ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (points, 187);
+    EXPECT_GE (gains, gainsRequired);
+    EXPECT_GE (both, bothRequired);
 }
 
 TEST (BuiltInModels, CatalogueShape)
