@@ -68,17 +68,18 @@ TEST_F (ZelindeRefresher, RegistrationFromAnotherThreadWaitsForTheWalk)
     Counting first (refresher);
     std::unique_ptr<Counting> late;
     int size_after_wait = -1;
+    std::thread other;
     first.action = [&]
     {
-        std::thread other ([&] { late = std::make_unique<Counting> (refresher); });
+        other = std::thread ([&] { late = std::make_unique<Counting> (refresher); });
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         size_after_wait = refresher->size();
-        other.detach();
     };
     refresher->timerCallback();
+    // Joined only here: inside the walk the registration waits.
+    if (other.joinable())
+        other.join();
     EXPECT_EQ (size_after_wait, 1);
-    for (int i = 0; i < 200 && refresher->size() < 2; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
     EXPECT_EQ (refresher->size(), 2);
     late.reset();
     EXPECT_EQ (refresher->size(), 1);
