@@ -3,6 +3,7 @@
 // and its on-screen keyboard plays a note when a user clicks it.
 #include <gtest/gtest.h>
 
+#include "HostedEditorInput.h"
 #include "PlugHost.h"
 
 #include <atomic>
@@ -173,8 +174,6 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X display; run under xvfb-run";
-    if (! juce::File ("/usr/bin/xdotool").existsAsFile())
-        GTEST_SKIP() << "xdotool moves the real pointer";
 
     plughost::Host host;
     auto plugin = loadNebulor (host);
@@ -205,30 +204,28 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
-
-    // The editor opens at (0, 0); middle C's white key of the keyboard strip at 1420 x 820.
-    std::thread user ([&]
+    struct Joiner
     {
-        juce::Thread::sleep (1200);
-        phase = clicking;
-        juce::ChildProcess move;
-        move.start (juce::StringArray { "/usr/bin/xdotool", "mousemove", "700", "400", "sleep", "0.1", "mousemove", "756", "805",
-                                        "sleep", "0.1", "mousedown", "1" });
-        move.waitForProcessToFinish (5000);
-        phase = after;
-        juce::Thread::sleep (500);
-        juce::ChildProcess release;
-        release.start (juce::StringArray { "/usr/bin/xdotool", "mouseup", "1" });
-        release.waitForProcessToFinish (5000);
-    });
+        ~Joiner() { stop.store (true); audio.join(); }
+        std::atomic<bool>& stop;
+        std::thread& audio;
+    } joiner { stop, audio };
 
-    juce::Image image;
-    juce::String error;
-    EXPECT_TRUE (plughost::snapshotEditor (*plugin, image, error, 2200)) << error;
-    user.join();
-    stop.store (true);
-    audio.join();
-    plugin->releaseResources();
+    // The user clicks once the editor is on the screen, however long it took to open: at (0, 0),
+    // middle C's white key of the keyboard strip at 1420 x 820.
+    hostinput::OpenEditor open (*plugin);
+    ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.editor->isShowing());
+    hostinput::FakeInput input;
+    ASSERT_NE (input.display, nullptr);
+    phase = clicking;
+    input.move (700, 400);
+    input.move (756, 805);
+    input.button (1, true);
+    phase = after;
+    hostinput::settle (500);
+    input.button (1, false);
+    hostinput::settle (100);
 
     EXPECT_LT (peakBefore.load(), 1.0e-4f);
     EXPECT_GT (peakAfter.load(), 0.01f);
