@@ -286,7 +286,10 @@ void ZIRKHeaderComponent::undoOrRedo (bool undo, juce::Component* associated)
 {
     endWavetableRecording();
     auto& manager = processor->getUndoManager();
-    const bool done = undo ? manager.undo() : manager.redo();
+    bool done = false;
+    // A restore or save on another thread records into the history right now: nothing to undo yet.
+    if (const juce::ScopedTryLock history (processor->getUndoLock()); history.isLocked())
+        done = undo ? manager.undo() : manager.redo();
     refreshAllPanels();
     if (! done)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {},

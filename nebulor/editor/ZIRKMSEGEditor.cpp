@@ -175,7 +175,7 @@ void ZIRKMSEGEditor::mouseDown (const juce::MouseEvent& e)
             m_data->setCurvy (hit.index, 0.5);
         }
         if (m_processor != nullptr)
-            m_processor->getUndoManager().beginNewTransaction();
+            m_processor->beginUndoTransaction();
         m_bNeedsRender = true;
         updateContent (false);
     }
@@ -201,7 +201,7 @@ void ZIRKMSEGEditor::mouseDown (const juce::MouseEvent& e)
     if (leftOrCtrl && hit.index >= 0)
     {
         if (m_processor != nullptr)
-            m_processor->getUndoManager().beginNewTransaction();
+            m_processor->beginUndoTransaction();
         m_iDragIndex = hit.index;
         m_bCurvinessDrag = hit.isSegment;
     }

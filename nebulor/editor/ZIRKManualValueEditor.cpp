@@ -57,7 +57,7 @@ void ZIRKManualValueEditor::apply()
         // A typed value is one undoable host gesture of its own.
         if (auto* parameter = processor->getParameterTree().getParameter (parameterId))
         {
-            processor->getUndoManager().beginNewTransaction();
+            processor->beginUndoTransaction();
             parameter->beginChangeGesture();
             processor->setParameterText (parameterId, textEditor->getText(), false);
             parameter->endChangeGesture();

@@ -246,7 +246,7 @@ void ZIRKPopupHandler::handleMenuResult (int result, const MenuContext& context)
             if (auto* parameter = context.parameter)
             {
                 // One undoable host gesture, like a double-click on the knob.
-                processor->getUndoManager().beginNewTransaction();
+                processor->beginUndoTransaction();
                 parameter->beginChangeGesture();
                 parameter->setValueNotifyingHost (parameter->getDefaultValue());
                 parameter->endChangeGesture();

@@ -30,8 +30,9 @@ void CZIRKOscillatorBank::store (WaveTablePtr& slot, WaveTablePtr value)
     // `value` now holds the old table; releasing it here (outside the spin lock) may free it.
 }
 
-CZIRKOscillatorBank::CZIRKOscillatorBank (CZIRKWaveTable::Host& h, juce::UndoManager* um, int index)
-    : undoManager (um), host (h), bankIndex (index)
+CZIRKOscillatorBank::CZIRKOscillatorBank (CZIRKWaveTable::Host& h, juce::UndoManager* um, int index,
+                                          const juce::CriticalSection* lock)
+    : undoManager (um), undoLock (lock), host (h), bankIndex (index)
 {
     raiseAllNotifications();
     recordingActive = false;
@@ -325,7 +326,13 @@ void CZIRKOscillatorBank::timerCallback()
         else
         {
             if (undoManager != nullptr)
+            {
+                if (undoLock != nullptr && ! undoLock->tryEnter())
+                    return;
                 undoManager->perform (new ZIRKUndoableWavetableAction (this));
+                if (undoLock != nullptr)
+                    undoLock->exit();
+            }
             store (undoCopyWavetable, load (undoPreviousWavetable));
             store (undoPreviousWavetable, current);
         }

@@ -20,8 +20,10 @@ public:
     using WaveTablePtr = std::shared_ptr<CZIRKWaveTable>;
     static constexpr int maxVoices = CZIRKWaveTable::maxVoices;
 
-    // undoManager may be null (no undo steps are recorded then).
-    CZIRKOscillatorBank (CZIRKWaveTable::Host& host, juce::UndoManager* undoManager, int bankIndex);
+    // undoManager may be null (no undo steps are recorded then); while another thread holds
+    // undoLock, the step waits for a later tick.
+    CZIRKOscillatorBank (CZIRKWaveTable::Host& host, juce::UndoManager* undoManager, int bankIndex,
+                         const juce::CriticalSection* undoLock = nullptr);
     ~CZIRKOscillatorBank() override;
 
     // Editor side (may block briefly on the bank lock)
@@ -101,6 +103,7 @@ private:
     WaveTablePtr undoPreviousWavetable;
     WaveTablePtr undoCopyWavetable;
     juce::UndoManager* undoManager;
+    const juce::CriticalSection* undoLock;
     CZIRKWaveTable::Host& host;
     int bankIndex;
     std::atomic<bool> freqDomainViewChanged { false };

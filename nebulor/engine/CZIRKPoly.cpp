@@ -57,10 +57,10 @@ CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKAudioProcessor* p)
                          { *s, &s->stepSeq[1], &s->stepSeqEditor[1], 1, 0, 1 },
                          { *s, &s->stepSeq[2], &s->stepSeqEditor[2], 2, 0, 2 } },
       lfos { { *s, nullptr }, { *s, nullptr }, { *s, nullptr }, { *s, nullptr }, { *s, nullptr } },
-      banks { { *s, p != nullptr ? &p->getUndoManager() : nullptr, 0 },
-              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 1 },
-              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 2 },
-              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 3 } }
+      banks { { *s, p != nullptr ? &p->getUndoManager() : nullptr, 0, p != nullptr ? &p->getUndoLock() : nullptr },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 1, p != nullptr ? &p->getUndoLock() : nullptr },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 2, p != nullptr ? &p->getUndoLock() : nullptr },
+              { *s, p != nullptr ? &p->getUndoManager() : nullptr, 3, p != nullptr ? &p->getUndoLock() : nullptr } }
 {
     for (auto& bank : banks)
         bank.setRetiredTables (&retiredTables);

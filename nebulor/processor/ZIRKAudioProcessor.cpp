@@ -644,7 +644,12 @@ juce::String ZIRKAudioProcessor::formatPatchNumber (double value)
 
 std::unique_ptr<juce::XmlElement> ZIRKAudioProcessor::createPatchXML()
 {
-    auto copy = m_parameterTree.copyState();
+    juce::ValueTree copy;
+    {
+        // The copy flushes the latest parameter values into the tree, and so into the undo history.
+        const juce::ScopedLock undo (m_undoLock);
+        copy = m_parameterTree.copyState();
+    }
     copy.removeAllChildren (nullptr);
 
     for (auto* parameter : getParameters())
@@ -1102,7 +1107,11 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
                                                     (double) parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
             engine.setRestoringPatch (true);
             p.m_collectingThread.store (juce::Thread::getCurrentThreadId());
-            p.m_parameterTree.replaceState (tree);
+            {
+                // The tree records into the undo history as it takes the new state.
+                const juce::ScopedLock undo (p.m_undoLock);
+                p.m_parameterTree.replaceState (tree);
+            }
             p.applyCollectedParameterChanges();
             engine.setRestoringPatch (false);
 
@@ -1282,18 +1291,39 @@ void ZIRKAudioProcessor::initializeToDefaults()
 
 void ZIRKAudioProcessor::startNewUndoHistory (bool clearHistory)
 {
-    // Once the parameter tree flushes into the history on the message thread, a load or reset
-    // on another thread (the host's, the load worker) leaves the history to that thread.
-    if (! m_undoHistoryShared.load() || juce::MessageManager::existsAndIsCurrentThread())
+    // Before the parameter tree flushes into the history on the message thread, the history is
+    // the constructing thread's alone.
+    if (! m_undoHistoryShared.load())
     {
         if (clearHistory)
             m_undoManager.clearUndoHistory();
         m_undoManager.beginNewTransaction();
         return;
     }
+    // A load or reset on another thread (the host's, the load worker) leaves it to the message thread.
     if (clearHistory)
         m_undoClearRequested.store (true);
     m_undoTransactionRequested.store (true);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        serveUndoRequests();
+}
+
+void ZIRKAudioProcessor::beginUndoTransaction()
+{
+    m_undoTransactionRequested.store (true);
+    serveUndoRequests();
+}
+
+void ZIRKAudioProcessor::serveUndoRequests()
+{
+    // A restore or save on another thread records into the history now: the timer comes back.
+    const juce::ScopedTryLock undo (m_undoLock);
+    if (! undo.isLocked())
+        return;
+    if (m_undoClearRequested.exchange (false))
+        m_undoManager.clearUndoHistory();
+    if (m_undoTransactionRequested.exchange (false))
+        m_undoManager.beginNewTransaction();
 }
 
 //==============================================================================
@@ -1495,10 +1525,7 @@ void ZIRKAudioProcessor::requestUIPresetReload() noexcept
 
 void ZIRKAudioProcessor::timerCallback()
 {
-    if (m_undoClearRequested.exchange (false))
-        m_undoManager.clearUndoHistory();
-    if (m_undoTransactionRequested.exchange (false))
-        m_undoManager.beginNewTransaction();
+    serveUndoRequests();
     completePendingMidiLearn();
     m_engine.getPoly().maintainVoices();
     if (m_selectionMemory != nullptr)

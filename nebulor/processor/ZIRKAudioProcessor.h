@@ -247,6 +247,12 @@ public:
     juce::String getIdleText() const;
     void setIdleText (const juce::String& text);
     juce::UndoManager& getUndoManager() noexcept { return m_undoManager; }
+    // The undo history is not thread-safe. A load or save on another thread holds this lock while
+    // the parameter tree records into the history; the message thread only tries it.
+    const juce::CriticalSection& getUndoLock() const noexcept { return m_undoLock; }
+    // Message thread: a new undo step for an edit. It waits for the timer's next tick while a load
+    // or save on another thread holds the history, as do the new histories those leave behind.
+    void beginUndoTransaction();
 
     // Audio-thread protocol
     static bool isAudioThread();
@@ -328,6 +334,8 @@ private:
     void holdParameterChange (CZIRKEffect& target, const juce::String& parameterID);
     // A fresh undo transaction (and history, when asked), made on the message thread.
     void startNewUndoHistory (bool clearHistory);
+    // Message thread: does what was asked of the history unless another thread holds it.
+    void serveUndoRequests();
     void applyHeldParameterChanges();
     // A patch restored into the parameters notifies each of them under JUCE's listener lock of
     // that parameter, which the audio thread takes for every point of host automation: the
@@ -342,6 +350,7 @@ private:
     std::map<juce::String, int> m_parameterIdToModDestination;
 
     juce::UndoManager m_undoManager { 3000 };
+    juce::CriticalSection m_undoLock;
     ZIRKParameterTree m_parameterTree { *this, &m_undoManager };
     CZIRKXperience m_engine { this };
     std::unique_ptr<ZIRKSelectionMemory> m_selectionMemory;

@@ -1,5 +1,6 @@
 // What other threads hand to the audio thread, and what the audio thread leaves to them, while
-// blocks run: loads, saves holding the envelope data, voices built on the load worker.
+// blocks run: loads, saves holding the envelope data, voices built on the load worker; and the
+// undo history, which a restore on another thread and the message thread take in turn.
 #include <gtest/gtest.h>
 
 #include "EngineTestRig.h"
@@ -345,4 +346,50 @@ TEST (NebulorAudioThreadHandover, AThreadThatRenderedBeforeLoadsLikeAnyOther)
     EXPECT_DOUBLE_EQ (tempoSeen, 120.0) << "a block ran into the load";
     EXPECT_FLOAT_EQ (rig.get ("m_fGlide_STEPSEQ1"), 20.0f);
     rig.processor->setPlayHead (nullptr);
+}
+
+namespace
+{
+struct EditStep : juce::UndoableAction
+{
+    bool perform() override { return true; }
+    bool undo() override { return true; }
+};
+} // namespace
+
+// The undo history is not thread-safe. While a host's restore on its own thread records into it
+// (the tree takes the new state), an edit on the message thread leaves it alone, and so does the
+// new history an earlier restore left to the message thread; that starts once the history is free.
+TEST (NebulorUndoHistory, AnEditOnTheMessageThreadLeavesTheHistoryToARestoreOnAnotherThread)
+{
+    Rig rig (48000.0, 256);
+    auto& history = rig.processor->getUndoManager();
+    juce::MemoryBlock plain;
+    rig.processor->getStateInformation (plain);
+    const auto state = stateWithGlide (rig);
+    onFreshThread ([&] { rig.processor->setStateInformation (plain.getData(), (int) plain.getSize()); });
+    history.perform (new EditStep);
+    ASSERT_TRUE (history.canUndo());
+
+    std::atomic<bool> restoring { false }, edited { false };
+    bool keptWhileRestoring = false;
+    RewriteProbe probe (rig.processor->getParameterTree(), "m_fGlide_STEPSEQ1", [&] {
+        restoring = true;
+        for (int i = 0; i < 2000 && ! edited; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        keptWhileRestoring = history.canUndo();
+    });
+    probe.armed = true;
+    std::thread host ([&] { rig.processor->setStateInformation (state.getData(), (int) state.getSize()); });
+    for (int i = 0; i < 4000 && ! restoring; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    rig.processor->beginUndoTransaction();
+    edited = true;
+    host.join();
+    ASSERT_TRUE (restoring.load()) << "the restore rewrote the parameter";
+    EXPECT_TRUE (keptWhileRestoring) << "the message thread cleared the history under the restore";
+
+    history.perform (new EditStep);
+    rig.processor->beginUndoTransaction();
+    EXPECT_FALSE (history.canUndo()) << "the new history the restores asked for";
 }
