@@ -5,6 +5,10 @@
 # Extra arguments go to ctest, e.g. `tools/sanitize.sh tsan -R Host`. A finding fails its test; the
 # report is in the test's output. ZIRK_JOBS sets the build and test parallelism (default 4: a
 # sanitized JUCE module takes a few GB to compile).
+#   tools/sanitize.sh tsan --hosted-together [gtest filter]
+# runs the hosting tests in one process instead, as a DAW hosts many instances in one: the bundles,
+# their threads and what they keep stay loaded from one test to the next. Every finding is reported
+# (not only the first), and the run fails if there is any.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -43,4 +47,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRK_S
 cmake --build "$build" --parallel "$jobs"
 
 cd "$build"
+if [ "${1:-}" = "--hosted-together" ]; then
+    export TSAN_OPTIONS="$TSAN_OPTIONS:halt_on_error=0"
+    exec xvfb-run -a -s "-screen 0 1920x1200x24" "$build/tests/host_tests_artefacts/RelWithDebInfo/host_tests" \
+        --gtest_filter="${2:-*}"
+fi
 xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure --parallel "$jobs" --timeout 3600 "$@"

@@ -211,19 +211,30 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
         std::thread& audio;
     } joiner { stop, audio };
 
-    // The user clicks once the editor is on the screen, however long it took to open: at (0, 0),
-    // middle C's white key of the keyboard strip at 1420 x 820.
+    // The user clicks the key once it is on the screen, however long the editor took to open and
+    // draw: at (0, 0), middle C's white key of the keyboard strip at 1420 x 820.
+    constexpr int keyX = 756, keyY = 805;
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
-    ASSERT_TRUE (open.editor->isShowing());
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
+    auto keyShown = [&]
+    {
+        juce::Image image;
+        juce::String error;
+        return plughost::grabScreen ({ keyX, keyY, 1, 1 }, image, error) && image.getPixelAt (0, 0).getBrightness() > 0.8f;
+    };
+    for (int i = 0; i < 400 && ! keyShown(); ++i)
+        hostinput::settle (50);
+    ASSERT_TRUE (keyShown()) << "the keyboard was not drawn";
     phase = clicking;
     input.move (700, 400);
-    input.move (756, 805);
+    input.move (keyX, keyY);
     input.button (1, true);
     phase = after;
-    hostinput::settle (500);
+    // Held until it sounds: a loaded machine handles the press late (10 s at most).
+    for (int i = 0; i < 200 && peakAfter.load() <= 0.01f; ++i)
+        hostinput::settle (50);
     input.button (1, false);
     hostinput::settle (100);
 
