@@ -293,14 +293,14 @@ def train_slice(args):
     def tone_loss(y, t, k):
         """Per tone: the error-to-signal ratio of the chunk, and the squared log ratios of the
         fundamental's level and of the THD (harmonics 2 to 10) to the circuit's, from the chunk's
-        spectrum (whole periods). THD below 0.01 % of the circuit's fundamental counts as 0.01 %."""
+        spectrum (whole periods). THD below --thd-floor counts as --thd-floor."""
         err = torch.sum((y - t) ** 2, dim=(1, 2)) / (torch.sum(t ** 2, dim=(1, 2)) + 1e-9)
         bins = k[:, None] * harmonics[None, :]
         def powers(v):
             spec = torch.fft.rfft(v[..., 0], dim=1)
             return torch.gather(spec.real, 1, bins) ** 2 + torch.gather(spec.imag, 1, bins) ** 2
         pm, pt = powers(y), powers(t)
-        floor = 1e-8 * pt[:, 0] + 1e-20
+        floor = opts.thd_floor ** 2 * pt[:, 0] + 1e-20
         log_gain = torch.log(pm[:, 0] + 1e-20) - torch.log(pt[:, 0] + 1e-20)
         log_thd = (torch.log(pm[:, 1:].sum(1) + floor) - torch.log(pm[:, 0] + 1e-20)
                    - torch.log(pt[:, 1:].sum(1) + floor) + torch.log(pt[:, 0] + 1e-20))
@@ -488,6 +488,8 @@ def main():
                     help="loudest tone level (above 1.0 the report's full level lies inside the range)")
     ap.add_argument("--tone-weight", type=float, default=1.0, help="weight of the tones' per-sequence ESR")
     ap.add_argument("--thd-weight", type=float, default=0.1, help="weight of the tones' gain and THD term")
+    ap.add_argument("--thd-floor", type=float, default=1e-4,
+                    help="THD below this (relative) counts as this in the gain/THD term: what no model reaches")
     ap.add_argument("--seq-norm", type=float, default=0.0,
                     help="share of the per-sequence ESR in the phrase loss (0: the plain ESR over the batch)")
     ap.add_argument("--seq-floor", type=float, default=0.003,
