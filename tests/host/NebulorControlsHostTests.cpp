@@ -67,21 +67,34 @@ int countShownTopLevelWindows (Display* display)
 }
 
 // Right-click on the knob and take the menu item `downs` steps below the top with the keys, once
-// the menu's window is up (a loaded machine may take a while to open it).
+// the menu's window is up. A loaded machine may take a while to open it, and keys sent before the
+// menu has the keyboard are lost: a menu still open after Return is closed and opened again.
 void chooseFromKnobMenu (FakeInput& input, int downs)
 {
+    const auto waitForWindows = [&input] (auto done)
+    {
+        for (int i = 0; i < 100 && ! done (countShownTopLevelWindows (input.display)); ++i)
+            settle (30);
+    };
     input.move (knobX, knobY);
     const int before = countShownTopLevelWindows (input.display);
-    input.button (3, true);
-    input.button (3, false);
-    for (int i = 0; i < 100 && countShownTopLevelWindows (input.display) <= before; ++i)
-        settle (30);
-    settle (150);
-    for (int i = 0; i < downs; ++i)
-        input.key (XK_Down);
-    if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
-        hostinput::grab (input.display, { 0, 400, 600, 500 }, juce::File (dir).getChildFile ("nebulor-knob-menu-" + juce::String (downs) + ".png"));
-    input.key (XK_Return);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        input.button (3, true);
+        input.button (3, false);
+        waitForWindows ([before] (int shown) { return shown > before; });
+        settle (150 + 350 * attempt);
+        for (int i = 0; i < downs; ++i)
+            input.key (XK_Down);
+        if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
+            hostinput::grab (input.display, { 0, 400, 600, 500 }, juce::File (dir).getChildFile ("nebulor-knob-menu-" + juce::String (downs) + ".png"));
+        input.key (XK_Return);
+        waitForWindows ([before] (int shown) { return shown <= before; });
+        if (countShownTopLevelWindows (input.display) <= before)
+            break;
+        input.key (XK_Escape);
+        waitForWindows ([before] (int shown) { return shown <= before; });
+    }
     settle (200);
 }
 } // namespace
@@ -116,6 +129,9 @@ TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTh
     for (int dy = 4; dy <= 60; dy += 4)
         input.move (knobX, knobY - dy);
     input.button (1, false);
+    // A loaded machine may take a while to deliver the release.
+    for (int i = 0; i < 100 && log.shape.find ('e') == std::string::npos; ++i)
+        settle (30);
     settle (200);
     portamento->removeListener (&log);
     EXPECT_EQ (log.shape.substr (0, 3), "bve") << log.shape;
