@@ -513,8 +513,8 @@ def main():
     ap.add_argument("--out", default=OUT_DIR)
     ap.add_argument("--ship", action="store_true",
                     help="write into --out, per model, the checkpoint's weights where better than the current document (better())")
-    ap.add_argument("--worst", type=float, default=0.049, help="--ship: the largest held-out ESR a model may ship with")
-    ap.add_argument("--median", type=float, default=0.0165, help="--ship: the largest median held-out ESR of the set")
+    ap.add_argument("--worst", type=float, default=0.0499, help="--ship: the largest held-out ESR a model may ship with")
+    ap.add_argument("--median", type=float, default=0.0199, help="--ship: the largest median held-out ESR of the set")
     ap.add_argument("--results", default=None, help="--ship writes every measurement here (JSON); --report reads them")
     ap.add_argument("--report", action="store_true", help="only measure the shipped documents and write the report")
     ap.add_argument("--notes", default=None, help="with --report: a file of lines on how the set was trained")

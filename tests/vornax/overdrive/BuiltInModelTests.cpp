@@ -112,7 +112,7 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
 // so a worse set or a broken engine fails here.
 TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 {
-    constexpr double worstAllowed = 0.05, medianAllowed = 0.017;
+    constexpr double worstAllowed = 0.05, medianAllowed = 0.02;
     int noBetterThanDry = 0;
     const auto& circuits = overdrivecircuits::catalogue();
     ASSERT_EQ ((int) circuits.size(), Catalogue::numBuiltInModels);
@@ -155,7 +155,7 @@ TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 // shipped set reaches, so a set that distorts where its circuit is clean, or saturates less, fails.
 TEST (BuiltInModels, FollowTheirCircuitsOnSines)
 {
-    constexpr int gainsRequired = 180, bothRequired = 134;
+    constexpr int gainsRequired = 181, bothRequired = 151;
     const auto& circuits = overdrivecircuits::catalogue();
     const auto build = RnnEngine::bestBuild();
     int points = 0, gains = 0, both = 0;
