@@ -1,5 +1,6 @@
-// The voice engine under load: a held note for 60 s with every section working, at two
-// rates and three block sizes; the same with the arpeggiator at its fastest; an idle instance.
+// The voice engine under load: a held note for 60 s with every section working, at 48 kHz
+// with 512-sample blocks and at two more rates with three block sizes; the same with the
+// arpeggiator at its fastest; an idle instance.
 #include <benchmark/benchmark.h>
 
 #include "tools/plughost/TransportPlayHead.h"
@@ -92,6 +93,7 @@ void idle_instance (benchmark::State& s) { render (s, (double) s.range (0), (int
 
 void rates_and_blocks (benchmark::internal::Benchmark* b)
 {
+    b->Args ({ 48000, 512 });
     for (int rate : { 44100, 96000 })
         for (int block : { 32, 512, 2048 })
             b->Args ({ rate, block });
@@ -100,5 +102,5 @@ void rates_and_blocks (benchmark::internal::Benchmark* b)
 
 BENCHMARK (held_note)->Apply (rates_and_blocks)->Iterations (1)->Unit (benchmark::kMillisecond)->Name ("ZelindeHeldNote60s");
 BENCHMARK (fastest_arpeggio)->Apply (rates_and_blocks)->Iterations (1)->Unit (benchmark::kMillisecond)->Name ("ZelindeFastestArp60s");
-BENCHMARK (default_patch)->Args ({ 44100, 512 })->Args ({ 96000, 512 })->Iterations (1)->Unit (benchmark::kMillisecond)->Name ("ZelindeDefaultPatchHeldNote60s");
+BENCHMARK (default_patch)->Args ({ 48000, 512 })->Args ({ 44100, 512 })->Args ({ 96000, 512 })->Iterations (1)->Unit (benchmark::kMillisecond)->Name ("ZelindeDefaultPatchHeldNote60s");
 BENCHMARK (idle_instance)->Args ({ 44100, 512 })->Iterations (1)->Unit (benchmark::kMillisecond)->Name ("ZelindeIdle60s");

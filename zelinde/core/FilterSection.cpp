@@ -234,49 +234,158 @@ Lanes4 filter_lanes (int type, LadderLanes& a, LadderLanes& b, Lanes4 x, const L
     }
 }
 
-inline Lanes4 drive_lanes (Lanes4 x, float d) noexcept
+// The same rule for a type fixed at compile time, so the sample loop keeps the ladders in
+// registers. Kind 2 (high-pass) takes its input already soft-clipped.
+template <int Kind>
+[[gnu::always_inline]] inline Lanes4 filter_kind (LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
 {
-    const Lanes4 dd (d);
+    namespace ln = zel::lanes;
+    if constexpr (Kind == 1)
+    {
+        const Lanes4 lb = b.low_pass (x, c);
+        return ln::soft_sum (lb, a.low_pass (lb, c));
+    }
+    else if constexpr (Kind == 2)
+        return a.high_pass (x, c);
+    else if constexpr (Kind == 3)
+        return Lanes4 (2.0f) * a.low_pass (b.high_pass (x, c), c);
+    else
+        return x;
+}
+
+int kind_of (int type) noexcept
+{
+    switch (type)
+    {
+        case 1:
+        case 6:
+        case 7: return 1;
+        case 2:
+        case 4: return 2;
+        case 3: return 3;
+        default: return 0;
+    }
+}
+
+inline Lanes4 drive_lanes (Lanes4 x, Lanes4 dd) noexcept
+{
     return zel::lanes::fast_atan (Lanes4 (20.0f) * x) / Lanes4 (6.66f) * dd + (Lanes4 (1.0f) - dd) * x;
+}
+
+// Drive (where d is not 0) on up to four samples of one row, each with its own amount.
+inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept { return select (d == Lanes4(), x, drive_lanes (x, d)); }
+
+// What the sample loop of a chunk needs: rows' inputs (driven, and clipped for the
+// high-pass types), the coefficients of each sample, the ladders and the crossfade.
+struct RowRun
+{
+    static constexpr int chunk = 64;
+    float* rows[3];
+    int used;
+    alignas (16) float p[chunk], k[chunk], r[chunk], res[chunk];
+    LadderLanes a, b, fa, fb;
+    bool fading;
+    int old_type;
+    int remaining;
+    int fade_length;
+    int last_fade_sample = -1;
+};
+
+// Filters one chunk in place (row buffers in, filtered rows out, before the output drive).
+template <int Kind>
+void run_chunk (RowRun& run, int len) noexcept
+{
+    // Locals, not the struct's members, so that nothing forces them back to memory per sample.
+    LadderLanes a = run.a, b = run.b;
+    LadderLanes::Coefficients c;
+    auto one_sample = [&] (int t, Lanes4 x) {
+        c.p = Lanes4 (run.p[t]);
+        c.k = Lanes4 (run.k[t]);
+        c.r = Lanes4 (run.r[t]);
+        c.res = Lanes4 (run.res[t]);
+        Lanes4 y = filter_kind<Kind> (a, b, x, c);
+        if (run.fading && run.remaining >= 1)
+        {
+            run.last_fade_sample = t;
+            // 5, 7 and the initial 8 fade out as the dry input.
+            const Lanes4 o = run.old_type == 7 ? x : filter_lanes (run.old_type, run.fa, run.fb, x, c);
+            const float w = (float) run.remaining / (float) run.fade_length;
+            --run.remaining;
+            y = Lanes4 (1.0f - w) * y + Lanes4 (w) * o;
+        }
+        return y;
+    };
+
+    int t = 0;
+    for (; t + 4 <= len; t += 4)
+    {
+        Lanes4 x[4];
+        for (int r = 0; r < run.used; ++r)
+            x[r] = Lanes4::load_unaligned (run.rows[r] + t);
+        zel::transpose (x[0], x[1], x[2], x[3]);
+        Lanes4 y[4];
+        for (int k = 0; k < 4; ++k)
+            y[k] = one_sample (t + k, x[k]);
+        zel::transpose (y[0], y[1], y[2], y[3]);
+        for (int r = 0; r < run.used; ++r)
+            y[r].store_unaligned (run.rows[r] + t);
+    }
+    for (; t < len; ++t)
+    {
+        alignas (16) float y[4];
+        alignas (16) float x[4] = {};
+        for (int r = 0; r < run.used; ++r)
+            x[r] = run.rows[r][t];
+        one_sample (t, Lanes4::load (x)).store (y);
+        for (int r = 0; r < run.used; ++r)
+            run.rows[r][t] = y[r];
+    }
+    run.a = a;
+    run.b = b;
 }
 } // namespace
 
 // The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
-// same type, same crossfade.
+// same type, same crossfade. Only the ladders' recursion runs sample by sample; the drive,
+// the clip and the coefficients are worked out for a chunk beforehand, four samples at a time.
 void FilterSection::filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance,
                                           const float* drive) noexcept
 {
+    namespace ln = zel::lanes;
     auto& db = *data_buffer;
     LadderPair& first = *rows[0];
-    const bool fading = first.fade_copy != nullptr && first.fade_remaining > 0;
-    const int old_type = fading ? first.fade_copy->type : 8;
-    const int fade_length = first.fade_length();
+    RowRun run;
+    run.fading = first.fade_copy != nullptr && first.fade_remaining > 0;
+    run.old_type = run.fading ? first.fade_copy->type : 8;
+    run.fade_length = first.fade_length();
+    run.remaining = first.fade_remaining;
+    run.used = index == 2 ? 1 : 3;
 
-    const int used = index == 2 ? 1 : 3;
     AnalogFilter* as[4] = {};
     AnalogFilter* bs[4] = {};
-    for (int r = 0; r < used; ++r)
+    for (int r = 0; r < run.used; ++r)
     {
         as[r] = &rows[r]->a;
         bs[r] = &rows[r]->b;
     }
     AnalogFilter* fas[4] = {};
     AnalogFilter* fbs[4] = {};
-    LadderLanes a, b, fa, fb;
-    a.load (as);
-    b.load (bs);
-    if (fading)
+    run.a.load (as);
+    run.b.load (bs);
+    if (run.fading)
     {
-        for (int r = 0; r < used; ++r)
+        for (int r = 0; r < run.used; ++r)
         {
             fas[r] = &rows[r]->fade_copy->a;
             fbs[r] = &rows[r]->fade_copy->b;
         }
-        fa.load (fas);
-        fb.load (fbs);
+        run.fa.load (fas);
+        run.fb.load (fbs);
     }
 
-    // Unused rows read silence and are not written.
+    // A row's driven input is written to its output buffer and filtered there. Unused rows
+    // read silence and are not written.
+    const int used = run.used;
     const float* in[3] = { nullptr, nullptr, nullptr };
     float* out[3] = { nullptr, nullptr, nullptr };
     for (int r = 0; r < used; ++r)
@@ -286,71 +395,69 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
     }
 
     const bool high_pass_type = type == 2 || type == 4;
-    int remaining = first.fade_remaining;
-    LadderLanes::Coefficients c;
+    const int kind = kind_of (type);
     float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
     bool fade_took_coefficients = false;
 
-    auto one_sample = [&] (int i, Lanes4 x) {
-        coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
-        c.p = Lanes4 (coefficients.p);
-        c.k = Lanes4 (coefficients.k);
-        c.r = Lanes4 (coefficients.r);
-        c.res = Lanes4 (coefficients.res);
-        const float d = zel::value_at (drive, data->distortion, i);
-        if (d != 0.0f)
-            x = drive_lanes (x, d);
-        const Lanes4 fade_input = high_pass_type ? zel::lanes::soft_clip (x) : x;
-        Lanes4 y = filter_lanes (type, a, b, x, c);
-        if (fading && remaining >= 1)
+    for (int start = 0; start < count; start += RowRun::chunk)
+    {
+        const int len = std::min (RowRun::chunk, count - start);
+        alignas (16) float d[RowRun::chunk];
+        for (int t = 0; t < len; ++t)
         {
-            fade_p = coefficients.p;
-            fade_k = coefficients.k;
-            fade_r = coefficients.r;
-            fade_res = coefficients.res;
-            fade_took_coefficients = true;
-            // 5, 7 and the initial 8 fade out as the dry input.
-            const Lanes4 o = old_type == 7 ? fade_input : filter_lanes (old_type, fa, fb, fade_input, c);
-            const float w = (float) remaining / (float) fade_length;
-            --remaining;
-            y = Lanes4 (1.0f - w) * y + Lanes4 (w) * o;
+            const int i = start + t;
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
+            run.p[t] = coefficients.p;
+            run.k[t] = coefficients.k;
+            run.r[t] = coefficients.r;
+            run.res[t] = coefficients.res;
+            d[t] = zel::value_at (drive, data->distortion, i);
         }
-        if (d != 0.0f)
-            y = drive_lanes (y, d);
-        return y;
-    };
+        for (int r = 0; r < used; ++r)
+        {
+            run.rows[r] = out[r] + start;
+            for (int t = 0; t < len; t += 4)
+            {
+                const int n = std::min (4, len - t);
+                Lanes4 x = drive_where_set (ln::load_n (in[r] + start + t, n), ln::load_n (d + t, n));
+                if (high_pass_type)
+                    x = ln::soft_clip (x);
+                ln::store_n (x, run.rows[r] + t, n);
+            }
+        }
 
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        Lanes4 x[4];
+        run.last_fade_sample = -1;
+        switch (kind)
+        {
+            case 1: run_chunk<1> (run, len); break;
+            case 2: run_chunk<2> (run, len); break;
+            case 3: run_chunk<3> (run, len); break;
+            default: run_chunk<0> (run, len); break;
+        }
+        if (run.last_fade_sample >= 0)
+        {
+            const int t = run.last_fade_sample;
+            fade_p = run.p[t];
+            fade_k = run.k[t];
+            fade_r = run.r[t];
+            fade_res = run.res[t];
+            fade_took_coefficients = true;
+        }
+
         for (int r = 0; r < used; ++r)
-            x[r] = Lanes4::load_unaligned (in[r] + i);
-        zel::transpose (x[0], x[1], x[2], x[3]);
-        Lanes4 y[4];
-        for (int k = 0; k < 4; ++k)
-            y[k] = one_sample (i + k, x[k]);
-        zel::transpose (y[0], y[1], y[2], y[3]);
-        for (int r = 0; r < used; ++r)
-            y[r].store_unaligned (out[r] + i);
-    }
-    for (; i < count; ++i)
-    {
-        alignas (16) float y[4];
-        alignas (16) float x[4] = {};
-        for (int r = 0; r < used; ++r)
-            x[r] = in[r][i];
-        one_sample (i, Lanes4::load (x)).store (y);
-        for (int r = 0; r < used; ++r)
-            out[r][i] = y[r];
+            for (int t = 0; t < len; t += 4)
+            {
+                const int n = std::min (4, len - t);
+                ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (d + t, n)), run.rows[r] + t, n);
+            }
     }
 
-    a.store (as);
-    b.store (bs);
-    if (fading)
+    run.a.store (as);
+    run.b.store (bs);
+    if (run.fading)
     {
-        fa.store (fas);
-        fb.store (fbs);
+        run.fa.store (fas);
+        run.fb.store (fbs);
     }
     for (int r = 0; r < used; ++r)
     {
@@ -371,7 +478,7 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
                 f->r = fade_r;
                 f->res = fade_res;
             }
-        pair.fade_remaining = remaining;
+        pair.fade_remaining = run.remaining;
     }
 }
 
