@@ -33,9 +33,10 @@ enum class Load
     idle
 };
 
+// The whole patch moving: every stage, morphing and the oscillators' LFOs.
 void make_everything_live (ZelindeSynthData& d, bool arpeggio)
 {
-    testsupport::makeZelindeEverythingLive (d, false);
+    testsupport::makeZelindeEverythingMoving (d);
     d.arp->is_on->set_value (arpeggio ? 1.0f : 0.0f);
     if (arpeggio)
     {

@@ -5,6 +5,7 @@
 #include "zelinde/core/FilterData.h"
 #include "zelinde/core/OSCData.h"
 #include "zelinde/core/ReverbData.h"
+#include "zelinde/core/SlotParameters.h"
 #include "zelinde/core/ZelindeSynthData.h"
 
 namespace testsupport
@@ -42,5 +43,16 @@ inline void makeZelindeEverythingLive (ZelindeSynthData& d, bool rotateTypes)
     set ("SD_2_delay", 0.5f);
     set ("SD_2_record", 1.0f);
     set ("SD_2_effect_bypass", 1.0f);
+}
+
+// The same, and the four morph groups follow their morph LFOs and the three oscillators
+// their LFOs.
+inline void makeZelindeEverythingMoving (ZelindeSynthData& d)
+{
+    makeZelindeEverythingLive (d, false);
+    for (auto* m : d.slot->is_morph_modulated)
+        m->set_value (1.0f);
+    for (auto& o : d.oscs)
+        o->is_lfo_mod->set_value (1.0f);
 }
 } // namespace testsupport

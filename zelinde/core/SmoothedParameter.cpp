@@ -3,6 +3,9 @@
 #include "zelinde/core/Parameter.h"
 #include "zelinde/core/SmoothManager.h"
 #include "zelinde/core/ENV.h"
+#include "zelinde/core/Lanes4.h"
+
+#include <algorithm>
 
 SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     : RuntimeListener (m != nullptr ? m->notifier : nullptr), manager (m), parameter (p),
@@ -231,23 +234,57 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
 
     auto* v = values.getWritePointer (0);
     auto* m = modulation_values.getWritePointer (0);
-    for (int i = 0; i < count; ++i)
+    const bool sources_rest = ! ramps[0].is_running() && ! ramps[1].is_running() && ! ramps[2].is_running()
+                              && ! ramps[3].is_running();
+    if (morph_modulated && ramp6_steps_copy < 1 && sources_rest)
     {
-        float pos;
-        if (morph_modulated)
-            pos = follow (position, ramp6_steps_copy, source[i], steps);
-        else
+        // The usual state under a morph LFO: the position is the LFO itself and the sources
+        // rest, so each sample is a plain blend (the loop below gives the same values).
+        using zel::Lanes4;
+        namespace ln = zel::lanes;
+        const Lanes4 one (1.0f), low (min_value), high (max_value);
+        const Lanes4 l0 (ramps[0].output), r0 (ramps[1].output), l1 (ramps[2].output), r1 (ramps[3].output);
+        for (int i = 0; i < count; i += 4)
         {
-            position.aim (morph_amount);
-            position.tick();
-            pos = position.output = juce::jlimit (0.0f, 1.0f, position.output);
+            const int n = std::min (4, count - i);
+            const Lanes4 pos = ln::load_n (source + i, n);
+            const Lanes4 x = (one - pos) * l0 + pos * r0;
+            ln::store_n (select (x < low, low, select (high < x, high, x)), v + i, n);
+            if (modulatable)
+                ln::store_n ((one - pos) * l1 + pos * r1, m + i, n);
         }
-        for (auto& r : ramps)
-            if (&r != &position)
-                r.tick();
-        v[i] = juce::jlimit (min_value, max_value, (1.0f - pos) * ramps[0].output + pos * ramps[1].output);
-        if (modulatable)
-            m[i] = (1.0f - pos) * ramps[2].output + pos * ramps[3].output;
+        if (count > 0)
+        {
+            position.current = position.output = position.target = source[count - 1];
+            position.counter = 0;
+        }
+    }
+    else
+    {
+        // Locals: stores to the value buffers could otherwise alias the ramps' members.
+        LinearRamp r[5] = { ramps[0], ramps[1], ramps[2], ramps[3], ramps[4] };
+        int countdown = ramp6_steps_copy;
+        auto& pos_ramp = r[4];
+        for (int i = 0; i < count; ++i)
+        {
+            float pos;
+            if (morph_modulated)
+                pos = follow (pos_ramp, countdown, source[i], steps);
+            else
+            {
+                pos_ramp.aim (morph_amount);
+                pos_ramp.tick();
+                pos = pos_ramp.output = juce::jlimit (0.0f, 1.0f, pos_ramp.output);
+            }
+            for (int k = 0; k < 4; ++k)
+                r[k].tick();
+            v[i] = juce::jlimit (min_value, max_value, (1.0f - pos) * r[0].output + pos * r[1].output);
+            if (modulatable)
+                m[i] = (1.0f - pos) * r[2].output + pos * r[3].output;
+        }
+        for (int k = 0; k < 5; ++k)
+            ramps[k] = r[k];
+        ramp6_steps_copy = countdown;
     }
     if (! morph_modulated)
         ramp6_steps_copy = steps;

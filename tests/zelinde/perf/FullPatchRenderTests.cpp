@@ -30,7 +30,8 @@ enum class Patch
     factory_default,
     everything_live,
     stereo_with_type_change,
-    mono_everything_live
+    mono_everything_live,
+    everything_moving
 };
 
 struct Scene
@@ -50,7 +51,10 @@ void configure (ZelindeSynthData& d, Patch patch)
     const bool stereo = patch == Patch::stereo_with_type_change;
     if (patch == Patch::mono_everything_live)
         d.set_stereo (false);
-    testsupport::makeZelindeEverythingLive (d, stereo);
+    if (patch == Patch::everything_moving)
+        testsupport::makeZelindeEverythingMoving (d);
+    else
+        testsupport::makeZelindeEverythingLive (d, stereo);
     d.arp->is_on->set_value (0.0f);
     if (stereo)
     {
@@ -136,6 +140,8 @@ const Scene scenes[] = {
     { "reference_stereo_type_change_96k.f32", Patch::stereo_with_type_change, 96000.0, 128, 0.3 },
     // Blocks that are no multiple of four, and a mono voice.
     { "reference_mono_odd_blocks_22k.f32", Patch::mono_everything_live, 22050.0, 101, 0.5 },
+    // Morph groups under their morph LFOs and oscillators under their LFOs.
+    { "reference_everything_moving_48k.f32", Patch::everything_moving, 48000.0, 512, 0.5 },
 };
 
 class ZelindeFullPatchRender : public zelindetest::WithHome, public ::testing::WithParamInterface<Scene>
