@@ -241,17 +241,30 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         // The usual state under a morph LFO: the position is the LFO itself and the sources
         // rest, so each sample is a plain blend (the loop below gives the same values).
         using zel::Lanes4;
-        namespace ln = zel::lanes;
         const Lanes4 one (1.0f), low (min_value), high (max_value);
-        const Lanes4 l0 (ramps[0].output), r0 (ramps[1].output), l1 (ramps[2].output), r1 (ramps[3].output);
-        for (int i = 0; i < count; i += 4)
+        const float l0 = ramps[0].output, r0 = ramps[1].output;
+        const Lanes4 vl0 (l0), vr0 (r0);
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
         {
-            const int n = std::min (4, count - i);
-            const Lanes4 pos = ln::load_n (source + i, n);
-            const Lanes4 x = (one - pos) * l0 + pos * r0;
-            ln::store_n (select (x < low, low, select (high < x, high, x)), v + i, n);
-            if (modulatable)
-                ln::store_n ((one - pos) * l1 + pos * r1, m + i, n);
+            const Lanes4 pos = Lanes4::load_unaligned (source + i);
+            const Lanes4 x = (one - pos) * vl0 + pos * vr0;
+            select (x < low, low, select (high < x, high, x)).store_unaligned (v + i);
+        }
+        for (; i < count; ++i)
+            v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
+        if (modulatable)
+        {
+            const float l1 = ramps[2].output, r1 = ramps[3].output;
+            const Lanes4 vl1 (l1), vr1 (r1);
+            i = 0;
+            for (; i + 4 <= count; i += 4)
+            {
+                const Lanes4 pos = Lanes4::load_unaligned (source + i);
+                ((one - pos) * vl1 + pos * vr1).store_unaligned (m + i);
+            }
+            for (; i < count; ++i)
+                m[i] = (1.0f - source[i]) * l1 + source[i] * r1;
         }
         if (count > 0)
         {
