@@ -151,6 +151,23 @@ void ENV::process (float* out, int count) noexcept
     {
         float chunk[chunk_size];
         const int end = std::min (count, base + chunk_size);
+        // Holding at its level or idle, with the sustain at rest: every sample of the chunk
+        // lands on the target, as the loop below would.
+        if ((hold || state == idle) && remaining <= 1)
+        {
+            bool resting = true;
+            for (int n = base; n < end && resting; ++n)
+                resting = (sus != nullptr ? sus[n] : data->sustain->value.load()) == last_sustain;
+            if (resting)
+            {
+                remaining = 0;
+                level = target;
+                if (state == idle)
+                    track_target = false;
+                std::fill (out + base, out + end, level);
+                continue;
+            }
+        }
         for (int n = base; n < end; ++n)
         {
             const float s = sus != nullptr ? sus[n] : data->sustain->value.load();

@@ -171,8 +171,19 @@ void SmoothedParameter::process_level_with_envelope (bool use_envelope, ENV& env
     if (use_envelope)
     {
         envelope.process (out, count);
-        for (int i = 0; i < count; ++i)
-            out[i] = v[i] * follow (ramp8, ramp8_countdown, out[i], total);
+        if (ramp8_countdown < 1)
+        {
+            // Faded in: the level is the envelope itself (what follow gives, sample by sample).
+            if (count > 0)
+            {
+                ramp8.current = ramp8.output = ramp8.target = out[count - 1];
+                ramp8.counter = 0;
+            }
+            juce::FloatVectorOperations::multiply (out, v, count);
+        }
+        else
+            for (int i = 0; i < count; ++i)
+                out[i] = v[i] * follow (ramp8, ramp8_countdown, out[i], total);
         ramp8.filled = false;
     }
     else
