@@ -146,6 +146,38 @@ TEST_F (ZelindeResponse, LfoCycleLastsItsBarsAtTheTempo)
         ASSERT_NEAR (shifted[n], 0.5 + 0.5 * std::cos (2.0 * pi * (double) n / 88200.0), 2e-3) << n;
 }
 
+// An LFO whose values nobody reads works out only its last one: the same value, and the same
+// state to go on from, as the whole block gives, whether the block ends in the four-sample
+// steps or in the sample-by-sample rest.
+TEST_F (ZelindeResponse, LfoLastValueAloneMatchesTheWholeBlock)
+{
+    runtime_info.tempo = 120.0;
+    runtime_info.effective_position = 12345;
+    auto& data = *master->lfos[0];
+    data.speed->set_value (16.0f);
+    for (float wave : { 0.0f, 0.6f })
+    {
+        data.wave->set_value (wave);
+        data.phase->set_value (0.3f);
+        settle();
+        LFO whole (notifier.get(), master->tables->sine.data(), &data_buffer, &data, &runtime_info);
+        LFO last (notifier.get(), master->tables->sine.data(), &data_buffer, &data, &runtime_info);
+        int start = 0;
+        for (int count : { 512, 37, 1, 1000, 4, 2047 })
+        {
+            std::vector<float> a ((size_t) count), b ((size_t) count);
+            whole.process (a.data(), start, count, true);
+            last.process_last (b.data(), start, count, true);
+            ASSERT_EQ (b.back(), a.back()) << wave << ", " << count;
+            ASSERT_EQ ((float) last.last_output, (float) whole.last_output);
+            ASSERT_EQ (last.phase, whole.phase);
+            if (count > 1)
+                ASSERT_NE (a.back(), a.front()) << "the LFO moves within the block";
+            start += count;
+        }
+    }
+}
+
 // An impulse reaches the output first through the shortest comb (1116 samples at 44100 Hz,
 // 23 more with spread, scaled with the rate) with 0.013 x the wet gains (3 x wet, whatever
 // the width); the feedback is room x 0.28 + 0.7.

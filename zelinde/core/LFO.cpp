@@ -14,25 +14,57 @@ LFO::LFO (RuntimeNotifyer* n, const float* s, DataBuffer* b, LFOData* d, Runtime
 {
 }
 
+LFO::Block LFO::begin (int start, bool absolute, int count) const noexcept
+{
+    Block b;
+    const float bars = zel::lfo_speed_to_bars ((float) data->speed->get_int_value());
+    b.position = absolute ? (double) (runtime_info->effective_position + start) : (double) start;
+    b.gain = std::max (1.0f, bars);
+    const double tempo = std::max (1.0, runtime_info->tempo.load (std::memory_order_relaxed));
+    b.increment = (float) (1.0 / ((1.0 / (tempo * 0.25 / 60.0)) * sample_rate * (double) bars));
+
+    auto* ws = data->wave->get_runtime_info()->smoothed_parameter;
+    auto* ps = data->phase->get_runtime_info()->smoothed_parameter;
+    b.wave = ! use_set_values && ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
+    b.offsets = ! use_set_values && ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
+    return b;
+}
+
+// One sample at position i (sample n of the block); the four-lane form gives the same value.
+float LFO::sample (const Block& b, double i, int n) noexcept
+{
+    const float x = (float) i * b.increment;
+    phase = x - std::floor (x);
+    const float p = b.offsets != nullptr ? b.offsets[n] : data->phase->value.load();
+    const float w = b.wave != nullptr ? b.wave[n] : data->wave->value.load();
+    const float s = zel::table_lookup (sine, p * zel::two_pi + phase * zel::two_pi);
+    const float o = zel::clamp_bipolar (zel::fast_atan (s * 250.0f * b.gain) * 0.6451612903225806f * w + (1.0f - w) * s);
+    return (o + 1.0f) * 0.5f;
+}
+
+void LFO::process_last (float* out, int start, int count, bool absolute) noexcept
+{
+    if (count <= 0)
+        return;
+    const Block b = begin (start, absolute, count);
+    out[count - 1] = sample (b, b.position + (double) (count - 1), count - 1);
+    last_output = out[count - 1];
+}
+
 void LFO::process (float* out, int start, int count, bool absolute) noexcept
 {
     if (count <= 0)
         return;
-    const float bars = zel::lfo_speed_to_bars ((float) data->speed->get_int_value());
-    double i = absolute ? (double) (runtime_info->effective_position + start) : (double) start;
-    const float g = std::max (1.0f, bars);
-    const double tempo = std::max (1.0, runtime_info->tempo.load (std::memory_order_relaxed));
-    const auto increment = (float) (1.0 / ((1.0 / (tempo * 0.25 / 60.0)) * sample_rate * (double) bars));
-
-    auto* ws = data->wave->get_runtime_info()->smoothed_parameter;
-    auto* ps = data->phase->get_runtime_info()->smoothed_parameter;
-    const float* wave = ! use_set_values && ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
-    const float* offs = ! use_set_values && ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
+    const Block b = begin (start, absolute, count);
+    double i = b.position;
+    const float* wave = b.wave;
+    const float* offs = b.offsets;
 
     // Four samples per step; the positions are converted one by one, as the scalar form does.
     using zel::Lanes4;
     namespace ln = zel::lanes;
-    const Lanes4 two_pi (zel::two_pi), one (1.0f), half (0.5f), gain (g);
+    const Lanes4 two_pi (zel::two_pi), one (1.0f), half (0.5f), gain (b.gain);
+    const float increment = b.increment;
     int n = 0;
     for (; n + 4 <= count; n += 4)
     {
@@ -58,13 +90,7 @@ void LFO::process (float* out, int start, int count, bool absolute) noexcept
     }
     for (; n < count; ++n)
     {
-        const float x = (float) i * increment;
-        phase = x - std::floor (x);
-        const float p = offs != nullptr ? offs[n] : data->phase->value.load();
-        const float w = wave != nullptr ? wave[n] : data->wave->value.load();
-        const float s = zel::table_lookup (sine, p * zel::two_pi + phase * zel::two_pi);
-        const float o = zel::clamp_bipolar (zel::fast_atan (s * 250.0f * g) * 0.6451612903225806f * w + (1.0f - w) * s);
-        out[n] = (o + 1.0f) * 0.5f;
+        out[n] = sample (b, i, n);
         i += 1.0;
     }
     last_output = out[count - 1];

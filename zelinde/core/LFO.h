@@ -18,6 +18,9 @@ public:
 
     // Values 0..1; `absolute` counts time from the effective host position.
     void process (float* out, int start, int count, bool absolute) noexcept;
+    // Only the block's last value (into out[count - 1]) and the state after it, for an LFO
+    // whose other values nobody reads.
+    void process_last (float* out, int start, int count, bool absolute) noexcept;
 
     const float* sine;
     float phase = 0.0f;
@@ -27,4 +30,15 @@ public:
     RuntimeInfo* runtime_info;
     // A preview off the audio thread reads the set values, not the audio thread's smoothed buffers.
     bool use_set_values = false;
+
+private:
+    struct Block
+    {
+        double position;
+        float gain, increment;
+        const float* wave;
+        const float* offsets;
+    };
+    Block begin (int start, bool absolute, int count) const noexcept;
+    float sample (const Block& b, double position, int n) noexcept;
 };

@@ -57,10 +57,9 @@ void ZelindeSynthesiserVoice::build_morph_links()
 
 // With its modulation on, a morph group's position follows its morph LFO per sample; after
 // switching off it glides back to the group's amount, then the plain values take over again.
-void ZelindeSynthesiserVoice::run_morph_group (int g, int count) noexcept
+void ZelindeSynthesiserVoice::run_morph_group (int g, int count, bool modulated) noexcept
 {
     auto* group = synth_data->get_morph_group (g);
-    const bool modulated = synth_data->slot->is_morph_modulated[g]->is_on();
     if (modulated)
         morph_fading[g] = true;
     if (! morph_fading[g] || group == nullptr)
@@ -409,8 +408,13 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
     run_smoothers (d);
     for (int i = 0; i < 4; ++i)
     {
-        mfos[i]->process (db.mfo_outputs.getWritePointer (i), t, d, true);
-        run_morph_group (i, d);
+        // A morph LFO that moves nothing only advances the value the editor shows.
+        const bool modulated = synth_data->slot->is_morph_modulated[i]->is_on();
+        if (modulated || morph_fading[i])
+            mfos[i]->process (db.mfo_outputs.getWritePointer (i), t, d, true);
+        else
+            mfos[i]->process_last (db.mfo_outputs.getWritePointer (i), t, d, true);
+        run_morph_group (i, d, modulated);
     }
 
     if (live)

@@ -91,7 +91,7 @@ public:
 
 private:
     void build_morph_links();
-    void run_morph_group (int group, int count) noexcept;
+    void run_morph_group (int group, int count, bool modulated) noexcept;
     void start_internal (int note, float velocity, int offset, bool from_key, bool trigger, bool is_return);
     void render_segment (juce::AudioBuffer<float>& output, int step, int t, int d) noexcept;
     void run_smoothers (int count) noexcept;
