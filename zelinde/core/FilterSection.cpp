@@ -273,7 +273,11 @@ inline Lanes4 drive_lanes (Lanes4 x, Lanes4 dd) noexcept
 }
 
 // Drive (where d is not 0) on up to four samples of one row, each with its own amount.
-inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept { return select (d == Lanes4(), x, drive_lanes (x, d)); }
+inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept
+{
+    const Lanes4 off = d == Lanes4();
+    return all (off) ? x : select (off, x, drive_lanes (x, d));
+}
 
 // What the sample loop of a chunk needs: rows' inputs (driven, and clipped for the
 // high-pass types), the coefficients of each sample, the ladders and the crossfade.
