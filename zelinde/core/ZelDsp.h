@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__) || defined(_M_X64)
-    #include <emmintrin.h>
-#endif
-
 class Parameter;
 class RuntimeListener;
 
@@ -23,23 +19,11 @@ int ms_to_samples (float ms, double sample_rate) noexcept;
 
 inline float soft_sum (float a, float b) noexcept
 {
-#if defined(__SSE2__) || defined(_M_X64)
-    // Without branches: the signs of audio samples follow no pattern a predictor could learn.
-    // The same operations as below, the one that applies chosen by masks.
-    const __m128 va = _mm_set_ss (a), vb = _mm_set_ss (b), zero = _mm_setzero_ps();
-    const __m128 sum = _mm_add_ss (va, vb), product = _mm_mul_ss (va, vb);
-    const __m128 both_positive = _mm_and_ps (_mm_cmpgt_ss (va, zero), _mm_cmpgt_ss (vb, zero));
-    const __m128 both_negative = _mm_and_ps (_mm_cmplt_ss (va, zero), _mm_cmplt_ss (vb, zero));
-    __m128 r = _mm_or_ps (_mm_and_ps (both_positive, _mm_sub_ss (sum, product)), _mm_andnot_ps (both_positive, sum));
-    r = _mm_or_ps (_mm_and_ps (both_negative, _mm_add_ss (sum, product)), _mm_andnot_ps (both_negative, r));
-    return _mm_cvtss_f32 (r);
-#else
     if (a > 0.0f && b > 0.0f)
         return a + b - a * b;
     if (a < 0.0f && b < 0.0f)
         return a + b + a * b;
     return a + b;
-#endif
 }
 
 // atan within 1e-5 rad at a fraction of the library's cost; the shapers call it per sample.
