@@ -214,28 +214,9 @@ namespace
 {
 using zel::Lanes4;
 
-// One ladder type's response on four rows (LadderPair's rule, lane by lane).
-Lanes4 filter_lanes (int type, LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
-{
-    namespace ln = zel::lanes;
-    switch (type)
-    {
-        case 1:
-        case 6:
-        case 7:
-        {
-            const Lanes4 lb = b.low_pass (x, c);
-            return ln::soft_sum (lb, a.low_pass (lb, c));
-        }
-        case 2:
-        case 4: return a.high_pass (ln::soft_clip (x), c);
-        case 3: return Lanes4 (2.0f) * a.low_pass (b.high_pass (x, c), c);
-        default: return x;
-    }
-}
-
-// The same rule for a type fixed at compile time, so the sample loop keeps the ladders in
-// registers. Kind 2 (high-pass) takes its input already soft-clipped.
+// One ladder type's response on four rows (LadderPair's rule, lane by lane), for a type fixed
+// at compile time, so the sample loop keeps the ladders in registers. Kind 2 (high-pass) takes
+// its input already soft-clipped.
 template <int Kind>
 [[gnu::always_inline]] inline Lanes4 filter_kind (LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
 {
@@ -264,6 +245,18 @@ int kind_of (int type) noexcept
         case 4: return 2;
         case 3: return 3;
         default: return 0;
+    }
+}
+
+// The same for a type known only at run time (the type a crossfade leaves).
+Lanes4 filter_lanes (int type, LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
+{
+    switch (kind_of (type))
+    {
+        case 1: return filter_kind<1> (a, b, x, c);
+        case 2: return filter_kind<2> (a, b, zel::lanes::soft_clip (x), c);
+        case 3: return filter_kind<3> (a, b, x, c);
+        default: return x;
     }
 }
 
