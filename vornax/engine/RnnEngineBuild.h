@@ -77,15 +77,24 @@ public:
 
     void process (float* signal, const float* condition, int numSamples) noexcept override
     {
+        if (s.delay == 1 && s.a == 0.0f)
+            run<true> (signal, condition, numSamples);
+        else
+            run<false> (signal, condition, numSamples);
+    }
+
+private:
+    template <bool Direct>
+    void run (float* signal, const float* condition, int numSamples) noexcept
+    {
         for (int n = 0; n < numSamples; ++n)
         {
             const float x = signal[n];
             const float p = Inputs > 1 ? condition[n] : 0.0f;
-            signal[n] = x + step (x, p);
+            signal[n] = x + step<Direct> (x, p);
         }
     }
 
-private:
     // All 4H gate inputs at once: bias and inputs first, then one broadcast hidden value per
     // row of the k-major recurrent matrix, multiplied and added into accumulators. The hidden
     // values are taken in two halves with accumulators of their own, so each chain of dependent
@@ -120,6 +129,10 @@ private:
         }
     }
 
+    // Direct: a delay of exactly one sample (the model's own rate and below), where the next
+    // step sees the state just computed. The delay lines are then left alone: only prepare()
+    // changes the delay, and it clears them.
+    template <bool Direct>
     float step (float x, float p) noexcept
     {
         gateInputs (x, p);
@@ -138,6 +151,13 @@ private:
 
             const V cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
             const V hNew = Ops::mul (out, Ops::fastTanh (cNew));
+            if constexpr (Direct)
+            {
+                Ops::store (&s.c[o], cNew);
+                Ops::store (&s.h[o], hNew);
+                yAcc = Ops::fma (hNew, Ops::load (&s.dense[o]), yAcc);
+                continue;
+            }
             Ops::store (&s.cellDelay[D][o], cNew);
             Ops::store (&s.hiddenDelay[D][o], hNew);
 

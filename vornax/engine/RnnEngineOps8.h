@@ -36,9 +36,8 @@ struct Ops8
     // 1 / (1 + exp(-z)) with exp from a power of two and a polynomial.
     static V fastSigmoid (V z) noexcept
     {
-        V t = _mm256_min_ps (_mm256_set1_ps (128.0f), _mm256_max_ps (_mm256_set1_ps (-126.0f), _mm256_mul_ps (z, _mm256_set1_ps (-1.442695f))));
-        V n = _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (t));
-        n = _mm256_sub_ps (n, _mm256_and_ps (_mm256_cmp_ps (t, _mm256_setzero_ps(), _CMP_LT_OQ), _mm256_set1_ps (1.0f)));
+        V t = _mm256_min_ps (_mm256_set1_ps (126.0f), _mm256_max_ps (_mm256_set1_ps (-126.0f), _mm256_mul_ps (z, _mm256_set1_ps (-1.442695f))));
+        const V n = _mm256_round_ps (t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const V f = _mm256_sub_ps (t, n);
         const V f2 = _mm256_mul_ps (f, f);
         const V inner = _mm256_add_ps (_mm256_set1_ps (0.008998386f), _mm256_mul_ps (f, _mm256_set1_ps (0.0018872349f)));
@@ -47,7 +46,11 @@ struct Ops8
         // AVX has no 256-bit integer shift: the exponent bits are made as (n + 127) * 2^23, exact in float.
         const V pow2 = _mm256_castsi256_ps (_mm256_cvttps_epi32 (_mm256_mul_ps (_mm256_add_ps (n, _mm256_set1_ps (127.0f)), _mm256_set1_ps (8388608.0f))));
         const V e = _mm256_mul_ps (pow2, q);
-        return _mm256_div_ps (_mm256_set1_ps (1.0f), _mm256_add_ps (_mm256_set1_ps (1.0f), e));
+        // The reciprocal from its estimate and one Newton step: a divide here sits on the
+        // recurrence's critical path and would wait for the one divider.
+        const V d = _mm256_add_ps (_mm256_set1_ps (1.0f), e);
+        const V r0 = _mm256_rcp_ps (d);
+        return _mm256_mul_ps (r0, _mm256_sub_ps (_mm256_set1_ps (2.0f), _mm256_mul_ps (d, r0)));
     }
 
     // sinh-like polynomial over the square root of 1 + its square.

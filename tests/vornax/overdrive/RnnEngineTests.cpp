@@ -233,16 +233,21 @@ TEST (RnnEngine, ResetRestoresTheFirstOutputAndLoadingKeepsTheState)
     EXPECT_NE (a, b);
 }
 
-TEST (RnnEngine, ExtremeWeightsStayFinite)
+TEST (RnnEngine, ExtremeWeightsStayFiniteInEveryBuild)
 {
     auto doc = overdrivetest::modelDocument (1, 11, 60.0f);
-    RnnModel1 model;
-    model.loadModelStateDict (doc);
-    model.prepare (1.0f);
-    auto x = testSignal (500, 44100.0);
-    for (auto& v : x)
-        v *= 1000.0f;
-    model.process (x.data(), (int) x.size());
-    for (auto v : x)
-        ASSERT_TRUE (std::isfinite (v));
+    for (auto build : { RnnBuild::sse4Lanes, RnnBuild::avx8Lanes, RnnBuild::avx8LanesFma, RnnBuild::avx16Lanes })
+    {
+        if (! RnnEngine::isBuildSupported (build))
+            continue;
+        RnnModel1 model (build);
+        model.loadModelStateDict (doc);
+        model.prepare (1.0f);
+        auto x = testSignal (500, 44100.0);
+        for (auto& v : x)
+            v *= 1000.0f;
+        model.process (x.data(), (int) x.size());
+        for (auto v : x)
+            ASSERT_TRUE (std::isfinite (v)) << "build " << (int) build;
+    }
 }
