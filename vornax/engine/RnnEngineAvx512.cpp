@@ -1,5 +1,6 @@
-// The AVX-512 build of the recurrent models: the recurrent product in 16 lanes (twenty
-// accumulators hold all 160 gate rows twice), the unit-wise part in 8 lanes with fused multiply-add.
+// The AVX-512 build of the recurrent models, all in 16 lanes: the recurrent product (twenty
+// accumulators hold all 160 gate rows twice) and the unit-wise part, whose gates cost as many
+// instructions in 16 lanes as in 8, so that three vectors do the work of five.
 // Only the code between the target pragmas is compiled for these instructions, and it runs
 // only after the processor has been asked whether it has them. The headers are included
 // before them, so inline library code shared with other files keeps the baseline instruction set.
@@ -15,9 +16,8 @@
 
 namespace
 {
-#include "vornax/engine/RnnEngineOps8.h"
-using Ops = Ops8<true>;
-
+// 16 lanes for the product and the unit-wise part alike: 40 units are two vectors and a half,
+// and the half's other lanes are kept at zero.
 struct Ops16
 {
     using V = __m512;
@@ -26,10 +26,43 @@ struct Ops16
     static V zero() noexcept { return _mm512_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm512_set1_ps (x); }
     static V add (V a, V b) noexcept { return _mm512_add_ps (a, b); }
+    static V mul (V a, V b) noexcept { return _mm512_mul_ps (a, b); }
     static V load (const float* p) noexcept { return _mm512_load_ps (p); }
+    static V loadu (const float* p) noexcept { return _mm512_loadu_ps (p); }
     static void store (float* p, V x) noexcept { _mm512_store_ps (p, x); }
     static V fma (V a, V b, V c) noexcept { return _mm512_fmadd_ps (a, b, c); }
+    static V keepFirst (V x, int count) noexcept { return _mm512_maskz_mov_ps ((__mmask16) ((1u << count) - 1u), x); }
+    static float sum (V x) noexcept { return _mm512_reduce_add_ps (x); }
+
+    // The same polynomials as the 8-lane builds; the power of two scales the polynomial
+    // directly, and the reciprocals start from the 14-bit estimates.
+    static V fastSigmoid (V z) noexcept
+    {
+        const V t = _mm512_min_ps (set1 (126.0f), _mm512_max_ps (set1 (-126.0f), mul (z, set1 (-1.442695f))));
+        const V n = _mm512_roundscale_ps (t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const V f = _mm512_sub_ps (t, n);
+        const V f2 = mul (f, f);
+        const V inner = add (set1 (0.008998386f), mul (f, set1 (0.0018872349f)));
+        const V mid = add (add (set1 (0.24018413f), mul (f, set1 (0.055783067f))), mul (f2, inner));
+        const V q = add (add (set1 (1.0f), mul (f, set1 (0.6931472f))), mul (f2, mid));
+        const V d = add (set1 (1.0f), _mm512_scalef_ps (q, n));
+        const V r0 = _mm512_rcp14_ps (d);
+        return mul (r0, _mm512_fnmadd_ps (d, r0, set1 (2.0f)));
+    }
+
+    static V fastTanh (V z) noexcept
+    {
+        z = _mm512_min_ps (set1 (20.0f), _mm512_max_ps (set1 (-20.0f), z));
+        const V z2 = mul (z, z);
+        const V poly = add (set1 (0.16676994f), mul (z2, add (set1 (0.008181999f), mul (z2, set1 (0.00024315329f)))));
+        const V sh = mul (z, add (set1 (1.0f), mul (z2, poly)));
+        const V x = add (set1 (1.0f), mul (sh, sh));
+        const V r0 = _mm512_rsqrt14_ps (x);
+        const V r = mul (mul (r0, set1 (-0.5f)), _mm512_sub_ps (mul (x, mul (r0, r0)), set1 (3.0f)));
+        return mul (sh, r);
+    }
 };
+using Ops = Ops16;
 } // namespace
 
 #include "vornax/engine/RnnEngineBuild.h"

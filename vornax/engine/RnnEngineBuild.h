@@ -19,13 +19,17 @@ class RnnEngineBuild final : public RnnEngine
 
     static constexpr int H = ModelDocument::hiddenSize, G = 4 * H;
     static constexpr int Lanes = Ops::lanes, ProductLanes = ProductOps::lanes;
-    static constexpr int NV = H / Lanes, NP = G / ProductLanes;
+    // The unit-wise vectors cover the units rounded up to whole vectors; lanes past the last
+    // unit are kept at zero in the state and never reach the product or the output.
+    static constexpr int NV = (H + Lanes - 1) / Lanes, Hp = NV * Lanes, partial = H % Lanes;
+    static constexpr int NP = G / ProductLanes;
+    static constexpr size_t paddedUnits = (size_t) Hp, paddedRows = (size_t) (G + Lanes);
     // Vectors of gate rows accumulated per pass, two accumulators each, so that they stay in
     // registers (16 vector registers below AVX-512, 32 with it).
     static constexpr int maxChunk = ProductLanes >= 16 ? 10 : 5;
     static constexpr int chunk = NP < maxChunk ? NP : maxChunk;
     static constexpr size_t numInputs = (size_t) Inputs;
-    static_assert (H % Lanes == 0 && G % ProductLanes == 0 && NP % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
+    static_assert (G % ProductLanes == 0 && NP % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
 
     // Storage order of the gates, each a block of H rows.
     static constexpr int forgetGate = 0, inputGate = 1, outputGate = 2, cellGate = 3, numGates = 4;
@@ -144,13 +148,21 @@ private:
         for (int v = 0; v < NV; ++v)
         {
             const int o = v * Lanes;
-            const V f = Ops::fastSigmoid (Ops::load (&s.z[forgetGate * H + o]));
-            const V i = Ops::fastSigmoid (Ops::load (&s.z[inputGate * H + o]));
-            const V out = Ops::fastSigmoid (Ops::load (&s.z[outputGate * H + o]));
-            const V cand = Ops::fastTanh (Ops::load (&s.z[cellGate * H + o]));
+            const V f = Ops::fastSigmoid (Ops::loadu (&s.z[forgetGate * H + o]));
+            const V i = Ops::fastSigmoid (Ops::loadu (&s.z[inputGate * H + o]));
+            const V out = Ops::fastSigmoid (Ops::loadu (&s.z[outputGate * H + o]));
+            const V cand = Ops::fastTanh (Ops::loadu (&s.z[cellGate * H + o]));
 
-            const V cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
-            const V hNew = Ops::mul (out, Ops::fastTanh (cNew));
+            V cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
+            V hNew = Ops::mul (out, Ops::fastTanh (cNew));
+            if constexpr (partial != 0)
+            {
+                if (v == NV - 1)
+                {
+                    cNew = Ops::keepFirst (cNew, partial);
+                    hNew = Ops::keepFirst (hNew, partial);
+                }
+            }
             if constexpr (Direct)
             {
                 Ops::store (&s.c[o], cNew);
@@ -179,15 +191,15 @@ private:
 
     struct alignas (64) State
     {
-        alignas (64) float h[H];
-        alignas (64) float c[H];
-        alignas (64) float z[G];
+        alignas (64) float h[paddedUnits];
+        alignas (64) float c[paddedUnits];
+        alignas (64) float z[paddedRows]; // the last unit-wise vector reads past the cell gates
         alignas (64) float kernel[numInputs][G];
         alignas (64) float bias[G];
         alignas (64) float recurrent[H][G]; // [hidden value][gate row]
-        alignas (64) float dense[H];
-        alignas (64) float cellDelay[maxDelaySamples + 1][H];
-        alignas (64) float hiddenDelay[maxDelaySamples + 1][H];
+        alignas (64) float dense[paddedUnits];
+        alignas (64) float cellDelay[maxDelaySamples + 1][paddedUnits];
+        alignas (64) float hiddenDelay[maxDelaySamples + 1][paddedUnits];
         float denseBias;
         float a;
         float oneMinusA;
