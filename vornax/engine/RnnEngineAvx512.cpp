@@ -13,11 +13,14 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx2,fma")
+// GCC 12's AVX-512 headers fill the unused masked lanes of min, max, rounding and scaling with
+// an undefined vector, which its own -Wuninitialized then reports at every use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 namespace
 {
-// 16 lanes for the product and the unit-wise part alike: 40 units are two vectors and a half,
-// and the half's other lanes are kept at zero.
+// 40 units are two vectors and a half; the half's other lanes are kept at zero.
 struct Ops16
 {
     using V = __m512;
@@ -28,9 +31,9 @@ struct Ops16
     static V add (V a, V b) noexcept { return _mm512_add_ps (a, b); }
     static V mul (V a, V b) noexcept { return _mm512_mul_ps (a, b); }
     static V load (const float* p) noexcept { return _mm512_load_ps (p); }
-    static V loadu (const float* p) noexcept { return _mm512_loadu_ps (p); }
     static void store (float* p, V x) noexcept { _mm512_store_ps (p, x); }
     static V fma (V a, V b, V c) noexcept { return _mm512_fmadd_ps (a, b, c); }
+    static V swapHalves (V x) noexcept { return _mm512_shuffle_f32x4 (x, x, _MM_SHUFFLE (1, 0, 3, 2)); }
     static V keepFirst (V x, int count) noexcept { return _mm512_maskz_mov_ps ((__mmask16) ((1u << count) - 1u), x); }
     static float sum (V x) noexcept { return _mm512_reduce_add_ps (x); }
 
@@ -62,7 +65,6 @@ struct Ops16
         return mul (sh, r);
     }
 };
-using Ops = Ops16;
 } // namespace
 
 #include "vornax/engine/RnnEngineBuild.h"
@@ -71,8 +73,9 @@ std::unique_ptr<RnnEngine> makeRnnEngineAvx512 (int numInputs);
 std::unique_ptr<RnnEngine> makeRnnEngineAvx512 (int numInputs)
 {
     if (numInputs == 2)
-        return std::make_unique<RnnEngineBuild<Ops, Ops16, 2>>();
-    return std::make_unique<RnnEngineBuild<Ops, Ops16, 1>>();
+        return std::make_unique<RnnEngineBuild<Ops16, 2>>();
+    return std::make_unique<RnnEngineBuild<Ops16, 1>>();
 }
 
+#pragma GCC diagnostic pop
 #pragma GCC pop_options

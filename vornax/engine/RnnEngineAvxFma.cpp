@@ -24,8 +24,8 @@ std::unique_ptr<RnnEngine> makeRnnEngineAvxFma (int numInputs);
 std::unique_ptr<RnnEngine> makeRnnEngineAvxFma (int numInputs)
 {
     if (numInputs == 2)
-        return std::make_unique<RnnEngineBuild<Ops, Ops, 2>>();
-    return std::make_unique<RnnEngineBuild<Ops, Ops, 1>>();
+        return std::make_unique<RnnEngineBuild<Ops, 2>>();
+    return std::make_unique<RnnEngineBuild<Ops, 1>>();
 }
 
 #pragma GCC pop_options

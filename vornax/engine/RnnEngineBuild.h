@@ -1,8 +1,8 @@
 #pragma once
 
-// The LSTM arithmetic, written once over two sets of vector operations: ProductOps for the
-// recurrent product (as wide as the build allows) and Ops for the unit-wise part (the gates,
-// the cell and the delay lines). Included only by the build sources, each of which defines its
+// The LSTM arithmetic, written once over one set of vector operations for the recurrent
+// product and the unit-wise part (the gates, the cell and the delay lines). Included only by
+// the build sources, each of which defines its
 // operations in an unnamed namespace first, so every instantiation is local to the file that
 // is compiled for its instruction set and none can leak into another.
 
@@ -11,28 +11,38 @@
 #include <cmath>
 #include <cstring>
 
-template <class Ops, class ProductOps, int Inputs>
+template <class Ops, int Inputs>
 class RnnEngineBuild final : public RnnEngine
 {
     using V = typename Ops::V;
-    using P = typename ProductOps::V;
 
     static constexpr int H = ModelDocument::hiddenSize, G = 4 * H;
-    static constexpr int Lanes = Ops::lanes, ProductLanes = ProductOps::lanes;
+    static constexpr int Lanes = Ops::lanes;
     // The unit-wise vectors cover the units rounded up to whole vectors; lanes past the last
     // unit are kept at zero in the state and never reach the product or the output.
     static constexpr int NV = (H + Lanes - 1) / Lanes, Hp = NV * Lanes, partial = H % Lanes;
-    static constexpr int NP = G / ProductLanes;
-    static constexpr size_t paddedUnits = (size_t) Hp, paddedRows = (size_t) (G + Lanes);
+    static constexpr int NR = G / Lanes; // vectors of gate rows
+    static constexpr size_t paddedUnits = (size_t) Hp;
     // Vectors of gate rows accumulated per pass, two accumulators each, so that they stay in
     // registers (16 vector registers below AVX-512, 32 with it).
-    static constexpr int maxChunk = ProductLanes >= 16 ? 10 : 5;
-    static constexpr int chunk = NP < maxChunk ? NP : maxChunk;
+    static constexpr int maxChunk = Lanes >= 16 ? 10 : 5;
+    static constexpr int chunk = NR < maxChunk ? NR : maxChunk;
     static constexpr size_t numInputs = (size_t) Inputs;
-    static_assert (G % ProductLanes == 0 && NP % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
+    static_assert (G % Lanes == 0 && NR % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
+    static_assert (partial == 0 || 2 * partial == Lanes, "a part vector's gates fill two row vectors");
 
-    // Storage order of the gates, each a block of H rows.
     static constexpr int forgetGate = 0, inputGate = 1, outputGate = 2, cellGate = 3, numGates = 4;
+
+    // Each unit vector's four gates are stored together, one row vector per gate, so that the
+    // product leaves every gate the unit-wise part needs in a vector of its own. The units of a
+    // part vector have half a row vector per gate: forget and input share one, output and
+    // cell candidate the next.
+    static constexpr int rowOf (int gate, int unit)
+    {
+        const int v = unit / Lanes, lane = unit % Lanes;
+        const int width = (partial != 0 && v == NV - 1) ? partial : Lanes;
+        return v * numGates * Lanes + gate * width + lane;
+    }
 
 public:
     RnnEngineBuild() noexcept { std::memset (static_cast<void*> (&s), 0, sizeof (s)); s.oneMinusA = 1.0f; }
@@ -48,7 +58,7 @@ public:
             const int base = documentBlock[g] * H;
             for (int j = 0; j < H; ++j)
             {
-                const int row = g * H + j;
+                const int row = rowOf (g, j);
                 for (int k = 0; k < Inputs; ++k)
                     s.kernel[k][row] = m.kernel[(size_t) k][(size_t) (base + j)];
                 for (int k = 0; k < H; ++k)
@@ -102,34 +112,35 @@ private:
     // All 4H gate inputs at once: bias and inputs first, then one broadcast hidden value per
     // row of the k-major recurrent matrix, multiplied and added into accumulators. The hidden
     // values are taken in two halves with accumulators of their own, so each chain of dependent
-    // multiply-adds is 20 long instead of 40.
-    void gateInputs (float x, float p) noexcept
+    // multiply-adds is 20 long instead of 40. With all rows in registers (AVX-512) the gate
+    // inputs never go through memory.
+    void gateInputs (float x, float p, V* z) noexcept
     {
         constexpr int half = H / 2;
-        const P u0 = ProductOps::set1 (x), u1 = ProductOps::set1 (p);
-        for (int c0 = 0; c0 < NP; c0 += chunk)
+        const V u0 = Ops::set1 (x), u1 = Ops::set1 (p);
+        for (int c0 = 0; c0 < NR; c0 += chunk)
         {
-            P first[(size_t) chunk], second[(size_t) chunk];
+            V first[(size_t) chunk], second[(size_t) chunk];
             for (int b = 0; b < chunk; ++b)
             {
-                const int o = (c0 + b) * ProductLanes;
-                first[b] = ProductOps::fma (u0, ProductOps::load (&s.kernel[0][o]), ProductOps::load (&s.bias[o]));
+                const int o = (c0 + b) * Lanes;
+                first[b] = Ops::fma (u0, Ops::load (&s.kernel[0][o]), Ops::load (&s.bias[o]));
                 if constexpr (Inputs > 1)
-                    first[b] = ProductOps::fma (u1, ProductOps::load (&s.kernel[Inputs - 1][o]), first[b]);
-                second[b] = ProductOps::zero();
+                    first[b] = Ops::fma (u1, Ops::load (&s.kernel[Inputs - 1][o]), first[b]);
+                second[b] = Ops::zero();
             }
             for (int k = 0; k < half; ++k)
             {
-                const P h0 = ProductOps::set1 (s.h[k]), h1 = ProductOps::set1 (s.h[k + half]);
+                const V h0 = Ops::set1 (s.h[k]), h1 = Ops::set1 (s.h[k + half]);
                 for (int b = 0; b < chunk; ++b)
                 {
-                    const int o = (c0 + b) * ProductLanes;
-                    first[b] = ProductOps::fma (h0, ProductOps::load (&s.recurrent[k][o]), first[b]);
-                    second[b] = ProductOps::fma (h1, ProductOps::load (&s.recurrent[k + half][o]), second[b]);
+                    const int o = (c0 + b) * Lanes;
+                    first[b] = Ops::fma (h0, Ops::load (&s.recurrent[k][o]), first[b]);
+                    second[b] = Ops::fma (h1, Ops::load (&s.recurrent[k + half][o]), second[b]);
                 }
             }
             for (int b = 0; b < chunk; ++b)
-                ProductOps::store (&s.z[(c0 + b) * ProductLanes], ProductOps::add (first[b], second[b]));
+                z[c0 + b] = Ops::add (first[b], second[b]);
         }
     }
 
@@ -139,30 +150,40 @@ private:
     template <bool Direct>
     float step (float x, float p) noexcept
     {
-        gateInputs (x, p);
+        V z[(size_t) NR];
+        gateInputs (x, p, z);
 
         const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
         const int D = s.delay;
 
         V yAcc = Ops::zero();
+#pragma GCC unroll 16
         for (int v = 0; v < NV; ++v)
         {
             const int o = v * Lanes;
-            const V f = Ops::fastSigmoid (Ops::loadu (&s.z[forgetGate * H + o]));
-            const V i = Ops::fastSigmoid (Ops::loadu (&s.z[inputGate * H + o]));
-            const V out = Ops::fastSigmoid (Ops::loadu (&s.z[outputGate * H + o]));
-            const V cand = Ops::fastTanh (Ops::loadu (&s.z[cellGate * H + o]));
-
-            V cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
-            V hNew = Ops::mul (out, Ops::fastTanh (cNew));
+            const V* gates = &z[v * numGates];
+            V cNew, hNew;
             if constexpr (partial != 0)
             {
                 if (v == NV - 1)
                 {
-                    cNew = Ops::keepFirst (cNew, partial);
-                    hNew = Ops::keepFirst (hNew, partial);
+                    // Forget | input and output | candidate: the input times the candidate
+                    // lands in the upper half and is swapped down to its units.
+                    const V forgetInput = Ops::fastSigmoid (gates[0]);
+                    const V inputTimesCandidate = Ops::mul (forgetInput, Ops::fastTanh (gates[1]));
+                    cNew = Ops::keepFirst (Ops::fma (forgetInput, Ops::load (&s.c[o]), Ops::swapHalves (inputTimesCandidate)), partial);
+                    hNew = Ops::keepFirst (Ops::mul (Ops::fastSigmoid (gates[1]), Ops::fastTanh (cNew)), partial);
+                }
+                else
+                {
+                    unitVector (gates, o, cNew, hNew);
                 }
             }
+            else
+            {
+                unitVector (gates, o, cNew, hNew);
+            }
+
             if constexpr (Direct)
             {
                 Ops::store (&s.c[o], cNew);
@@ -189,11 +210,20 @@ private:
         return Ops::sum (yAcc) + s.denseBias;
     }
 
+    void unitVector (const V* gates, int o, V& cNew, V& hNew) noexcept
+    {
+        const V f = Ops::fastSigmoid (gates[forgetGate]);
+        const V i = Ops::fastSigmoid (gates[inputGate]);
+        const V out = Ops::fastSigmoid (gates[outputGate]);
+        const V cand = Ops::fastTanh (gates[cellGate]);
+        cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
+        hNew = Ops::mul (out, Ops::fastTanh (cNew));
+    }
+
     struct alignas (64) State
     {
         alignas (64) float h[paddedUnits];
         alignas (64) float c[paddedUnits];
-        alignas (64) float z[paddedRows]; // the last unit-wise vector reads past the cell gates
         alignas (64) float kernel[numInputs][G];
         alignas (64) float bias[G];
         alignas (64) float recurrent[H][G]; // [hidden value][gate row]

@@ -13,7 +13,6 @@ struct Ops8
     static V zero() noexcept { return _mm256_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm256_set1_ps (x); }
     static V load (const float* p) noexcept { return _mm256_load_ps (p); }
-    static V loadu (const float* p) noexcept { return _mm256_loadu_ps (p); }
     static void store (float* p, V x) noexcept { _mm256_store_ps (p, x); }
     static V add (V a, V b) noexcept { return _mm256_add_ps (a, b); }
     static V mul (V a, V b) noexcept { return _mm256_mul_ps (a, b); }

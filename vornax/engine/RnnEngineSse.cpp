@@ -12,7 +12,6 @@ struct Ops4
     static V zero() noexcept { return _mm_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm_set1_ps (x); }
     static V load (const float* p) noexcept { return _mm_load_ps (p); }
-    static V loadu (const float* p) noexcept { return _mm_loadu_ps (p); }
     static void store (float* p, V x) noexcept { _mm_store_ps (p, x); }
     static V add (V a, V b) noexcept { return _mm_add_ps (a, b); }
     static V mul (V a, V b) noexcept { return _mm_mul_ps (a, b); }
@@ -64,6 +63,6 @@ std::unique_ptr<RnnEngine> makeRnnEngineSse (int numInputs);
 std::unique_ptr<RnnEngine> makeRnnEngineSse (int numInputs)
 {
     if (numInputs == 2)
-        return std::make_unique<RnnEngineBuild<Ops4, Ops4, 2>>();
-    return std::make_unique<RnnEngineBuild<Ops4, Ops4, 1>>();
+        return std::make_unique<RnnEngineBuild<Ops4, 2>>();
+    return std::make_unique<RnnEngineBuild<Ops4, 1>>();
 }
