@@ -37,32 +37,17 @@ struct Ops16
     static V keepFirst (V x, int count) noexcept { return _mm512_maskz_mov_ps ((__mmask16) ((1u << count) - 1u), x); }
     static float sum (V x) noexcept { return _mm512_reduce_add_ps (x); }
 
-    // The same polynomials as the 8-lane builds; the power of two scales the polynomial
-    // directly, and the reciprocals start from the 14-bit estimates.
-    static V fastSigmoid (V z) noexcept
+    static V sub (V a, V b) noexcept { return _mm512_sub_ps (a, b); }
+    static V min (V a, V b) noexcept { return _mm512_min_ps (a, b); }
+    static V max (V a, V b) noexcept { return _mm512_max_ps (a, b); }
+    static V floorOf (V x) noexcept { return _mm512_roundscale_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+    static V timesPow2 (V q, V n) noexcept { return _mm512_scalef_ps (q, n); }
+    static V rsqrtEstimate (V x) noexcept { return _mm512_rsqrt14_ps (x); }
+
+    static V reciprocal (V d) noexcept
     {
-        const V t = _mm512_min_ps (set1 (126.0f), _mm512_max_ps (set1 (-126.0f), mul (z, set1 (-1.442695f))));
-        const V n = _mm512_roundscale_ps (t, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const V f = _mm512_sub_ps (t, n);
-        const V f2 = mul (f, f);
-        const V inner = add (set1 (0.008998386f), mul (f, set1 (0.0018872349f)));
-        const V mid = add (add (set1 (0.24018413f), mul (f, set1 (0.055783067f))), mul (f2, inner));
-        const V q = add (add (set1 (1.0f), mul (f, set1 (0.6931472f))), mul (f2, mid));
-        const V d = add (set1 (1.0f), _mm512_scalef_ps (q, n));
         const V r0 = _mm512_rcp14_ps (d);
         return mul (r0, _mm512_fnmadd_ps (d, r0, set1 (2.0f)));
-    }
-
-    static V fastTanh (V z) noexcept
-    {
-        z = _mm512_min_ps (set1 (20.0f), _mm512_max_ps (set1 (-20.0f), z));
-        const V z2 = mul (z, z);
-        const V poly = add (set1 (0.16676994f), mul (z2, add (set1 (0.008181999f), mul (z2, set1 (0.00024315329f)))));
-        const V sh = mul (z, add (set1 (1.0f), mul (z2, poly)));
-        const V x = add (set1 (1.0f), mul (sh, sh));
-        const V r0 = _mm512_rsqrt14_ps (x);
-        const V r = mul (mul (r0, set1 (-0.5f)), _mm512_sub_ps (mul (x, mul (r0, r0)), set1 (3.0f)));
-        return mul (sh, r);
     }
 };
 } // namespace

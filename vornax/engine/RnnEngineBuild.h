@@ -11,10 +11,46 @@
 #include <cmath>
 #include <cstring>
 
+// The gate curves over a build's vector operations, the same polynomials in every width.
+template <class Ops>
+struct GateCurves
+{
+    using V = typename Ops::V;
+
+    // 1 / (1 + exp(-z)) with exp from a power of two and a polynomial. Clamped so that the
+    // power of two stays a normal float.
+    static V sigmoid (V z) noexcept
+    {
+        const V t = Ops::min (Ops::set1 (126.0f), Ops::max (Ops::set1 (-126.0f), Ops::mul (z, Ops::set1 (-1.442695f))));
+        const V n = Ops::floorOf (t);
+        const V f = Ops::sub (t, n);
+        const V f2 = Ops::mul (f, f);
+        const V inner = Ops::add (Ops::set1 (0.008998386f), Ops::mul (f, Ops::set1 (0.0018872349f)));
+        const V mid = Ops::add (Ops::add (Ops::set1 (0.24018413f), Ops::mul (f, Ops::set1 (0.055783067f))), Ops::mul (f2, inner));
+        const V q = Ops::add (Ops::add (Ops::set1 (1.0f), Ops::mul (f, Ops::set1 (0.6931472f))), Ops::mul (f2, mid));
+        return Ops::reciprocal (Ops::add (Ops::set1 (1.0f), Ops::timesPow2 (q, n)));
+    }
+
+    // sinh-like polynomial over the square root of 1 + its square. Beyond |z| = 20 the result
+    // is 1 to float precision; the clamp keeps 1 + s² finite.
+    static V tanh (V z) noexcept
+    {
+        z = Ops::min (Ops::set1 (20.0f), Ops::max (Ops::set1 (-20.0f), z));
+        const V z2 = Ops::mul (z, z);
+        const V poly = Ops::add (Ops::set1 (0.16676994f), Ops::mul (z2, Ops::add (Ops::set1 (0.008181999f), Ops::mul (z2, Ops::set1 (0.00024315329f)))));
+        const V sh = Ops::mul (z, Ops::add (Ops::set1 (1.0f), Ops::mul (z2, poly)));
+        const V x = Ops::add (Ops::set1 (1.0f), Ops::mul (sh, sh));
+        const V r0 = Ops::rsqrtEstimate (x);
+        const V r = Ops::mul (Ops::mul (r0, Ops::set1 (-0.5f)), Ops::sub (Ops::mul (x, Ops::mul (r0, r0)), Ops::set1 (3.0f)));
+        return Ops::mul (sh, r);
+    }
+};
+
 template <class Ops, int Inputs>
 class RnnEngineBuild final : public RnnEngine
 {
     using V = typename Ops::V;
+    using Curves = GateCurves<Ops>;
 
     static constexpr int H = ModelDocument::hiddenSize, G = 4 * H;
     static constexpr int Lanes = Ops::lanes;
@@ -169,10 +205,10 @@ private:
                 {
                     // Forget | input and output | candidate: the input times the candidate
                     // lands in the upper half and is swapped down to its units.
-                    const V forgetInput = Ops::fastSigmoid (gates[0]);
-                    const V inputTimesCandidate = Ops::mul (forgetInput, Ops::fastTanh (gates[1]));
+                    const V forgetInput = Curves::sigmoid (gates[0]);
+                    const V inputTimesCandidate = Ops::mul (forgetInput, Curves::tanh (gates[1]));
                     cNew = Ops::keepFirst (Ops::fma (forgetInput, Ops::load (&s.c[o]), Ops::swapHalves (inputTimesCandidate)), partial);
-                    hNew = Ops::keepFirst (Ops::mul (Ops::fastSigmoid (gates[1]), Ops::fastTanh (cNew)), partial);
+                    hNew = Ops::keepFirst (Ops::mul (Curves::sigmoid (gates[1]), Curves::tanh (cNew)), partial);
                 }
                 else
                 {
@@ -212,12 +248,12 @@ private:
 
     void unitVector (const V* gates, int o, V& cNew, V& hNew) noexcept
     {
-        const V f = Ops::fastSigmoid (gates[forgetGate]);
-        const V i = Ops::fastSigmoid (gates[inputGate]);
-        const V out = Ops::fastSigmoid (gates[outputGate]);
-        const V cand = Ops::fastTanh (gates[cellGate]);
+        const V f = Curves::sigmoid (gates[forgetGate]);
+        const V i = Curves::sigmoid (gates[inputGate]);
+        const V out = Curves::sigmoid (gates[outputGate]);
+        const V cand = Curves::tanh (gates[cellGate]);
         cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
-        hNew = Ops::mul (out, Ops::fastTanh (cNew));
+        hNew = Ops::mul (out, Curves::tanh (cNew));
     }
 
     struct alignas (64) State

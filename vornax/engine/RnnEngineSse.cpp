@@ -24,35 +24,23 @@ struct Ops4
         return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
     }
 
-    // 1 / (1 + exp(-z)) with exp from a power of two and a polynomial.
-    static V fastSigmoid (V z) noexcept
+    static V sub (V a, V b) noexcept { return _mm_sub_ps (a, b); }
+    static V min (V a, V b) noexcept { return _mm_min_ps (a, b); }
+    static V max (V a, V b) noexcept { return _mm_max_ps (a, b); }
+    static V rsqrtEstimate (V x) noexcept { return _mm_rsqrt_ps (x); }
+    static V reciprocal (V d) noexcept { return _mm_div_ps (set1 (1.0f), d); }
+
+    // SSE2 has no rounding to minus infinity: truncated, and one less below zero.
+    static V floorOf (V x) noexcept
     {
-        // Clamped from above too: from t = 129 on the exponent field would overflow.
-        V t = _mm_min_ps (_mm_set1_ps (128.0f), _mm_max_ps (_mm_set1_ps (-126.0f), _mm_mul_ps (z, _mm_set1_ps (-1.442695f))));
-        V n = _mm_cvtepi32_ps (_mm_cvttps_epi32 (t));
-        n = _mm_sub_ps (n, _mm_and_ps (_mm_cmplt_ps (t, _mm_setzero_ps()), _mm_set1_ps (1.0f)));
-        const V f = _mm_sub_ps (t, n);
-        const V f2 = _mm_mul_ps (f, f);
-        const V inner = _mm_add_ps (_mm_set1_ps (0.008998386f), _mm_mul_ps (f, _mm_set1_ps (0.0018872349f)));
-        const V mid = _mm_add_ps (_mm_add_ps (_mm_set1_ps (0.24018413f), _mm_mul_ps (f, _mm_set1_ps (0.055783067f))), _mm_mul_ps (f2, inner));
-        const V q = _mm_add_ps (_mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (f, _mm_set1_ps (0.6931472f))), _mm_mul_ps (f2, mid));
-        const V pow2 = _mm_castsi128_ps (_mm_cvttps_epi32 (_mm_mul_ps (_mm_add_ps (n, _mm_set1_ps (127.0f)), _mm_set1_ps (8388608.0f))));
-        const V e = _mm_mul_ps (pow2, q);
-        return _mm_div_ps (_mm_set1_ps (1.0f), _mm_add_ps (_mm_set1_ps (1.0f), e));
+        const V n = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
+        return sub (n, _mm_and_ps (_mm_cmplt_ps (x, n), set1 (1.0f)));
     }
 
-    // sinh-like polynomial over the square root of 1 + its square.
-    static V fastTanh (V z) noexcept
+    // q * 2^n for whole n in -126 .. 126, the exponent bits made as (n + 127) * 2^23.
+    static V timesPow2 (V q, V n) noexcept
     {
-        // Beyond |z| = 20 the result is 1 to float precision; the clamp keeps 1 + s² finite.
-        z = _mm_min_ps (_mm_set1_ps (20.0f), _mm_max_ps (_mm_set1_ps (-20.0f), z));
-        const V z2 = _mm_mul_ps (z, z);
-        const V poly = _mm_add_ps (_mm_set1_ps (0.16676994f), _mm_mul_ps (z2, _mm_add_ps (_mm_set1_ps (0.008181999f), _mm_mul_ps (z2, _mm_set1_ps (0.00024315329f)))));
-        const V sh = _mm_mul_ps (z, _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (z2, poly)));
-        const V x = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (sh, sh));
-        const V r0 = _mm_rsqrt_ps (x);
-        const V r = _mm_mul_ps (_mm_mul_ps (r0, _mm_set1_ps (-0.5f)), _mm_sub_ps (_mm_mul_ps (x, _mm_mul_ps (r0, r0)), _mm_set1_ps (3.0f)));
-        return _mm_mul_ps (sh, r);
+        return mul (q, _mm_castsi128_ps (_mm_cvttps_epi32 (mul (add (n, set1 (127.0f)), set1 (8388608.0f)))));
     }
 };
 } // namespace
