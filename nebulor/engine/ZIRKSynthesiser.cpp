@@ -787,8 +787,7 @@ void ZIRKSynthesiser::resetMidiState()
 void ZIRKSynthesiser::renderNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int numSamples)
 {
     cacheParameters();
-    for (auto& s : voiceSounding)
-        s.store (0);
+    soundingThisBlock.fill (0);
 
     if (rawValue (params.portamento) > 0.0f)
         for (const auto metadata : midi)
@@ -806,6 +805,8 @@ void ZIRKSynthesiser::renderNextBlock (ZIRKBlockBuffers& buffers, const juce::Mi
         }
 
     processNextBlock (buffers, midi, numSamples);
+    for (size_t v = 0; v < voiceSounding.size(); ++v)
+        voiceSounding[v].store (soundingThisBlock[v]);
 
     if (rawValue (params.portamento) > 0.0f && chordGlidePending)
     {

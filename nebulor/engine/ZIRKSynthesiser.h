@@ -138,6 +138,9 @@ protected:
     void assignNote (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel, int midiNoteNumber);
     std::array<PendingStart, 32> pendingStarts {};
     int numPendingStarts = 0;
+    // Gathered over the block's sub-blocks and published to voiceSounding at its end, so the
+    // editor never reads a voice as silent halfway through a block.
+    std::array<uint8_t, maxVoices> soundingThisBlock {};
     void fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, uint32_t processed, float* const* work,
                               int startSample, int numSamples);
 

@@ -279,7 +279,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
 
         if (note.isSoundingInBlock (buffers, startSample, numSamples))
         {
-            voiceSounding[(size_t) v].store (1);
+            soundingThisBlock[(size_t) v] = 1;
             ++soundingCount;
             sourceSum += note.getActiveSourceCount();
 

@@ -1,5 +1,8 @@
 #include "SynthTestFixture.h"
 
+#include <atomic>
+#include <thread>
+
 class SynthMidi : public SynthTestFixture
 {
 protected:
@@ -178,6 +181,38 @@ TEST_F (SynthMidi, NewestOldestAndOldestHeldVoices)
     render();
     EXPECT_EQ (synth->oldestHeldVoice.load(), -1);
     EXPECT_EQ (synth->newestVoice.load(), newest);
+}
+
+// The editor reads which voices sound at any moment: a held voice never reads silent while a
+// block renders.
+TEST_F (SynthMidi, HeldVoicesReadAsSoundingThroughoutEveryBlock)
+{
+    constexpr int held = 16;
+    setPolyphony (held);
+    juce::MidiBuffer chord;
+    for (int k = 0; k < held; ++k)
+        chord.addEvent (juce::MidiMessage::noteOn (1, 48 + 3 * k, (juce::uint8) 100), 0);
+    render (chord);
+    for (int v = 0; v < held; ++v)
+        ASSERT_TRUE (synth->isVoiceSounding (v)) << v;
+
+    std::atomic<bool> reading { false }, done { false };
+    std::atomic<int> silentReads { 0 };
+    std::thread editor ([&]
+    {
+        reading = true;
+        while (! done.load())
+            for (int v = 0; v < held; ++v)
+                if (! synth->isVoiceSounding (v))
+                    ++silentReads;
+    });
+    while (! reading.load())
+        std::this_thread::yield();
+    for (int block = 0; block < 400; ++block)
+        render();
+    done = true;
+    editor.join();
+    EXPECT_EQ (silentReads.load(), 0);
 }
 
 TEST_F (SynthMidi, MpeWheelRampsBendTheirChannelOrEveryVoiceFromTheMaster)
