@@ -40,6 +40,21 @@ inline void pump (int ms)
     } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
 
+// Runs the message loop until done() holds, for at most ms milliseconds; done()'s last answer.
+// A loaded machine delays timers: tests wait for the state they check, not for a fixed time.
+template <typename Condition>
+bool pumpUntil (Condition done, int ms = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return done();
+        pump (5);
+    }
+    return true;
+}
+
 inline bool hasDisplay()
 {
     return std::getenv ("DISPLAY") != nullptr;

@@ -291,7 +291,14 @@ TEST_F (Page, ThemeChangeRepaintsThePanelsInTheNewColours)
 TEST_F (Page, OscilloscopesFollowTheBanksAndLightTheEditedOne)
 {
     ASSERT_NE (generators, nullptr);
-    pump (300);
+    auto settled = [this]
+    {
+        for (int bank = 0; bank < 4; ++bank)
+            if (generators->getOscillator (bank).getOscilloscope().isChanged())
+                return false;
+        return true;
+    };
+    pumpUntil (settled);
     for (int bank = 0; bank < 4; ++bank)
     {
         auto& scope = generators->getOscillator (bank).getOscilloscope();
@@ -308,7 +315,7 @@ TEST_F (Page, OscilloscopesFollowTheBanksAndLightTheEditedOne)
     e.editor->getMainComponent()->updateAll();
     for (int bank = 0; bank < 4; ++bank)
         EXPECT_TRUE (generators->getOscillator (bank).getOscilloscope().isChanged());
-    pump (300);
+    pumpUntil (settled);
     for (int bank = 0; bank < 4; ++bank)
         EXPECT_FALSE (generators->getOscillator (bank).getOscilloscope().isChanged());
 }

@@ -405,8 +405,10 @@ TEST (StepSeqEditor, ModulationDisplaysRepaintWhile32VoicesPlayWithoutAudioThrea
     auto& stepEditor = rig.editorOf();
     auto& lfo = lfoPane->getDisplay();
     int round = 0;
-    const auto until = juce::Time::getMillisecondCounterHiRes() + 1500.0;
-    while (juce::Time::getMillisecondCounterHiRes() < until)
+    // At least 1.5 s, and on a loaded machine on until both threads have done their share.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto elapsed = [start] { return juce::Time::getMillisecondCounterHiRes() - start; };
+    while ((elapsed() < 1500.0 || round <= 20 || blocks.load() <= 50) && elapsed() < 60000.0)
     {
         const int step = round % rig.data().getNumSteps();
         rig.press (rig.at (step, (float) (round % 10) / 10.0f));
