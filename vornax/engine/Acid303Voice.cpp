@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -215,6 +218,17 @@ void Acid303Voice::slideToNote (int note, bool accented)
     idle = false;
 }
 
+// The recursive part of the decimation filter; the history shifts by one.
+double Acid303Voice::antiAliasFeed (double y) noexcept
+{
+    double w = y + 1.1754943508222875e-38;
+    for (int k = 0; k < 12; ++k)
+        w -= antiAliasA[k] * antiAliasState[(size_t) k];
+    shiftAntiAliasHistory (w);
+    return w;
+}
+
+// Both parts: only the pass whose output is kept needs the non-recursive sum.
 double Acid303Voice::antiAlias (double y) noexcept
 {
     double w = y + 1.1754943508222875e-38;
@@ -225,10 +239,27 @@ double Acid303Voice::antiAlias (double y) noexcept
     for (int k = 0; k < 12; ++k)
         z += antiAliasB[k + 1] * antiAliasState[(size_t) k];
 
+    shiftAntiAliasHistory (w);
+    return z;
+}
+
+void Acid303Voice::shiftAntiAliasHistory (double w) noexcept
+{
     for (int k = 11; k > 0; --k)
         antiAliasState[(size_t) k] = antiAliasState[(size_t) (k - 1)];
     antiAliasState[0] = w;
-    return z;
+}
+
+int Acid303Voice::tableLevelFor (double increment) noexcept
+{
+    if (! (increment >= 0.5))
+        return 0;
+
+    // The binary exponent, as frexp gives it, straight from the bits.
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &increment, sizeof (bits));
+    const int exponent = (int) ((bits >> 52) & 0x7ff) - 1022;
+    return std::min (exponent + 1, BandLimitedWaveTable::numLevels - 1);
 }
 
 void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, int end)
@@ -238,14 +269,23 @@ void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, i
 
     float* out = buffer.getWritePointer (0);
 
+    // Only a note event wakes the voice, and none arrives inside a range; the model is fixed
+    // for the range too, so each model gets a loop of its own.
+    if (idle)
+        std::fill (out + first, out + end, 0.0f);
+    else if (filterModel == teeBee)
+        renderRange (teeBeeFilter, out, first, end);
+    else
+        renderRange (diodeFilter, out, first, end);
+
+    buffer.setNotClear();
+}
+
+template <typename Filter>
+void Acid303Voice::renderRange (Filter& filter, float* out, int first, int end) noexcept
+{
     for (int n = first; n < end; ++n)
     {
-        if (idle)
-        {
-            out[n] = 0.0f;
-            continue;
-        }
-
         double cutoffExponentMod = 0.0, volumeMod = 1.0, pitchMod = 1.0;
         if (lfoEnabled && lfoDepth > 0.0)
         {
@@ -274,14 +314,12 @@ void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, i
         // Comparing the limited value gives the same coefficients as recomputing every sample.
         // Only the filter in use follows per sample; the other catches up when it is selected.
         modulatedCutoff = std::clamp (fc, AcidFilter::minCutoff, AcidFilter::maxCutoff);
-        if (filterModel == teeBee)
+        if (modulatedCutoff != filter.getCutoff())
         {
-            if (modulatedCutoff != teeBeeFilter.getCutoff())
-                teeBeeFilter.calculateCoefficientsApprox (modulatedCutoff);
-        }
-        else if (modulatedCutoff != diodeFilter.getCutoff())
-        {
-            diodeFilter.setCutoff (modulatedCutoff);
+            if constexpr (std::is_same_v<Filter, AcidFilter>)
+                filter.calculateCoefficientsApprox (modulatedCutoff);
+            else
+                filter.setCutoff (modulatedCutoff);
         }
 
         double a = ampEnvelope.process();
@@ -289,36 +327,38 @@ void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, i
             a += (4.0 * accentGain + 0.45) * e;
         const double smoothedAmp = ampDeClicker.process (a);
 
-        int level = 0;
-        if (increment >= 0.5)
-        {
-            int exp2 = 0;
-            std::frexp (increment, &exp2);
-            level = std::min (exp2 + 1, BandLimitedWaveTable::numLevels - 1);
-        }
+        const int level = tableLevelFor (increment);
         const double* saw = waveTable1.getLevel (level);
         const double* sq = waveTable2.getLevel (level);
+        const double sawGain = waveformBlend - 1.0;
+        const double squareGain = 0.5 * waveformBlend;
 
         double z = 0.0;
         for (int os = 0; os < 4; ++os)
         {
-            while (phase >= tableLength)
+            // Exact: the difference of two doubles this close needs no rounding, so one step
+            // (or, for increments above a table length, the remainder) is the repeated subtraction.
+            if (phase >= tableLength)
+            {
                 phase -= tableLength;
+                if (phase >= tableLength)
+                    phase = std::fmod (phase, tableLength);
+            }
             const int i = (int) phase;
             const double t = phase - (double) i;
             const double sawValue = t * saw[i + 1] + (1.0 - t) * saw[i];
             const double sqValue = t * sq[i + 1] + (1.0 - t) * sq[i];
-            const double o = (waveformBlend - 1.0) * sawValue - 0.5 * waveformBlend * sqValue;
+            const double o = sawGain * sawValue - squareGain * sqValue;
             phase += increment;
 
-            const double x = preHighpass.process (o);
-            const double y = filterModel == teeBee ? teeBeeFilter.process (x) : diodeFilter.process (x);
-            z = antiAlias (y);
+            const double y = filter.process (preHighpass.process (o));
+            if (os < 3)
+                antiAliasFeed (y);
+            else
+                z = antiAlias (y);
         }
 
         const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
         out[n] = (float) (corrected * smoothedAmp * outputGain * volumeMod);
     }
-
-    buffer.setNotClear();
 }

@@ -99,6 +99,12 @@ private:
     void applyAccentAndRelease (bool accented);
     void clearFilterStates();
     double antiAlias (double y) noexcept;
+    double antiAliasFeed (double y) noexcept;
+    void shiftAntiAliasHistory (double w) noexcept;
+    static int tableLevelFor (double increment) noexcept;
+
+    template <typename Filter>
+    void renderRange (Filter& filter, float* out, int first, int end) noexcept;
 
     static constexpr double tableLength = (double) BandLimitedWaveTable::tableLength;
     double phase = 0.0;
