@@ -284,81 +284,114 @@ void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, i
 template <typename Filter>
 void Acid303Voice::renderRange (Filter& filter, float* out, int first, int end) noexcept
 {
-    for (int n = first; n < end; ++n)
+    // The TeeBee filter's coefficients are three numbers, so its host-rate part runs ahead over
+    // a short run of samples: that part's chains (envelopes, the cutoff's power, the
+    // coefficients) and the oversampled filter's then overlap instead of waiting for each other.
+    constexpr int runLength = std::is_same_v<Filter, AcidFilter> ? 32 : 1;
+    std::array<ControlFrame, (size_t) runLength> frames;
+
+    for (int start = first; start < end; start += runLength)
     {
-        double cutoffExponentMod = 0.0, volumeMod = 1.0, pitchMod = 1.0;
-        if (lfoEnabled && lfoDepth > 0.0)
-        {
-            const double b = lfo.next();
-            const double d = lfoDepth;
-            switch (lfoDestination)
-            {
-                case lfoToCutoff: cutoffExponentMod = (2.0 * d - 1.0) * (4.0 * b - 2.0); break;
-                case lfoToVolume: volumeMod = d * (2.0 * b - 1.0) + (1.0 - d); break;
-                case lfoToPitch:  pitchMod = std::exp2 ((2.0 * b - 1.0) * (2.0 * d - 1.0)); break;
-                default: break;
-            }
-        }
-
-        const double f = pitchSmoother.process (targetFrequency) * pitchMod;
-        if (f > 0.0 && f < 20000.0)
-            frequency = f;
-        increment = frequency * tableLength * oscillatorRateReciprocal;
-
-        const double e = filterEnvelope.process();
-        const double s1 = envSmoother1.process (e);
-        const double s2 = envSmoother2.process (accentGain > 0.0 ? e : 0.0);
-        const double exponent = (s1 - envOffset) * envScaler + s2 * accentGain + cutoffExponentMod;
-        const double fc = cutoff * std::exp2 (exponent);
-
-        // Comparing the limited value gives the same coefficients as recomputing every sample.
-        // Only the filter in use follows per sample; the other catches up when it is selected.
-        modulatedCutoff = std::clamp (fc, AcidFilter::minCutoff, AcidFilter::maxCutoff);
-        if (modulatedCutoff != filter.getCutoff())
-        {
-            if constexpr (std::is_same_v<Filter, AcidFilter>)
-                filter.calculateCoefficientsApprox (modulatedCutoff);
-            else
-                filter.setCutoff (modulatedCutoff);
-        }
-
-        double a = ampEnvelope.process();
-        if (ampEnvelope.isNoteOn())
-            a += (4.0 * accentGain + 0.45) * e;
-        const double smoothedAmp = ampDeClicker.process (a);
-
-        const int level = tableLevelFor (increment);
-        const double* saw = waveTable1.getLevel (level);
-        const double* sq = waveTable2.getLevel (level);
-        const double sawGain = waveformBlend - 1.0;
-        const double squareGain = 0.5 * waveformBlend;
-
-        double z = 0.0;
-        for (int os = 0; os < 4; ++os)
-        {
-            // Exact: the difference of two doubles this close needs no rounding, so one step
-            // (or, for increments above a table length, the remainder) is the repeated subtraction.
-            if (phase >= tableLength)
-            {
-                phase -= tableLength;
-                if (phase >= tableLength)
-                    phase = std::fmod (phase, tableLength);
-            }
-            const int i = (int) phase;
-            const double t = phase - (double) i;
-            const double sawValue = t * saw[i + 1] + (1.0 - t) * saw[i];
-            const double sqValue = t * sq[i + 1] + (1.0 - t) * sq[i];
-            const double o = sawGain * sawValue - squareGain * sqValue;
-            phase += increment;
-
-            const double y = filter.process (preHighpass.process (o));
-            if (os < 3)
-                antiAliasFeed (y);
-            else
-                z = antiAlias (y);
-        }
-
-        const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
-        out[n] = (float) (corrected * smoothedAmp * outputGain * volumeMod);
+        const int count = std::min (runLength, end - start);
+        for (int j = 0; j < count; ++j)
+            frames[(size_t) j] = nextControlFrame (filter);
+        for (int j = 0; j < count; ++j)
+            out[start + j] = renderFrame (filter, frames[(size_t) j]);
     }
+}
+
+template <typename Filter>
+Acid303Voice::ControlFrame Acid303Voice::nextControlFrame (Filter& filter) noexcept
+{
+    double cutoffExponentMod = 0.0, volumeMod = 1.0, pitchMod = 1.0;
+    if (lfoEnabled && lfoDepth > 0.0)
+    {
+        const double b = lfo.next();
+        const double d = lfoDepth;
+        switch (lfoDestination)
+        {
+            case lfoToCutoff: cutoffExponentMod = (2.0 * d - 1.0) * (4.0 * b - 2.0); break;
+            case lfoToVolume: volumeMod = d * (2.0 * b - 1.0) + (1.0 - d); break;
+            case lfoToPitch:  pitchMod = std::exp2 ((2.0 * b - 1.0) * (2.0 * d - 1.0)); break;
+            default: break;
+        }
+    }
+
+    const double f = pitchSmoother.process (targetFrequency) * pitchMod;
+    if (f > 0.0 && f < 20000.0)
+        frequency = f;
+    increment = frequency * tableLength * oscillatorRateReciprocal;
+
+    const double e = filterEnvelope.process();
+    const double s1 = envSmoother1.process (e);
+    const double s2 = envSmoother2.process (accentGain > 0.0 ? e : 0.0);
+    const double exponent = (s1 - envOffset) * envScaler + s2 * accentGain + cutoffExponentMod;
+    const double fc = cutoff * std::exp2 (exponent);
+
+    // Comparing the limited value gives the same coefficients as recomputing every sample.
+    // Only the filter in use follows per sample; the other catches up when it is selected.
+    modulatedCutoff = std::clamp (fc, AcidFilter::minCutoff, AcidFilter::maxCutoff);
+    ControlFrame frame;
+    if (modulatedCutoff != filter.getCutoff())
+    {
+        if constexpr (std::is_same_v<Filter, AcidFilter>)
+            filter.calculateCoefficientsApprox (modulatedCutoff);
+        else
+            filter.setCutoff (modulatedCutoff);
+    }
+    if constexpr (std::is_same_v<Filter, AcidFilter>)
+        frame.teeBee = filter.getCoefficients();
+
+    double a = ampEnvelope.process();
+    if (ampEnvelope.isNoteOn())
+        a += (4.0 * accentGain + 0.45) * e;
+    frame.amplitude = ampDeClicker.process (a);
+    frame.volume = volumeMod;
+    frame.increment = increment;
+    return frame;
+}
+
+template <typename Filter>
+float Acid303Voice::renderFrame (Filter& filter, const ControlFrame& frame) noexcept
+{
+    const double step = frame.increment;
+    const int level = tableLevelFor (step);
+    const double* saw = waveTable1.getLevel (level);
+    const double* sq = waveTable2.getLevel (level);
+    const double sawGain = waveformBlend - 1.0;
+    const double squareGain = 0.5 * waveformBlend;
+
+    double z = 0.0;
+    for (int os = 0; os < 4; ++os)
+    {
+        // Exact: the difference of two doubles this close needs no rounding, so one step
+        // (or, for increments above a table length, the remainder) is the repeated subtraction.
+        if (phase >= tableLength)
+        {
+            phase -= tableLength;
+            if (phase >= tableLength)
+                phase = std::fmod (phase, tableLength);
+        }
+        const int i = (int) phase;
+        const double t = phase - (double) i;
+        const double sawValue = t * saw[i + 1] + (1.0 - t) * saw[i];
+        const double sqValue = t * sq[i + 1] + (1.0 - t) * sq[i];
+        const double o = sawGain * sawValue - squareGain * sqValue;
+        phase += step;
+
+        const double x = preHighpass.process (o);
+        double y;
+        if constexpr (std::is_same_v<Filter, AcidFilter>)
+            y = filter.process (x, frame.teeBee);
+        else
+            y = filter.process (x);
+
+        if (os < 3)
+            antiAliasFeed (y);
+        else
+            z = antiAlias (y);
+    }
+
+    const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
+    return (float) (corrected * frame.amplitude * outputGain * frame.volume);
 }

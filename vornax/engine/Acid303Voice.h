@@ -103,8 +103,19 @@ private:
     void shiftAntiAliasHistory (double w) noexcept;
     static int tableLevelFor (double increment) noexcept;
 
+    // What the host-rate part of the loop hands to the oversampled part for one sample.
+    struct ControlFrame
+    {
+        double increment = 0.0, amplitude = 0.0, volume = 1.0;
+        AcidFilter::Coefficients teeBee {};
+    };
+
     template <typename Filter>
     void renderRange (Filter& filter, float* out, int first, int end) noexcept;
+    template <typename Filter>
+    ControlFrame nextControlFrame (Filter& filter) noexcept;
+    template <typename Filter>
+    float renderFrame (Filter& filter, const ControlFrame& frame) noexcept;
 
     static constexpr double tableLength = (double) BandLimitedWaveTable::tableLength;
     double phase = 0.0;

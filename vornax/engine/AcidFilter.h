@@ -22,15 +22,25 @@ public:
 
     void reset() noexcept;
 
-    double process (double x) noexcept
+    // What the step reads besides the state, so a caller can compute it ahead.
+    struct Coefficients
     {
-        const double f = feedbackHighpass.process (k * y4);
+        double b0 = 0.0, k = 0.0, g = 1.0;
+    };
+
+    Coefficients getCoefficients() const noexcept { return { b0, k, g }; }
+
+    double process (double x) noexcept { return process (x, getCoefficients()); }
+
+    double process (double x, const Coefficients& c) noexcept
+    {
+        const double f = feedbackHighpass.process (c.k * y4);
         const double y0 = x - f;
-        y1 += 2.0 * b0 * (y0 - y1 + y2);
-        y2 += b0 * (y1 - 2.0 * y2 + y3);
-        y3 += b0 * (y2 - 2.0 * y3 + y4);
-        y4 += b0 * (y3 - 2.0 * y4) + OnePoleFilter::antiDenormal;
-        return 2.0 * g * y4;
+        y1 += 2.0 * c.b0 * (y0 - y1 + y2);
+        y2 += c.b0 * (y1 - 2.0 * y2 + y3);
+        y3 += c.b0 * (y2 - 2.0 * y3 + y4);
+        y4 += c.b0 * (y3 - 2.0 * y4) + OnePoleFilter::antiDenormal;
+        return 2.0 * c.g * y4;
     }
 
     double getCutoff() const noexcept { return cutoff; }
