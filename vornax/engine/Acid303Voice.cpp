@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <type_traits>
 
 namespace
@@ -218,36 +219,38 @@ void Acid303Voice::slideToNote (int note, bool accented)
     idle = false;
 }
 
-// The recursive part of the decimation filter; the history shifts by one.
-double Acid303Voice::antiAliasFeed (double y) noexcept
+// Four passes of the decimation filter's recursive part, then its output for the last one.
+// The 12 previous values of w sit at [4..15], newest first; a host sample's four new ones go
+// in front of them, so one move per host sample replaces a shift per pass.
+double Acid303Voice::decimate (const std::array<double, 4>& y) noexcept
 {
-    double w = y + 1.1754943508222875e-38;
-    for (int k = 0; k < 12; ++k)
-        w -= antiAliasA[k] * antiAliasState[(size_t) k];
-    shiftAntiAliasHistory (w);
-    return w;
-}
+    double* h = antiAliasState.data();
+    for (int p = 0; p < 4; ++p)
+    {
+        const double* past = h + 4 - p;
 
-// Both parts: only the pass whose output is kept needs the non-recursive sum.
-double Acid303Voice::antiAlias (double y) noexcept
-{
-    double w = y + 1.1754943508222875e-38;
-    for (int k = 0; k < 12; ++k)
-        w -= antiAliasA[k] * antiAliasState[(size_t) k];
+        // Pairs of terms side by side, oldest first, so that the newest value, which the pass
+        // before has just produced, waits for one product and one difference only.
+        __m128d pairs = _mm_mul_pd (_mm_loadu_pd (antiAliasA + 9), _mm_loadu_pd (past + 9));
+        for (int k = 7; k > 0; k -= 2)
+            pairs = _mm_add_pd (pairs, _mm_mul_pd (_mm_loadu_pd (antiAliasA + k), _mm_loadu_pd (past + k)));
+        const double older = (_mm_cvtsd_f64 (pairs) + _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs, pairs)))
+                             + antiAliasA[11] * past[11];
+        h[3 - p] = (y[(size_t) p] + 1.1754943508222875e-38 - older) - antiAliasA[0] * past[0];
+    }
 
-    double z = antiAliasB[0] * w;
-    for (int k = 0; k < 12; ++k)
-        z += antiAliasB[k + 1] * antiAliasState[(size_t) k];
+    __m128d pairs = _mm_mul_pd (_mm_loadu_pd (antiAliasB), _mm_loadu_pd (h));
+    for (int k = 2; k < 12; k += 2)
+        pairs = _mm_add_pd (pairs, _mm_mul_pd (_mm_loadu_pd (antiAliasB + k), _mm_loadu_pd (h + k)));
+    const double z = (_mm_cvtsd_f64 (pairs) + _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs, pairs))) + antiAliasB[12] * h[12];
 
-    shiftAntiAliasHistory (w);
+    // The 12 newest values move behind the four places of the next host sample.
+    __m128d newest[6];
+    for (int k = 0; k < 6; ++k)
+        newest[k] = _mm_loadu_pd (h + 2 * k);
+    for (int k = 0; k < 6; ++k)
+        _mm_storeu_pd (h + 4 + 2 * k, newest[k]);
     return z;
-}
-
-void Acid303Voice::shiftAntiAliasHistory (double w) noexcept
-{
-    for (int k = 11; k > 0; --k)
-        antiAliasState[(size_t) k] = antiAliasState[(size_t) (k - 1)];
-    antiAliasState[0] = w;
 }
 
 int Acid303Voice::tableLevelFor (double increment) noexcept
@@ -361,37 +364,35 @@ float Acid303Voice::renderFrame (Filter& filter, const ControlFrame& frame) noex
     const double sawGain = waveformBlend - 1.0;
     const double squareGain = 0.5 * waveformBlend;
 
-    double z = 0.0;
+    std::array<double, 4> y;
+    double ph = phase;
+#pragma GCC unroll 4
     for (int os = 0; os < 4; ++os)
     {
         // Exact: the difference of two doubles this close needs no rounding, so one step
         // (or, for increments above a table length, the remainder) is the repeated subtraction.
-        if (phase >= tableLength)
+        if (ph >= tableLength)
         {
-            phase -= tableLength;
-            if (phase >= tableLength)
-                phase = std::fmod (phase, tableLength);
+            ph -= tableLength;
+            if (ph >= tableLength)
+                ph = std::fmod (ph, tableLength);
         }
-        const int i = (int) phase;
-        const double t = phase - (double) i;
+        const int i = (int) ph;
+        const double t = ph - (double) i;
         const double sawValue = t * saw[i + 1] + (1.0 - t) * saw[i];
         const double sqValue = t * sq[i + 1] + (1.0 - t) * sq[i];
         const double o = sawGain * sawValue - squareGain * sqValue;
-        phase += step;
+        ph += step;
 
         const double x = preHighpass.process (o);
-        double y;
         if constexpr (std::is_same_v<Filter, AcidFilter>)
-            y = filter.process (x, frame.teeBee);
+            y[(size_t) os] = filter.process (x, frame.teeBee);
         else
-            y = filter.process (x);
-
-        if (os < 3)
-            antiAliasFeed (y);
-        else
-            z = antiAlias (y);
+            y[(size_t) os] = filter.process (x);
     }
+    phase = ph;
 
+    const double z = decimate (y);
     const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
     return (float) (corrected * frame.amplitude * outputGain * frame.volume);
 }

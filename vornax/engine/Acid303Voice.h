@@ -98,9 +98,7 @@ private:
     void slideToNote (int note, bool accented);
     void applyAccentAndRelease (bool accented);
     void clearFilterStates();
-    double antiAlias (double y) noexcept;
-    double antiAliasFeed (double y) noexcept;
-    void shiftAntiAliasHistory (double w) noexcept;
+    double decimate (const std::array<double, 4>& y) noexcept;
     static int tableLevelFor (double increment) noexcept;
 
     // What the host-rate part of the loop hands to the oversampled part for one sample.
@@ -125,7 +123,7 @@ private:
     double oscillatorRate = 4.0 * 44100.0;
     double oscillatorRateReciprocal = 1.0 / (4.0 * 44100.0);
 
-    std::array<double, 12> antiAliasState {};
+    std::array<double, 16> antiAliasState {}; // see decimate()
 
     double sampleRate = 44100.0;
     double modulatedCutoff = 1000.0; // last limited cutoff the render loop asked for

@@ -32,14 +32,27 @@ public:
 
     double process (double x) noexcept { return process (x, getCoefficients()); }
 
+    // Each stage's update is split into what the previous states give and what the stage
+    // before adds, the feedback high-pass likewise: the loop from y4 back to y4 then runs
+    // through one product and one sum per stage instead of four operations.
     double process (double x, const Coefficients& c) noexcept
     {
-        const double f = feedbackHighpass.process (c.k * y4);
-        const double y0 = x - f;
-        y1 += 2.0 * c.b0 * (y0 - y1 + y2);
-        y2 += c.b0 * (y1 - 2.0 * y2 + y3);
-        y3 += c.b0 * (y2 - 2.0 * y3 + y4);
-        y4 += c.b0 * (y3 - 2.0 * y4) + OnePoleFilter::antiDenormal;
+        auto& hp = feedbackHighpass;
+        const double held = hp.b1 * hp.x1 + hp.a1 * hp.y1 + OnePoleFilter::antiDenormal;
+        const double b = c.b0, twoB = 2.0 * c.b0;
+        const double p1 = y1 + twoB * (y2 - y1) + twoB * (x - held);
+        const double p2 = y2 + b * (y3 - 2.0 * y2);
+        const double p3 = y3 + b * (y4 - 2.0 * y3);
+        const double p4 = y4 - twoB * y4 + OnePoleFilter::antiDenormal;
+
+        const double feedback = c.k * y4;
+        hp.x1 = feedback;
+        hp.y1 = hp.b0 * feedback + held;
+
+        y1 = p1 - twoB * hp.b0 * c.k * y4;
+        y2 = p2 + b * y1;
+        y3 = p3 + b * y2;
+        y4 = p4 + b * y3;
         return 2.0 * c.g * y4;
     }
 
