@@ -118,3 +118,42 @@ TEST (BiquadFilter, NotchPassesDcAndHighsAndCutsAround7Hz)
         y = lp.process (1.0);
     EXPECT_NEAR (y, 1.0, 1e-9);
 }
+
+TEST (AcidFilter, StepFollowsTheLadderEquations)
+{
+    // The step as the equations read: f = high-pass of k y4, y0 = x - f, then the four stages
+    // in order, each with the values just updated.
+    AcidFilter f;
+    f.setSampleRate (4 * 44100.0);
+    f.setFeedbackHighpassCutoff (150.0);
+    f.setResonance (1.0);
+    const auto& hp = f.getFeedbackHighpass();
+
+    double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0, hx = 0.0, hy = 0.0;
+    double worst = 0.0, energy = 0.0;
+    constexpr int length = 40000;
+    for (int i = 0; i < length; ++i)
+    {
+        if (i % 7 == 0)
+            f.calculateCoefficientsApprox (300.0 + 4000.0 * (0.5 + 0.5 * std::sin (0.0011 * i)));
+        const double x = 0.6 * std::sin (0.013 * i) + ((i / 300) % 2 == 0 ? 0.4 : -0.4);
+
+        const double fb = f.k * y4;
+        const double h = hp.b0 * fb + hp.b1 * hx + hp.a1 * hy + OnePoleFilter::antiDenormal;
+        hx = fb;
+        hy = h;
+        const double y0 = x - h;
+        y1 += 2.0 * f.b0 * (y0 - y1 + y2);
+        y2 += f.b0 * (y1 - 2.0 * y2 + y3);
+        y3 += f.b0 * (y2 - 2.0 * y3 + y4);
+        y4 += f.b0 * (y3 - 2.0 * y4) + OnePoleFilter::antiDenormal;
+        const double expected = 2.0 * f.g * y4;
+
+        const double y = f.process (x);
+        worst = std::max (worst, std::abs (y - expected));
+        energy += expected * expected;
+    }
+    const double rms = std::sqrt (energy / length);
+    EXPECT_GT (rms, 0.05);
+    EXPECT_LT (worst, 1e-9 * rms);
+}

@@ -230,3 +230,71 @@ TEST (VoiceLfo, PinkNoiseStaysInItsRange)
     EXPECT_LT (hi, 1.0);
     EXPECT_GT (hi - lo, 0.5);
 }
+
+TEST (VoiceRendering, HowARangeIsSplitDoesNotChangeTheSamples)
+{
+    // The same notes and model changes at the same samples, rendered once in the ranges between
+    // events and once in small irregular pieces; at 2 kHz the high notes step the oscillator by
+    // more than a table length per oversampled sample.
+    struct Event
+    {
+        int at, note, velocity, model;
+    };
+    struct Case
+    {
+        double rate, resonance, envMod;
+        std::vector<Event> events;
+    };
+    const std::vector<Case> cases {
+        { 44100.0, 0.9, 80.0, { { 0, 36, 127, 0 }, { 1500, 36, 0, -1 }, { 1500, 48, 90, -1 }, { 2100, 51, 100, 1 }, { 2700, 48, 0, -1 },
+                     { 3300, 51, 0, 2 }, { 3301, 40, 127, -1 }, { 4000, -1, 0, 0 } } },
+        { 2000.0, 0.0, 25.0, { { 0, 127, 127, 0 }, { 300, 40, 90, -1 }, { 310, 127, 0, 1 }, { 700, 120, 100, 2 }, { 900, 40, 0, 0 },
+                    { 905, 120, 0, -1 }, { 906, 30, 127, -1 } } },
+    };
+    constexpr int length = 6000;
+
+    for (const auto& c : cases)
+    {
+        auto render = [&] (bool smallPieces)
+        {
+            Acid303Voice v;
+            v.setSampleRate (c.rate);
+            v.teeBeeFilter.setResonance (c.resonance);
+            v.diodeFilter.setResonance (v.teeBeeFilter.getResonanceSkewed());
+            v.envMod = c.envMod;
+            v.updateEnvModScalerAndOffset();
+            juce::AudioBuffer<float> b (1, length);
+            const int pieces[] = { 1, 2, 31, 32, 33, 5, 64, 100, 3, 257 };
+            int pos = 0, piece = 0;
+            for (size_t e = 0; e <= c.events.size(); ++e)
+            {
+                const int until = e < c.events.size() ? c.events[e].at : length;
+                while (pos < until)
+                {
+                    const int next = smallPieces ? std::min (until, pos + pieces[piece++ % 10]) : until;
+                    v.renderSamples (b, pos, next);
+                    pos = next;
+                }
+                if (e < c.events.size())
+                {
+                    const auto& ev = c.events[e];
+                    if (ev.model >= 0)
+                        v.setFilterModel (ev.model);
+                    if (ev.note >= 0)
+                        v.noteOn ((unsigned) ev.note, ev.velocity);
+                }
+            }
+            return b;
+        };
+
+        const auto whole = render (false);
+        const auto pieces = render (true);
+        for (int i = 0; i < length; ++i)
+        {
+            const float x = whole.getSample (0, i);
+            ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 16.0f) << c.rate << " " << i << " " << x;
+            ASSERT_EQ (pieces.getSample (0, i), x) << c.rate << " " << i;
+        }
+        EXPECT_GT (whole.getMagnitude (0, length - 1000, 1000), 0.01f) << c.rate;
+    }
+}

@@ -4,21 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 #include <type_traits>
 
 namespace
 {
-// 12th-order elliptic low-pass at the oversampled rate; stop band from the host's Nyquist.
-constexpr double antiAliasA[12] = { -9.189160465218947,  40.1775536968705,   -110.11636661771178, 210.18506612078195,
-                                    -293.8474477190324,  308.16345558359234, -244.06786780384243, 144.81877911392738,
-                                    -62.7706921517242,   18.867762095902137, -3.5327094230551848, 0.3118318927520315 };
-constexpr double antiAliasB[13] = { 0.00013671732099945628, -0.0005553850126560638, 0.0013681887636296387,
-                                    -0.0022158566490711852, 0.0028320091007278322,  -0.0029776933151090413,
-                                    0.003028362824351499,   -0.0029776933151090413, 0.002832009100727833,
-                                    -0.002215856649071186,  0.0013681887636296393,  -0.0005553850126560638,
-                                    0.00013671732099945636 };
-
 int clampKey (unsigned int value) noexcept { return value > 127u ? 64 : (int) value; }
 } // namespace
 
@@ -170,7 +159,7 @@ void Acid303Voice::clearFilterStates()
     postAllpass.reset();
     notchFilter.reset();
     ampDeClicker.reset();
-    antiAliasState.fill (0.0);
+    antiAlias.reset();
 }
 
 void Acid303Voice::applyAccentAndRelease (bool accented)
@@ -217,40 +206,6 @@ void Acid303Voice::slideToNote (int note, bool accented)
     targetFrequency = pitchOfNote (note);
     applyAccentAndRelease (accented);
     idle = false;
-}
-
-// Four passes of the decimation filter's recursive part, then its output for the last one.
-// The 12 previous values of w sit at [4..15], newest first; a host sample's four new ones go
-// in front of them, so one move per host sample replaces a shift per pass.
-double Acid303Voice::decimate (const std::array<double, 4>& y) noexcept
-{
-    double* h = antiAliasState.data();
-    for (int p = 0; p < 4; ++p)
-    {
-        const double* past = h + 4 - p;
-
-        // Pairs of terms side by side, oldest first, so that the newest value, which the pass
-        // before has just produced, waits for one product and one difference only.
-        __m128d pairs = _mm_mul_pd (_mm_loadu_pd (antiAliasA + 9), _mm_loadu_pd (past + 9));
-        for (int k = 7; k > 0; k -= 2)
-            pairs = _mm_add_pd (pairs, _mm_mul_pd (_mm_loadu_pd (antiAliasA + k), _mm_loadu_pd (past + k)));
-        const double older = (_mm_cvtsd_f64 (pairs) + _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs, pairs)))
-                             + antiAliasA[11] * past[11];
-        h[3 - p] = (y[(size_t) p] + 1.1754943508222875e-38 - older) - antiAliasA[0] * past[0];
-    }
-
-    __m128d pairs = _mm_mul_pd (_mm_loadu_pd (antiAliasB), _mm_loadu_pd (h));
-    for (int k = 2; k < 12; k += 2)
-        pairs = _mm_add_pd (pairs, _mm_mul_pd (_mm_loadu_pd (antiAliasB + k), _mm_loadu_pd (h + k)));
-    const double z = (_mm_cvtsd_f64 (pairs) + _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs, pairs))) + antiAliasB[12] * h[12];
-
-    // The 12 newest values move behind the four places of the next host sample.
-    __m128d newest[6];
-    for (int k = 0; k < 6; ++k)
-        newest[k] = _mm_loadu_pd (h + 2 * k);
-    for (int k = 0; k < 6; ++k)
-        _mm_storeu_pd (h + 4 + 2 * k, newest[k]);
-    return z;
 }
 
 int Acid303Voice::tableLevelFor (double increment) noexcept
@@ -392,7 +347,7 @@ float Acid303Voice::renderFrame (Filter& filter, const ControlFrame& frame) noex
     }
     phase = ph;
 
-    const double z = decimate (y);
+    const double z = antiAlias.process (y);
     const double corrected = notchFilter.process (postHighpass.process (postAllpass.process (z)));
     return (float) (corrected * frame.amplitude * outputGain * frame.volume);
 }

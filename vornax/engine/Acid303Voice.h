@@ -5,6 +5,7 @@
 #include "vornax/engine/BandLimitedWaveTable.h"
 #include "vornax/engine/BiquadFilter.h"
 #include "vornax/engine/DecayEnvelope.h"
+#include "vornax/engine/DecimationFilter.h"
 #include "vornax/engine/DiodeFilter.h"
 #include "vornax/engine/OnePoleFilter.h"
 #include "vornax/engine/RcEnvelope.h"
@@ -98,7 +99,6 @@ private:
     void slideToNote (int note, bool accented);
     void applyAccentAndRelease (bool accented);
     void clearFilterStates();
-    double decimate (const std::array<double, 4>& y) noexcept;
     static int tableLevelFor (double increment) noexcept;
 
     // What the host-rate part of the loop hands to the oversampled part for one sample.
@@ -123,7 +123,7 @@ private:
     double oscillatorRate = 4.0 * 44100.0;
     double oscillatorRateReciprocal = 1.0 / (4.0 * 44100.0);
 
-    std::array<double, 16> antiAliasState {}; // see decimate()
+    DecimationFilter antiAlias;
 
     double sampleRate = 44100.0;
     double modulatedCutoff = 1000.0; // last limited cutoff the render loop asked for
