@@ -45,22 +45,42 @@ void DCBlocker::processAudio (juce::AudioBuffer<float>& buffer)
     fc = freqParam->getCurrentValue();
     calcCoefs (fc);
 
-    // Only two channels of state are kept; the owner passes mono or stereo buffers.
+    // Only two channels of state are kept; the owner passes mono or stereo buffers. Each
+    // channel's step waits on its own previous one, so a stereo buffer runs both channels in
+    // one loop, where their steps overlap.
     const int channels = juce::jmin (buffer.getNumChannels(), numStateChannels);
     const int n = buffer.getNumSamples();
+    auto step = [this] (float x, float& z1, float& z2) noexcept
+    {
+        const float v = x - z2;
+        const float y = a1 * v - ak * z1;
+        const float newZ2 = 2.0f * (a3 * v + a2 * z1 + z2) - z2;
+        const float newZ1 = 2.0f * (a2 * v + a1 * z1) - z1;
+        z1 = newZ1;
+        z2 = newZ2;
+        return y;
+    };
+
+    if (channels == 2)
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+        float l1 = s1[0], l2 = s2[0], r1 = s1[1], r2 = s2[1];
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = step (left[i], l1, l2);
+            right[i] = step (right[i], r1, r2);
+        }
+        s1[0] = l1, s2[0] = l2, s1[1] = r1, s2[1] = r2;
+        return;
+    }
+
     for (int ch = 0; ch < channels; ++ch)
     {
         auto* x = buffer.getWritePointer (ch);
         float z1 = s1[ch], z2 = s2[ch];
         for (int i = 0; i < n; ++i)
-        {
-            const float v = x[i] - z2;
-            x[i] = a1 * v - ak * z1;
-            const float newZ2 = 2.0f * (a3 * v + a2 * z1 + z2) - z2;
-            const float newZ1 = 2.0f * (a2 * v + a1 * z1) - z1;
-            z1 = newZ1;
-            z2 = newZ2;
-        }
+            x[i] = step (x[i], z1, z2);
         s1[ch] = z1;
         s2[ch] = z2;
     }
