@@ -242,11 +242,11 @@ void Acid303Voice::renderSamples (juce::AudioBuffer<float>& buffer, int first, i
 template <typename Filter>
 void Acid303Voice::renderRange (Filter& filter, float* out, int first, int end) noexcept
 {
-    // The TeeBee filter's coefficients are three numbers, so its host-rate part runs ahead over
-    // a short run of samples: that part's chains (envelopes, the cutoff's power, the
-    // coefficients) and the oversampled filter's then overlap instead of waiting for each other.
-    constexpr int runLength = std::is_same_v<Filter, AcidFilter> ? 32 : 1;
-    std::array<ControlFrame, (size_t) runLength> frames;
+    // The host-rate part runs ahead over a short run of samples, handing the filter's
+    // coefficients on: that part's chains (envelopes, the cutoff's power, the coefficients) and
+    // the oversampled filter's then overlap instead of waiting for each other.
+    constexpr int runLength = 32;
+    std::array<ControlFrame<Filter>, (size_t) runLength> frames;
 
     for (int start = first; start < end; start += runLength)
     {
@@ -259,7 +259,7 @@ void Acid303Voice::renderRange (Filter& filter, float* out, int first, int end) 
 }
 
 template <typename Filter>
-Acid303Voice::ControlFrame Acid303Voice::nextControlFrame (Filter& filter) noexcept
+Acid303Voice::ControlFrame<Filter> Acid303Voice::nextControlFrame (Filter& filter) noexcept
 {
     double cutoffExponentMod = 0.0, volumeMod = 1.0, pitchMod = 1.0;
     if (lfoEnabled && lfoDepth > 0.0)
@@ -289,7 +289,7 @@ Acid303Voice::ControlFrame Acid303Voice::nextControlFrame (Filter& filter) noexc
     // Comparing the limited value gives the same coefficients as recomputing every sample.
     // Only the filter in use follows per sample; the other catches up when it is selected.
     modulatedCutoff = std::clamp (fc, AcidFilter::minCutoff, AcidFilter::maxCutoff);
-    ControlFrame frame;
+    ControlFrame<Filter> frame;
     if (modulatedCutoff != filter.getCutoff())
     {
         if constexpr (std::is_same_v<Filter, AcidFilter>)
@@ -297,8 +297,7 @@ Acid303Voice::ControlFrame Acid303Voice::nextControlFrame (Filter& filter) noexc
         else
             filter.setCutoff (modulatedCutoff);
     }
-    if constexpr (std::is_same_v<Filter, AcidFilter>)
-        frame.teeBee = filter.getCoefficients();
+    frame.coefficients = filter.getCoefficients();
 
     double a = ampEnvelope.process();
     if (ampEnvelope.isNoteOn())
@@ -310,7 +309,7 @@ Acid303Voice::ControlFrame Acid303Voice::nextControlFrame (Filter& filter) noexc
 }
 
 template <typename Filter>
-float Acid303Voice::renderFrame (Filter& filter, const ControlFrame& frame) noexcept
+float Acid303Voice::renderFrame (Filter& filter, const ControlFrame<Filter>& frame) noexcept
 {
     const double step = frame.increment;
     const int level = tableLevelFor (step);
@@ -339,11 +338,7 @@ float Acid303Voice::renderFrame (Filter& filter, const ControlFrame& frame) noex
         const double o = sawGain * sawValue - squareGain * sqValue;
         ph += step;
 
-        const double x = preHighpass.process (o);
-        if constexpr (std::is_same_v<Filter, AcidFilter>)
-            y[(size_t) os] = filter.process (x, frame.teeBee);
-        else
-            y[(size_t) os] = filter.process (x);
+        y[(size_t) os] = filter.process (preHighpass.process (o), frame.coefficients);
     }
     phase = ph;
 

@@ -102,18 +102,19 @@ private:
     static int tableLevelFor (double increment) noexcept;
 
     // What the host-rate part of the loop hands to the oversampled part for one sample.
+    template <typename Filter>
     struct ControlFrame
     {
         double increment = 0.0, amplitude = 0.0, volume = 1.0;
-        AcidFilter::Coefficients teeBee {};
+        typename Filter::Coefficients coefficients {};
     };
 
     template <typename Filter>
     void renderRange (Filter& filter, float* out, int first, int end) noexcept;
     template <typename Filter>
-    ControlFrame nextControlFrame (Filter& filter) noexcept;
+    ControlFrame<Filter> nextControlFrame (Filter& filter) noexcept;
     template <typename Filter>
-    float renderFrame (Filter& filter, const ControlFrame& frame) noexcept;
+    float renderFrame (Filter& filter, const ControlFrame<Filter>& frame) noexcept;
 
     static constexpr double tableLength = (double) BandLimitedWaveTable::tableLength;
     double phase = 0.0;

@@ -81,7 +81,12 @@ void DiodeFilter::calculateCoefficients()
 
     if (octave)
     {
-        const double a = std::pow (fc * 0.001, 0.22) * resonance * std::sqrt (std::max (inputGain, 1.6788) * 0.5956635692161067);
+        if (inputGain != driveFactorGain)
+        {
+            driveFactorGain = inputGain;
+            driveFactor = std::sqrt (std::max (inputGain, 1.6788) * 0.5956635692161067);
+        }
+        const double a = std::pow (fc * 0.001, 0.22) * resonance * driveFactor;
         double kk = 14.45 * a;
         if (kk > 14.3)
             kk = 14.3 + 3.2 * std::tanh ((kk - 14.3) / 3.2);
