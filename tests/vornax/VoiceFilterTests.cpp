@@ -157,3 +157,59 @@ TEST (AcidFilter, StepFollowsTheLadderEquations)
     EXPECT_GT (rms, 0.05);
     EXPECT_LT (worst, 1e-9 * rms);
 }
+
+TEST (DiodeFilter, StepFollowsTheLadderEquations)
+{
+    // The step as the equations read, for both variants, loud enough to saturate and with the
+    // cutoff moving.
+    for (bool octave : { true, false })
+    {
+        DiodeFilter d;
+        d.setSampleRate (4 * 44100.0);
+        d.setOctave (octave);
+        d.setResonance (0.95);
+        d.setDrive (6.0, 2.0);
+        d.setBassComp (0.4);
+
+        double z1 = 0.0, z2 = 0.0, z3 = 0.0, z4 = 0.0;
+        double worst = 0.0, energy = 0.0;
+        constexpr int length = 40000;
+        for (int i = 0; i < length; ++i)
+        {
+            if (i % 7 == 0)
+                d.setCutoff (300.0 + 5000.0 * (0.5 + 0.5 * std::sin (0.0009 * i)));
+            const double x = 0.9 * std::sin (0.011 * i) + ((i / 400) % 2 == 0 ? 0.5 : -0.5);
+
+            const double s4 = z4 * d.beta4;
+            const double s3 = (z3 + d.delta3 * s4) * d.beta3;
+            const double s2 = (z2 + d.delta2 * s3) * d.beta2;
+            const double s1 = (z1 + d.delta1 * s2) * d.beta1;
+            const double sigma = d.SG1 * s1 + d.SG2 * s2 + d.SG3 * s3 + s4;
+            const double u = (x - d.k * sigma) / (1.0 + d.k * d.gamma) * d.inputGain;
+            const double u2 = u * u;
+            const double v = u * (1.0 + 0.25 * u2 * (0.166769941467 + u2 * (0.00204549981978 + u2 * 1.5197080480625e-05)));
+            const double w = v / std::sqrt (1.0 + 0.25 * v * v);
+            const double a = octave ? d.alphaOctave : d.alpha;
+            double dd = w * d.outputGain * d.gamma1 + s2 + d.epsilon1 * s1 - z1;
+            const double out1 = z1 + a * dd;
+            z1 += 2.0 * a * dd;
+            dd = 0.5 * (out1 * d.gamma2 + s3 + d.epsilon2 * s2) - z2;
+            const double out2 = z2 + d.alpha * dd;
+            z2 += 2.0 * d.alpha * dd;
+            dd = 0.5 * (out2 * d.gamma3 + s4 + d.epsilon3 * s3) - z3;
+            const double out3 = z3 + d.alpha * dd;
+            z3 += 2.0 * d.alpha * dd;
+            dd = 0.5 * out3 - z4;
+            const double out4 = z4 + d.alpha * dd;
+            z4 += 2.0 * d.alpha * dd;
+            const double expected = out4 * (1.0 + d.k * d.bassComp);
+
+            const double y = d.process (x);
+            worst = std::max (worst, std::abs (y - expected));
+            energy += expected * expected;
+        }
+        const double rms = std::sqrt (energy / length);
+        EXPECT_GT (rms, 0.05) << octave;
+        EXPECT_LT (worst, 1e-9 * rms) << octave;
+    }
+}

@@ -101,3 +101,38 @@ void DiodeFilter::calculateCoefficients()
     stageOneGain = outputGain * gamma1;
     outputScale = 1.0 + k * bassComp;
 }
+
+DiodeFilter::Coefficients DiodeFilter::getCoefficients() const noexcept
+{
+    Coefficients c;
+    c.s44 = beta4;
+    c.s33 = beta3;
+    c.s34 = beta3 * delta3 * beta4;
+    c.s22 = beta2;
+    c.s23 = beta2 * delta2 * beta3;
+    c.s24 = beta2 * delta2 * c.s34;
+    c.s11 = beta1;
+    c.s12 = beta1 * delta1 * beta2;
+    c.s13 = beta1 * delta1 * c.s23;
+    c.s14 = beta1 * delta1 * c.s24;
+
+    // sigma = SG1 S1 + SG2 S2 + SG3 S3 + S4, taken into u with the feedback factor.
+    const double f = k * inputScale;
+    c.inputScale = inputScale;
+    c.r1 = f * (SG1 * c.s11);
+    c.r2 = f * (SG1 * c.s12 + SG2 * c.s22);
+    c.r3 = f * (SG1 * c.s13 + SG2 * c.s23 + SG3 * c.s33);
+    c.r4 = f * (SG1 * c.s14 + SG2 * c.s24 + SG3 * c.s34 + c.s44);
+
+    c.firstAlpha = octave ? alphaOctave : alpha;
+    c.alpha = alpha;
+    c.epsilon1 = epsilon1;
+    c.epsilon2 = epsilon2;
+    c.epsilon3 = epsilon3;
+    c.firstFromInput = c.firstAlpha * stageOneGain;
+    c.secondFromFirst = 0.5 * alpha * gamma2;
+    c.thirdFromSecond = 0.5 * alpha * gamma3;
+    c.fourthFromThird = 0.5 * alpha;
+    c.outputScale = outputScale;
+    return c;
+}

@@ -27,23 +27,21 @@ public:
     void calculateCoefficients();
     void reset() noexcept { z1 = z2 = z3 = z4 = 0.0; }
 
-    // What the step reads besides the state, so a caller can compute it ahead.
+    // What the step reads besides the state, so a caller can compute it ahead. The feedback
+    // estimates S1..S4 and the saturator's input are written as sums over the states, and each
+    // stage's output as what the states give plus a multiple of the stage before: the loop
+    // through the saturator and the four stages then waits for one product and one sum per
+    // stage instead of the nested chains.
     struct Coefficients
     {
-        double beta1 = 0.0, beta2 = 0.0, beta3 = 0.0, beta4 = 0.0;
-        double delta1 = 0.0, delta2 = 0.0, delta3 = 0.0;
-        double SG1 = 0.0, SG2 = 0.0, SG3 = 0.0, k = 0.0;
-        double inputScale = 1.0, stageOneGain = 1.0, outputScale = 1.0;
-        double firstAlpha = 0.0, alpha = 0.0; // stage 1 (an octave up in that variant), stages 2 to 4
-        double gamma2 = 0.0, gamma3 = 0.0, epsilon1 = 0.0, epsilon2 = 0.0, epsilon3 = 0.0;
+        double s11 = 0.0, s12 = 0.0, s13 = 0.0, s14 = 0.0, s22 = 0.0, s23 = 0.0, s24 = 0.0, s33 = 0.0, s34 = 0.0, s44 = 0.0;
+        double inputScale = 1.0, r1 = 0.0, r2 = 0.0, r3 = 0.0, r4 = 0.0;
+        double firstAlpha = 0.0, alpha = 0.0, epsilon1 = 0.0, epsilon2 = 0.0, epsilon3 = 0.0;
+        double firstFromInput = 0.0, secondFromFirst = 0.0, thirdFromSecond = 0.0, fourthFromThird = 0.0;
+        double outputScale = 1.0;
     };
 
-    Coefficients getCoefficients() const noexcept
-    {
-        return { beta1,      beta2,        beta3,       beta4, delta1, delta2, delta3,   SG1,      SG2,     SG3,     k,
-                 inputScale, stageOneGain, outputScale, octave ? alphaOctave : alpha, alpha, gamma2, gamma3, epsilon1,
-                 epsilon2,   epsilon3 };
-    }
+    Coefficients getCoefficients() const noexcept;
 
     double process (double x) noexcept { return process (x, getCoefficients()); }
 
@@ -52,33 +50,27 @@ public:
         if (! std::isfinite (z1 + z2 + z3 + z4))
             reset();
 
-        const double s4 = z4 * c.beta4;
-        const double s3 = (z3 + c.delta3 * s4) * c.beta3;
-        const double s2 = (z2 + c.delta2 * s3) * c.beta2;
-        const double s1 = (z1 + c.delta1 * s2) * c.beta1;
-        const double sigma = c.SG1 * s1 + c.SG2 * s2 + c.SG3 * s3 + s4;
+        const double s4 = c.s44 * z4;
+        const double s3 = c.s33 * z3 + c.s34 * z4;
+        const double s2 = c.s22 * z2 + (c.s23 * z3 + c.s24 * z4);
+        const double s1 = (c.s11 * z1 + c.s12 * z2) + (c.s13 * z3 + c.s14 * z4);
 
-        const double u = (x - c.k * sigma) * c.inputScale;
+        // u = (x - k sigma) inputScale
+        const double u = c.inputScale * x - ((c.r1 * z1 + c.r2 * z2) + (c.r3 * z3 + c.r4 * z4));
         const double u2 = u * u;
         const double v = u * (1.0 + 0.25 * u2 * (0.166769941467 + u2 * (0.00204549981978 + u2 * 1.5197080480625e-05)));
         const double w = v / std::sqrt (1.0 + 0.25 * v * v);
 
-        const double a = c.firstAlpha;
-        double d = w * c.stageOneGain + s2 + c.epsilon1 * s1 - z1;
-        const double out1 = z1 + a * d;
-        z1 += 2.0 * a * d;
-
-        d = 0.5 * (out1 * c.gamma2 + s3 + c.epsilon2 * s2) - z2;
-        const double out2 = z2 + c.alpha * d;
-        z2 += 2.0 * c.alpha * d;
-
-        d = 0.5 * (out2 * c.gamma3 + s4 + c.epsilon3 * s3) - z3;
-        const double out3 = z3 + c.alpha * d;
-        z3 += 2.0 * c.alpha * d;
-
-        d = 0.5 * out3 - z4;
-        const double out4 = z4 + c.alpha * d;
-        z4 += 2.0 * c.alpha * d + antiDenormal;
+        // Stage i: out = z + alpha d with d from the stage before; then z += 2 alpha d, which
+        // is 2 out - z.
+        const double out1 = (z1 + c.firstAlpha * (s2 + c.epsilon1 * s1 - z1)) + c.firstFromInput * w;
+        const double out2 = (z2 + c.alpha * (0.5 * (s3 + c.epsilon2 * s2) - z2)) + c.secondFromFirst * out1;
+        const double out3 = (z3 + c.alpha * (0.5 * (s4 + c.epsilon3 * s3) - z3)) + c.thirdFromSecond * out2;
+        const double out4 = (z4 - c.alpha * z4) + c.fourthFromThird * out3;
+        z1 = 2.0 * out1 - z1;
+        z2 = 2.0 * out2 - z2;
+        z3 = 2.0 * out3 - z3;
+        z4 = 2.0 * out4 - z4 + antiDenormal;
 
         return out4 * c.outputScale;
     }
