@@ -48,23 +48,6 @@ void AcidFilter::calculateCoefficientsExact()
     k = 4.25 * r / (gsq * gsq);
 }
 
-void AcidFilter::calculateCoefficientsApprox (double newCutoff)
-{
-    cutoff = std::clamp (newCutoff, minCutoff, maxCutoff);
-    const double wc = twoPiOverSampleRate * cutoff;
-    const double r = resonanceSkewed;
-
-    b0 = (0.696869463610801 * wc + 0.00045522346)
-         / (0.05592466425899282 * wc * wc + 1.3908034683806798 * wc + 1.0);
-
-    const double kk = ((((((0.012665147955292225 * wc + 810.1383493781582) * wc - 5837.7917) * wc * 0.012665147955292225
-                           - 53.62206101670377) * wc + 614.95611) * wc * 0.012665147955292225
-                         + 24.068973116884834) * wc) + 16.998792;
-
-    g = (r + 1.0) * ((kk * 0.058823529411764705 - 1.0) * r + 1.0);
-    k = kk * r;
-}
-
 void AcidFilter::reset() noexcept
 {
     y1 = y2 = y3 = y4 = 0.0;

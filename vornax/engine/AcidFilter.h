@@ -2,6 +2,8 @@
 
 #include "vornax/engine/OnePoleFilter.h"
 
+#include <algorithm>
+
 // The "TeeBee" model: four cascaded one-pole stages with resonance feedback through a
 // high-pass; runs at four times the host rate.
 class AcidFilter
@@ -18,7 +20,23 @@ public:
     void setFeedbackHighpassCutoff (double hz);
 
     void calculateCoefficientsExact();
-    void calculateCoefficientsApprox (double newCutoff);
+    // Inline: the voice runs it for nearly every sample.
+    void calculateCoefficientsApprox (double newCutoff) noexcept
+    {
+        cutoff = std::clamp (newCutoff, minCutoff, maxCutoff);
+        const double wc = twoPiOverSampleRate * cutoff;
+        const double r = resonanceSkewed;
+
+        b0 = (0.696869463610801 * wc + 0.00045522346)
+             / (0.05592466425899282 * wc * wc + 1.3908034683806798 * wc + 1.0);
+
+        const double kk = ((((((0.012665147955292225 * wc + 810.1383493781582) * wc - 5837.7917) * wc * 0.012665147955292225
+                               - 53.62206101670377) * wc + 614.95611) * wc * 0.012665147955292225
+                             + 24.068973116884834) * wc) + 16.998792;
+
+        g = (r + 1.0) * ((kk * 0.058823529411764705 - 1.0) * r + 1.0);
+        k = kk * r;
+    }
 
     void reset() noexcept;
 
