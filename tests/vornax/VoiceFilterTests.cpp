@@ -8,6 +8,32 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
+
+namespace
+{
+struct Deviation
+{
+    double worst = 0.0, rms = 0.0; // largest difference, level of the reference
+};
+
+// Runs a filter beside the equations it should follow, with the cutoff moving every 7 samples;
+// step (i, retune) gives the filter's and the equations' output for sample i.
+template <typename Step>
+Deviation compareWithEquations (Step&& step)
+{
+    constexpr int length = 40000;
+    Deviation d;
+    for (int i = 0; i < length; ++i)
+    {
+        const auto [got, expected] = step (i, i % 7 == 0);
+        d.worst = std::max (d.worst, std::abs (got - expected));
+        d.rms += expected * expected;
+    }
+    d.rms = std::sqrt (d.rms / length);
+    return d;
+}
+} // namespace
 
 TEST (RcSmoother, ZeroTimeConstantFollowsTheInput)
 {
@@ -130,11 +156,9 @@ TEST (AcidFilter, StepFollowsTheLadderEquations)
     const auto& hp = f.getFeedbackHighpass();
 
     double y1 = 0.0, y2 = 0.0, y3 = 0.0, y4 = 0.0, hx = 0.0, hy = 0.0;
-    double worst = 0.0, energy = 0.0;
-    constexpr int length = 40000;
-    for (int i = 0; i < length; ++i)
+    const auto deviation = compareWithEquations ([&] (int i, bool retune)
     {
-        if (i % 7 == 0)
+        if (retune)
             f.calculateCoefficientsApprox (300.0 + 4000.0 * (0.5 + 0.5 * std::sin (0.0011 * i)));
         const double x = 0.6 * std::sin (0.013 * i) + ((i / 300) % 2 == 0 ? 0.4 : -0.4);
 
@@ -148,14 +172,10 @@ TEST (AcidFilter, StepFollowsTheLadderEquations)
         y3 += f.b0 * (y2 - 2.0 * y3 + y4);
         y4 += f.b0 * (y3 - 2.0 * y4) + OnePoleFilter::antiDenormal;
         const double expected = 2.0 * f.g * y4;
-
-        const double y = f.process (x);
-        worst = std::max (worst, std::abs (y - expected));
-        energy += expected * expected;
-    }
-    const double rms = std::sqrt (energy / length);
-    EXPECT_GT (rms, 0.05);
-    EXPECT_LT (worst, 1e-9 * rms);
+        return std::pair { f.process (x), expected };
+    });
+    EXPECT_GT (deviation.rms, 0.05);
+    EXPECT_LT (deviation.worst, 1e-9 * deviation.rms);
 }
 
 TEST (DiodeFilter, StepFollowsTheLadderEquations)
@@ -172,11 +192,9 @@ TEST (DiodeFilter, StepFollowsTheLadderEquations)
         d.setBassComp (0.4);
 
         double z1 = 0.0, z2 = 0.0, z3 = 0.0, z4 = 0.0;
-        double worst = 0.0, energy = 0.0;
-        constexpr int length = 40000;
-        for (int i = 0; i < length; ++i)
+        const auto deviation = compareWithEquations ([&] (int i, bool retune)
         {
-            if (i % 7 == 0)
+            if (retune)
                 d.setCutoff (300.0 + 5000.0 * (0.5 + 0.5 * std::sin (0.0009 * i)));
             const double x = 0.9 * std::sin (0.011 * i) + ((i / 400) % 2 == 0 ? 0.5 : -0.5);
 
@@ -202,14 +220,9 @@ TEST (DiodeFilter, StepFollowsTheLadderEquations)
             dd = 0.5 * out3 - z4;
             const double out4 = z4 + d.alpha * dd;
             z4 += 2.0 * d.alpha * dd;
-            const double expected = out4 * (1.0 + d.k * d.bassComp);
-
-            const double y = d.process (x);
-            worst = std::max (worst, std::abs (y - expected));
-            energy += expected * expected;
-        }
-        const double rms = std::sqrt (energy / length);
-        EXPECT_GT (rms, 0.05) << octave;
-        EXPECT_LT (worst, 1e-9 * rms) << octave;
+            return std::pair { d.process (x), out4 * (1.0 + d.k * d.bassComp) };
+        });
+        EXPECT_GT (deviation.rms, 0.05) << octave;
+        EXPECT_LT (deviation.worst, 1e-9 * deviation.rms) << octave;
     }
 }
