@@ -7,7 +7,9 @@
 #include "zelinde/core/MIDIControl.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using ZelindeProcessor = zelindetest::WithHome;
@@ -107,6 +109,35 @@ TEST_F (ZelindeProcessor, EveryProgramIsSelectableFromAFreshInstance)
     static_cast<juce::AudioProcessor&> (p).removeListener (&changes);
 }
 
+namespace
+{
+// Runs ask() over and over on a host's thread of its own while this thread selects each of the
+// programs in turn, letting the host's thread in between the loads too; how often ask() ran.
+int askWhileProgramsChange (ZelindeAudioProcessor& p, const std::function<void()>& ask, std::initializer_list<int> programs,
+                            int changes)
+{
+    std::atomic<bool> done { false };
+    std::atomic<int> asks { 0 };
+    std::thread host ([&] {
+        while (! done)
+        {
+            ask();
+            ++asks;
+        }
+    });
+    for (int i = 0; i < changes; ++i)
+    {
+        p.setCurrentProgram (*(programs.begin() + i % (int) programs.size()));
+        const int seen = asks;
+        for (int spins = 0; asks == seen && spins < 100000; ++spins)
+            std::this_thread::yield();
+    }
+    done = true;
+    host.join();
+    return asks;
+}
+} // namespace
+
 // A host may save on its own thread while a program loads on the message thread.
 TEST_F (ZelindeProcessor, AStateSavedWhileProgramsLoadHoldsOneWholeProgram)
 {
@@ -123,28 +154,50 @@ TEST_F (ZelindeProcessor, AStateSavedWhileProgramsLoadHoldsOneWholeProgram)
     ASSERT_NE (first, second);
     ASSERT_EQ (save(), second);
 
-    std::atomic<bool> done { false };
-    std::atomic<int> saves { 0 }, torn { 0 };
-    std::thread host ([&] {
-        while (! done)
-        {
-            const auto state = save();
-            torn += state != first && state != second ? 1 : 0;
-            ++saves;
-        }
-    });
-    for (int i = 0; i < 40; ++i)
-    {
-        p.setCurrentProgram (i % 2);
-        // Let the host's thread come in between loads too.
-        const int seen = saves;
-        for (int spins = 0; saves == seen && spins < 100000; ++spins)
-            std::this_thread::yield();
-    }
-    done = true;
-    host.join();
+    std::atomic<int> torn { 0 };
+    const int saves = askWhileProgramsChange (p, [&] {
+        const auto state = save();
+        torn += state != first && state != second ? 1 : 0;
+    }, { 0, 1 }, 40);
     EXPECT_GE (saves, 40);
     EXPECT_EQ (torn, 0) << "of " << saves << " saves";
+}
+
+// A host may ask which program plays on its own thread while programs change on the message thread.
+TEST_F (ZelindeProcessor, TheCurrentProgramAskedWhileProgramsChangeIsOneOfThem)
+{
+    ZelindeAudioProcessor p;
+    const int scratch = p.getNumPrograms() - 1;
+    const int chosen[] = { 0, scratch - 1, scratch };
+    std::atomic<int> strays { 0 };
+    const int asks = askWhileProgramsChange (p, [&] {
+        const int answer = p.getCurrentProgram();
+        strays += std::find (std::begin (chosen), std::end (chosen), answer) == std::end (chosen) ? 1 : 0;
+    }, { chosen[0], chosen[1], chosen[2] }, 60);
+    EXPECT_GE (asks, 60);
+    EXPECT_EQ (strays, 0) << "of " << asks << " answers";
+    EXPECT_EQ (p.getCurrentProgram(), scratch);
+}
+
+// Stepping to the next or previous program in the editor is what the host then reads.
+TEST_F (ZelindeProcessor, SteppedProgramsAreTheOnesTheHostReads)
+{
+    ZelindeAudioProcessor p;
+    p.setCurrentProgram (5);
+    auto& data = *p.get_synth_data();
+    {
+        const ZelindeAudioProcessor::HeldState held (p);
+        data.load_next_program();
+    }
+    EXPECT_EQ (p.getCurrentProgram(), 6);
+    EXPECT_EQ (p.getProgramName (6), data.get_current_program_name());
+    {
+        const ZelindeAudioProcessor::HeldState held (p);
+        data.load_prev_program();
+        data.load_prev_program();
+    }
+    EXPECT_EQ (p.getCurrentProgram(), 4);
+    EXPECT_EQ (p.getProgramName (4), data.get_current_program_name());
 }
 
 // A host may hold its own locks while it asks for the state: the instrument tells the host of

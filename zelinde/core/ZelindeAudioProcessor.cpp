@@ -66,6 +66,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
     }
 
     build_host_parameters();
+    getCurrentProgram();
     if (juce::MessageManager::existsAndIsCurrentThread())
         zel::note_message_thread();
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -572,8 +573,12 @@ int ZelindeAudioProcessor::getNumPrograms() { return scratch_program_index() + 1
 
 int ZelindeAudioProcessor::getCurrentProgram()
 {
-    const int index = synth_data->get_global_program_index();
-    return synth_data->get_current_program() >= 0 && index >= 0 ? index : scratch_program_index();
+    // Hosts ask on any thread while the message thread may be changing program. While another
+    // thread holds the state, the last answer stands: its change is not complete yet.
+    int index = 0;
+    if (synth_data->try_read_host_program (index))
+        reported_program.store (index);
+    return reported_program.load();
 }
 
 void ZelindeAudioProcessor::setCurrentProgram (int index)

@@ -189,6 +189,7 @@ private:
 
     bool first_broadcast = true;
     std::atomic<juce::int64> last_state_restore_ms { -1 };
+    std::atomic<int> reported_program { 0 }; // getCurrentProgram's last answer
     juce::CriticalSection component_lock;
     platform::KeyboardHandover keyboard;
     PeakFinder* meter_component = nullptr;

@@ -555,6 +555,16 @@ bool ZelindeSynthData::is_state_locked_here() const noexcept
     return owner.state_holder.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId();
 }
 
+bool ZelindeSynthData::try_read_host_program (int& index) const noexcept
+{
+    const auto& owner = master != nullptr ? *master : *this;
+    if (! owner.state_lock.tryEnter())
+        return false;
+    index = current_program >= 0 && global_program_index >= 0 ? global_program_index : get_total_program_count();
+    owner.state_lock.exit();
+    return true;
+}
+
 bool ZelindeSynthData::is_program_tag (const juce::XmlElement& element)
 {
     return element.getTagName().equalsIgnoreCase (program_tag) || element.getTagName().equalsIgnoreCase (old_program_tag);
@@ -833,6 +843,7 @@ bool ZelindeSynthData::load_next_program()
         current_program = 0;
     else
         return false;
+    update_global_program_index();
     return load_program();
 }
 
@@ -845,6 +856,7 @@ bool ZelindeSynthData::load_prev_program()
         current_program = n - 1;
     else
         return false;
+    update_global_program_index();
     return load_program();
 }
 
