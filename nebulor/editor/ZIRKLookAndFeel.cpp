@@ -717,7 +717,24 @@ juce::Font ZIRKLookAndFeel::getLabelFont (juce::Label& label)
     else
         height = juce::jmin (0.22f * W, 1.3f * H);
 
-    return getScaledFont (base, height * fontScale);
+    auto font = getScaledFont (base, height * fontScale);
+    // Some themes' stand-in typefaces run wider than the faces their layouts were drawn for: a
+    // caption that would be cut at its label's edge gets the smaller font that shows all of it.
+    // A combo box's text runs on under its arrow, so it keeps its font.
+    if (! nameIs (label, "GroupComponent") && ! nameIs (label, "ComboBox"))
+    {
+        const auto room = (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth();
+        const auto needed = font.getStringWidthFloat (getLabelTextAsDrawn (label).trimEnd());
+        if (room > 0.0f && needed > room)
+            font = font.withHeight (font.getHeight() * room / needed);
+    }
+    return font;
+}
+
+juce::String ZIRKLookAndFeel::getLabelTextAsDrawn (const juce::Label& label) const
+{
+    const bool plainCase = nameIs (label, "IncDecButtons") || nameIs (label, "ComboBox") || nameIs (label, "Voicing");
+    return iceTheme && enabledWithParents (label) && ! plainCase ? label.getText().toUpperCase() : label.getText();
 }
 
 void ZIRKLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -755,10 +772,7 @@ void ZIRKLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         g.setColour (findZIRKColour (colourId).withMultipliedAlpha (alpha));
 
         const auto area = border.subtractedFrom (label.getLocalBounds()).toFloat();
-        auto text = label.getText();
-        if (iceTheme && enabled && ! incDec && ! combo && ! voicing)
-            text = text.toUpperCase();
-        g.drawText (text, area, label.getJustificationType(), false);
+        g.drawText (getLabelTextAsDrawn (label), area, label.getJustificationType(), false);
 
         if (! combo)
         {

@@ -90,6 +90,8 @@ public:
     // Labels, combo boxes, text editors
     void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
+    // The label's text as drawLabel draws it (upper case in the Ice theme for most labels).
+    juce::String getLabelTextAsDrawn (const juce::Label&) const;
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;

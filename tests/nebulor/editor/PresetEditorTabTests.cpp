@@ -2,6 +2,9 @@
 // at once and kept in the settings file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "../patch/PatchTestSupport.h"
 #include "EditorShellSupport.h"
 #include "nebulor/editor/ZIRKFileChooser.h"
@@ -223,5 +226,43 @@ TEST_F (PresetTabRig, PicturesOfThePresetTab)
         out.truncate();
         juce::PNGImageFormat().writeImageToStream (image, out);
         EXPECT_GT (image.getWidth(), 0);
+    }
+}
+
+// Every caption and field of the open editor (the PRESET tab and the panels beside it) shows its
+// whole text in every theme: the text as drawn is no wider than the label's text area in the
+// label's font. Combo boxes show the start of longer item texts.
+TEST_F (PresetTabRig, EveryLabelShowsItsWholeTextInEveryTheme)
+{
+    for (int skin = 0; skin < p->getNumThemes(); ++skin)
+    {
+        editor->setActiveLookAndFeel (skin);
+        editor->getMainComponent()->updateAll();
+        editortest::pump (20);
+        std::vector<juce::Label*> labels;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* label = dynamic_cast<juce::Label*> (child);
+                    label != nullptr && label->isVisible() && label->getWidth() > 0 && label->getText().trim().isNotEmpty()
+                    && dynamic_cast<juce::ComboBox*> (&c) == nullptr)
+                    labels.push_back (label);
+                collect (*child);
+            }
+        };
+        collect (*page);
+        ASSERT_GT (labels.size(), 20u) << "the PRESET tab's captions and fields";
+        labels.clear();
+        collect (*editor->getMainComponent());
+        for (auto* label : labels)
+        {
+            auto* theme = dynamic_cast<ZIRKLookAndFeel*> (&label->getLookAndFeel());
+            ASSERT_NE (theme, nullptr);
+            const auto text = theme->getLabelTextAsDrawn (*label).trimEnd();
+            const auto area = theme->getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds());
+            EXPECT_LE (theme->getLabelFont (*label).getStringWidthFloat (text), (float) area.getWidth() + 0.5f)
+                << "skin " << skin << ": " << text;
+        }
     }
 }
