@@ -967,6 +967,13 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     {
         if (isV21OrLater)
         {
+            // The ids the instrument knows, from a copy of its state taken as saves take it: the
+            // message thread goes on writing the live tree (its flush timer, undo and redo).
+            juce::ValueTree known;
+            {
+                const juce::ScopedLock undo (p.m_undoLock);
+                known = p.m_parameterTree.copyState();
+            }
             for (int i = 0; i < tree.getNumChildren();)
             {
                 auto child = tree.getChild (i);
@@ -977,7 +984,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
                 }
 
                 const auto id = child.getProperty ("id").toString();
-                if (! p.m_parameterTree.state.getChildWithProperty ("id", id).isValid())
+                if (! known.getChildWithProperty ("id", id).isValid())
                 {
                     tree.removeChild (i, nullptr);
                     continue;
