@@ -20,6 +20,17 @@ inline void settle (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
+// Runs the message loop until done() holds, for at most ms milliseconds; done()'s last answer.
+// A loaded machine delays the events and repaints: tests wait for what they check.
+template <typename Condition>
+bool settleUntil (Condition done, int ms = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
+        settle (10);
+    return done();
+}
+
 struct FakeInput
 {
     FakeInput() : display (XOpenDisplay (nullptr)) {}

@@ -16,6 +16,7 @@ using hostinput::FakeInput;
 using hostinput::GestureLog;
 using hostinput::OpenEditor;
 using hostinput::settle;
+using hostinput::settleUntil;
 using hostaccess::hostedParameter;
 
 // Editor coordinates at the first-open size (1420 x 820): OSC B's gain knob and on/off switch,
@@ -77,15 +78,16 @@ TEST (NebulorGeneratorsHosted, BankKnobAndSwitchReachTheHostAndTheOscilloscopeSh
     for (int dy = 4; dy <= 40; dy += 4)
         input.move (gainX, gainY - dy);
     input.button (1, false);
-    settle (200);
+    settleUntil ([&] { return ! log.shape.empty() && log.shape.back() == 'e'; });
     gainB->removeListener (&log);
     EXPECT_EQ (log.shape, "bve");
     EXPECT_GT (gainB->getValue(), 0.25f);
     EXPECT_EQ (gainA->getValue(), gainABefore) << "bank A's knob moved with bank B's";
 
     input.click (switchX, switchY);
-    settle (400);
+    settleUntil ([&] { return onB->getValue() == 1.0f; });
     EXPECT_EQ (onB->getValue(), 1.0f);
+    settleUntil ([&] { return brightPixels (input.display, scopeArea) > 100; });
     EXPECT_GT (brightPixels (input.display, scopeArea), 100) << "bank B's wave should show";
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
         hostinput::grab (input.display, { 0, 80, 530, 530 }, juce::File (dir).getChildFile ("nebulor-generators.png"));
