@@ -245,8 +245,7 @@ void Acid303Voice::renderRange (Filter& filter, float* out, int first, int end) 
     // The host-rate part runs ahead over a short run of samples, handing the filter's
     // coefficients on: that part's chains (envelopes, the cutoff's power, the coefficients) and
     // the oversampled filter's then overlap instead of waiting for each other.
-    constexpr int runLength = 32;
-    std::array<ControlFrame<Filter>, (size_t) runLength> frames;
+    auto& frames = runFor<Filter>();
 
     for (int start = first; start < end; start += runLength)
     {

@@ -14,6 +14,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <type_traits>
 
 // The monophonic bass voice: saw/square wavetable oscillator, resonant filter at four times
 // the rate, decaying filter envelope with accent, amplitude envelope and glide for legato.
@@ -108,6 +109,21 @@ private:
         double increment = 0.0, amplitude = 0.0, volume = 1.0;
         typename Filter::Coefficients coefficients {};
     };
+
+    // Filled by the host-rate part for a run of samples, then rendered; kept here so that no
+    // call clears them.
+    static constexpr int runLength = 32;
+    std::array<ControlFrame<AcidFilter>, (size_t) runLength> teeBeeRun {};
+    std::array<ControlFrame<DiodeFilter>, (size_t) runLength> diodeRun {};
+
+    template <typename Filter>
+    auto& runFor() noexcept
+    {
+        if constexpr (std::is_same_v<Filter, AcidFilter>)
+            return teeBeeRun;
+        else
+            return diodeRun;
+    }
 
     template <typename Filter>
     void renderRange (Filter& filter, float* out, int first, int end) noexcept;
