@@ -25,6 +25,17 @@ int codePoints (const juce::String& text)
     return text.length();
 }
 
+// Some themes' stand-in typefaces run wider than the faces their layouts were drawn for: a text
+// that would be cut (or end in an ellipsis) gets the smaller font that shows all of it in room.
+juce::Font fittedToWidth (const juce::Font& font, const juce::String& text, float room)
+{
+    const auto needed = font.getStringWidthFloat (text);
+    if (room <= 0.0f || needed <= room)
+        return font;
+    // A hair under the room: the fitted-text layout ellipsises a line exactly as wide as its space.
+    return font.withHeight (font.getHeight() * 0.995f * room / needed);
+}
+
 juce::Colour halved (juce::Colour c)
 {
     return juce::Colour ((juce::uint8) (c.getRed() / 2), (juce::uint8) (c.getGreen() / 2), (juce::uint8) (c.getBlue() / 2),
@@ -608,7 +619,6 @@ void ZIRKLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
 {
     const int W = button.getWidth(), H = button.getHeight();
     const auto font = getTextButtonFont (button, H);
-    g.setFont (font);
     g.setColour (findZIRKColour (textColourId).withMultipliedAlpha (enabledWithParents (button) ? 1.0f : 0.3f));
 
     const int yIndent = juce::jmin (juce::roundToInt (0.3f * (float) H), 4);
@@ -617,6 +627,7 @@ void ZIRKLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     const int leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
     const int rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const int textWidth = W - leftIndent - rightIndent;
+    g.setFont (fittedToWidth (font, button.getButtonText().trim(), (float) textWidth));
     if (textWidth > 0)
         g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, H - 2 * yIndent,
                           juce::Justification::centred, 1, 1.0f);
@@ -717,18 +728,12 @@ juce::Font ZIRKLookAndFeel::getLabelFont (juce::Label& label)
     else
         height = juce::jmin (0.22f * W, 1.3f * H);
 
-    auto font = getScaledFont (base, height * fontScale);
-    // Some themes' stand-in typefaces run wider than the faces their layouts were drawn for: a
-    // caption that would be cut at its label's edge gets the smaller font that shows all of it.
-    // A combo box's text runs on under its arrow, so it keeps its font.
-    if (! nameIs (label, "GroupComponent") && ! nameIs (label, "ComboBox"))
-    {
-        const auto room = (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth();
-        const auto needed = font.getStringWidthFloat (getLabelTextAsDrawn (label).trimEnd());
-        if (room > 0.0f && needed > room)
-            font = font.withHeight (font.getHeight() * room / needed);
-    }
-    return font;
+    const auto font = getScaledFont (base, height * fontScale);
+    // A combo box's text runs on under its arrow; a group title sizes the outline's gap.
+    if (nameIs (label, "GroupComponent") || nameIs (label, "ComboBox"))
+        return font;
+    const auto room = (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth();
+    return fittedToWidth (font, getLabelTextAsDrawn (label).trimEnd(), room);
 }
 
 juce::String ZIRKLookAndFeel::getLabelTextAsDrawn (const juce::Label& label) const

@@ -229,10 +229,56 @@ TEST_F (PresetTabRig, PicturesOfThePresetTab)
     }
 }
 
-// Every caption and field of the open editor (the PRESET tab and the panels beside it) shows its
-// whole text in every theme: the text as drawn is no wider than the label's text area in the
-// label's font. Combo boxes show the start of longer item texts.
-TEST_F (PresetTabRig, EveryLabelShowsItsWholeTextInEveryTheme)
+namespace
+{
+// Paints into an image and keeps the glyphs drawn, in order.
+struct GlyphRecorder : juce::LowLevelGraphicsSoftwareRenderer
+{
+    explicit GlyphRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+    void setFont (const juce::Font& f) override
+    {
+        font = f;
+        juce::LowLevelGraphicsSoftwareRenderer::setFont (f);
+    }
+    void drawGlyph (int glyph, const juce::AffineTransform& t) override
+    {
+        glyphs.push_back (glyph);
+        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyph, t);
+    }
+    juce::Font font;
+    std::vector<int> glyphs;
+};
+
+// The glyphs of the text's visible characters in the font's typeface.
+std::vector<int> glyphsOf (const juce::String& text, const juce::Font& font)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    font.getGlyphPositions (text, glyphs, offsets);
+    std::vector<int> shown;
+    for (int i = 0; i < text.length() && i < glyphs.size(); ++i)
+        if (! juce::CharacterFunctions::isWhitespace (text[i]))
+            shown.push_back (glyphs[i]);
+    return shown;
+}
+
+// Whether painting draws every character of text, none cut off or replaced by an ellipsis.
+template <typename Paint>
+bool drawsWhole (const juce::String& text, juce::Component& c, Paint paint)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    GlyphRecorder recorder (image);
+    {
+        juce::Graphics g (recorder);
+        paint (g);
+    }
+    return recorder.glyphs == glyphsOf (text, recorder.font);
+}
+} // namespace
+
+// Every caption, field and text button of the open editor (the PRESET tab and the panels beside
+// it) shows its whole text in every theme. Combo boxes show the start of longer item texts.
+TEST_F (PresetTabRig, EveryLabelAndButtonTextIsDrawnWholeInEveryTheme)
 {
     for (int skin = 0; skin < p->getNumThemes(); ++skin)
     {
@@ -240,29 +286,45 @@ TEST_F (PresetTabRig, EveryLabelShowsItsWholeTextInEveryTheme)
         editor->getMainComponent()->updateAll();
         editortest::pump (20);
         std::vector<juce::Label*> labels;
+        std::vector<juce::TextButton*> buttons;
         std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
         {
             for (auto* child : c.getChildren())
             {
-                if (auto* label = dynamic_cast<juce::Label*> (child);
-                    label != nullptr && label->isVisible() && label->getWidth() > 0 && label->getText().trim().isNotEmpty()
-                    && dynamic_cast<juce::ComboBox*> (&c) == nullptr)
-                    labels.push_back (label);
+                if (child->isVisible() && child->getWidth() > 0 && child->getHeight() > 0)
+                {
+                    if (auto* label = dynamic_cast<juce::Label*> (child);
+                        label != nullptr && label->getText().trim().isNotEmpty() && dynamic_cast<juce::ComboBox*> (&c) == nullptr)
+                        labels.push_back (label);
+                    if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText().trim().isNotEmpty())
+                        buttons.push_back (button);
+                }
                 collect (*child);
             }
         };
         collect (*page);
         ASSERT_GT (labels.size(), 20u) << "the PRESET tab's captions and fields";
+        ASSERT_GT (buttons.size(), 10u) << "the PRESET tab's buttons";
         labels.clear();
+        buttons.clear();
         collect (*editor->getMainComponent());
         for (auto* label : labels)
         {
             auto* theme = dynamic_cast<ZIRKLookAndFeel*> (&label->getLookAndFeel());
             ASSERT_NE (theme, nullptr);
-            const auto text = theme->getLabelTextAsDrawn (*label).trimEnd();
-            const auto area = theme->getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds());
-            EXPECT_LE (theme->getLabelFont (*label).getStringWidthFloat (text), (float) area.getWidth() + 0.5f)
+            if (theme->getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds()).isEmpty())
+                continue; // a sliver of a label that shows no text at all
+            const auto text = theme->getLabelTextAsDrawn (*label);
+            EXPECT_TRUE (drawsWhole (text, *label, [&] (juce::Graphics& g) { theme->drawLabel (g, *label); }))
                 << "skin " << skin << ": " << text;
+        }
+        for (auto* button : buttons)
+        {
+            auto* theme = dynamic_cast<ZIRKLookAndFeel*> (&button->getLookAndFeel());
+            ASSERT_NE (theme, nullptr);
+            const auto text = button->getButtonText();
+            EXPECT_TRUE (drawsWhole (text, *button, [&] (juce::Graphics& g) { theme->drawButtonText (g, *button, false, false); }))
+                << "skin " << skin << ": button " << text;
         }
     }
 }
