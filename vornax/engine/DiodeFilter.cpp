@@ -100,11 +100,12 @@ void DiodeFilter::calculateCoefficients()
     inputScale = inputGain / (1.0 + k * gamma);
     stageOneGain = outputGain * gamma1;
     outputScale = 1.0 + k * bassComp;
+    updateStepCoefficients();
 }
 
-DiodeFilter::Coefficients DiodeFilter::getCoefficients() const noexcept
+void DiodeFilter::updateStepCoefficients() noexcept
 {
-    Coefficients c;
+    Coefficients& c = step;
     c.s44 = beta4;
     c.s33 = beta3;
     c.s34 = beta3 * delta3 * beta4;
@@ -134,5 +135,4 @@ DiodeFilter::Coefficients DiodeFilter::getCoefficients() const noexcept
     c.thirdFromSecond = 0.5 * alpha * gamma3;
     c.fourthFromThird = 0.5 * alpha;
     c.outputScale = outputScale;
-    return c;
 }

@@ -22,6 +22,7 @@ public:
     {
         bassComp = amount;
         outputScale = 1.0 + k * bassComp;
+        step.outputScale = outputScale;
     }
 
     void calculateCoefficients();
@@ -41,7 +42,8 @@ public:
         double outputScale = 1.0;
     };
 
-    Coefficients getCoefficients() const noexcept;
+    // Derived when the coefficients change, not per sample.
+    const Coefficients& getCoefficients() const noexcept { return step; }
 
     double process (double x) noexcept { return process (x, getCoefficients()); }
 
@@ -97,6 +99,8 @@ public:
 private:
     double cutoff = 1000.0;
     double driveFactorGain = -1.0, driveFactor = 1.0; // the root below, kept while inputGain stays
+    Coefficients step;
+    void updateStepCoefficients() noexcept;
     double drive = 0.0;
     double sampleRate = 44100.0;
     bool octave = true;

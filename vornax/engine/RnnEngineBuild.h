@@ -2,9 +2,9 @@
 
 // The LSTM arithmetic, written once over one set of vector operations for the recurrent
 // product and the unit-wise part (the gates, the cell and the delay lines). Included only by
-// the build sources, each of which defines its
-// operations in an unnamed namespace first, so every instantiation is local to the file that
-// is compiled for its instruction set and none can leak into another.
+// the build sources, each of which defines its operations in an unnamed namespace first, so
+// every instantiation is local to the file that is compiled for its instruction set and none
+// can leak into another.
 
 #include "vornax/engine/RnnEngine.h"
 

@@ -30,7 +30,7 @@ struct Ops4
     static V rsqrtEstimate (V x) noexcept { return _mm_rsqrt_ps (x); }
     static V reciprocal (V d) noexcept { return _mm_div_ps (set1 (1.0f), d); }
 
-    // SSE2 has no rounding to minus infinity: truncated, and one less below zero.
+    // SSE2 has no rounding to minus infinity: truncated, and one less where that rounded up.
     static V floorOf (V x) noexcept
     {
         const V n = _mm_cvtepi32_ps (_mm_cvttps_epi32 (x));
