@@ -104,12 +104,19 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
         settle (50);
     EXPECT_NE (pixel (input.display, switchX, rowY (12)), unlit) << "the reverb's switch follows the host";
 
-    // The equalizer's handle dragged onto the distortion's row.
+    // The equalizer's handle dragged onto the distortion's row, at a hand's pace: each step is
+    // handled before the next arrives, as the drag's own windows come and go.
     input.move (handleX, rowY (0));
+    settle (30);
     input.button (1, true);
+    settle (30);
     for (int y = rowY (0) + 6; y <= rowY (5); y += 6)
+    {
         input.move (handleX - (handleX - nameX) * (y - rowY (0)) / (rowY (5) - rowY (0)), y);
+        settle (10);
+    }
     input.move (nameX, rowY (5));
+    settle (30);
     input.button (1, false);
     settle (400);
     play (*plugin, 4);
