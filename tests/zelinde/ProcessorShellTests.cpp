@@ -111,10 +111,10 @@ TEST_F (ZelindeProcessor, EveryProgramIsSelectableFromAFreshInstance)
 
 namespace
 {
-// Runs ask() over and over on a host's thread of its own while this thread selects each of the
-// programs in turn, letting the host's thread in between the loads too; how often ask() ran.
-int askWhileProgramsChange (ZelindeAudioProcessor& p, const std::function<void()>& ask, std::initializer_list<int> programs,
-                            int changes)
+// Runs ask() over and over on a host's thread of its own while this thread makes the given
+// number of changes (change (i) makes the i-th one), letting the host's thread in between the
+// changes too; how often ask() ran.
+int askWhileChanging (const std::function<void()>& ask, const std::function<void (int)>& change, int changes)
 {
     std::atomic<bool> done { false };
     std::atomic<int> asks { 0 };
@@ -127,7 +127,7 @@ int askWhileProgramsChange (ZelindeAudioProcessor& p, const std::function<void()
     });
     for (int i = 0; i < changes; ++i)
     {
-        p.setCurrentProgram (*(programs.begin() + i % (int) programs.size()));
+        change (i);
         const int seen = asks;
         for (int spins = 0; asks == seen && spins < 100000; ++spins)
             std::this_thread::yield();
@@ -135,6 +135,14 @@ int askWhileProgramsChange (ZelindeAudioProcessor& p, const std::function<void()
     done = true;
     host.join();
     return asks;
+}
+
+// The same while the processor selects each of the programs in turn.
+int askWhileProgramsChange (ZelindeAudioProcessor& p, const std::function<void()>& ask, std::initializer_list<int> programs,
+                            int changes)
+{
+    return askWhileChanging (ask, [&] (int i) { p.setCurrentProgram (*(programs.begin() + i % (int) programs.size())); },
+                             changes);
 }
 } // namespace
 
@@ -177,6 +185,38 @@ TEST_F (ZelindeProcessor, TheCurrentProgramAskedWhileProgramsChangeIsOneOfThem)
     EXPECT_GE (asks, 60);
     EXPECT_EQ (strays, 0) << "of " << asks << " answers";
     EXPECT_EQ (p.getCurrentProgram(), scratch);
+}
+
+// A host may count and name the programs on its own thread while the editor saves the sound as a
+// new program and renames it on the message thread.
+TEST_F (ZelindeProcessor, ProgramsCountedAndNamedWhileSavedAsNewAndRenamed)
+{
+    ZelindeAudioProcessor p;
+    auto& data = *p.get_synth_data();
+    const int before = p.getNumPrograms();
+    constexpr int saves = 12;
+    std::atomic<int> strays { 0 }, nameless { 0 };
+    int last = before; // the host's thread's own
+    const int asks = askWhileChanging (
+        [&] {
+            // Saving adds one program, renaming keeps the count: every count is one the
+            // programs have had, and every program counted has a name.
+            const int count = p.getNumPrograms();
+            strays += count < last || count > before + saves ? 1 : 0;
+            last = count;
+            nameless += p.getProgramName (count - 2) == "ERROR" ? 1 : 0;
+        },
+        [&] (int i) {
+            const ZelindeAudioProcessor::HeldState held (p);
+            EXPECT_TRUE (data.create_program ("SAVED")) << i;
+            EXPECT_TRUE (data.rename_program ("RENAMED")) << i;
+        },
+        saves);
+    EXPECT_GE (asks, saves);
+    EXPECT_EQ (strays, 0) << "of " << asks << " counts";
+    EXPECT_EQ (nameless, 0) << "of " << asks << " names";
+    EXPECT_EQ (p.getNumPrograms(), before + saves);
+    EXPECT_EQ (p.getProgramName (p.getCurrentProgram()), "RENAMED - " + juce::String (saves - 1));
 }
 
 // Stepping to the next or previous program in the editor is what the host then reads.

@@ -66,7 +66,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
     }
 
     build_host_parameters();
-    getCurrentProgram();
+    read_host_programs();
     if (juce::MessageManager::existsAndIsCurrentThread())
         zel::note_message_thread();
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -569,16 +569,29 @@ void ZelindeAudioProcessor::feed_scope_output (const float* left, const float* r
 // asks for a program that differs from the current one).
 int ZelindeAudioProcessor::scratch_program_index() const { return synth_data->get_total_program_count(); }
 
-int ZelindeAudioProcessor::getNumPrograms() { return scratch_program_index() + 1; }
+int ZelindeAudioProcessor::getNumPrograms()
+{
+    read_host_programs();
+    return reported_program_count.load() + 1;
+}
 
 int ZelindeAudioProcessor::getCurrentProgram()
 {
-    // Hosts ask on any thread while the message thread may be changing program. While another
-    // thread holds the state, the last answer stands: its change is not complete yet.
-    int index = 0;
-    if (synth_data->try_read_host_program (index))
-        reported_program.store (index);
+    read_host_programs();
     return reported_program.load();
+}
+
+void ZelindeAudioProcessor::read_host_programs() noexcept
+{
+    // Hosts ask on any thread while the message thread may be changing program, saving a new
+    // one or renaming one. While another thread holds the state, the last answers stand: its
+    // change is not complete yet.
+    int index = 0, count = 0;
+    if (synth_data->try_read_host_programs (index, count))
+    {
+        reported_program_count.store (count);
+        reported_program.store (index);
+    }
 }
 
 void ZelindeAudioProcessor::setCurrentProgram (int index)

@@ -163,6 +163,7 @@ private:
     void select_program (int index);
     bool load_bank_program (int number);
     int scratch_program_index() const;
+    void read_host_programs() noexcept;
     void build_host_parameters();
     void set_fade_target (float target) noexcept;
     void block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -189,7 +190,8 @@ private:
 
     bool first_broadcast = true;
     std::atomic<juce::int64> last_state_restore_ms { -1 };
-    std::atomic<int> reported_program { 0 }; // getCurrentProgram's last answer
+    // The host's last readings of the programs: the current one and the count without the scratch sound.
+    std::atomic<int> reported_program { 0 }, reported_program_count { 0 };
     juce::CriticalSection component_lock;
     platform::KeyboardHandover keyboard;
     PeakFinder* meter_component = nullptr;

@@ -555,12 +555,13 @@ bool ZelindeSynthData::is_state_locked_here() const noexcept
     return owner.state_holder.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId();
 }
 
-bool ZelindeSynthData::try_read_host_program (int& index) const noexcept
+bool ZelindeSynthData::try_read_host_programs (int& index, int& count) const noexcept
 {
     const auto& owner = master != nullptr ? *master : *this;
     if (! owner.state_lock.tryEnter())
         return false;
-    index = current_program >= 0 && global_program_index >= 0 ? global_program_index : get_total_program_count();
+    count = get_total_program_count();
+    index = current_program >= 0 && global_program_index >= 0 ? global_program_index : count;
     owner.state_lock.exit();
     return true;
 }

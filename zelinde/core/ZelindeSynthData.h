@@ -87,10 +87,11 @@ public:
     };
     // True on the thread that holds the state lock.
     bool is_state_locked_here() const noexcept;
-    // The selected program as an index over all banks' programs, the count of them when none
-    // is selected; read under the state lock if it is free. False, and nothing read, while
-    // another thread holds the lock: never waits, so any thread may ask.
-    bool try_read_host_program (int& index) const noexcept;
+    // What the host sees of the programs: the selected one as an index over all banks'
+    // programs (the count of them when none is selected) and that count; read together under
+    // the state lock if it is free. False, and nothing read, while another thread holds the
+    // lock: never waits, so any thread may ask.
+    bool try_read_host_programs (int& index, int& count) const noexcept;
 
     // Program element and files
     void write_to (juce::XmlElement& element);
