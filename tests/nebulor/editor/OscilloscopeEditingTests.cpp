@@ -14,6 +14,7 @@
 #include "nebulor/editor/ZIRKOscilloscope.h"
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "support/AllocationCounter.h"
@@ -61,11 +62,14 @@ struct NebulorOscilloscopeEditing : ::testing::Test
         hub.selectOscBank (b);
     }
 
-    // Also in the settings file, which the processor reads again when its preset scan is taken over.
+    // Also in the settings file, which the processor reads again when its preset scan is taken
+    // over, and in the editor's mode lists, as the editor's own mode changes do: a list still
+    // showing the mode an earlier test stored would hand that back to the processor.
     void setMode (ZIRKAudioProcessor::WTEditorMode mode, int value)
     {
         e.processor->wtEditorMode (mode) = value;
         e.processor->writeSettingsToFile();
+        hub.getEditorHeader()->updateModeComboBoxes();
     }
 
     void drag (float fromX, float toX, juce::ModifierKeys mods, float fromY = 150.0f, float toY = 150.0f)
