@@ -2,7 +2,9 @@
 
 Each circuit is a chain: input high-pass, pre-emphasis shelf, gain, one or two clipping
 stages (with a filter between them for the two-stage ones), a three-band tone stack and an
-output level. A conditioned circuit takes its gain from a drive value 0..1 per sample.
+output level. A mid-hump stage (`leg_hp`) clips only a first-order high-passed copy and adds
+it to the clean signal, as the op-amp stage of such a pedal does with its diodes in the feedback
+path: the lows pass clean. A conditioned circuit takes its gain from a drive value 0..1 per sample.
 Everything runs at 44.1 kHz in double precision.
 """
 
@@ -55,6 +57,12 @@ def run(kind, x, *args, **kw):
     return sps.lfilter(b, a, x)
 
 
+def highpass1(x, f, fs=SAMPLE_RATE):
+    """First-order high-pass, bilinear with the corner prewarped."""
+    k = np.tan(np.pi * f / fs)
+    return sps.lfilter([1.0 / (1.0 + k), -1.0 / (1.0 + k)], [1.0, (k - 1.0) / (k + 1.0)], x)
+
+
 # Static curves, each with slope about 1 at zero so the gain stays meaningful.
 def clip(kind, x, bias=0.0):
     if kind == "tanh":
@@ -85,7 +93,7 @@ class Circuit:
     """One overdrive design. `gain` is a fixed gain, or (low, high) for a conditioned one."""
 
     def __init__(self, gain, clipper, hp=40.0, pre=(0.0, 0.0), bias=0.0, second=None,
-                 mid_hz=None, lows=0.0, mids=0.0, highs=0.0, lp=9000.0, level=0.5):
+                 mid_hz=None, lows=0.0, mids=0.0, highs=0.0, lp=9000.0, level=0.5, leg_hp=None):
         self.gain = gain
         self.clipper = clipper
         self.hp = hp
@@ -96,6 +104,7 @@ class Circuit:
         self.lows, self.mids, self.highs = lows, mids, highs
         self.lp = lp
         self.level = level
+        self.leg_hp = leg_hp    # Hz of the clipped leg's high-pass; the clean signal is added back
 
     @property
     def conditioned(self):
@@ -112,7 +121,10 @@ class Circuit:
             g = lo * (hi / lo) ** drive
         else:
             g = self.gain
-        y = clip(self.clipper, y * g, self.bias)
+        if self.leg_hp:
+            y = y + clip(self.clipper, highpass1(y, self.leg_hp) * g, self.bias)
+        else:
+            y = clip(self.clipper, y * g, self.bias)
         if self.second:
             kind, g2, f2 = self.second
             y = run("lp", y, f2, 0.7071)

@@ -73,10 +73,11 @@ TONE_FADE = 220
 CHOOSE_FREQS = (74.0, 164.0)   # sines for choosing weights; the report measures at 110 Hz
 
 
-def tone_bank(seed, seconds, conditioned, top=1.0):
+def tone_bank(seed, seconds, conditioned, top=1.0, ends=0.0):
     """Training only: steady tones one after another, each with a short fade at both ends.
     Sines (most), saws and squares through a one-pole low-pass, at log-uniform levels 0.01 to
-    `top` and a constant drive each (uniform 0..1). Every fundamental is a multiple of
+    `top` and a constant drive each (uniform 0..1; a share `ends` of them at 0 or 1, the knob's
+    stops, which a uniform draw seldom comes near). Every fundamental is a multiple of
     44100 / 1024 Hz (43 to 345 Hz), so a chunk of 1024 samples holds whole periods and its
     spectrum gives the harmonics exactly. The bass phrase has few steady tones, and loud
     ones are rare: the models under-saturated at full level."""
@@ -93,6 +94,8 @@ def tone_bank(seed, seconds, conditioned, top=1.0):
         kind = rng.choice(3, p=(0.6, 0.2, 0.2))
         level = math.exp(math.log(0.01) + (math.log(top) - math.log(0.01)) * rng.random())
         drive = rng.random()
+        if ends and rng.random() < ends:
+            drive = float(rng.random() < 0.5)
         ph = np.mod(k * n / TONE_PERIOD + rng.random(), 1.0)
         if kind == 0:
             w = np.sin(2.0 * math.pi * ph)
@@ -249,7 +252,7 @@ def train_slice(args):
     u_choose, t_choose = u_all[split:].unsqueeze(0), t_all[split:].unsqueeze(0)
     tone_batch = opts.tone_batch if opts.tone_seconds > 0 else 0
     if tone_batch:
-        xt, dt, tone_k = tone_bank(5000 + index, opts.tone_seconds, cond, opts.tone_top)
+        xt, dt, tone_k = tone_bank(5000 + index, opts.tone_seconds, cond, opts.tone_top, opts.drive_ends)
         tt = circuit.process(xt, dt if cond else None)
         u_tones = torch.from_numpy(np.stack([xt] + ([dt] if cond else []), axis=-1).astype(np.float32))
         t_tones = torch.from_numpy(tt.astype(np.float32)).unsqueeze(-1)
@@ -486,6 +489,8 @@ def main():
     ap.add_argument("--tone-batch", type=int, default=16)
     ap.add_argument("--tone-top", type=float, default=1.0,
                     help="loudest tone level (above 1.0 the report's full level lies inside the range)")
+    ap.add_argument("--drive-ends", type=float, default=0.0,
+                    help="share of the tones whose constant drive is 0 or 1")
     ap.add_argument("--tone-weight", type=float, default=1.0, help="weight of the tones' per-sequence ESR")
     ap.add_argument("--thd-weight", type=float, default=0.1, help="weight of the tones' gain and THD term")
     ap.add_argument("--thd-floor", type=float, default=1e-4,

@@ -54,6 +54,13 @@ struct Biquad
         return { b[0] / a[0], b[1] / a[0], b[2] / a[0], a[1] / a[0], a[2] / a[0] };
     }
 
+    // First order, bilinear with the corner prewarped (b2 = a2 = 0).
+    static Biquad highpass1 (double f)
+    {
+        const double k = std::tan (M_PI * f / fs);
+        return { 1.0 / (1.0 + k), -1.0 / (1.0 + k), 0.0, (k - 1.0) / (k + 1.0), 0.0 };
+    }
+
     void run (std::vector<double>& x) const
     {
         double z1 = 0.0, z2 = 0.0;
@@ -105,6 +112,7 @@ struct C : Circuit
     C& low (double db) { lows = db; return *this; }
     C& high (double db) { highs = db; return *this; }
     C& out (double lowpass, double lvl) { lp = lowpass; level = lvl; return *this; }
+    C& leg (double hz) { legHp = hz; return *this; }
 };
 } // namespace
 
@@ -116,10 +124,17 @@ std::vector<double> Circuit::process (const std::vector<double>& x, const std::v
         Biquad::design ('L', 250.0, 0.7071, preLow).run (y);
     if (preHigh != 0.0)
         Biquad::design ('H', 1500.0, 0.7071, preHigh).run (y);
+    std::vector<double> legIn;
+    if (legHp > 0.0)
+    {
+        legIn = y;
+        Biquad::highpass1 (legHp).run (legIn);
+    }
     for (size_t i = 0; i < y.size(); ++i)
     {
         const double g = conditioned ? gainLow * std::pow (gainHigh / gainLow, drive[i]) : gainLow;
-        y[i] = overdrivecircuits::clip (clip, y[i] * g, bias);
+        y[i] = legHp > 0.0 ? y[i] + overdrivecircuits::clip (clip, legIn[i] * g, bias)
+                           : overdrivecircuits::clip (clip, y[i] * g, bias);
     }
     if (secondStage)
     {
@@ -174,8 +189,8 @@ const std::vector<Circuit>& catalogue()
         C (1.5, 25.0).k (K::tanh).withHp (25).low (4).high (-3).out (5000, 0.5),
         C (25.0).k (K::tanh).pre (-5, 5).second (K::tanh, 1.5, 6000).mid (3, 900).out (7000, 0.4),
         C (5.0, 60.0).k (K::tanh).pre (-5, 5).second (K::tanh, 1.5, 6000).mid (3, 900).out (6500, 0.4),
-        C (15.0).k (K::tanh).withHp (700).mid (6, 720).out (5500, 0.5),
-        C (2.0, 40.0).k (K::tanh).withHp (700).mid (6, 720).out (5500, 0.5),
+        C (15.0).k (K::tanh).leg (720).mid (6, 720).out (5500, 0.5),
+        C (2.0, 40.0).k (K::tanh).leg (720).mid (6, 720).out (5500, 0.5),
         C (5.0).k (K::bias).withBias (0.4).high (-4).out (6000, 0.6),
         C (14.0).k (K::bias).withBias (0.4).high (-4).out (5500, 0.5),
         C (1.0, 6.0).k (K::atan).withHp (30).low (2).high (-2).out (9000, 0.65),

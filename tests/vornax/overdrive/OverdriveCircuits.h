@@ -32,6 +32,7 @@ struct Circuit
     double secondGain = 1.0, secondLowpass = 1.0;
     double midHz = 700.0, lows = 0.0, mids = 0.0, highs = 0.0;
     double lp = 9000.0, level = 0.5;
+    double legHp = 0.0; // nonzero: a mid-hump stage clips a first-order high-passed copy and adds it back
 
     // In order; drive (0..1 per sample) is read by a conditioned circuit only.
     std::vector<double> process (const std::vector<double>& x, const std::vector<double>& drive) const;
