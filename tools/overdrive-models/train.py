@@ -197,6 +197,71 @@ def input_scale(circuit):
     return min(64.0, max(2.0, 2.0 * gain))
 
 
+def leg_start(torch, model, circuit, drives=8, edge=40.0):
+    """Fresh weights with a mid-hump stage built in. Grown from random weights, the network clips
+    the whole input, so the lows distort at small levels where the circuit's (high-passed) leg is
+    still clean; no run from such weights unlearned it. Here unit 0 holds the input's low-pass at
+    the leg's corner (so input minus it is the leg's high-pass, exactly, one sample late), unit 1
+    brings the skipped input down to the output level, and clipper units see the input minus unit 0 at
+    `drives` gains spread over the drive range, each taken by its output gate over its share of
+    the drive knob (in pairs that cancel outside it). The other units keep their fresh weights,
+    their output ten times smaller. Training then fits the tone stage around this."""
+    H = HIDDEN
+    k = math.tan(math.pi * circuit.leg_hp / SAMPLE_RATE)
+    pole, hp_gain = (1.0 - k) / (1.0 + k), 1.0 / (1.0 + k)
+    track, lin_in, clip_in, big = 0.25, 0.05, 0.2, 8.0
+    on = 1.0 / (1.0 + math.exp(-big))
+    level = circuit.level
+    I, F, G, O = 0, H, 2 * H, 3 * H
+    wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
+    bih, bhh = model.rec.bias_ih_l0, model.rec.bias_hh_l0
+    w_out = model.lin.weight
+    with torch.no_grad():
+        bhh.zero_()
+        model.lin.bias.zero_()
+        w_out.mul_(0.1)
+        whh[:, 0] = 0.0
+
+        def unit(u):
+            for r in (I, F, G, O):
+                wih[r + u, :] = 0.0
+                whh[r + u, :] = 0.0
+                bih[r + u] = 0.0
+            w_out[0, u] = 0.0
+
+        unit(0)
+        wih[G, 0] = track
+        bih[F] = math.log(pole / (1.0 - pole))
+        bih[I] = -bih[F]
+        bih[O] = big
+        unit(1)
+        wih[G + 1, 0] = lin_in
+        bih[I + 1], bih[F + 1], bih[O + 1] = big, -big, big
+        w_out[0, 1] = (level - 1.0) / (lin_in * on * on)
+        if circuit.conditioned:
+            lo, hi = circuit.gain
+            gains = [lo * (hi / lo) ** (j / (drives - 1)) for j in range(drives)]
+            clippers = []
+            for j, g in enumerate(gains):
+                clippers.append((g, None if j == 0 else (j - 0.5) / (drives - 1), 1.0))
+                if j < drives - 1:
+                    clippers.append((g, (j + 0.5) / (drives - 1), -1.0))
+        else:
+            clippers = [(circuit.gain, None, 1.0)]
+        for u, (g, threshold, sign) in enumerate(clippers, start=2):
+            unit(u)
+            wih[G + u, 0] = g * hp_gain
+            whh[G + u, 0] = -g * hp_gain / (track * on)
+            bih[I + u] = math.log(clip_in / (1.0 - clip_in))
+            bih[F + u] = -big
+            if threshold is None:
+                bih[O + u] = big
+            else:
+                wih[O + u, 1] = edge
+                bih[O + u] = -edge * threshold
+            w_out[0, u] = sign * level / clip_in
+
+
 def document(state, inputs):
     return {
         "model_data": {"model": "SimpleRNN", "input_size": inputs, "skip": 1, "output_size": 1,
@@ -323,6 +388,9 @@ def train_slice(args):
             with open(os.path.join(opts.start_dir, name + ".json")) as f:
                 sd = json.load(f)["state_dict"]
             model.load_state_dict({k: torch.tensor(v, dtype=torch.float32) for k, v in sd.items()})
+        elif opts.start == "leg":
+            assert circuit.leg_hp, name + " has no clipped leg"
+            leg_start(torch, model, circuit)
         else:
             # The audio column of the input weights starts at the circuit's gain: grown from
             # the default (about 0.16) at Adam's pace it would take thousands of steps.
@@ -508,8 +576,9 @@ def main():
     ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
-    ap.add_argument("--start", choices=("shipped", "scratch"), default="shipped",
-                    help="first weights: the documents in --start-dir, or fresh ones")
+    ap.add_argument("--start", choices=("shipped", "scratch", "leg"), default="shipped",
+                    help="first weights: the documents in --start-dir, fresh ones, or fresh ones with"
+                         " the mid-hump stage built in (leg_start)")
     ap.add_argument("--start-dir", default=OUT_DIR)
     ap.add_argument("--chrono", type=float, default=0.0,
                     help="fresh weights: forget-gate time constants up to this many samples (0: the default)")
