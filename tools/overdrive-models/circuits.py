@@ -110,12 +110,31 @@ class Circuit:
     def conditioned(self):
         return isinstance(self.gain, tuple)
 
-    def process(self, x, drive=None):
-        y = run("hp", x, self.hp, 0.7071)
+    def input_filters(self):
+        """The linear stages before the clipper, as biquad() arguments in order."""
+        stages = [("hp", self.hp, 0.7071)]
         if self.pre[0]:
-            y = run("lowshelf", y, 250.0, 0.7071, self.pre[0])
+            stages.append(("lowshelf", 250.0, 0.7071, self.pre[0]))
         if self.pre[1]:
-            y = run("highshelf", y, 1500.0, 0.7071, self.pre[1])
+            stages.append(("highshelf", 1500.0, 0.7071, self.pre[1]))
+        return stages
+
+    def tone_filters(self):
+        """The linear stages after the clipping, as biquad() arguments in order (the output
+        level follows them)."""
+        stages = []
+        if self.lows:
+            stages.append(("lowshelf", 180.0, 0.7071, self.lows))
+        if self.mids:
+            stages.append(("peak", self.mid_hz, 0.9, self.mids))
+        if self.highs:
+            stages.append(("highshelf", 2500.0, 0.7071, self.highs))
+        return stages + [("lp", self.lp, 0.7071)]
+
+    def process(self, x, drive=None):
+        y = x
+        for stage in self.input_filters():
+            y = run(*stage[:1], y, *stage[1:])
         if self.conditioned:
             lo, hi = self.gain
             g = lo * (hi / lo) ** drive
@@ -129,11 +148,6 @@ class Circuit:
             kind, g2, f2 = self.second
             y = run("lp", y, f2, 0.7071)
             y = clip(kind, y * g2, self.bias * 0.5)
-        if self.lows:
-            y = run("lowshelf", y, 180.0, 0.7071, self.lows)
-        if self.mids:
-            y = run("peak", y, self.mid_hz, 0.9, self.mids)
-        if self.highs:
-            y = run("highshelf", y, 2500.0, 0.7071, self.highs)
-        y = run("lp", y, self.lp, 0.7071)
+        for stage in self.tone_filters():
+            y = run(*stage[:1], y, *stage[1:])
         return y * self.level

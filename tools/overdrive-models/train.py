@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from catalogue import MODELS  # noqa: E402
-from circuits import SAMPLE_RATE  # noqa: E402
+from circuits import SAMPLE_RATE, biquad  # noqa: E402
 import signals  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -197,7 +197,8 @@ def input_scale(circuit):
     return min(64.0, max(2.0, 2.0 * gain))
 
 
-def leg_start(torch, model, circuit, drives=8, edge=40.0):
+def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.05, filters=False,
+              kappa=0.005):
     """Fresh weights with a mid-hump stage built in. Grown from random weights, the network clips
     the whole input, so the lows distort at small levels where the circuit's (high-passed) leg is
     still clean; no run from such weights unlearned it. Here unit 0 holds the input's low-pass at
@@ -205,11 +206,14 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0):
     brings the skipped input down to the output level, and clipper units see the input minus unit 0 at
     `drives` gains spread over the drive range, each taken by its output gate over its share of
     the drive knob (in pairs that cancel outside it). The other units keep their fresh weights,
-    their output ten times smaller. Training then fits the tone stage around this."""
+    their output ten times smaller. Training then fits the tone stage around this.
+
+    With `filters` (LEG_FILTERS), the circuit's linear stages are built in too (filter_units), so
+    that these weights follow the circuit before any training."""
     H = HIDDEN
     k = math.tan(math.pi * circuit.leg_hp / SAMPLE_RATE)
     pole, hp_gain = (1.0 - k) / (1.0 + k), 1.0 / (1.0 + k)
-    track, lin_in, clip_in, big = 0.25, 0.05, 0.2, 8.0
+    clip_in, big = 0.2, 8.0
     on = 1.0 / (1.0 + math.exp(-big))
     level = circuit.level
     I, F, G, O = 0, H, 2 * H, 3 * H
@@ -260,6 +264,105 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0):
                 wih[O + u, 1] = edge
                 bih[O + u] = -edge * threshold
             w_out[0, u] = sign * level / clip_in
+        if filters:
+            w_out[0, 2 + len(clippers):] = 0.0
+            clipper_units = {u: sign / clip_in for u, (_, _, sign) in enumerate(clippers, start=2)}
+            filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, big, kappa)
+
+
+# The leg start with the circuit's filters, which needs no training (--iterations 0): nine
+# drive gains put the knob's middle on one of them, and the tracker, the skipped input and the
+# filter states run so small that their own tanh curves add nothing audible: what distorts is
+# the clippers alone, as in the circuit.
+LEG_FILTERS = dict(drives=9, track=0.002, lin_in=0.005, filters=True, kappa=0.0005)
+
+
+def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa):
+    """Builds the circuit's linear stages into the units from `first` on, after leg_start has
+    built the leg (unit 0 the tracker, unit 1 the skipped input, `clipper_units` mapping each
+    clipper unit to its share of the clipped signal). Each stage set is a state-space system
+    x[n+1] = A x[n] + B u[n], y[n] = C x[n] + D u[n], one unit per state, kept in the units'
+    linear range (every state at rms `kappa` for a white input of unit rms): the gates are held
+    open (forget shut), so a unit's cell is A x[n-1] + B u[n-1] from the previous step's hidden
+    values, and D u[n] goes straight to the output from the units that carry u[n].
+
+    - The clean path: the input stages, the tone stages and the level, fed by unit 1, whose own
+      output weight then cancels the skipped input and adds the direct term.
+    - The tone stages and the level after the clippers, fed by them; their output weights
+      become the direct term.
+    - The input stages for the leg itself: the tracker and the clippers read their output,
+      D x[n] + C (A s[n-1] + B x[n-1]), in place of the raw input.
+    The remaining units start silent."""
+    H = HIDDEN
+    I, F, G, O = 0, H, 2 * H, 3 * H
+    on = 1.0 / (1.0 + math.exp(-big))
+    shut = 1.0 / (1.0 + math.exp(big))
+    skipped = on * on * lin_in  # unit 1's hidden value per unit of input
+    wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
+    bih, w_out = model.rec.bias_ih_l0, model.lin.weight
+    w_out[0, first:] = 0.0
+
+    def states(system, fed_by):
+        """Units for the system's states from `first` on, fed by the units in `fed_by` (unit:
+        input per unit of its hidden value); returns (C, D) and the next free unit."""
+        nonlocal first
+        A, B, C, D = scaled_states(*system, kappa)
+        base, first = first, first + len(A)
+        assert first <= H, "not enough units for the circuit's filters"
+        for j in range(len(A)):
+            r = base + j
+            for g in (I, F, G, O):
+                wih[g + r, :] = 0.0
+                whh[g + r, :] = 0.0
+                bih[g + r] = 0.0
+            bih[I + r], bih[F + r], bih[O + r] = big, -big, big
+            for k in range(len(A)):
+                whh[G + r, base + k] = (A[j, k] - (shut if j == k else 0.0)) / (on * on)
+            for u, per in fed_by.items():
+                whh[G + r, u] = B[j] * per / on
+        return base, A, B, C, D
+
+    base, _, _, C, D = states(linear_system(circuit.input_filters() + circuit.tone_filters(), circuit.level),
+                              {1: 1.0 / skipped})
+    for j, c in enumerate(C):
+        w_out[0, base + j] = c / on
+    w_out[0, 1] = (D - 1.0) / skipped
+
+    base, _, _, C, D = states(linear_system(circuit.tone_filters(), circuit.level), clipper_units)
+    for j, c in enumerate(C):
+        w_out[0, base + j] = c / on
+    for u, per in clipper_units.items():
+        w_out[0, u] = D * per
+
+    base, A, B, C, D = states(linear_system(circuit.input_filters(), 1.0), {1: 1.0 / skipped})
+    CA, CB = C @ A, float(C @ B)
+    for u in [0] + list(clipper_units):
+        w = float(wih[G + u, 0])
+        wih[G + u, 0] = w * D
+        for k in range(len(CA)):
+            whh[G + u, base + k] += w * CA[k] / on
+        whh[G + u, 1] += w * CB / skipped
+
+
+def linear_system(stages, level):
+    """Biquad stages in series, then a gain, as one state-space system (A, B, C, D)."""
+    from scipy import signal as sps
+    A, B, C, D = np.zeros((0, 0)), np.zeros(0), np.zeros(0), level
+    for stage in stages:
+        A2, B2, C2, D2 = sps.tf2ss(*biquad(*stage))
+        B2, C2, D2 = B2[:, 0], C2[0], float(D2[0, 0])
+        n, m = len(A), len(A2)
+        joined = np.zeros((n + m, n + m))
+        joined[:n, :n], joined[n:, :n], joined[n:, n:] = A, np.outer(B2, C), A2
+        A, B, C, D = joined, np.concatenate([B, B2 * D]), np.concatenate([D2 * C, C2]), D2 * D
+    return A, B, C, D
+
+
+def scaled_states(A, B, C, D, kappa):
+    """The same system with each state at rms kappa for a white input of unit rms."""
+    from scipy import linalg
+    t = kappa / np.sqrt(np.diag(linalg.solve_discrete_lyapunov(A, np.outer(B, B))))
+    return t[:, None] * A / t[None, :], t * B, C / t, D
 
 
 def document(state, inputs):
@@ -388,9 +491,9 @@ def train_slice(args):
             with open(os.path.join(opts.start_dir, name + ".json")) as f:
                 sd = json.load(f)["state_dict"]
             model.load_state_dict({k: torch.tensor(v, dtype=torch.float32) for k, v in sd.items()})
-        elif opts.start == "leg":
+        elif opts.start in ("leg", "leg-filters"):
             assert circuit.leg_hp, name + " has no clipped leg"
-            leg_start(torch, model, circuit)
+            leg_start(torch, model, circuit, **(LEG_FILTERS if opts.start == "leg-filters" else {}))
         else:
             # The audio column of the input weights starts at the circuit's gain: grown from
             # the default (about 0.16) at Adam's pace it would take thousands of steps.
@@ -576,9 +679,10 @@ def main():
     ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
-    ap.add_argument("--start", choices=("shipped", "scratch", "leg"), default="shipped",
-                    help="first weights: the documents in --start-dir, fresh ones, or fresh ones with"
-                         " the mid-hump stage built in (leg_start)")
+    ap.add_argument("--start", choices=("shipped", "scratch", "leg", "leg-filters"), default="shipped",
+                    help="first weights: the documents in --start-dir, fresh ones, fresh ones with"
+                         " the mid-hump stage built in (leg_start), or with the circuit's filters"
+                         " built in as well (LEG_FILTERS)")
     ap.add_argument("--start-dir", default=OUT_DIR)
     ap.add_argument("--chrono", type=float, default=0.0,
                     help="fresh weights: forget-gate time constants up to this many samples (0: the default)")
@@ -613,10 +717,12 @@ def train_all(chosen, opts):
     fewest updates. A model's result does not depend on the order: each slice starts from that
     model's checkpoint alone."""
     import torch
-    done = {}
+    done, written = {}, set()
     for i, name, _ in chosen:
         p = os.path.join(opts.checkpoints, name + ".pt")
         done[i] = torch.load(p)["it"] if os.path.exists(p) else 0
+        if os.path.exists(p):
+            written.add(i)
     busy = set()
     started = time.time()
     ctx = mp.get_context("spawn")
@@ -626,7 +732,8 @@ def train_all(chosen, opts):
             for i, name, circuit in sorted(chosen, key=lambda m: (done[m[0]], m[0])):
                 if len(pending) >= opts.jobs:
                     break
-                if i not in busy and done[i] < (opts.until or opts.iterations):
+                # with --iterations 0 each model still gets one slice: its first weights as they are
+                if i not in busy and (done[i] < (opts.until or opts.iterations) or i not in written):
                     busy.add(i)
                     pending[i] = pool.apply_async(train_slice, ((i, name, circuit, opts),))
             if not pending:
@@ -635,6 +742,7 @@ def train_all(chosen, opts):
             for i in [i for i, r in pending.items() if r.ready()]:
                 r = pending.pop(i).get()
                 busy.discard(i)
+                written.add(i)
                 done[i] = r["it"]
                 print(f"{r['index']:2d} {r['name']:30s} it {r['it']:5d} choose {r['best']:.4f} fails {r['best_fails']}"
                       f" last {r['last']} ({r['seconds']:.0f} s, {(time.time() - started) / 60:.1f} min)", flush=True)
