@@ -267,7 +267,8 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.0
         if filters:
             w_out[0, 2 + len(clippers):] = 0.0
             clipper_units = {u: sign / clip_in for u, (_, _, sign) in enumerate(clippers, start=2)}
-            filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, big, kappa)
+            filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, big, kappa,
+                         clean=True, readers=[0] + list(clipper_units))
 
 
 # The leg start with the circuit's filters, which needs no training (--iterations 0): nine
@@ -277,7 +278,7 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.0
 LEG_FILTERS = dict(drives=9, track=0.002, lin_in=0.005, filters=True, kappa=0.0005)
 
 
-def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa):
+def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean, readers):
     """Builds the circuit's linear stages into the units from `first` on, after leg_start has
     built the leg (unit 0 the tracker, unit 1 the skipped input, `clipper_units` mapping each
     clipper unit to its share of the clipped signal). Each stage set is a state-space system
@@ -322,11 +323,14 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa):
                 whh[G + r, u] = B[j] * per / on
         return base, A, B, C, D
 
-    base, _, _, C, D = states(linear_system(circuit.input_filters() + circuit.tone_filters(), circuit.level),
-                              {1: 1.0 / skipped})
-    for j, c in enumerate(C):
-        w_out[0, base + j] = c / on
-    w_out[0, 1] = (D - 1.0) / skipped
+    if clean:
+        base, _, _, C, D = states(linear_system(circuit.input_filters() + circuit.tone_filters(), circuit.level),
+                                  {1: 1.0 / skipped})
+        for j, c in enumerate(C):
+            w_out[0, base + j] = c / on
+        w_out[0, 1] = (D - 1.0) / skipped
+    else:
+        w_out[0, 1] = -1.0 / skipped
 
     base, _, _, C, D = states(linear_system(circuit.tone_filters(), circuit.level), clipper_units)
     for j, c in enumerate(C):
@@ -336,12 +340,99 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa):
 
     base, A, B, C, D = states(linear_system(circuit.input_filters(), 1.0), {1: 1.0 / skipped})
     CA, CB = C @ A, float(C @ B)
-    for u in [0] + list(clipper_units):
+    for u in readers:
         w = float(wih[G + u, 0])
         wih[G + u, 0] = w * D
         for k in range(len(CA)):
             whh[G + u, base + k] += w * CA[k] / on
         whh[G + u, 1] += w * CB / skipped
+
+
+def clipper_start(torch, model, circuit, drives=7, edge=30.0, lin_in=0.005, kappa=0.0005, most_terms=3):
+    """Weights built from a single-stage circuit, untrained: its input stages as state-space
+    units fed by the skipped input (unit 1, whose output weight cancels the skip), the clipping
+    curve as a sum of tanh units (clip_terms) at `drives` gains spread over the drive range
+    (switched in by the output gates as in leg_start, the edges as wide as the steps, so that
+    the knob blends from one gain to the next), and the tone stages and the level as
+    state-space units fed by them (filter_units). Seven gains leave room for two tanh terms
+    each beside the filters of every circuit in the catalogue; nine left one, which cannot
+    follow a slower curve such as arctan at full level."""
+    H = HIDDEN
+    clip_in, big = 0.2, 8.0
+    I, F, G, O = 0, H, 2 * H, 3 * H
+    wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
+    bih, bhh = model.rec.bias_ih_l0, model.rec.bias_hh_l0
+    w_out = model.lin.weight
+    states = 2 * (len(circuit.input_filters()) + len(circuit.tone_filters()))
+    if circuit.conditioned:
+        lo, hi = circuit.gain
+        gains = [lo * (hi / lo) ** (j / (drives - 1)) for j in range(drives)]
+        clippers = []
+        for j, g in enumerate(gains):
+            clippers.append((g, None if j == 0 else (j - 0.5) / (drives - 1), 1.0))
+            if j < drives - 1:
+                clippers.append((g, (j + 0.5) / (drives - 1), -1.0))
+        top = hi
+    else:
+        clippers, top = [(circuit.gain, None, 1.0)], circuit.gain
+    terms = min(most_terms, (H - 2 - states) // len(clippers))
+    assert terms >= 1, "not enough units for " + circuit.clipper
+    # the loudest input the clippers see: the tones reach 1.4, the input stages lift up to 6 dB
+    curve = clip_terms(circuit.clipper, terms, 1.4 * 2.0 * top, clip_in)
+    with torch.no_grad():
+        for p in (wih, whh, bih, bhh, w_out, model.lin.bias):
+            p.zero_()
+        wih[G + 1, 0] = lin_in
+        bih[I + 1], bih[F + 1], bih[O + 1] = big, -big, big
+        clipper_units, u = {}, 2
+        for g, threshold, sign in clippers:
+            for a, b in curve:
+                wih[G + u, 0] = b * g
+                bih[I + u] = math.log(clip_in / (1.0 - clip_in))
+                bih[F + u] = -big
+                if threshold is None:
+                    bih[O + u] = big
+                else:
+                    wih[O + u, 1] = edge
+                    bih[O + u] = -edge * threshold
+                clipper_units[u] = sign * a / clip_in
+                u += 1
+        filter_units(model, circuit, u, clipper_units, lin_in, big, kappa, clean=False, readers=list(clipper_units))
+
+
+def clip_terms(kind, terms, top, clip_in):
+    """(a, b) pairs with sum a tanh(clip_in tanh(b v)) / clip_in (what a clipper unit gives)
+    close to the circuit's clipping curve for |v| up to `top`: the slope and the cubic term at 0
+    exactly (they set the small-signal gain and THD), the rest by least squares on a grid denser
+    near 0."""
+    from scipy import optimize
+    from circuits import clip
+    v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
+    f = clip(kind, v)
+    h = 1e-3
+    slope = (clip(kind, np.array([h]))[0] - clip(kind, np.array([-h]))[0]) / (2 * h)
+    e = 0.05
+    cubic = (clip(kind, np.array([e]))[0] - slope * e) / e ** 3
+
+    def unpack(p):
+        return np.exp(p[:terms]), p[terms:]
+
+    def residual(p):
+        b, a = unpack(p)
+        y = (np.tanh(clip_in * np.tanh(np.outer(v, b))) / clip_in) @ a
+        unit_cubic = -(a @ b ** 3) * (1.0 + clip_in ** 2) / 3.0
+        return np.concatenate([(y - f) / (np.abs(f) + 0.05),
+                               [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]])
+
+    best = None
+    for spread in (1.0, 3.0, 10.0):
+        b0 = np.exp(np.linspace(-1.0, 1.0, terms) * math.log(spread)) if terms > 1 else np.ones(1)
+        p0 = np.concatenate([np.log(b0), np.full(terms, slope / b0.sum())])
+        r = optimize.least_squares(residual, p0, max_nfev=4000)
+        if best is None or r.cost < best.cost:
+            best = r
+    b, a = unpack(best.x)
+    return list(zip(a.tolist(), b.tolist()))
 
 
 def linear_system(stages, level):
@@ -494,6 +585,9 @@ def train_slice(args):
         elif opts.start in ("leg", "leg-filters"):
             assert circuit.leg_hp, name + " has no clipped leg"
             leg_start(torch, model, circuit, **(LEG_FILTERS if opts.start == "leg-filters" else {}))
+        elif opts.start == "built":
+            assert not circuit.leg_hp and not circuit.second, name + " is not a single-stage circuit"
+            clipper_start(torch, model, circuit)
         else:
             # The audio column of the input weights starts at the circuit's gain: grown from
             # the default (about 0.16) at Adam's pace it would take thousands of steps.
@@ -679,7 +773,7 @@ def main():
     ap.add_argument("--lr-warmup", type=int, default=100)
     ap.add_argument("--input-lr", type=float, default=3.0, help="learning-rate factor of the input weights")
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
-    ap.add_argument("--start", choices=("shipped", "scratch", "leg", "leg-filters"), default="shipped",
+    ap.add_argument("--start", choices=("shipped", "scratch", "leg", "leg-filters", "built"), default="shipped",
                     help="first weights: the documents in --start-dir, fresh ones, fresh ones with"
                          " the mid-hump stage built in (leg_start), or with the circuit's filters"
                          " built in as well (LEG_FILTERS)")
