@@ -242,33 +242,48 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.0
         wih[G + 1, 0] = lin_in
         bih[I + 1], bih[F + 1], bih[O + 1] = big, -big, big
         w_out[0, 1] = (level - 1.0) / (lin_in * on * on)
-        if circuit.conditioned:
-            lo, hi = circuit.gain
-            gains = [lo * (hi / lo) ** (j / (drives - 1)) for j in range(drives)]
-            clippers = []
-            for j, g in enumerate(gains):
-                clippers.append((g, None if j == 0 else (j - 0.5) / (drives - 1), 1.0))
-                if j < drives - 1:
-                    clippers.append((g, (j + 0.5) / (drives - 1), -1.0))
-        else:
-            clippers = [(circuit.gain, None, 1.0)]
+        clippers = drive_clippers(circuit, drives)
         for u, (g, threshold, sign) in enumerate(clippers, start=2):
             unit(u)
             wih[G + u, 0] = g * hp_gain
             whh[G + u, 0] = -g * hp_gain / (track * on)
-            bih[I + u] = math.log(clip_in / (1.0 - clip_in))
-            bih[F + u] = -big
-            if threshold is None:
-                bih[O + u] = big
-            else:
-                wih[O + u, 1] = edge
-                bih[O + u] = -edge * threshold
+            clipper_gates(model, u, threshold, clip_in, big, edge)
             w_out[0, u] = sign * level / clip_in
         if filters:
             w_out[0, 2 + len(clippers):] = 0.0
             clipper_units = {u: sign / clip_in for u, (_, _, sign) in enumerate(clippers, start=2)}
             filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, big, kappa,
                          clean=True, readers=[0] + list(clipper_units))
+
+
+def drive_clippers(circuit, drives):
+    """(gain, threshold, sign) of each clipper unit: a fixed circuit's one gain, or a
+    conditioned circuit's `drives` gains spread over its range, each switched in from its
+    threshold on and out again by a negative copy from the next one's."""
+    if not circuit.conditioned:
+        return [(circuit.gain, None, 1.0)]
+    lo, hi = circuit.gain
+    clippers = []
+    for j in range(drives):
+        g = lo * (hi / lo) ** (j / (drives - 1))
+        clippers.append((g, None if j == 0 else (j - 0.5) / (drives - 1), 1.0))
+        if j < drives - 1:
+            clippers.append((g, (j + 0.5) / (drives - 1), -1.0))
+    return clippers
+
+
+def clipper_gates(model, u, threshold, clip_in, big, edge):
+    """A clipper unit's gates: input at clip_in (its cell stays where tanh is nearly straight),
+    forget shut, output open from the drive threshold on (always, without one)."""
+    H = HIDDEN
+    bih = model.rec.bias_ih_l0
+    bih[u] = math.log(clip_in / (1.0 - clip_in))
+    bih[H + u] = -big
+    if threshold is None:
+        bih[3 * H + u] = big
+    else:
+        model.rec.weight_ih_l0[3 * H + u, 1] = edge
+        bih[3 * H + u] = -edge * threshold
 
 
 # The leg start with the circuit's filters, which needs no training (--iterations 0): nine
@@ -364,17 +379,8 @@ def clipper_start(torch, model, circuit, drives=7, edge=30.0, lin_in=0.005, kapp
     bih, bhh = model.rec.bias_ih_l0, model.rec.bias_hh_l0
     w_out = model.lin.weight
     states = 2 * (len(circuit.input_filters()) + len(circuit.tone_filters()))
-    if circuit.conditioned:
-        lo, hi = circuit.gain
-        gains = [lo * (hi / lo) ** (j / (drives - 1)) for j in range(drives)]
-        clippers = []
-        for j, g in enumerate(gains):
-            clippers.append((g, None if j == 0 else (j - 0.5) / (drives - 1), 1.0))
-            if j < drives - 1:
-                clippers.append((g, (j + 0.5) / (drives - 1), -1.0))
-        top = hi
-    else:
-        clippers, top = [(circuit.gain, None, 1.0)], circuit.gain
+    clippers = drive_clippers(circuit, drives)
+    top = circuit.gain[1] if circuit.conditioned else circuit.gain
     terms = min(most_terms, (H - 2 - states) // len(clippers))
     assert terms >= 1, "not enough units for " + circuit.clipper
     # the loudest input the clippers see: the tones reach 1.4, the input stages lift up to 6 dB
@@ -388,13 +394,7 @@ def clipper_start(torch, model, circuit, drives=7, edge=30.0, lin_in=0.005, kapp
         for g, threshold, sign in clippers:
             for a, b in curve:
                 wih[G + u, 0] = b * g
-                bih[I + u] = math.log(clip_in / (1.0 - clip_in))
-                bih[F + u] = -big
-                if threshold is None:
-                    bih[O + u] = big
-                else:
-                    wih[O + u, 1] = edge
-                    bih[O + u] = -edge * threshold
+                clipper_gates(model, u, threshold, clip_in, big, edge)
                 clipper_units[u] = sign * a / clip_in
                 u += 1
         filter_units(model, circuit, u, clipper_units, lin_in, big, kappa, clean=False, readers=list(clipper_units))
