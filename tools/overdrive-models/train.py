@@ -309,33 +309,17 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean
     - The input stages for the leg itself: the tracker and the clippers read their output,
       D x[n] + C (A s[n-1] + B x[n-1]), in place of the raw input.
     The remaining units start silent."""
-    H = HIDDEN
-    I, F, G, O = 0, H, 2 * H, 3 * H
+    G = 2 * HIDDEN
     on = 1.0 / (1.0 + math.exp(-big))
-    shut = 1.0 / (1.0 + math.exp(big))
     skipped = on * on * lin_in  # unit 1's hidden value per unit of input
-    wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
-    bih, w_out = model.rec.bias_ih_l0, model.lin.weight
+    wih, whh, w_out = model.rec.weight_ih_l0, model.rec.weight_hh_l0, model.lin.weight
     w_out[0, first:] = 0.0
 
     def states(system, fed_by):
-        """Units for the system's states from `first` on, fed by the units in `fed_by` (unit:
-        input per unit of its hidden value); returns (C, D) and the next free unit."""
         nonlocal first
-        A, B, C, D = scaled_states(*system, kappa)
-        base, first = first, first + len(A)
-        assert first <= H, "not enough units for the circuit's filters"
-        for j in range(len(A)):
-            r = base + j
-            for g in (I, F, G, O):
-                wih[g + r, :] = 0.0
-                whh[g + r, :] = 0.0
-                bih[g + r] = 0.0
-            bih[I + r], bih[F + r], bih[O + r] = big, -big, big
-            for k in range(len(A)):
-                whh[G + r, base + k] = (A[j, k] - (shut if j == k else 0.0)) / (on * on)
-            for u, per in fed_by.items():
-                whh[G + r, u] = B[j] * per / on
+        base = first
+        A, B, C, D = state_units(model, base, system, fed_by, big, kappa)
+        first = base + len(A)
         return base, A, B, C, D
 
     if clean:
@@ -363,26 +347,59 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean
         whh[G + u, 1] += w * CB / skipped
 
 
-def clipper_start(torch, model, circuit, drives=7, edge=30.0, lin_in=0.005, kappa=0.0005, most_terms=3):
+def state_units(model, base, system, fed_by, big, kappa):
+    """Units from `base` on for a state-space system's states (scaled_states), fed by the units
+    in `fed_by` (unit: the system's input per unit of that unit's hidden value); returns the
+    scaled (A, B, C, D). The gates are held open and the forget gate shut, so that each cell is
+    A x[n-1] + B u[n-1] from the previous step's hidden values."""
+    H = HIDDEN
+    I, F, G, O = 0, H, 2 * H, 3 * H
+    on = 1.0 / (1.0 + math.exp(-big))
+    shut = 1.0 / (1.0 + math.exp(big))
+    wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
+    bih = model.rec.bias_ih_l0
+    A, B, C, D = scaled_states(*system, kappa)
+    assert base + len(A) <= H, "not enough units for the circuit's filters"
+    for j in range(len(A)):
+        r = base + j
+        for g in (I, F, G, O):
+            wih[g + r, :] = 0.0
+            whh[g + r, :] = 0.0
+            bih[g + r] = 0.0
+        bih[I + r], bih[F + r], bih[O + r] = big, -big, big
+        for k in range(len(A)):
+            whh[G + r, base + k] = (A[j, k] - (shut if j == k else 0.0)) / (on * on)
+        for u, per in fed_by.items():
+            whh[G + r, u] = B[j] * per / on
+    return A, B, C, D
+
+
+def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005, most_terms=3):
     """Weights built from a single-stage circuit, untrained: its input stages as state-space
     units fed by the skipped input (unit 1, whose output weight cancels the skip), the clipping
     curve as a sum of tanh units (clip_terms) at `drives` gains spread over the drive range
     (switched in by the output gates as in leg_start, the edges as wide as the steps, so that
     the knob blends from one gain to the next), and the tone stages and the level as
     state-space units fed by them (filter_units). Seven gains leave room for two tanh terms
-    each beside the filters of every circuit in the catalogue; nine left one, which cannot
-    follow a slower curve such as arctan at full level."""
+    each beside the filters of every single-stage circuit in the catalogue; nine left one,
+    which cannot follow a slower curve such as arctan at full level. A second stage (a low-pass
+    and another clipper) takes five gains, so that its own curve gets the terms a hard clipper
+    needs."""
     H = HIDDEN
+    drives = drives or (5 if circuit.second else 7)
+    edge = 5.0 * (drives - 1)
     clip_in, big = 0.2, 8.0
     I, F, G, O = 0, H, 2 * H, 3 * H
     wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
     bih, bhh = model.rec.bias_ih_l0, model.rec.bias_hh_l0
     w_out = model.lin.weight
-    states = 2 * (len(circuit.input_filters()) + len(circuit.tone_filters()))
+    states = 2 * (len(circuit.input_filters()) + len(circuit.tone_filters()) + (1 if circuit.second else 0))
     clippers = drive_clippers(circuit, drives)
     top = circuit.gain[1] if circuit.conditioned else circuit.gain
-    terms = min(most_terms, (H - 2 - states) // len(clippers))
+    # the first stage takes what the second's three terms leave, the second the rest
+    terms = min(most_terms, (H - 2 - states - (3 if circuit.second else 0)) // len(clippers))
     assert terms >= 1, "not enough units for " + circuit.clipper
+    second_terms = H - 2 - states - terms * len(clippers) if circuit.second else 0
     # the loudest input the clippers see: the tones reach 1.4, the input stages lift up to 6 dB
     curve = clip_terms(circuit.clipper, terms, 1.4 * 2.0 * top, clip_in)
     with torch.no_grad():
@@ -397,7 +414,26 @@ def clipper_start(torch, model, circuit, drives=7, edge=30.0, lin_in=0.005, kapp
                 clipper_gates(model, u, threshold, clip_in, big, edge)
                 clipper_units[u] = sign * a / clip_in
                 u += 1
-        filter_units(model, circuit, u, clipper_units, lin_in, big, kappa, clean=False, readers=list(clipper_units))
+        readers = list(clipper_units)
+        if circuit.second:
+            # The low-pass between the stages as state units fed by the first clippers; the
+            # second stage's units read its output, C A x[n-1] + (C B + D) q[n-1]: the direct
+            # term one sample late, the one step this structure cannot take at once.
+            kind, gain2, lowpass = circuit.second
+            A, B, C, D = state_units(model, u, linear_system([("lp", lowpass, 0.7071)], 1.0), clipper_units, big, kappa)
+            on = 1.0 / (1.0 + math.exp(-big))
+            CA, through = C @ A, float(C @ B) + D
+            first_stage, base, u = clipper_units, u, u + len(A)
+            clipper_units = {}
+            for a, b in clip_terms(kind, second_terms, 1.5 * gain2, clip_in):
+                clipper_gates(model, u, None, clip_in, big, edge)
+                for k in range(len(CA)):
+                    whh[G + u, base + k] = b * gain2 * CA[k] / on
+                for v, per in first_stage.items():
+                    whh[G + u, v] = b * gain2 * through * per
+                clipper_units[u] = a / clip_in
+                u += 1
+        filter_units(model, circuit, u, clipper_units, lin_in, big, kappa, clean=False, readers=readers)
 
 
 def clip_terms(kind, terms, top, clip_in):
@@ -586,7 +622,7 @@ def train_slice(args):
             assert circuit.leg_hp, name + " has no clipped leg"
             leg_start(torch, model, circuit, **(LEG_FILTERS if opts.start == "leg-filters" else {}))
         elif opts.start == "built":
-            assert not circuit.leg_hp and not circuit.second, name + " is not a single-stage circuit"
+            assert not circuit.leg_hp, name + " has a clipped leg (--start leg-filters)"
             clipper_start(torch, model, circuit)
         else:
             # The audio column of the input weights starts at the circuit's gain: grown from
