@@ -445,10 +445,10 @@ def clip_terms(kind, terms, top, clip_in):
     from circuits import clip
     v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
     f = clip(kind, v)
-    h = 1e-3
-    slope = (clip(kind, np.array([h]))[0] - clip(kind, np.array([-h]))[0]) / (2 * h)
-    e = 0.05
-    cubic = (clip(kind, np.array([e]))[0] - slope * e) / e ** 3
+    # the curve's odd Taylor terms at 0, from a fit over small inputs
+    small = np.linspace(-0.2, 0.2, 201)
+    slope, cubic, quintic = np.linalg.lstsq(np.stack([small, small ** 3, small ** 5], 1), clip(kind, small), rcond=None)[0]
+    e2 = clip_in ** 2
 
     def unpack(p):
         return np.exp(p[:terms]), p[terms:]
@@ -456,9 +456,13 @@ def clip_terms(kind, terms, top, clip_in):
     def residual(p):
         b, a = unpack(p)
         y = (np.tanh(clip_in * np.tanh(np.outer(v, b))) / clip_in) @ a
-        unit_cubic = -(a @ b ** 3) * (1.0 + clip_in ** 2) / 3.0
-        return np.concatenate([(y - f) / (np.abs(f) + 0.05),
-                               [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]])
+        unit_cubic = -(a @ b ** 3) * (1.0 + e2) / 3.0
+        taylor = [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]
+        if terms >= 3:
+            # with a third term the fifth-order one too, which sets the THD a little higher up
+            unit_quintic = (a @ b ** 5) * (2.0 / 15.0 + e2 / 3.0 + 2.0 * e2 * e2 / 15.0)
+            taylor.append(100.0 * (unit_quintic - quintic) / max(abs(quintic), 1e-3))
+        return np.concatenate([(y - f) / (np.abs(f) + 0.05), taylor])
 
     best = None
     for spread in (1.0, 3.0, 10.0):
@@ -623,7 +627,13 @@ def train_slice(args):
             leg_start(torch, model, circuit, **(LEG_FILTERS if opts.start == "leg-filters" else {}))
         elif opts.start == "built":
             assert not circuit.leg_hp, name + " has a clipped leg (--start leg-filters)"
-            clipper_start(torch, model, circuit)
+            # seven drive gains with two tanh terms each, or five with three: what the choosing
+            # signals (the sines with --choose-sines, then the phrase) prefer
+            built = []
+            for drives in ((5,) if circuit.second or not circuit.conditioned else (7, 5)):
+                clipper_start(torch, model, circuit, drives=drives)
+                built.append(((choose_fails(), choose_error()), copy.deepcopy(model.state_dict())))
+            model.load_state_dict(min(built, key=lambda b: b[0])[1])
         else:
             # The audio column of the input weights starts at the circuit's gain: grown from
             # the default (about 0.16) at Adam's pace it would take thousands of steps.
