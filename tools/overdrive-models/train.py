@@ -294,20 +294,21 @@ LEG_FILTERS = dict(drives=9, track=0.002, lin_in=0.005, filters=True, kappa=0.00
 
 
 def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean, readers):
-    """Builds the circuit's linear stages into the units from `first` on, after leg_start has
-    built the leg (unit 0 the tracker, unit 1 the skipped input, `clipper_units` mapping each
-    clipper unit to its share of the clipped signal). Each stage set is a state-space system
+    """Builds the circuit's linear stages into the units from `first` on, after leg_start or
+    clipper_start has built the rest (unit 1 the skipped input, `clipper_units` mapping each
+    clipper unit to its share of the clipped signal, `readers` the units that take the input). Each stage set is a state-space system
     x[n+1] = A x[n] + B u[n], y[n] = C x[n] + D u[n], one unit per state, kept in the units'
     linear range (every state at rms `kappa` for a white input of unit rms): the gates are held
     open (forget shut), so a unit's cell is A x[n-1] + B u[n-1] from the previous step's hidden
     values, and D u[n] goes straight to the output from the units that carry u[n].
 
-    - The clean path: the input stages, the tone stages and the level, fed by unit 1, whose own
-      output weight then cancels the skipped input and adds the direct term.
+    - With `clean` (the leg's clean path): the input stages, the tone stages and the level, fed
+      by unit 1, whose own output weight then cancels the skipped input and adds the direct
+      term. Without it unit 1's output weight only cancels the skipped input.
     - The tone stages and the level after the clippers, fed by them; their output weights
       become the direct term.
-    - The input stages for the leg itself: the tracker and the clippers read their output,
-      D x[n] + C (A s[n-1] + B x[n-1]), in place of the raw input.
+    - The input stages for the readers (the leg's tracker and clippers, or the first clippers):
+      they read their output, D x[n] + C (A s[n-1] + B x[n-1]), in place of the raw input.
     The remaining units start silent."""
     G = 2 * HIDDEN
     on = 1.0 / (1.0 + math.exp(-big))
@@ -375,7 +376,7 @@ def state_units(model, base, system, fed_by, big, kappa):
 
 
 def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005, most_terms=3):
-    """Weights built from a single-stage circuit, untrained: its input stages as state-space
+    """Weights built from a circuit without a clipped leg, untrained: its input stages as state-space
     units fed by the skipped input (unit 1, whose output weight cancels the skip), the clipping
     curve as a sum of tanh units (clip_terms) at `drives` gains spread over the drive range
     (switched in by the output gates as in leg_start, the edges as wide as the steps, so that
@@ -438,9 +439,9 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
 
 def clip_terms(kind, terms, top, clip_in):
     """(a, b) pairs with sum a tanh(clip_in tanh(b v)) / clip_in (what a clipper unit gives)
-    close to the circuit's clipping curve for |v| up to `top`: the slope and the cubic term at 0
-    exactly (they set the small-signal gain and THD), the rest by least squares on a grid denser
-    near 0."""
+    close to the circuit's clipping curve for |v| up to `top`: the slope, the cubic term and
+    (from three terms on) the fifth-order term at 0 exactly (they set the small-signal gain and
+    THD), the rest by least squares on a grid denser near 0."""
     from scipy import optimize
     from circuits import clip
     v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
@@ -733,10 +734,11 @@ def write_report(results, notes):
         "",
         "Written by `train.py --report` from the shipped documents (do not edit by hand). Each model:",
         "one LSTM layer of 40 units and a dense output added to the input, trained on the circuit",
-        "named in `catalogue.py`. Everything below is measured on signals never trained on: the fixed",
-        "held-out phrase of `signals.py` (the one the C++ test rebuilds) and 110 Hz sines. Checkpoints",
-        "are chosen on other signals; `--ship` compares a run's weights with the current document on",
-        "these figures (ESR bounds, points that pass) and keeps the better.",
+        "named in `catalogue.py` or built from it (`--start leg-filters` and `built`, below).",
+        "Everything below is measured on signals never trained on: the fixed held-out phrase of",
+        "`signals.py` (the one the C++ test rebuilds) and 110 Hz sines. Checkpoints are chosen on",
+        "other signals; `--ship` compares a run's weights with the current document on these figures",
+        "(ESR bounds, points that pass) and keeps the better.",
         "",
     ] + notes + [
         "",
@@ -821,8 +823,8 @@ def main():
     ap.add_argument("--check", type=int, default=200, help="updates between checks of the choosing error")
     ap.add_argument("--start", choices=("shipped", "scratch", "leg", "leg-filters", "built"), default="shipped",
                     help="first weights: the documents in --start-dir, fresh ones, fresh ones with"
-                         " the mid-hump stage built in (leg_start), or with the circuit's filters"
-                         " built in as well (LEG_FILTERS)")
+                         " the mid-hump stage built in (leg_start), with the circuit's filters built in"
+                         " as well (LEG_FILTERS), or a circuit without a leg built whole (clipper_start)")
     ap.add_argument("--start-dir", default=OUT_DIR)
     ap.add_argument("--chrono", type=float, default=0.0,
                     help="fresh weights: forget-gate time constants up to this many samples (0: the default)")
