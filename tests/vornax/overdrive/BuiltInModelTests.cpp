@@ -99,15 +99,16 @@ TEST (BuiltInModels, EveryDocumentLoadsAndRunsFinite)
                 ASSERT_LT (std::abs (y[n]), 10.0f);
                 change += std::abs (y[n] - dry[n]);
             }
-            EXPECT_GT (change, 1.0); // a trained network, not a pass-through
+            EXPECT_GT (change, 1.0); // a network that works, not a pass-through
         }
     }
     EXPECT_EQ (oneInput, 24);
     EXPECT_EQ (twoInput, 13);
 }
 
-// Each shipped model against the circuit it was trained on, on a phrase used neither in its
-// training nor in choosing its weights, through the engine as the amp runs it at 44.1 kHz.
+// Each shipped model against the circuit it was trained on or built from, on a phrase used
+// neither in its training nor in choosing its weights, through the engine as the amp runs it
+// at 44.1 kHz.
 // The limits are the figures the shipped set reaches (tools/overdrive-models/training-report.md),
 // so a worse set or a broken engine fails here.
 TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-// The circuits the built-in overdrive models were trained on and the held-out phrase they are
-// measured with, rebuilt from tools/overdrive-models (circuits.py, catalogue.py, signals.py) so
-// that a test measures the shipped weights against the circuits themselves.
+// The circuits the built-in overdrive models were trained on or built from, and the held-out
+// phrase they are measured with, rebuilt from tools/overdrive-models (circuits.py, catalogue.py,
+// signals.py) so that a test measures the shipped weights against the circuits themselves.
 namespace overdrivecircuits
 {
 enum class Clip
