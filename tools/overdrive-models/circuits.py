@@ -134,7 +134,7 @@ class Circuit:
     def process(self, x, drive=None):
         y = x
         for stage in self.input_filters():
-            y = run(*stage[:1], y, *stage[1:])
+            y = run(stage[0], y, *stage[1:])
         if self.conditioned:
             lo, hi = self.gain
             g = lo * (hi / lo) ** drive
@@ -149,5 +149,5 @@ class Circuit:
             y = run("lp", y, f2, 0.7071)
             y = clip(kind, y * g2, self.bias * 0.5)
         for stage in self.tone_filters():
-            y = run(*stage[:1], y, *stage[1:])
+            y = run(stage[0], y, *stage[1:])
         return y * self.level
