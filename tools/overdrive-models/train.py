@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from catalogue import MODELS  # noqa: E402
-from circuits import SAMPLE_RATE, biquad  # noqa: E402
+from circuits import SAMPLE_RATE, biquad, clip  # noqa: E402
 import signals  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -197,6 +197,12 @@ def input_scale(circuit):
     return min(64.0, max(2.0, 2.0 * gain))
 
 
+# A built unit's gates held open or shut: the pre-activation, and the gate's value there.
+BIG = 8.0
+OPEN = 1.0 / (1.0 + math.exp(-BIG))
+SHUT = 1.0 / (1.0 + math.exp(BIG))
+
+
 def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.05, filters=False,
               kappa=0.005):
     """Fresh weights with a mid-hump stage built in. Grown from random weights, the network clips
@@ -213,8 +219,7 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.0
     H = HIDDEN
     k = math.tan(math.pi * circuit.leg_hp / SAMPLE_RATE)
     pole, hp_gain = (1.0 - k) / (1.0 + k), 1.0 / (1.0 + k)
-    clip_in, big = 0.2, 8.0
-    on = 1.0 / (1.0 + math.exp(-big))
+    clip_in, big, on = 0.2, BIG, OPEN
     level = circuit.level
     I, F, G, O = 0, H, 2 * H, 3 * H
     wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
@@ -247,12 +252,11 @@ def leg_start(torch, model, circuit, drives=8, edge=40.0, track=0.25, lin_in=0.0
             unit(u)
             wih[G + u, 0] = g * hp_gain
             whh[G + u, 0] = -g * hp_gain / (track * on)
-            clipper_gates(model, u, threshold, clip_in, big, edge)
+            clipper_gates(model, u, threshold, clip_in, edge)
             w_out[0, u] = sign * level / clip_in
         if filters:
-            w_out[0, 2 + len(clippers):] = 0.0
             clipper_units = {u: sign / clip_in for u, (_, _, sign) in enumerate(clippers, start=2)}
-            filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, big, kappa,
+            filter_units(model, circuit, 2 + len(clippers), clipper_units, lin_in, kappa,
                          clean=True, readers=[0] + list(clipper_units))
 
 
@@ -272,15 +276,15 @@ def drive_clippers(circuit, drives):
     return clippers
 
 
-def clipper_gates(model, u, threshold, clip_in, big, edge):
+def clipper_gates(model, u, threshold, clip_in, edge):
     """A clipper unit's gates: input at clip_in (its cell stays where tanh is nearly straight),
     forget shut, output open from the drive threshold on (always, without one)."""
     H = HIDDEN
     bih = model.rec.bias_ih_l0
     bih[u] = math.log(clip_in / (1.0 - clip_in))
-    bih[H + u] = -big
+    bih[H + u] = -BIG
     if threshold is None:
-        bih[3 * H + u] = big
+        bih[3 * H + u] = BIG
     else:
         model.rec.weight_ih_l0[3 * H + u, 1] = edge
         bih[3 * H + u] = -edge * threshold
@@ -293,14 +297,13 @@ def clipper_gates(model, u, threshold, clip_in, big, edge):
 LEG_FILTERS = dict(drives=9, track=0.002, lin_in=0.005, filters=True, kappa=0.0005)
 
 
-def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean, readers):
+def filter_units(model, circuit, first, clipper_units, lin_in, kappa, clean, readers):
     """Builds the circuit's linear stages into the units from `first` on, after leg_start or
     clipper_start has built the rest (unit 1 the skipped input, `clipper_units` mapping each
-    clipper unit to its share of the clipped signal, `readers` the units that take the input). Each stage set is a state-space system
-    x[n+1] = A x[n] + B u[n], y[n] = C x[n] + D u[n], one unit per state, kept in the units'
-    linear range (every state at rms `kappa` for a white input of unit rms): the gates are held
-    open (forget shut), so a unit's cell is A x[n-1] + B u[n-1] from the previous step's hidden
-    values, and D u[n] goes straight to the output from the units that carry u[n].
+    clipper unit to its share of the clipped signal, `readers` the units that take the input).
+    Each stage set is a state-space system x[n+1] = A x[n] + B u[n], y[n] = C x[n] + D u[n], one
+    unit per state (state_units), and D u[n] goes straight to the output from the units that
+    carry u[n].
 
     - With `clean` (the leg's clean path): the input stages, the tone stages and the level, fed
       by unit 1, whose own output weight then cancels the skipped input and adds the direct
@@ -310,8 +313,7 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean
     - The input stages for the readers (the leg's tracker and clippers, or the first clippers):
       they read their output, D x[n] + C (A s[n-1] + B x[n-1]), in place of the raw input.
     The remaining units start silent."""
-    G = 2 * HIDDEN
-    on = 1.0 / (1.0 + math.exp(-big))
+    G, on = 2 * HIDDEN, OPEN
     skipped = on * on * lin_in  # unit 1's hidden value per unit of input
     wih, whh, w_out = model.rec.weight_ih_l0, model.rec.weight_hh_l0, model.lin.weight
     w_out[0, first:] = 0.0
@@ -319,7 +321,7 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean
     def states(system, fed_by):
         nonlocal first
         base = first
-        A, B, C, D = state_units(model, base, system, fed_by, big, kappa)
+        A, B, C, D = state_units(model, base, system, fed_by, kappa)
         first = base + len(A)
         return base, A, B, C, D
 
@@ -348,15 +350,15 @@ def filter_units(model, circuit, first, clipper_units, lin_in, big, kappa, clean
         whh[G + u, 1] += w * CB / skipped
 
 
-def state_units(model, base, system, fed_by, big, kappa):
-    """Units from `base` on for a state-space system's states (scaled_states), fed by the units
+def state_units(model, base, system, fed_by, kappa):
+    """Units from `base` on for a state-space system's states, kept in the units' linear range
+    (scaled_states: every state at rms `kappa` for a white input of unit rms), fed by the units
     in `fed_by` (unit: the system's input per unit of that unit's hidden value); returns the
     scaled (A, B, C, D). The gates are held open and the forget gate shut, so that each cell is
     A x[n-1] + B u[n-1] from the previous step's hidden values."""
     H = HIDDEN
     I, F, G, O = 0, H, 2 * H, 3 * H
-    on = 1.0 / (1.0 + math.exp(-big))
-    shut = 1.0 / (1.0 + math.exp(big))
+    on, shut, big = OPEN, SHUT, BIG
     wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
     bih = model.rec.bias_ih_l0
     A, B, C, D = scaled_states(*system, kappa)
@@ -389,7 +391,7 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
     H = HIDDEN
     drives = drives or (5 if circuit.second else 7)
     edge = 5.0 * (drives - 1)
-    clip_in, big = 0.2, 8.0
+    clip_in, big = 0.2, BIG
     I, F, G, O = 0, H, 2 * H, 3 * H
     wih, whh = model.rec.weight_ih_l0, model.rec.weight_hh_l0
     bih, bhh = model.rec.bias_ih_l0, model.rec.bias_hh_l0
@@ -412,7 +414,7 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
         for g, threshold, sign in clippers:
             for a, b in curve:
                 wih[G + u, 0] = b * g
-                clipper_gates(model, u, threshold, clip_in, big, edge)
+                clipper_gates(model, u, threshold, clip_in, edge)
                 clipper_units[u] = sign * a / clip_in
                 u += 1
         readers = list(clipper_units)
@@ -421,20 +423,19 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
             # second stage's units read its output, C A x[n-1] + (C B + D) q[n-1]: the direct
             # term one sample late, the one step this structure cannot take at once.
             kind, gain2, lowpass = circuit.second
-            A, B, C, D = state_units(model, u, linear_system([("lp", lowpass, 0.7071)], 1.0), clipper_units, big, kappa)
-            on = 1.0 / (1.0 + math.exp(-big))
+            A, B, C, D = state_units(model, u, linear_system([("lp", lowpass, 0.7071)], 1.0), clipper_units, kappa)
             CA, through = C @ A, float(C @ B) + D
             first_stage, base, u = clipper_units, u, u + len(A)
             clipper_units = {}
             for a, b in clip_terms(kind, second_terms, 1.5 * gain2, clip_in):
-                clipper_gates(model, u, None, clip_in, big, edge)
+                clipper_gates(model, u, None, clip_in, edge)
                 for k in range(len(CA)):
-                    whh[G + u, base + k] = b * gain2 * CA[k] / on
+                    whh[G + u, base + k] = b * gain2 * CA[k] / OPEN
                 for v, per in first_stage.items():
                     whh[G + u, v] = b * gain2 * through * per
                 clipper_units[u] = a / clip_in
                 u += 1
-        filter_units(model, circuit, u, clipper_units, lin_in, big, kappa, clean=False, readers=readers)
+        filter_units(model, circuit, u, clipper_units, lin_in, kappa, clean=False, readers=readers)
 
 
 def clip_terms(kind, terms, top, clip_in):
@@ -443,7 +444,6 @@ def clip_terms(kind, terms, top, clip_in):
     (from three terms on) the fifth-order term at 0 exactly (they set the small-signal gain and
     THD), the rest by least squares on a grid denser near 0."""
     from scipy import optimize
-    from circuits import clip
     v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
     f = clip(kind, v)
     # the curve's odd Taylor terms at 0, from a fit over small inputs
