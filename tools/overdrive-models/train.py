@@ -276,6 +276,28 @@ def drive_clippers(circuit, drives):
     return clippers
 
 
+def grid_matched_gains(clippers, edge):
+    """gain -> (input gain, output scale) for each drive gain of `clippers`, so that at each grid
+    drive the blend the output gates leave there (mostly its own gain, a few per cent of each
+    neighbour's) has the circuit's slope and cubic term: the higher neighbour's cubic term, nearly
+    five times its own with five gains over a 1 to 8 range, would otherwise lift the small-signal
+    THD by a fifth. Empty for a fixed gain."""
+    gains = sorted(set(g for g, _, _ in clippers))
+    if len(gains) < 2:
+        return {}
+    last = len(gains) - 1
+    W = np.zeros((len(gains), len(gains)))
+    for i in range(len(gains)):
+        for g, threshold, sign in clippers:
+            open_ = 1.0 if threshold is None else 1.0 / (1.0 + math.exp(-edge * (i / last - threshold)))
+            W[i, gains.index(g)] += sign * open_
+    g = np.array(gains)
+    slope, cubic = np.linalg.solve(W, g), np.linalg.solve(W, g ** 3)
+    assert (slope > 0).all() and (cubic > 0).all(), "drive gains too far apart to match"
+    g_in = np.sqrt(cubic / slope)
+    return {gains[j]: (float(g_in[j]), float(slope[j] / g_in[j])) for j in range(len(gains))}
+
+
 def clipper_gates(model, u, threshold, clip_in, edge):
     """A clipper unit's gates: input at clip_in (its cell stays where tanh is nearly straight),
     forget shut, output open from the drive threshold on (always, without one)."""
@@ -377,7 +399,7 @@ def state_units(model, base, system, fed_by, kappa):
     return A, B, C, D
 
 
-def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005, most_terms=3):
+def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005, most_terms=3, tones=False):
     """Weights built from a circuit without a clipped leg, untrained: its input stages as state-space
     units fed by the skipped input (unit 1, whose output weight cancels the skip), the clipping
     curve as a sum of tanh units (clip_terms) at `drives` gains spread over the drive range
@@ -387,7 +409,9 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
     each beside the filters of every single-stage circuit in the catalogue; nine left one,
     which cannot follow a slower curve such as arctan at full level. A second stage (a low-pass
     and another clipper) takes five gains, so that its own curve gets the terms a hard clipper
-    needs."""
+    needs. With `tones`, each curve is fitted to the gain and THD of sines through it, and each
+    drive gain is corrected for the share of its neighbours that the gates leave at its drive
+    (grid_matched_gains)."""
     H = HIDDEN
     drives = drives or (5 if circuit.second else 7)
     edge = 5.0 * (drives - 1)
@@ -404,18 +428,20 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
     assert terms >= 1, "not enough units for " + circuit.clipper
     second_terms = H - 2 - states - terms * len(clippers) if circuit.second else 0
     # the loudest input the clippers see: the tones reach 1.4, the input stages lift up to 6 dB
-    curve = clip_terms(circuit.clipper, terms, 1.4 * 2.0 * top, clip_in)
+    curve = clip_terms(circuit.clipper, terms, 1.4 * 2.0 * top, clip_in, tones)
     with torch.no_grad():
         for p in (wih, whh, bih, bhh, w_out, model.lin.bias):
             p.zero_()
         wih[G + 1, 0] = lin_in
         bih[I + 1], bih[F + 1], bih[O + 1] = big, -big, big
         clipper_units, u = {}, 2
+        matched = grid_matched_gains(clippers, edge) if tones else {}
         for g, threshold, sign in clippers:
+            g_in, scale = matched.get(g, (g, 1.0))
             for a, b in curve:
-                wih[G + u, 0] = b * g
+                wih[G + u, 0] = b * g_in
                 clipper_gates(model, u, threshold, clip_in, edge)
-                clipper_units[u] = sign * a / clip_in
+                clipper_units[u] = sign * scale * a / clip_in
                 u += 1
         readers = list(clipper_units)
         if circuit.second:
@@ -427,7 +453,7 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
             CA, through = C @ A, float(C @ B) + D
             first_stage, base, u = clipper_units, u, u + len(A)
             clipper_units = {}
-            for a, b in clip_terms(kind, second_terms, 1.5 * gain2, clip_in):
+            for a, b in clip_terms(kind, second_terms, 1.5 * gain2, clip_in, tones):
                 clipper_gates(model, u, None, clip_in, edge)
                 for k in range(len(CA)):
                     whh[G + u, base + k] = b * gain2 * CA[k] / OPEN
@@ -438,11 +464,14 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
         filter_units(model, circuit, u, clipper_units, lin_in, kappa, clean=False, readers=readers)
 
 
-def clip_terms(kind, terms, top, clip_in):
+def clip_terms(kind, terms, top, clip_in, tones=False):
     """(a, b) pairs with sum a tanh(clip_in tanh(b v)) / clip_in (what a clipper unit gives)
     close to the circuit's clipping curve for |v| up to `top`: the slope, the cubic term and
     (from three terms on) the fifth-order term at 0 exactly (they set the small-signal gain and
-    THD), the rest by least squares on a grid denser near 0."""
+    THD), the rest by least squares on a grid denser near 0. With `tones`, fitted instead to
+    what the ear hears of the curve (tone_clip_terms)."""
+    if tones:
+        return tone_clip_terms(kind, terms, top, clip_in)
     from scipy import optimize
     v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
     f = clip(kind, v)
@@ -473,6 +502,49 @@ def clip_terms(kind, terms, top, clip_in):
         if best is None or r.cost < best.cost:
             best = r
     b, a = unpack(best.x)
+    return list(zip(a.tolist(), b.tolist()))
+
+
+def tone_clip_terms(kind, terms, top, clip_in, starts=12):
+    """clip_terms fitted to sines through the curve at 40 amplitudes up to `top`: the log ratios
+    of their fundamentals and THD to the circuit curve's, with the slope and cubic term at 0
+    exact. A curve's higher terms can cancel in many ways; fitted on the curve itself, a cubic
+    with hard corners came out a quarter low in THD just past its corners, where the fitted
+    tones are within 13 %. Least squares from `starts` seeded random starts."""
+    from scipy import optimize
+    period = np.sin(2.0 * np.pi * np.arange(128) / 128)
+    v = np.outer(np.geomspace(0.05, top, 40), period)
+
+    def tones(y):
+        p = np.abs(np.fft.rfft(y, axis=-1)) ** 2
+        return np.sqrt(p[..., 1]), np.sqrt(p[..., 2:].sum(-1) / p[..., 1])
+
+    floor = 1e-5   # a curve straight at small levels (a hard clipper) has no THD to divide by
+    fund_c, thd_c = tones(clip(kind, v))
+    small = np.linspace(-0.2, 0.2, 201)
+    slope, cubic = np.linalg.lstsq(np.stack([small, small ** 3], 1), clip(kind, small), rcond=None)[0]
+    e2 = clip_in ** 2
+
+    def curve(x, a, b):
+        return (np.tanh(clip_in * np.tanh(x[..., None] * b)) / clip_in) @ a
+
+    def residual(p):
+        b, a = np.exp(p[:terms]), p[terms:]
+        fund, thd = tones(curve(v, a, b))
+        unit_cubic = -(a @ b ** 3) * (1.0 + e2) / 3.0
+        return np.concatenate([np.log((thd + floor) / (thd_c + floor)) / 0.1, np.log(fund / fund_c) / 0.05,
+                               [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]])
+
+    rng = np.random.default_rng(7)
+    grid = np.linspace(0.0, top, 200)
+    best = None
+    for _ in range(starts):
+        b0 = np.exp(rng.uniform(-3.0, 1.5, terms))
+        a0 = np.linalg.lstsq(np.tanh(clip_in * np.tanh(np.outer(grid, b0))) / clip_in, clip(kind, grid), rcond=None)[0]
+        r = optimize.least_squares(residual, np.concatenate([np.log(b0), a0]), max_nfev=400)
+        if best is None or r.cost < best.cost:
+            best = r
+    b, a = np.exp(best.x[:terms]), best.x[terms:]
     return list(zip(a.tolist(), b.tolist()))
 
 
@@ -632,7 +704,7 @@ def train_slice(args):
             # signals (the sines with --choose-sines, then the phrase) prefer
             built = []
             for drives in ((5,) if circuit.second or not circuit.conditioned else (7, 5)):
-                clipper_start(torch, model, circuit, drives=drives)
+                clipper_start(torch, model, circuit, drives=drives, tones=opts.fit_tones)
                 built.append(((choose_fails(), choose_error()), copy.deepcopy(model.state_dict())))
             model.load_state_dict(min(built, key=lambda b: b[0])[1])
         else:
@@ -825,6 +897,9 @@ def main():
                     help="first weights: the documents in --start-dir, fresh ones, fresh ones with"
                          " the mid-hump stage built in (leg_start), with the circuit's filters built in"
                          " as well (LEG_FILTERS), or a circuit without a leg built whole (clipper_start)")
+    ap.add_argument("--fit-tones", action="store_true",
+                    help="--start built: clipping curves fitted to sines through them, drive gains"
+                         " matched at the grid drives (tone_clip_terms, grid_matched_gains)")
     ap.add_argument("--start-dir", default=OUT_DIR)
     ap.add_argument("--chrono", type=float, default=0.0,
                     help="fresh weights: forget-gate time constants up to this many samples (0: the default)")

@@ -156,7 +156,7 @@ TEST (BuiltInModels, EachFitsItsCircuitOnTheHeldOutPhrase)
 // shipped set reaches, so a set that distorts where its circuit is clean, or saturates less, fails.
 TEST (BuiltInModels, FollowTheirCircuitsOnSines)
 {
-    constexpr int gainsRequired = 187, bothRequired = 185;
+    constexpr int gainsRequired = 187, bothRequired = 186;
     const auto& circuits = overdrivecircuits::catalogue();
     const auto build = RnnEngine::bestBuild();
     int points = 0, gains = 0, both = 0;
