@@ -510,7 +510,9 @@ def tone_clip_terms(kind, terms, top, clip_in, starts=12):
     of their fundamentals and THD to the circuit curve's, with the slope and cubic term at 0
     exact. A curve's higher terms can cancel in many ways; fitted on the curve itself, a cubic
     with hard corners came out a quarter low in THD just past its corners, where the fitted
-    tones are within 13 %. Least squares from `starts` seeded random starts."""
+    tones are within 13 %. Not for a hard clipper: its THD of exactly 0 below the threshold
+    drives the fit to a sharp knee at the cost of the gain. Least squares from `starts` seeded
+    random starts."""
     from scipy import optimize
     period = np.sin(2.0 * np.pi * np.arange(128) / 128)
     v = np.outer(np.geomspace(0.05, top, 40), period)
@@ -519,7 +521,7 @@ def tone_clip_terms(kind, terms, top, clip_in, starts=12):
         p = np.abs(np.fft.rfft(y, axis=-1)) ** 2
         return np.sqrt(p[..., 1]), np.sqrt(p[..., 2:].sum(-1) / p[..., 1])
 
-    floor = 1e-5   # a curve straight at small levels (a hard clipper) has no THD to divide by
+    floor = 1e-5   # keeps the ratio finite where a curve is straight
     fund_c, thd_c = tones(clip(kind, v))
     small = np.linspace(-0.2, 0.2, 201)
     slope, cubic = np.linalg.lstsq(np.stack([small, small ** 3], 1), clip(kind, small), rcond=None)[0]
