@@ -741,12 +741,14 @@ void Vornax::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& m
 
     midi.swapWith (outputMidi);
 
-    if (switchOverdriveStateValue->load() != 0.0f)
+    if (switchOverdriveStateValue->load() != 0.0f && buffer.getNumChannels() > 0)
     {
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) juce::jmin (2, buffer.getNumChannels()),
-                                            (size_t) n);
+        // The voice is mono and the other channels are copied from channel 0 below, so only
+        // that channel goes through the overdrive (a view of the buffer: no allocation).
+        juce::AudioBuffer<float> mono (buffer.getArrayOfWritePointers(), 1, n);
+        juce::dsp::AudioBlock<float> block (mono);
         dryWetMixer.pushDrySamples (block);
-        overdrive.processAudioBlock (buffer);
+        overdrive.processAudioBlock (mono);
         dryWetMixer.mixWetSamples (block);
     }
 
