@@ -189,6 +189,39 @@ TEST (BuiltInModels, FollowTheirCircuitsOnSines)
     EXPECT_GE (both, bothRequired);
 }
 
+// A drive knob model at level 0.3 over its whole knob, not only at the points above: several are
+// built from one clipper per drive gain, blended by the output gates, so between those gains it
+// is the blend that has to follow the circuit. Gain within 1 dB and THD within 30 % everywhere.
+TEST (BuiltInModels, DriveKnobsFollowTheirCircuitsBetweenTheirSettings)
+{
+    const auto& circuits = overdrivecircuits::catalogue();
+    const auto build = RnnEngine::bestBuild();
+    int conditioned = 0;
+    for (int i = 0; i < Catalogue::numBuiltInModels; ++i)
+    {
+        const auto& circuit = circuits[(size_t) i];
+        if (! circuit.conditioned)
+            continue;
+        ++conditioned;
+        const auto model = ModelLoader::readModel (Catalogue::readBuiltInModel (i));
+        for (int step = 0; step <= 8; ++step)
+        {
+            const double drive = step / 8.0;
+            std::vector<double> x (55125), d (x.size(), drive);
+            for (size_t n = 0; n < x.size(); ++n)
+                x[n] = 0.3 * std::sin (2.0 * M_PI * 110.0 * (double) n / 44100.0);
+            const auto y = runAt44k (model, build, x, d);
+            const auto [fm, tm] = fundamentalAndThd (std::vector<double> (y.begin(), y.end()));
+            const auto [fc, tc] = fundamentalAndThd (circuit.process (x, d));
+            const double gainError = 20.0 * std::log10 (std::max (fm, 1e-12) / std::max (fc, 1e-12));
+            EXPECT_LE (std::abs (gainError), 1.0) << Catalogue::modelResourceNames[i] << " at drive " << drive;
+            EXPECT_LE (std::abs (tm - tc), 0.3 * tc) << Catalogue::modelResourceNames[i] << " at drive " << drive
+                                                      << ": THD " << 100.0 * tm << " % against " << 100.0 * tc << " %";
+        }
+    }
+    EXPECT_EQ (conditioned, 13);
+}
+
 TEST (BuiltInModels, CatalogueShape)
 {
     // Model 0, the fallback and the amp's first model, takes the drive as its second input.
