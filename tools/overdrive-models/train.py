@@ -464,6 +464,22 @@ def clipper_start(torch, model, circuit, drives=None, lin_in=0.005, kappa=0.0005
         filter_units(model, circuit, u, clipper_units, lin_in, kappa, clean=False, readers=readers)
 
 
+def unit_curves(x, b, clip_in):
+    """What clipper units with input weights b give for inputs x: a column per unit."""
+    return np.tanh(clip_in * np.tanh(x[..., None] * b)) / clip_in
+
+
+def unit_cubic(a, b, clip_in):
+    """The cubic term at 0 of the units' sum, output weights a."""
+    return -(a @ b ** 3) * (1.0 + clip_in ** 2) / 3.0
+
+
+def odd_terms(kind, orders):
+    """The clipping curve's odd Taylor terms at 0 of these orders, from a fit over small inputs."""
+    small = np.linspace(-0.2, 0.2, 201)
+    return np.linalg.lstsq(np.stack([small ** k for k in orders], 1), clip(kind, small), rcond=None)[0]
+
+
 def clip_terms(kind, terms, top, clip_in, tones=False):
     """(a, b) pairs with sum a tanh(clip_in tanh(b v)) / clip_in (what a clipper unit gives)
     close to the circuit's clipping curve for |v| up to `top`: the slope, the cubic term and
@@ -475,9 +491,7 @@ def clip_terms(kind, terms, top, clip_in, tones=False):
     from scipy import optimize
     v = top * np.sinh(np.linspace(0.0, 4.0, 400)) / np.sinh(4.0)
     f = clip(kind, v)
-    # the curve's odd Taylor terms at 0, from a fit over small inputs
-    small = np.linspace(-0.2, 0.2, 201)
-    slope, cubic, quintic = np.linalg.lstsq(np.stack([small, small ** 3, small ** 5], 1), clip(kind, small), rcond=None)[0]
+    slope, cubic, quintic = odd_terms(kind, (1, 3, 5))
     e2 = clip_in ** 2
 
     def unpack(p):
@@ -485,9 +499,8 @@ def clip_terms(kind, terms, top, clip_in, tones=False):
 
     def residual(p):
         b, a = unpack(p)
-        y = (np.tanh(clip_in * np.tanh(np.outer(v, b))) / clip_in) @ a
-        unit_cubic = -(a @ b ** 3) * (1.0 + e2) / 3.0
-        taylor = [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]
+        y = unit_curves(v, b, clip_in) @ a
+        taylor = [100.0 * (a @ b - slope), 100.0 * (unit_cubic(a, b, clip_in) - cubic) / max(abs(cubic), 1e-3)]
         if terms >= 3:
             # with a third term the fifth-order one too, which sets the THD a little higher up
             unit_quintic = (a @ b ** 5) * (2.0 / 15.0 + e2 / 3.0 + 2.0 * e2 * e2 / 15.0)
@@ -523,26 +536,20 @@ def tone_clip_terms(kind, terms, top, clip_in, starts=12):
 
     floor = 1e-5   # keeps the ratio finite where a curve is straight
     fund_c, thd_c = tones(clip(kind, v))
-    small = np.linspace(-0.2, 0.2, 201)
-    slope, cubic = np.linalg.lstsq(np.stack([small, small ** 3], 1), clip(kind, small), rcond=None)[0]
-    e2 = clip_in ** 2
-
-    def curve(x, a, b):
-        return (np.tanh(clip_in * np.tanh(x[..., None] * b)) / clip_in) @ a
+    slope, cubic = odd_terms(kind, (1, 3))
 
     def residual(p):
         b, a = np.exp(p[:terms]), p[terms:]
-        fund, thd = tones(curve(v, a, b))
-        unit_cubic = -(a @ b ** 3) * (1.0 + e2) / 3.0
+        fund, thd = tones(unit_curves(v, b, clip_in) @ a)
         return np.concatenate([np.log((thd + floor) / (thd_c + floor)) / 0.1, np.log(fund / fund_c) / 0.05,
-                               [100.0 * (a @ b - slope), 100.0 * (unit_cubic - cubic) / max(abs(cubic), 1e-3)]])
+                               [100.0 * (a @ b - slope), 100.0 * (unit_cubic(a, b, clip_in) - cubic) / max(abs(cubic), 1e-3)]])
 
     rng = np.random.default_rng(7)
     grid = np.linspace(0.0, top, 200)
     best = None
     for _ in range(starts):
         b0 = np.exp(rng.uniform(-3.0, 1.5, terms))
-        a0 = np.linalg.lstsq(np.tanh(clip_in * np.tanh(np.outer(grid, b0))) / clip_in, clip(kind, grid), rcond=None)[0]
+        a0 = np.linalg.lstsq(unit_curves(grid, b0, clip_in), clip(kind, grid), rcond=None)[0]
         r = optimize.least_squares(residual, np.concatenate([np.log(b0), a0]), max_nfev=400)
         if best is None or r.cost < best.cost:
             best = r
