@@ -6,7 +6,10 @@ build="${ZIRK_BUILD_DIR:-$root/build}"
 
 "$root/tools/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$(nproc)"
+# What a musician needs: the three bundles, Nebulor2's factory content and plughost. Tests and
+# benchmarks are built by tools/test.sh and bench/run.sh.
+cmake --build "$build" --parallel "$(nproc)" --target \
+    ZIRKnebulor2_VST3 ZelindeMonosynth_VST3 Vornax_VST3 nebulor_factory_content plughost
 
 mkdir -p "$HOME/.vst3" "$build/demo"
 plughost="$build/tools/plughost/plughost_artefacts/Release/plughost"

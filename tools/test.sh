@@ -7,7 +7,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZIRK_BUILD_DIR:-$root/build}"
 
 "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+# Steinberg's VST3 validator comes with the team's shared tools beside the clone.
+validator_src="${ZIRK_VST3_VALIDATOR_SRC:-$root/../shared/tools/vst3-validator}"
+validator=""
+if [ -f "$validator_src/build.sh" ]; then
+    validator="$(bash "$validator_src/build.sh" "$build/vst3-validator")"
+elif [ "${CI:-}" = true ]; then
+    echo "VST3 validator not found at $validator_src" >&2
+    exit 1
+else
+    echo "VST3 validator not found at $validator_src: its tests are left out" >&2
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZIRK_VST3_VALIDATOR="$validator"
 cmake --build "$build" --parallel "$(nproc)"
 
 cd "$build"
