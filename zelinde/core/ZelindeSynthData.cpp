@@ -972,7 +972,14 @@ bool ZelindeSynthData::load_theme (const juce::String& name)
     auto xml = parse_xml_file (get_theme_file (name));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (theme_tag))
         return false;
-    UiLookAndFeel::read_colours (look_and_feel->colours, *xml);
+    // Read into a copy: a theme that hides the texts (all colours transparent, say) is
+    // refused and the editor keeps the colours it shows.
+    auto colours = look_and_feel->colours;
+    UiLookAndFeel::read_colours (colours, *xml);
+    if (! UiLookAndFeel::texts_are_visible (colours))
+        return false;
+    look_and_feel->colours.colour_sets = colours.colour_sets;
+    look_and_feel->colours.midi_learn_colour = colours.midi_learn_colour;
     current_theme_name = name;
     return true;
 }
