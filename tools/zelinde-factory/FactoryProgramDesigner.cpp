@@ -150,9 +150,10 @@ void FactoryProgramDesigner::design_morph_sources (const FactorySound& sound)
 
 void FactoryProgramDesigner::level (const FactorySound& sound)
 {
-    // Full velocity on the home note and an octave up, held and in a fast phrase, peaks
-    // at about -4.5 dBFS: loud, with room below the output's soft clip. The master volume
-    // scales the output linearly until the soft clip bends it, so one pass mostly does.
+    // The loudest of full velocity on the home note and an octave up, held and in a fast
+    // phrase, and of fast phrases over the whole keyboard peaks at about -4.5 dBFS: loud,
+    // with room below the output's soft clip wherever the sound is played. The master
+    // volume scales the output linearly until the soft clip bends it, so one pass mostly does.
     constexpr float target = 0.6f;
     for (int pass = 0; pass < 3; ++pass)
     {
@@ -161,7 +162,8 @@ void FactoryProgramDesigner::level (const FactorySound& sound)
         const int note = sound.home_note();
         const float peak = juce::jmax (ProgramAudition::play_held (element, note).peak,
                                        ProgramAudition::play_held (element, note + 12).peak,
-                                       ProgramAudition::play_phrase (element, note).peak);
+                                       ProgramAudition::play_phrase (element, note).peak,
+                                       ProgramAudition::keyboard_peak (element));
         const float volume = master.find_parameter ("SD_2_volume")->value;
         if (peak <= 0.0f || std::abs (juce::Decibels::gainToDecibels (peak / target)) < 0.5f)
             return;

@@ -110,6 +110,17 @@ ProgramAudition::Take ProgramAudition::play_phrase (const juce::XmlElement& prog
     return play (program, notes, block + 16 * step + (int) (0.7 * rate));
 }
 
+float ProgramAudition::keyboard_peak (const juce::XmlElement& program)
+{
+    float peak = 0.0f;
+    for (int root : keyboard_roots)
+    {
+        const auto take = play_phrase (program, root);
+        peak = juce::jmax (peak, take.finite ? take.peak : 1.0e9f);
+    }
+    return peak;
+}
+
 ProgramAudition::Result ProgramAudition::audition (const juce::XmlElement& program, int note)
 {
     Result result;

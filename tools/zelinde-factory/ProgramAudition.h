@@ -40,6 +40,12 @@ public:
     static Take play_held (const juce::XmlElement& program, int note);
     static Take play_phrase (const juce::XmlElement& program, int note);
 
+    // A phrase climbs two octaves from its note, so phrases from these roots play the
+    // keyboard from C1 to C7: where filters, resonance and key tracking are loudest.
+    static constexpr int keyboard_roots[] = { 24, 48, 72 };
+    // The highest peak of the phrases over the keyboard.
+    static float keyboard_peak (const juce::XmlElement& program);
+
     // Largest difference of two signatures in dB: near 0 for renders of the same sound.
     static float signature_distance (const Result& a, const Result& b);
     static bool write_wav (const juce::AudioBuffer<float>& audio, const juce::File& file);
