@@ -1063,7 +1063,17 @@ void ZelindeSynthData::load_settings()
     }
     current_theme_name = xml->getStringAttribute ("LAST_THEME");
     if (look_and_feel != nullptr)
-        UiLookAndFeel::read_colours (look_and_feel->colours, *xml);
+    {
+        // Stored colours that hide the texts would give an editor no one can read: keep the
+        // built-in ones then.
+        auto colours = look_and_feel->colours;
+        UiLookAndFeel::read_colours (colours, *xml);
+        if (UiLookAndFeel::texts_are_visible (colours))
+        {
+            look_and_feel->colours.colour_sets = colours.colour_sets;
+            look_and_feel->colours.midi_learn_colour = colours.midi_learn_colour;
+        }
+    }
 }
 
 void ZelindeSynthData::save_settings()
