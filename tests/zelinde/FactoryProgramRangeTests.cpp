@@ -1,7 +1,7 @@
-// Every factory program played over the whole keyboard at full velocity: fast phrases that
-// climb two octaves from C1, C3 and C5 must stay finite and below -1 dBFS. A sound levelled
-// on its home note alone can clip an octave or two away, where its filters ring loudest.
-// The programs are split over four shards that run side by side.
+// Every factory program played over the whole keyboard at full velocity: held notes from C1
+// to C7 and fast phrases that climb two octaves from C1, C2, C3 and C5 must stay finite and
+// below -1 dBFS. A sound levelled on its home note alone can clip an octave or two away,
+// where its filters ring loudest. The programs are split over shards that run side by side.
 #include "ZelindeTestHome.h"
 #include "tools/zelinde-factory/ProgramAudition.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
@@ -9,14 +9,14 @@
 
 namespace
 {
-constexpr int shards = 4;
+constexpr int shards = 8;
 
 class ZelindeFactoryProgramRange : public zelindetest::WithHome, public ::testing::WithParamInterface<int>
 {
 };
 } // namespace
 
-TEST_P (ZelindeFactoryProgramRange, EveryPhraseOverTheKeyboardStaysBelowMinusOneDecibel)
+TEST_P (ZelindeFactoryProgramRange, EveryNoteAndPhraseOverTheKeyboardStaysBelowMinusOneDecibel)
 {
     {
         ZelindeAudioProcessor installer; // the first instance unpacks the factory banks
@@ -37,6 +37,10 @@ TEST_P (ZelindeFactoryProgramRange, EveryPhraseOverTheKeyboardStaysBelowMinusOne
         auto program = juce::parseXML (file);
         ASSERT_NE (program, nullptr) << file.getFullPathName();
         const auto where = file.getParentDirectory().getFileName() + "/" + file.getFileNameWithoutExtension();
+        const auto walk = ProgramAudition::play_held_walk (*program);
+        EXPECT_TRUE (walk.finite) << where << " held over the keyboard";
+        EXPECT_LT (walk.peak, 0.891f) << where << " held over the keyboard peaks at "
+                                      << juce::Decibels::gainToDecibels (walk.peak) << " dBFS";
         for (int root : ProgramAudition::keyboard_roots)
         {
             const auto take = ProgramAudition::play_phrase (*program, root);

@@ -150,24 +150,30 @@ void FactoryProgramDesigner::design_morph_sources (const FactorySound& sound)
 
 void FactoryProgramDesigner::level (const FactorySound& sound)
 {
-    // The loudest of full velocity on the home note and an octave up, held and in a fast
-    // phrase, and of fast phrases over the whole keyboard peaks at about -4.5 dBFS: loud,
-    // with room below the output's soft clip wherever the sound is played. The master
-    // volume scales the output linearly until the soft clip bends it, so one pass mostly does.
-    constexpr float target = 0.6f;
+    // Full velocity on the home note and an octave up, held and in a fast phrase, peaks at
+    // about -4.5 dBFS: loud, with room below the output's soft clip. Elsewhere on the
+    // keyboard, where filters and resonance may make the sound louder, it only has to stay
+    // below -2.5 dBFS, so a sound that booms in the bass is not made quiet everywhere. The
+    // master volume scales the output linearly until the soft clip bends it, so one pass
+    // mostly does.
+    constexpr float target = 0.6f, ceiling = 0.75f;
     for (int pass = 0; pass < 3; ++pass)
     {
         juce::XmlElement element (ZelindeSynthData::program_tag);
         master.write_to (element);
         const int note = sound.home_note();
-        const float peak = juce::jmax (ProgramAudition::play_held (element, note).peak,
+        const float home = juce::jmax (ProgramAudition::play_held (element, note).peak,
                                        ProgramAudition::play_held (element, note + 12).peak,
-                                       ProgramAudition::play_phrase (element, note).peak,
-                                       ProgramAudition::keyboard_peak (element));
-        const float volume = master.find_parameter ("SD_2_volume")->value;
-        if (peak <= 0.0f || std::abs (juce::Decibels::gainToDecibels (peak / target)) < 0.5f)
+                                       ProgramAudition::play_phrase (element, note).peak);
+        const float keyboard = ProgramAudition::keyboard_peak (element);
+        if (home <= 0.0f || keyboard <= 0.0f)
             return;
-        const float wanted = volume * target / peak;
+        const float gain = juce::jmin (target / home, ceiling / keyboard);
+        const float peak = juce::jmax (home, keyboard);
+        const float volume = master.find_parameter ("SD_2_volume")->value;
+        if (std::abs (juce::Decibels::gainToDecibels (gain)) < 0.5f)
+            return;
+        const float wanted = volume * gain;
         for (auto* slot : { &master, master.get_left_copy (2), master.get_right_copy (2) })
             SoundSketch (*slot).set ("SD_2_volume", juce::jlimit (0.02f, 1.0f, wanted));
         // A quiet sound at full volume: the filter sections give the rest.
