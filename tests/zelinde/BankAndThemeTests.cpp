@@ -2,6 +2,8 @@
 
 #include "zelinde/core/ZelindeFiles.h"
 
+#include <functional>
+
 namespace
 {
 class ZelindeBanks : public zelindetest::MasterSlot
@@ -152,16 +154,16 @@ using ZelindeThemes = zelindetest::MasterSlot;
 
 TEST_F (ZelindeThemes, RoundTripUniqueNamesAndListing)
 {
-    look_and_feel.colours[3][7] = 0x12345678;
+    look_and_feel.colours[3][7] = 0xf2345678;
     ASSERT_TRUE (master->save_theme ("DARK"));
     ASSERT_TRUE (master->save_theme ("DARK"));
     EXPECT_EQ (master->get_current_theme_name(), "DARK - 1");
     const auto text = master->get_theme_file ("DARK").loadFileAsString();
-    EXPECT_TRUE (text.contains ("c_3_button_on_font_colour=\"12345678\""));
+    EXPECT_TRUE (text.contains ("c_3_button_on_font_colour=\"f2345678\""));
 
-    look_and_feel.colours[3][7] = 0;
+    look_and_feel.colours[3][7] = 0xff000000;
     ASSERT_TRUE (master->load_theme ("DARK"));
-    EXPECT_EQ (look_and_feel.colours[3][7], 0x12345678u);
+    EXPECT_EQ (look_and_feel.colours[3][7], 0xf2345678u);
     EXPECT_EQ (master->get_current_theme_name(), "DARK");
 
     master->save_theme ("LIGHT10");
@@ -202,4 +204,55 @@ TEST_F (ZelindeThemes, BadThemeFilesKeepTheColours)
     ASSERT_TRUE (master->load_theme ("OLD"));
     EXPECT_EQ (look_and_feel.colours[0][0], 0xff102030u);
     EXPECT_EQ (look_and_feel.colours[1][0], colours[1][0]);
+}
+
+namespace
+{
+// A theme file carrying the given colours in the form this system writes.
+juce::String theme_text (const ComponentColours& colours)
+{
+    juce::XmlElement element (ZelindeSynthData::theme_tag);
+    UiLookAndFeel::write_colours (colours, element);
+    return element.toString();
+}
+} // namespace
+
+TEST_F (ZelindeThemes, AThemeThatHidesTheTextsIsRefusedAndTheColoursStay)
+{
+    const auto shown = look_and_feel.colours;
+    struct Case
+    {
+        const char* name;
+        std::function<void (ComponentColours&)> change;
+        bool loads;
+    };
+    const Case cases[] = {
+        { "ALL CLEAR", [] (ComponentColours& c) { for (auto& set : c.colour_sets) for (size_t i = 0; i < 14; ++i) set[i] = 0; }, false },
+        { "CLEAR LABELS", [] (ComponentColours& c) { c[2].area_font = 0x08fcfcb2; }, false },
+        { "LABELS AS AREA", [] (ComponentColours& c) { c[4].area_font = c[4].area; }, false },
+        { "CLEAR LIT TEXT", [] (ComponentColours& c) { c[5].button_on_font = 0; }, false },
+        { "UNLIT TEXT AS BUTTON", [] (ComponentColours& c) { c[0].button_off_font = c[0].button_off; }, false },
+        // Faint but there (white on light green, 1.3:1), or in the unused ninth set: loads.
+        { "FAINT", [] (ComponentColours& c) { c[5].button_on = 0xffaed581; c[5].button_on_font = 0xffffffff; }, true },
+        { "EXTRA SET CLEAR", [] (ComponentColours& c) { for (size_t i = 0; i < 14; ++i) c[8][i] = 0; }, true },
+    };
+    for (const auto& c : cases)
+    {
+        auto colours = UiLookAndFeel::default_colours();
+        c.change (colours);
+        ASSERT_TRUE (master->get_theme_file (c.name).replaceWithText (theme_text (colours)));
+        look_and_feel.colours = shown;
+        master->current_theme_name = "DARK";
+        EXPECT_EQ (master->load_theme (c.name), c.loads) << c.name;
+        if (c.loads)
+        {
+            EXPECT_EQ (look_and_feel.colours, colours) << c.name;
+            EXPECT_EQ (master->get_current_theme_name(), c.name);
+        }
+        else
+        {
+            EXPECT_EQ (look_and_feel.colours, shown) << c.name;
+            EXPECT_EQ (master->get_current_theme_name(), "DARK") << c.name;
+        }
+    }
 }

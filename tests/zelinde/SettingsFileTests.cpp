@@ -118,6 +118,32 @@ TEST_F (ZelindeSettings, BadSettingsKeepDefaults)
     EXPECT_EQ (other->get_current_theme_name(), "");
 }
 
+TEST_F (ZelindeSettings, StoredColoursThatHideTheTextsAreNotTaken)
+{
+    // A session stored while an unreadable theme was shown: every colour fully transparent.
+    juce::XmlElement element (ZelindeSynthData::settings_tag);
+    element.setAttribute ("LAST_THEME", "CLEAR");
+    ComponentColours clear;
+    for (auto& set : clear.colour_sets)
+        for (size_t i = 0; i < SectionColours::num_colours; ++i)
+            set[i] = 0;
+    UiLookAndFeel::write_colours (clear, element);
+    ASSERT_TRUE (file ("session.mcfg").replaceWithText (element.toString()));
+
+    look_and_feel.colours = UiLookAndFeel::default_colours();
+    master->load_settings();
+    EXPECT_EQ (look_and_feel.colours, UiLookAndFeel::default_colours());
+
+    // Readable stored colours are taken as they are.
+    auto mine = UiLookAndFeel::default_colours();
+    mine[3].area = 0xff203040;
+    element.removeChildElement (element.getChildByName ("COLOURS"), true);
+    UiLookAndFeel::write_colours (mine, element);
+    ASSERT_TRUE (file ("session.mcfg").replaceWithText (element.toString()));
+    master->load_settings();
+    EXPECT_EQ (look_and_feel.colours, mine);
+}
+
 TEST_F (ZelindeSettings, StoredRestoreTimesAreLimitedToAMinute)
 {
     const std::pair<const char*, int> cases[] = { { "2500", 2500 }, { "99999999999", 60000 }, { "-5", 0 }, { "-99999999999", 0 } };

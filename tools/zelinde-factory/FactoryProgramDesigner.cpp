@@ -150,22 +150,30 @@ void FactoryProgramDesigner::design_morph_sources (const FactorySound& sound)
 
 void FactoryProgramDesigner::level (const FactorySound& sound)
 {
-    // Full velocity on the home note and an octave up, held and in a fast phrase, peaks
-    // at about -4.5 dBFS: loud, with room below the output's soft clip. The master volume
-    // scales the output linearly until the soft clip bends it, so one pass mostly does.
-    constexpr float target = 0.6f;
+    // Full velocity on the home note and an octave up, held and in a fast phrase, peaks at
+    // about -4.5 dBFS: loud, with room below the output's soft clip. Elsewhere on the
+    // keyboard, where filters and resonance may make the sound louder, it only has to stay
+    // below -2.5 dBFS, so a sound that booms in the bass is not made quiet everywhere. The
+    // master volume scales the output linearly until the soft clip bends it, so one pass
+    // mostly does.
+    constexpr float target = 0.6f, ceiling = 0.75f;
     for (int pass = 0; pass < 3; ++pass)
     {
         juce::XmlElement element (ZelindeSynthData::program_tag);
         master.write_to (element);
         const int note = sound.home_note();
-        const float peak = juce::jmax (ProgramAudition::play_held (element, note).peak,
+        const float home = juce::jmax (ProgramAudition::play_held (element, note).peak,
                                        ProgramAudition::play_held (element, note + 12).peak,
                                        ProgramAudition::play_phrase (element, note).peak);
-        const float volume = master.find_parameter ("SD_2_volume")->value;
-        if (peak <= 0.0f || std::abs (juce::Decibels::gainToDecibels (peak / target)) < 0.5f)
+        const float keyboard = ProgramAudition::keyboard_peak (element);
+        if (home <= 0.0f || keyboard <= 0.0f)
             return;
-        const float wanted = volume * target / peak;
+        const float gain = juce::jmin (target / home, ceiling / keyboard);
+        const float peak = juce::jmax (home, keyboard);
+        const float volume = master.find_parameter ("SD_2_volume")->value;
+        if (std::abs (juce::Decibels::gainToDecibels (gain)) < 0.5f)
+            return;
+        const float wanted = volume * gain;
         for (auto* slot : { &master, master.get_left_copy (2), master.get_right_copy (2) })
             SoundSketch (*slot).set ("SD_2_volume", juce::jlimit (0.02f, 1.0f, wanted));
         // A quiet sound at full volume: the filter sections give the rest.
@@ -207,44 +215,20 @@ int FactoryProgramDesigner::write_factory_themes()
         juce::uint32 area, font, accent;
         bool light;
     };
+    // DARK is the built-in look (the list shows it on first start), so it is not made here.
     const Theme themes[] = {
         { "BLUES", 0xff18223a, 0xffd6e2ff, 0xff4f8cff, false },  { "D-BLUA", 0xff141c26, 0xffc8d8e8, 0xff2f9bff, false },
         { "D-BLUB", 0xff101820, 0xffbfd0e0, 0xff38c6f4, false }, { "D-BLUC", 0xff16202c, 0xffd0dcea, 0xff6a8dff, false },
-        { "D-BLUE", 0xff0e1622, 0xffc0d4ee, 0xff1e90ff, false }, { "DARK", 0xff1f2326, 0xffd8dde2, 0xff3fa9f5, false },
-        { "LIGHT1", 0xffeceff1, 0xff263238, 0xff1e88e5, true },  { "LIGHT2", 0xfff5f0e6, 0xff3e2723, 0xffef6c00, true },
-        { "LIGHT3", 0xffe8f5e9, 0xff1b5e20, 0xff43a047, true },  { "LIGHT4", 0xfff3e5f5, 0xff4a148c, 0xff8e24aa, true },
-        { "LIGHT5", 0xfffafafa, 0xff212121, 0xff757575, true },  { "LIGHT6", 0xfffff8e1, 0xff3e2723, 0xffd81b60, true },
-        { "MATRIX", 0xff050a05, 0xff7cff7c, 0xff00e040, false }, { "MILI", 0xff262b1e, 0xffd9d4b0, 0xff9aa24a, false },
-        { "NIGHT", 0xff0b0d12, 0xff9aa3b5, 0xff5c6bc0, false },  { "RED", 0xff240f10, 0xfff0d0d0, 0xffe53935, false },
-        { "YELO", 0xff22200f, 0xfff5eec8, 0xfffbc02d, false },
+        { "D-BLUE", 0xff0e1622, 0xffc0d4ee, 0xff1e90ff, false }, { "LIGHT1", 0xffeceff1, 0xff263238, 0xff1e88e5, true },
+        { "LIGHT2", 0xfff5f0e6, 0xff3e2723, 0xffef6c00, true },  { "LIGHT3", 0xffe8f5e9, 0xff1b5e20, 0xff43a047, true },
+        { "LIGHT4", 0xfff3e5f5, 0xff4a148c, 0xff8e24aa, true },  { "LIGHT5", 0xfffafafa, 0xff212121, 0xff757575, true },
+        { "LIGHT6", 0xfffff8e1, 0xff3e2723, 0xffd81b60, true },  { "MATRIX", 0xff050a05, 0xff7cff7c, 0xff00e040, false },
+        { "MILI", 0xff262b1e, 0xffd9d4b0, 0xff9aa24a, false },   { "NIGHT", 0xff0b0d12, 0xff9aa3b5, 0xff5c6bc0, false },
+        { "RED", 0xff240f10, 0xfff0d0d0, 0xffe53935, false },    { "YELO", 0xff22200f, 0xfff5eec8, 0xfffbc02d, false },
     };
 
-    int written = 0;
     const auto folder = get_themes_folder();
-    for (const auto& t : themes)
-    {
-        UiLookAndFeel::ColourRecord record {};
-        for (int s = 0; s < UiLookAndFeel::num_sections; ++s)
-        {
-            const auto accent = juce::Colour (t.accent).withRotatedHue ((float) s * 0.04f);
-            const auto area = juce::Colour (t.area).withMultipliedBrightness (1.0f + (float) (s % 3) * (t.light ? -0.02f : 0.08f));
-            const auto track_bg = t.light ? area.darker (0.15f) : area.brighter (0.25f);
-            record[(size_t) s].set_all ({ area.getARGB(),
-                                   t.font,
-                                   accent.getARGB(),
-                                   accent.withMultipliedSaturation (0.6f).getARGB(),
-                                   accent.withRotatedHue (0.5f).getARGB(),
-                                   track_bg.withMultipliedSaturation (0.2f).getARGB(),
-                                   track_bg.getARGB(),
-                                   t.light ? 0xffffffff : 0xff101010,
-                                   accent.getARGB(),
-                                   juce::Colour (t.font).withAlpha (0.7f).getARGB(),
-                                   track_bg.getARGB(),
-                                   accent.getARGB(),
-                                   accent.withRotatedHue (0.33f).getARGB(),
-                                   accent.withRotatedHue (0.66f).getARGB() });
-        }
-
+    auto write = [&folder] (const char* name, const UiLookAndFeel::ColourRecord& record) {
         // Factory themes carry the colour names without the "c_" prefix.
         juce::XmlElement element (ZelindeSynthData::theme_tag);
         UiLookAndFeel::write_colours (record, element);
@@ -254,8 +238,73 @@ int FactoryProgramDesigner::write_factory_themes()
             plain.setAttribute (colours->getAttributeName (i).substring (2), colours->getAttributeValue (i));
         element.removeChildElement (colours, true);
         element.addChildElement (new juce::XmlElement (plain));
+        return write_xml_file (element, folder.getChildFile (juce::String (name) + ".mcol"));
+    };
 
-        if (write_xml_file (element, folder.getChildFile (juce::String (t.name) + ".mcol")))
+    int written = write ("DARK", UiLookAndFeel::default_colours()) ? 1 : 0;
+    for (const auto& t : themes)
+    {
+        // Everything a text, track or trace lies on is a background: plates, rings, grooves,
+        // unlit buttons and the oscilloscope's screen. They stay near the theme's area; every
+        // colour drawn on them is pushed away from all of them (lighter on dark themes, darker
+        // on light ones) until it stands out by a margin over what is needed to read it.
+        std::array<juce::Colour, UiLookAndFeel::num_sections> area, slider_bg, button_off;
+        const juce::Colour base (t.area);
+        const auto screen = t.light ? base.interpolatedWith (juce::Colours::white, 0.6f) : base.darker (0.6f);
+        juce::Array<juce::Colour> backgrounds { screen };
+        for (int s = 0; s < UiLookAndFeel::num_sections; ++s)
+        {
+            const auto i = (size_t) s;
+            area[i] = s == 7 ? base : base.withMultipliedBrightness (1.0f + (float) (s % 3) * (t.light ? -0.02f : 0.1f));
+            slider_bg[i] = t.light ? area[i].darker (0.12f) : area[i].brighter (0.3f);
+            button_off[i] = t.light ? area[i].darker (0.05f) : area[i].brighter (0.15f);
+            backgrounds.addArray ({ area[i], slider_bg[i], button_off[i] });
+        }
+        const auto away = t.light ? juce::Colours::black : juce::Colours::white;
+        auto readable = [&] (juce::Colour c, float least) {
+            for (float mix = 0.0f; mix < 1.0f; mix += 0.02f)
+            {
+                const auto candidate = c.interpolatedWith (away, mix);
+                bool ok = true;
+                for (const auto& b : backgrounds)
+                    ok = ok && UiLookAndFeel::contrast_ratio (candidate, b) >= least;
+                if (ok)
+                    return candidate;
+            }
+            return away;
+        };
+        constexpr float text = 5.0f; // 4.5 is the least for text
+
+        UiLookAndFeel::ColourRecord record {};
+        const auto font = readable (juce::Colour (t.font), text);
+        for (int s = 0; s < UiLookAndFeel::num_sections; ++s)
+        {
+            const auto i = (size_t) s;
+            const auto accent = juce::Colour (t.accent).withRotatedHue ((float) s * 0.04f);
+            // A lit button is an accent to write on: black on a light accent in dark themes,
+            // white on a deep one in light themes. Combo boxes write their text in it too.
+            auto button_on = readable (accent, text);
+            const auto on_font = t.light ? base.interpolatedWith (juce::Colours::white, 0.85f) : base.darker (0.9f);
+            while (UiLookAndFeel::contrast_ratio (on_font, button_on) < text)
+                button_on = button_on.interpolatedWith (away, 0.05f);
+            auto trace = [&] (float hue) { return readable (accent.withRotatedHue (hue), text); };
+
+            record[i].set_all ({ area[i].getARGB(),
+                                 font.getARGB(),
+                                 readable (accent, text).getARGB(),
+                                 readable (accent.withRotatedHue (0.12f), text).getARGB(),
+                                 readable (accent.withRotatedHue (0.5f), text).getARGB(),
+                                 readable (accent.withMultipliedSaturation (0.15f), 3.5f).getARGB(),
+                                 slider_bg[i].getARGB(),
+                                 on_font.getARGB(),
+                                 button_on.getARGB(),
+                                 font.getARGB(),
+                                 button_off[i].getARGB(),
+                                 (s == 7 ? screen : trace (0.0f)).getARGB(),
+                                 trace (0.33f).getARGB(),
+                                 trace (0.66f).getARGB() });
+        }
+        if (write (t.name, record))
             ++written;
     }
     return written;

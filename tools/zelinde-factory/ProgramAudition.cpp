@@ -110,6 +110,31 @@ ProgramAudition::Take ProgramAudition::play_phrase (const juce::XmlElement& prog
     return play (program, notes, block + 16 * step + (int) (0.7 * rate));
 }
 
+ProgramAudition::Take ProgramAudition::play_held_walk (const juce::XmlElement& program)
+{
+    const int held = (int) (1.5 * rate), step = held + (int) (0.2 * rate);
+    std::vector<NoteEvent> notes;
+    int start = block;
+    for (int note : held_walk_notes)
+    {
+        notes.push_back ({ start, held, note });
+        start += step;
+    }
+    return play (program, notes, start + (int) (0.7 * rate));
+}
+
+float ProgramAudition::keyboard_peak (const juce::XmlElement& program)
+{
+    const auto walk = play_held_walk (program);
+    float peak = walk.finite ? walk.peak : 1.0e9f;
+    for (int root : keyboard_roots)
+    {
+        const auto take = play_phrase (program, root);
+        peak = juce::jmax (peak, take.finite ? take.peak : 1.0e9f);
+    }
+    return peak;
+}
+
 ProgramAudition::Result ProgramAudition::audition (const juce::XmlElement& program, int note)
 {
     Result result;

@@ -40,6 +40,16 @@ public:
     static Take play_held (const juce::XmlElement& program, int note);
     static Take play_phrase (const juce::XmlElement& program, int note);
 
+    // The keyboard from C1 to C7, where filters, resonance and key tracking make a sound
+    // loudest: a phrase climbs two octaves from each of these roots, and held notes walk
+    // up every half octave in the low register, where pads and leads peak, then by octaves.
+    static constexpr int keyboard_roots[] = { 24, 36, 48, 72 };
+    static constexpr int held_walk_notes[] = { 24, 30, 36, 42, 48, 54, 60, 72, 84, 96 };
+    // Each note of the walk is held for 1.5 s with 0.2 s between the notes, on one processor.
+    static Take play_held_walk (const juce::XmlElement& program);
+    // The highest peak of the walk and of the phrases over the keyboard.
+    static float keyboard_peak (const juce::XmlElement& program);
+
     // Largest difference of two signatures in dB: near 0 for renders of the same sound.
     static float signature_distance (const Result& a, const Result& b);
     static bool write_wav (const juce::AudioBuffer<float>& audio, const juce::File& file);

@@ -57,7 +57,8 @@ SlotParameters::SlotParameters (SmoothManager* manager) : ParameterGroup (manage
     slider_sensi_rotary = add_int ("SD_2_slider_sensi_rotary", "CONF__rotary_sensitivity", 100, 2000, 300);
     slider_sensi_linear = add_int ("SD_2_slider_sensi_linear", "CONF__linear_sensitivity", 200, 5000, 2000);
     rotary_velocity_mode[0] = add_bool ("SD_2_rotary_velocity_mode", "CONF__rotary_velocity_mode", false);
-    rotary_velocity_mode[1] = add_bool ("SD_2_rotary_velocity_mode", "CONF__rotary_velocity_mode", true);
+    // Off: JUCE's velocity drag moves a short fader by a few per cent for a drag over its length.
+    rotary_velocity_mode[1] = add_bool ("SD_2_rotary_velocity_mode", "CONF__rotary_velocity_mode", false);
     only_use_rotary_sliders = add_bool ("SD_2_only_use_rotary_sliders", "CONF__only_rotary_sliders", false);
     ui_full_size = add_bool ("SD_2_ui_full_size", "CONF__ui_full_size", true);
     ui_scale_factor = add_float ("SD_2_ui_scale_factor", "CONF__ui_scale_factor", 0.6f, 10.0f, 0.7f, 1000, false);

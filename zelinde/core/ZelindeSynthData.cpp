@@ -972,7 +972,14 @@ bool ZelindeSynthData::load_theme (const juce::String& name)
     auto xml = parse_xml_file (get_theme_file (name));
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (theme_tag))
         return false;
-    UiLookAndFeel::read_colours (look_and_feel->colours, *xml);
+    // Read into a copy: a theme that hides the texts (all colours transparent, say) is
+    // refused and the editor keeps the colours it shows.
+    auto colours = look_and_feel->colours;
+    UiLookAndFeel::read_colours (colours, *xml);
+    if (! UiLookAndFeel::texts_are_visible (colours))
+        return false;
+    look_and_feel->colours.colour_sets = colours.colour_sets;
+    look_and_feel->colours.midi_learn_colour = colours.midi_learn_colour;
     current_theme_name = name;
     return true;
 }
@@ -1056,7 +1063,17 @@ void ZelindeSynthData::load_settings()
     }
     current_theme_name = xml->getStringAttribute ("LAST_THEME");
     if (look_and_feel != nullptr)
-        UiLookAndFeel::read_colours (look_and_feel->colours, *xml);
+    {
+        // Stored colours that hide the texts would give an editor no one can read: keep the
+        // built-in ones then.
+        auto colours = look_and_feel->colours;
+        UiLookAndFeel::read_colours (colours, *xml);
+        if (UiLookAndFeel::texts_are_visible (colours))
+        {
+            look_and_feel->colours.colour_sets = colours.colour_sets;
+            look_and_feel->colours.midi_learn_colour = colours.midi_learn_colour;
+        }
+    }
 }
 
 void ZelindeSynthData::save_settings()

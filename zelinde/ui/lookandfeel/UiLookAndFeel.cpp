@@ -4,6 +4,7 @@
 #include "ZelindeFonts.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
+#include <cmath>
 #include <juce_gui_extra/juce_gui_extra.h>
 
 //==============================================================================
@@ -212,6 +213,39 @@ void UiLookAndFeel::read_colours (ComponentColours& record, const juce::XmlEleme
     record.midi_learn_colour = learn.isNotEmpty() && learn.length() <= 8 && learn.containsOnly ("0123456789abcdefABCDEF")
                                    ? (juce::uint32) learn.getHexValue32()
                                    : 0xffff0000;
+}
+
+float UiLookAndFeel::contrast_ratio (juce::Colour front, juce::Colour back, juce::Colour base) noexcept
+{
+    auto luminance = [] (juce::Colour c) {
+        auto channel = [] (juce::uint8 v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    };
+    const auto under = base.withAlpha (1.0f).overlaidWith (back);
+    const auto over = under.overlaidWith (front);
+    const double a = luminance (over), b = luminance (under);
+    return (float) ((juce::jmax (a, b) + 0.05) / (juce::jmin (a, b) + 0.05));
+}
+
+bool UiLookAndFeel::texts_are_visible (const ComponentColours& colours) noexcept
+{
+    // Below this a text is gone, not merely faint (a fully transparent one gives 1.0).
+    constexpr float least = 1.15f;
+    // The window is filled with the background section's area; the host shows black below it.
+    const auto window = juce::Colours::black.overlaidWith (juce::Colour (colours[7].area));
+    for (size_t s = 0; s < 8; ++s)
+    {
+        const auto& set = colours[s];
+        const auto area = window.overlaidWith (juce::Colour (set.area));
+        if (contrast_ratio (juce::Colour (set.area_font), area) < least
+            || contrast_ratio (juce::Colour (set.button_off_font), juce::Colour (set.button_off), area) < least
+            || contrast_ratio (juce::Colour (set.button_on_font), juce::Colour (set.button_on), area) < least)
+            return false;
+    }
+    return true;
 }
 
 SectionColours& UiLookAndFeel::set_of (const juce::Component& component) noexcept

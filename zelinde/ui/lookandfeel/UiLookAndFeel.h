@@ -91,6 +91,14 @@ public:
     // Reads the first "COLOURS" child; a colour missing in both name forms keeps its value.
     static void read_colours (ComponentColours& colours, const juce::XmlElement& parent);
 
+    // Contrast ratio (1 .. 21, relative luminance as WCAG defines it) of a colour drawn over
+    // another that lies on `base`; translucent colours count as they show.
+    static float contrast_ratio (juce::Colour front, juce::Colour back,
+                                 juce::Colour base = juce::Colours::black) noexcept;
+    // False when some text of the editor would not show at all: a label or button text of a
+    // section (0 .. 7) that is about as transparent, or as bright, as what it is drawn on.
+    static bool texts_are_visible (const ComponentColours& colours) noexcept;
+
     // The set a component draws with (its property "0").
     SectionColours& set_of (const juce::Component& component) noexcept;
 
