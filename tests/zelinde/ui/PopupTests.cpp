@@ -124,6 +124,43 @@ TEST_F (Popups, ControllerPopupOpensUnderTheLearnedSliderAndItsChoiceIsHeardAfte
     EXPECT_EQ (cutoff.get_value(), cutoff.info->min_value);
 }
 
+// JUCE closes the list's menu first and reports the pick later: a refresh in between must not
+// put the old controller back.
+TEST_F (Popups, ControllerPopupPickWinsOverARefreshBeforeItsReport)
+{
+    learn().toggle_learning();
+    auto& dual = *window->filter_cutoff_slider_1;
+    auto& control = *dual.front_parameter->midi_control;
+    edit (*dual.front_slider);
+    ASSERT_NE (window->midi_assign_popup, nullptr);
+    auto& combo = *window->midi_assign_popup->controller_combo;
+
+    struct Row
+    {
+        int before, pick, refreshes;
+    };
+    const Row rows[] = { { -1, 21, 1 }, { 7, 21, 1 }, { 21, 0, 1 }, { 0, 255, 2 }, { 255, 128, 3 }, { 128, 127, 1 } };
+    for (const auto& row : rows)
+    {
+        control.set_controller (row.before, {}, processor.get());
+        tick();
+        ASSERT_EQ (combo.getSelectedItemIndex(), row.before) << row.before;
+
+        combo.setSelectedItemIndex (row.pick, juce::sendNotificationAsync); // the menu's callback
+        for (int i = 0; i < row.refreshes; ++i)
+            tick();
+        zelindeuitest::pump();
+        EXPECT_EQ (control.controller, row.pick) << row.before << " -> " << row.pick;
+        tick();
+        EXPECT_EQ (combo.getText(), Zelinde_Ui_MainwindowPopup::controller_text (row.pick)) << row.pick;
+    }
+
+    // With no pick on its way, a controller learnt elsewhere still shows on the next tick.
+    control.set_controller (9, {}, processor.get());
+    tick();
+    EXPECT_EQ (combo.getText(), "10-C");
+}
+
 TEST_F (Popups, ControllerPopupChoosingPitchWheelAssignsZeroAndAnotherControlReplacesIt)
 {
     learn().toggle_learning();
