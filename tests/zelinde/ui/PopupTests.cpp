@@ -244,6 +244,40 @@ TEST_F (Popups, OptionPopupBesideTheTopButtonKeepsAtMostOneChoiceOn)
     EXPECT_EQ (window->option_popup, nullptr);
 }
 
+// The pointer leaving the ARP/SEQ button: into the popup beside it keeps the popup, onto any
+// other control closes it.
+TEST_F (Popups, OptionPopupClosesWhenThePointerLeavesTheButtonForAnotherControl)
+{
+    auto& dual = *window->shuffle_slider;
+    auto& top = *dual.get_top_button();
+    auto leave_to = [&] (juce::Component& over, juce::Point<int> at) {
+        top.mouseEnter (zelindeuitest::mouse_at (top, { 2.0f, 2.0f }, { 2.0f, 2.0f }));
+        EXPECT_NE (window->option_popup, nullptr);
+        const auto in_top = top.getLocalPoint (&over, at).toFloat();
+        top.mouseExit (zelindeuitest::mouse_at (top, in_top, {}, {}));
+    };
+    top.mouseEnter (zelindeuitest::mouse_at (top, { 2.0f, 2.0f }, { 2.0f, 2.0f }));
+    ASSERT_NE (window->option_popup, nullptr);
+    auto* popup = window->option_popup.get();
+    leave_to (*popup, { popup->getWidth() / 2, popup->getHeight() / 2 });
+    EXPECT_EQ (window->option_popup.get(), popup) << "the pointer went over the popup";
+
+    struct Row
+    {
+        const char* what;
+        juce::Component* over;
+    };
+    const Row rows[] = { { "its own knob", dual.front_slider.get() },
+                         { "the BPM knob", window->bpm_slider->front_slider.get() },
+                         { "the octave knob", window->octave_offset_slider->front_slider.get() },
+                         { "a filter's cutoff", window->filter_cutoff_slider_1->front_slider.get() } };
+    for (const auto& row : rows)
+    {
+        leave_to (*row.over, row.over->getLocalBounds().getCentre());
+        EXPECT_EQ (window->option_popup, nullptr) << row.what;
+    }
+}
+
 //==============================================================================
 namespace
 {
