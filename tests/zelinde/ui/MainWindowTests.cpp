@@ -570,6 +570,58 @@ void run_messages_for (int milliseconds)
 }
 } // namespace
 
+// Every program change in the window reaches the host: it is told, and its reading of the
+// current program follows (the scratch index once a bank pick leaves no program chosen).
+TEST_F (MainWindow, ProgramChangesInTheWindowTellTheHost)
+{
+    auto& s = sd();
+    struct Changes : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { programs += d.programChanged ? 1 : 0; }
+        int programs = 0;
+    } changes;
+    auto& host_view = static_cast<juce::AudioProcessor&> (*processor);
+    host_view.addListener (&changes);
+    const int scratch = host_view.getNumPrograms() - 1;
+    window->refresh();
+    int full = -1;
+    for (int b = 1; b < s.get_bank_names().size() && full < 0; ++b)
+        if (s.get_bank_programs (b).size() >= 2)
+            full = b;
+    ASSERT_GE (full, 0);
+    int before_full = 0;
+    for (int b = 0; b < full; ++b)
+        before_full += s.get_bank_programs (b).size();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int host_program;
+    };
+    window->bank_combo->setSelectedItemIndex (full, juce::sendNotificationSync); // still none chosen
+    const Step steps[] = {
+        { ">", [&] { window->buttonClicked (window->program_next_button.get()); }, before_full },
+        { "> again", [&] { window->buttonClicked (window->program_next_button.get()); }, before_full + 1 },
+        { "<", [&] { window->buttonClicked (window->program_prev_button.get()); }, before_full },
+        { "a bank pick", [&] { window->bank_combo->setSelectedItemIndex (0, juce::sendNotificationSync); }, scratch },
+        { "a pick in the list", [&] {
+              window->bank_combo->setSelectedItemIndex (full, juce::sendNotificationSync);
+              window->program_combo->setSelectedItemIndex (1, juce::sendNotificationSync);
+          }, before_full + 1 },
+        { "INIT", [&] { window->buttonClicked (window->program_init_button.get()); }, scratch },
+    };
+    for (const auto& step : steps)
+    {
+        const int told = changes.programs;
+        step.act();
+        EXPECT_EQ (host_view.getCurrentProgram(), step.host_program) << step.what;
+        EXPECT_EQ (changes.programs, told + 1) << step.what << ": the host was not told";
+    }
+    host_view.removeListener (&changes);
+}
+
 TEST_F (MainWindow, InitCountsTheLoopClearDownAndEscapeStopsIt)
 {
     auto* fill = window->delay_record_slider->get_top_button();
