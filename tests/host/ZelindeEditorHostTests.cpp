@@ -334,3 +334,62 @@ TEST (ZelindeEditorHosted, MorphPadDragGlidesTheMorphAmountOverTheMotorTime)
     EXPECT_GE (gliding, 3) << "the amount jumped instead of gliding";
     EXPECT_GT (seen.getLast(), 0.93f);
 }
+
+// "<" and ">" clicked in the hosted editor through the X server: the host's program parameter
+// follows each step, and a restored state makes its own program current again.
+TEST (ZelindeEditorHosted, ProgramStepsInTheEditorReachTheHostsProgramParameter)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+    if (! juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    plughost::Host host;
+    auto plugin = load_zelinde (host);
+    ASSERT_NE (plugin, nullptr);
+    const int scratch = plugin->getNumPrograms() - 1;
+    ASSERT_EQ (plugin->getCurrentProgram(), scratch);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    juce::Component window;
+    window.setOpaque (true);
+    window.setSize (1100, 900);
+    window.addAndMakeVisible (*editor);
+    window.setTopLeftPosition (0, 0);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto run = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+    auto xdotool = [&] (const juce::String& args) {
+        juce::ChildProcess p;
+        ASSERT_TRUE (p.start ("/usr/bin/xdotool " + args));
+        p.waitForProcessToFinish (5000);
+        run (400);
+    };
+    run (800);
+    ASSERT_EQ (editor->getWidth(), 1025);
+    // The top bar at 1025 x 847: "<" at design x 200, ">" at 575, both 60 wide, y 10 .. 40.
+    const auto click_design = [&] (float x, float y) {
+        xdotool ("mousemove " + juce::String ((int) (x * 1025.0f / 1465.0f)) + " " + juce::String ((int) (y * 847.0f / 1210.0f))
+                 + " click 1");
+    };
+    const auto sounding = [&] { return hostaccess::instrumentStateXml (*plugin)->getStringAttribute ("MODDED_PROGRAM"); };
+
+    click_design (605.0f, 25.0f); // ">"
+    const int first = plugin->getCurrentProgram();
+    EXPECT_NE (first, scratch) << "the host still reads the scratch sound";
+    EXPECT_EQ (plugin->getProgramName (first), sounding());
+    click_design (605.0f, 25.0f);
+    EXPECT_EQ (plugin->getCurrentProgram(), first + 1);
+    EXPECT_EQ (plugin->getProgramName (first + 1), sounding());
+    const auto second_state = plughost::saveState (*plugin);
+    click_design (230.0f, 25.0f); // "<"
+    EXPECT_EQ (plugin->getCurrentProgram(), first);
+    EXPECT_EQ (plugin->getProgramName (first), sounding());
+
+    // The restored state names the second program: that one is current again.
+    juce::String error;
+    ASSERT_TRUE (plughost::loadState (*plugin, second_state, error)) << error;
+    run (400);
+    EXPECT_EQ (plugin->getCurrentProgram(), first + 1);
+    editor.reset();
+}

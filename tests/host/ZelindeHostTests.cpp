@@ -158,3 +158,58 @@ TEST (ZelindeHosted, ProgramZeroIsSelectableFromAFreshInstance)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (program_attributes (*plugin)["MODDED_PROGRAM"], plugin->getProgramName (0));
 }
+
+namespace
+{
+// The installed bundle with its arpeggiator on all sixteen steps, a key held from sample 44100
+// on, rendered in blocks of the given size.
+juce::AudioBuffer<float> render_arpeggio_hosted (int block)
+{
+    plughost::Host host;
+    juce::String error;
+    auto plugin = host.load (juce::File (ZELINDE_BUNDLE), 44100.0, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    if (plugin == nullptr)
+        return {};
+    int switched = 0;
+    for (auto* p : plugin->getParameters())
+    {
+        const auto name = p->getName (64);
+        if (name == "ARP Active" || (name.startsWith ("ARP Step") && name.substring (8, 9).containsOnly ("0123456789")))
+        {
+            p->setValueNotifyingHost (1.0f);
+            ++switched;
+        }
+    }
+    EXPECT_EQ (switched, 17);
+    plugin->prepareToPlay (44100.0, block);
+    juce::MidiMessageSequence key;
+    key.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 1.0);
+    auto audio = plughost::render (*plugin, key, 44100.0, block, 2.5);
+    plugin->releaseResources();
+    return audio;
+}
+} // namespace
+
+// The arpeggiator a key starts sounds the same at every block size, and nothing before the key.
+TEST (ZelindeHosted, KeyStartedArpeggioIsTheSameAtEveryBlockSizeAndStartsOnItsKey)
+{
+    const int key = 44100;
+    const auto reference = render_arpeggio_hosted (1);
+    ASSERT_GT (reference.getNumSamples(), key);
+    EXPECT_EQ (reference.getMagnitude (0, 0, key), 0.0f) << "a step sounded before its key";
+    EXPECT_GT (reference.getMagnitude (0, key, 64), 0.0f) << "the first step is late";
+    const double level = reference.getRMSLevel (0, key, reference.getNumSamples() - key);
+    ASSERT_GT (level, 1e-3);
+    for (int block : { 64, 512, 2048 })
+    {
+        const auto audio = render_arpeggio_hosted (block);
+        ASSERT_EQ (audio.getNumSamples(), reference.getNumSamples()) << block;
+        EXPECT_EQ (audio.getMagnitude (0, 0, key), 0.0f) << "a step sounded before its key at block " << block;
+        double difference = 0.0;
+        for (int i = key; i < audio.getNumSamples(); ++i)
+            difference += juce::square ((double) audio.getSample (0, i) - (double) reference.getSample (0, i));
+        difference = std::sqrt (difference / (double) (audio.getNumSamples() - key));
+        EXPECT_LT (difference, 0.02 * level) << "block " << block;
+    }
+}

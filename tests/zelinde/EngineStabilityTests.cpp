@@ -305,3 +305,88 @@ TEST_F (ZelindeStability, ArpeggiatorStepsLandOnTheirSampleAtEveryBlockSize)
             EXPECT_EQ (found[i], reference[i]) << "block " << block << ", onset " << i;
     }
 }
+
+namespace
+{
+// The arpeggiator started by a key at sample 44100, all sixteen steps on, 120 bpm: each step a
+// short blip (no attack, a quick decay to silence), rendered in blocks of the given size with
+// the host's transport playing or stopped.
+std::vector<float> render_key_arpeggio (int block, bool playing, int fine_offset)
+{
+    ZelindeAudioProcessor processor;
+    zelindetest::TestPlayHead head;
+    head.playing = playing;
+    processor.setPlayHead (&head);
+    processor.setRateAndBufferSizeDetails (44100.0, block);
+    processor.prepareToPlay (44100.0, block);
+    auto& data = *processor.get_synth_data();
+    data.slot->sync->set_value (1.0f);
+    data.arp->is_on->set_value (1.0f);
+    data.arp->is_sequencer->set_value (0.0f);
+    data.arp->connect->set_value (0.0f);
+    data.arp->speed_multi->set_value (0.0f);
+    data.arp->fine_offset->set_value ((float) fine_offset);
+    for (int i = 0; i < 16; ++i)
+        data.arp->steps[i]->set_value (1.0f);
+    data.main_env->attack->set_value (0.0f);
+    data.main_env->decay->set_value (0.05f);
+    data.main_env->sustain->set_value (0.0f);
+    data.main_env->release->set_value (0.0f);
+    data.slot->delay->set_value (0.0f);
+    data.reverb->dry_wet->set_value (0.0f);
+    data.chorus->modulation->set_value (0.0f);
+
+    const int key = 44100, total = key + 8 * 5513;
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, block);
+    for (int pos = 0; pos < total; pos += block)
+    {
+        juce::MidiBuffer midi;
+        if (pos <= key && key < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), key - pos);
+        buffer.clear();
+        head.time_in_samples = playing ? pos : 0;
+        processor.processBlock (buffer, midi);
+        for (int i = 0; i < block; ++i)
+            out.push_back (buffer.getSample (0, i));
+    }
+    processor.setPlayHead (nullptr);
+    out.resize ((size_t) total);
+    return out;
+}
+} // namespace
+
+// The steps a key starts follow the key, not the blocks: the first one on the key's own sample,
+// the later ones a step apart, at the same samples whatever the block size, the transport
+// playing or not.
+TEST_F (ZelindeStability, KeyStartedArpeggioStartsOnItsKeyAtEveryBlockSize)
+{
+    const int key = 44100;
+    struct Case
+    {
+        bool playing;
+        int fine_offset, first_after_key; // where the first step lies after the key
+    };
+    // A negative fine offset makes every step later by a fraction of a step (1/8 here), the
+    // first one too; a positive one moves the later steps earlier but never before the key.
+    for (const auto c : { Case { true, 0, 0 }, Case { false, 0, 0 }, Case { false, -1, 689 }, Case { true, 1, 0 } })
+    {
+        const auto reference = onsets (render_key_arpeggio (1, c.playing, c.fine_offset));
+        ASSERT_GE (reference.size(), 8u) << c.playing << c.fine_offset;
+        EXPECT_GE (reference[0], key + c.first_after_key) << "the first step sounds before its key";
+        // The threshold finds the first sample of the blip a few samples in (its wave starts at 0).
+        EXPECT_LE (reference[0], key + c.first_after_key + 16) << c.playing << c.fine_offset;
+        const int shift = c.fine_offset > 0 ? 689 : 0;
+        for (size_t k = 1; k < reference.size(); ++k)
+            EXPECT_NEAR (reference[k] - key - c.first_after_key, k * 5512.5 - (double) shift, 2.0) << k;
+
+        for (int block : { 64, 512, 2048 })
+        {
+            const auto found = onsets (render_key_arpeggio (block, c.playing, c.fine_offset));
+            ASSERT_EQ (found.size(), reference.size()) << block;
+            for (size_t i = 0; i < found.size(); ++i)
+                EXPECT_EQ (found[i], reference[i]) << "block " << block << ", playing " << c.playing << ", fine offset "
+                                                    << c.fine_offset << ", onset " << i;
+        }
+    }
+}

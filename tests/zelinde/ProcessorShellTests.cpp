@@ -318,3 +318,53 @@ TEST_F (ZelindeProcessor, ControllersInTheBlockAreLearnedAndAnsweredWithFeedback
                     && e.getMessage().getChannel() == 1;
     EXPECT_TRUE (answered);
 }
+
+// After a restore the current program is the one the state names, in whichever bank holds it,
+// or none: SAVE then has no program's file to write the restored sound over.
+TEST_F (ZelindeProcessor, ARestoreMakesTheProgramItNamesCurrentOrNone)
+{
+    platform::Clock::setManualTime (1'000'000);
+    ZelindeAudioProcessor p;
+    auto& sd = *p.get_synth_data();
+    const int scratch = p.getNumPrograms() - 1;
+    auto state_of = [&p] (int index) {
+        p.setCurrentProgram (index);
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return state;
+    };
+    // A program far into the banks, one early in them, the scratch sound.
+    const int late = scratch - 1, early = 3;
+    const auto late_state = state_of (late), early_state = state_of (early), scratch_state = state_of (scratch);
+    auto gone_state = [&] {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (early_state.getData(), (int) early_state.getSize());
+        xml->setAttribute ("MODDED_PROGRAM", "A PROGRAM NO BANK HOLDS");
+        juce::MemoryBlock m;
+        juce::AudioProcessor::copyXmlToBinary (*xml, m);
+        return m;
+    }();
+    struct Row
+    {
+        const char* what;
+        int selected_before;
+        const juce::MemoryBlock* state;
+        int current_after; // the host's index; the scratch index means no program
+    };
+    const Row rows[] = { { "the same bank", early + 1, &early_state, early },
+                         { "another bank", early, &late_state, late },
+                         { "the scratch sound", early, &scratch_state, scratch },
+                         { "a program no bank holds", late, &gone_state, scratch } };
+    for (const auto& row : rows)
+    {
+        platform::Clock::advanceManualTime (2000); // past the window in which host program changes wait
+        p.setCurrentProgram (row.selected_before);
+        ASSERT_EQ (p.getCurrentProgram(), row.selected_before) << row.what;
+        p.setStateInformation (row.state->getData(), (int) row.state->getSize());
+        EXPECT_EQ (p.getCurrentProgram(), row.current_after) << row.what;
+        EXPECT_EQ (sd.get_current_program() == -1, row.current_after == scratch) << row.what;
+        if (row.current_after != scratch)
+            EXPECT_EQ (sd.get_current_program_name(), p.getProgramName (row.current_after)) << row.what;
+        EXPECT_FALSE (sd.replace_program() && row.current_after == scratch) << row.what << ": SAVE wrote over a program";
+    }
+    platform::Clock::useRealTime();
+}

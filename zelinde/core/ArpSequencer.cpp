@@ -20,6 +20,15 @@ void ArpSequencer::reset() noexcept
     boundary = data->steps[0]->is_on() ? 0 : -1;
 }
 
+void ArpSequencer::start_at (int64_t position) noexcept
+{
+    reset();
+    start_position = position;
+    step_counter = 0;
+    step_pending = true;
+    shuffle_countdown = 1; // counted down on the first sample that may fire
+}
+
 int ArpSequencer::samples_to_next_step (int t, int count) noexcept
 {
     const double tempo = std::max (1.0, runtime_info->tempo.load (std::memory_order_relaxed));
@@ -48,8 +57,9 @@ int ArpSequencer::samples_to_next_step (int t, int count) noexcept
     boundary = -1;
     for (int i = 0; i < count; ++i)
     {
-        const int64_t w = runtime_info->effective_position + t + offset + i - start_position + 1;
-        if (w < 0)
+        const int64_t at = runtime_info->effective_position + t + i;
+        const int64_t w = at + offset - start_position + 1;
+        if (w < 0 || at < start_position)
             continue;
         const int counter = std::max (0, (int) std::floor (steps_per_sample * (double) w));
         if (shuffle_countdown > -1000000) // keeps the count from wrapping on endless holds

@@ -19,6 +19,9 @@ public:
 
     int samples_to_next_step (int t, int count) noexcept;
     void reset() noexcept;
+    // A key starts the steps: the first one fires on the key's own sample (an absolute
+    // effective position), the others follow a step apart.
+    void start_at (int64_t position) noexcept;
 
     RuntimeInfo* runtime_info;
     ArpSequencerData* data;

@@ -319,6 +319,19 @@ void ZelindeAudioProcessor::HostEcho::timerCallback()
     zel::note_message_thread();
     owner.flush_host_notifications();
     owner.handleAsyncUpdate();
+    owner.tell_host_program();
+}
+
+void ZelindeAudioProcessor::tell_host_program()
+{
+    if (restoring_state)
+        return;
+    read_host_programs();
+    const int current = reported_program.load();
+    if (current == told_program)
+        return;
+    told_program = current;
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 void ZelindeAudioProcessor::flush_host_notifications()
@@ -620,7 +633,7 @@ void ZelindeAudioProcessor::handleAsyncUpdate()
 
     const int number = pending_bank_program.exchange (-1);
     if (number >= 0 && load_bank_program (number))
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        tell_host_program();
 }
 
 bool ZelindeAudioProcessor::load_bank_program (int number)
@@ -650,7 +663,7 @@ void ZelindeAudioProcessor::select_program (int index)
             synth_data->load_program();
         }
     }
-    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    tell_host_program();
 }
 
 ZelindeAudioProcessor::HeldState::HeldState (ZelindeAudioProcessor& p) : owner (p)
@@ -662,7 +675,10 @@ ZelindeAudioProcessor::HeldState::~HeldState()
 {
     lock.reset();
     if (zel::is_message_thread() && ! owner.synth_data->is_state_locked_here())
+    {
         owner.flush_host_notifications();
+        owner.tell_host_program();
+    }
 }
 
 const juce::String ZelindeAudioProcessor::getProgramName (int index)
@@ -707,6 +723,8 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
         xml = platform::SafeXml::parseStateChunk (data, sizeInBytes);
 
     last_state_restore_ms = platform::Clock::nowMs();
+    // The host's own restore brings its program parameter up to date; the timer tells it otherwise.
+    const juce::ScopedValueSetter<bool> restoring (restoring_state, true);
     const HeldState held (*this);
     if (xml == nullptr)
     {
@@ -716,10 +734,32 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (! ZelindeSynthData::is_program_tag (*xml))
         return;
 
-    synth_data->read_from (xml.get());
     const auto modded = xml->getStringAttribute ("MODDED_PROGRAM", no_modded_program);
+    select_program_named (modded);
+    synth_data->read_from (xml.get());
     if (modded != no_modded_program)
         synth_data->program_display_name = modded_prefix + modded;
+}
+
+void ZelindeAudioProcessor::select_program_named (const juce::String& name)
+{
+    // The current bank first, then the banks in order. A name that no bank holds (the scratch
+    // sound, a program deleted or renamed since) leaves no program current: SAVE would
+    // otherwise write this sound over another program's file.
+    const int in_bank = synth_data->get_bank_programs (synth_data->get_current_bank()).indexOf (name);
+    if (in_bank >= 0)
+    {
+        synth_data->set_current_program (in_bank);
+        return;
+    }
+    const int count = synth_data->get_total_program_count();
+    for (int i = 0; i < count; ++i)
+        if (synth_data->get_program_name_by_global_index (i) == name)
+        {
+            synth_data->select_program_by_global_index (i);
+            return;
+        }
+    synth_data->set_current_program (-1);
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

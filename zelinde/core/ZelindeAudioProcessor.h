@@ -177,6 +177,13 @@ private:
 
     bool defer_host_notification (int index) noexcept;
     void flush_host_notifications();
+    // The host hears of every program change made inside (editor steps, bank picks, MIDI
+    // program changes, restores): its program parameter reads the current program.
+    void tell_host_program();
+    // A restored state's program becomes current: the one it names, or none.
+    void select_program_named (const juce::String& name);
+    int told_program = -1;
+    bool restoring_state = false;
 
     // Tells the host on the message thread what changed on other threads.
     struct HostEcho : juce::Timer

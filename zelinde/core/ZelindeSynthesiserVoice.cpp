@@ -141,7 +141,7 @@ void ZelindeSynthesiserVoice::set_oscillator_notes (float note, int offset) noex
 //==============================================================================
 void ZelindeSynthesiserVoice::startNote (int note, float velocity, juce::SynthesiserSound*, int)
 {
-    start_internal (note, velocity, 0, true, true, false);
+    start_internal (note, velocity, key_position, true, true, false);
 }
 
 void ZelindeSynthesiserVoice::pitchWheelMoved (int value)
@@ -210,10 +210,14 @@ void ZelindeSynthesiserVoice::start_internal (int note, float in_velocity, int o
             trigger = false;
         else
         {
-            arp->start_position = runtime_info->host_position + offset;
-            arp->reset();
-            const bool first_on = a.steps[0]->is_on();
-            trigger = arp_note_playing = start_osc = first_on;
+            // The first step is the clock's like every other: it sounds on the key's own sample,
+            // not at the start of the block that holds the key.
+            arp->start_at (runtime_info->effective_position + offset);
+            key_note = note;
+            key_velocity = in_velocity;
+            first_key_step = true;
+            arp_note_playing = false;
+            return;
         }
     }
 
@@ -246,6 +250,8 @@ void ZelindeSynthesiserVoice::handle_note_off (const juce::MidiMessage& message,
     if (note_tracker == nullptr || note_tracker->num_held() == 0)
         return;
     note_tracker->remove_note (message);
+    if (note_tracker->num_held() == 0)
+        first_key_step = false; // a key let go before its first step sounds no step
     if (auto* newest = note_tracker->last_held_note())
         start_internal (newest->getNoteNumber(), newest->getFloatVelocity(), position, true, false, true);
     else
@@ -340,7 +346,7 @@ float ZelindeSynthesiserVoice::get_mfo_value (int index) const noexcept
 }
 
 //==============================================================================
-void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output, int start, int n)
+void ZelindeSynthesiserVoice::begin_block() noexcept
 {
     const auto& position = processor->position;
     runtime_info->tempo.store (synth_data->slot->sync->is_on() ? position.bpm : (double) synth_data->slot->speed->value,
@@ -348,7 +354,11 @@ void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output,
     runtime_info->host_position = position.timeInSamples;
     if (position.isPlaying)
         runtime_info->effective_position = position.timeInSamples;
+}
 
+void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output, int start, int n)
+{
+    const auto& position = processor->position;
     int t = start;
     int r = n;
     auto& a = *synth_data->arp;
@@ -367,6 +377,12 @@ void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output,
 
         const int s = current_arp_step();
         last_step = s;
+        const bool key_step = first_key_step;
+        if (first_key_step)
+        {
+            current_note = key_note;
+            first_key_step = false;
+        }
         if (arp_note_playing)
             if (! (a.connect->is_on() && is_arp_running() && a.steps[s]->is_on()))
             {
@@ -376,7 +392,9 @@ void ZelindeSynthesiserVoice::renderNextBlock (juce::AudioBuffer<float>& output,
         if (is_arp_running() && a.steps[s]->is_on())
         {
             current_step = s;
-            start_internal (current_note, note_level, start + r, false, true, false);
+            // The key's first step sounds at the key's own level; each later one passes the
+            // level through the velocity sensitivity again.
+            start_internal (current_note, key_step ? key_velocity : note_level, start + r, false, true, false);
             arp_note_playing = true;
         }
         // A fired step never fires again at the same sample, so d = 0 only repeats once.

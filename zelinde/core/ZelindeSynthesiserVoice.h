@@ -37,6 +37,9 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
     void renderNextBlock (juce::AudioBuffer<float>& output, int start, int n) override;
 
+    // The block's tempo and positions, taken before its events are handled: a key that starts
+    // the arpeggiator is placed from them.
+    void begin_block() noexcept;
     void handle_note_off (const juce::MidiMessage& message, int sample_position);
     void release_arp_step() noexcept;
     void release_pedal_envelopes() noexcept;
@@ -77,6 +80,7 @@ public:
     int last_step = 0;
     int current_step = 0;
     bool arp_note_playing = false;
+    int key_position = 0; // the sample of the block at which the key being started was pressed
     HeldNoteTracker* note_tracker = nullptr;
 
     // A morph group's smoothed parameter with its left and right source parameters.
@@ -90,6 +94,11 @@ public:
     bool morph_fading[4] {};
 
 private:
+    // The key that started the arpeggiator, until its first step: the note becomes current
+    // there, so the samples before the key sound as they would without it.
+    int key_note = -1;
+    float key_velocity = 0.0f;
+    bool first_key_step = false;
     void build_morph_links();
     void run_morph_group (int group, int count, bool modulated) noexcept;
     void start_internal (int note, float velocity, int offset, bool from_key, bool trigger, bool is_return);

@@ -30,6 +30,7 @@ void ZelindeSynthesizer::process_next_block (juce::AudioBuffer<float>& output, c
             voice->release_all_envelopes();
     }
 
+    voice->begin_block();
     auto it = midi.findNextSamplePosition (0);
     if (n > 0)
     {
@@ -63,7 +64,9 @@ void ZelindeSynthesizer::handle_midi_event (const juce::MidiMessage& m, int posi
     if (m.isNoteOn())
     {
         note_tracker.add_note_on (m);
+        voice->key_position = position;
         noteOn (channel, m.getNoteNumber(), m.getFloatVelocity());
+        voice->key_position = 0;
     }
     else if (m.isNoteOff())
         voice->handle_note_off (m, position);

@@ -170,6 +170,59 @@ TEST_F (ZelindeLookAndFeel, ButtonAndLabelTextsAreNarrowedNotCut)
     EXPECT_EQ (UiLookAndFeel::box_text_font (font, "ON", 60.0f, 30.0f).getHorizontalScale(), 1.0f);
 }
 
+// A knob's value and unit lie in fixed boxes (half the knob's width, a fifth for the unit):
+// what does not fit squeezed is drawn smaller, whole, at every scale, never "22..." or "...".
+TEST_F (ZelindeLookAndFeel, KnobValuesAndUnitsShrinkToFitInsteadOfBeingCut)
+{
+    const auto& font = lf().default_font;
+    struct Row
+    {
+        const char* text;
+        bool unit;
+    };
+    const Row rows[] = { { "22000", false }, { "-22000", false }, { "5000", false }, { "1/16", false }, { "B-5", false },
+                         { "BPM", true }, { "Hz", true }, { "ms", true }, { "kHz", true } };
+    for (const float scale : { 0.6f, 0.7f, 1.0f, 1.5f, 2.0f })
+    {
+        const float w = 56.0f * scale, h = 56.0f * scale; // a knob's slider
+        for (const auto& row : rows)
+        {
+            const float ux = (float) (int) (w / 2.5f);
+            const juce::Rectangle<float> box = row.unit ? juce::Rectangle<float> (ux, 0.75f * h, w - 2.0f * ux, 0.25f * h)
+                                                        : juce::Rectangle<float> (w / 4.0f, h / 3.25f, w / 2.0f, h - 2.0f * h / 3.25f);
+            const float height = row.unit ? 0.3f * h : box.getHeight();
+            const auto f = UiLookAndFeel::knob_text_font (font, row.text, box.getWidth(), height);
+            EXPECT_LE (f.getHeight(), height + 1e-4f);
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText (f, row.text, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                                  juce::Justification::centred, 1, 0.7f);
+            juce::String shown;
+            for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+                shown << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+            EXPECT_EQ (shown, row.text) << "scale " << scale;
+            EXPECT_LE (glyphs.getBoundingBox (0, -1, true).getWidth(), box.getWidth() + 0.5f) << row.text << " at " << scale;
+        }
+    }
+    // A text that fits keeps the full height.
+    EXPECT_FLOAT_EQ (UiLookAndFeel::knob_text_font (font, "0", 28.0f, 21.5f).getHeight(), 21.5f);
+}
+
+// Values side by side in 60-unit boxes (the envelope popup's) keep a gap, at every scale.
+TEST_F (ZelindeLookAndFeel, SideBySideValuesKeepAGap)
+{
+    const auto& font = lf().default_font;
+    for (const float scale : { 0.6f, 0.7f, 1.0f, 1.5f, 2.0f })
+    {
+        const float w = (float) (int) (60.0f * scale), h = (float) (int) (33.0f * scale);
+        const float m = juce::jmin (juce::jmin (w, h) * 0.2f * 0.25f + 1.0f, 0.55f * h);
+        const auto f = UiLookAndFeel::box_text_font (font, "5000ms", w, h);
+        const float text_width = f.getStringWidthFloat ("5000ms");
+        // Two centred texts in neighbouring boxes: what lies between them, more than a space.
+        EXPECT_GE (w - text_width, 0.4f * f.getHeight()) << scale;
+        EXPECT_LE (text_width, w - 2.0f * m) << scale;
+    }
+}
+
 TEST_F (ZelindeLookAndFeel, TooltipsCarryTheFooterInOneFace)
 {
     auto& l = lf();

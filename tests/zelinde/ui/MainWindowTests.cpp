@@ -10,9 +10,12 @@
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
+#include "zelinde/ui/panels/zelinde_ui_Overlay.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace
@@ -108,6 +111,91 @@ TEST_F (MainWindow, OpensAtItsFirstSizeAndKeepsItsScale)
     EXPECT_EQ (window->osc_wave_slider_1->getBounds(), juce::Rectangle<int> (30, 100, 60, 130));
     window->setSize (500, 400);
     EXPECT_FLOAT_EQ (sd().slot->ui_scale_factor->get_value(), 0.6f);
+}
+
+// The on-screen keyboard opens on C1 (MIDI 24) at every size, its keys 60 design units wide.
+TEST_F (MainWindow, KeyboardStartsAtMidi24AtEverySize)
+{
+    EXPECT_EQ (window->keyboard->getLowestVisibleKey(), 24);
+    EXPECT_NEAR (window->keyboard->getKeyWidth(), 60.0f * (float) window->getWidth() / 1465.0f, 1e-3f);
+    for (const auto size : { juce::Point<int> (1465, 1210), { 2930, 2420 }, { 879, 726 }, { 1172, 968 } })
+    {
+        window->setSize (size.x, size.y); // the scale a new editor opens at
+        close();
+        open();
+        EXPECT_EQ (window->keyboard->getLowestVisibleKey(), 24) << size.x;
+        EXPECT_NEAR (window->keyboard->getKeyWidth(), 60.0f * (float) window->getWidth() / 1465.0f, 1e-3f) << size.x;
+    }
+}
+
+// Each caption of the help overlay (ctrl + W) lies over the section it names, as the overlay
+// paints its picture over the window at design size; the top bar and the keyboard, beyond the
+// picture, have theirs at its edge beside them.
+TEST_F (MainWindow, HelpOverlayCaptionsSitOverTheirSections)
+{
+    window->setSize (1465, 1210);
+    auto& overlay = *window->overlay;
+    ASSERT_NE (overlay.overlay_drawable, nullptr);
+    auto& picture = *overlay.overlay_drawable;
+    const float w = (float) overlay.getWidth(), h = (float) overlay.getHeight();
+    const juce::Rectangle<float> dest ((float) juce::roundToInt (0.0075f * w), (float) juce::roundToInt (0.0567f * h),
+                                       (float) juce::roundToInt (0.9911f * w), (float) juce::roundToInt (0.7668f * h));
+    const auto to_overlay = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                                .getTransformToFit (picture.getDrawableBounds(), dest);
+    std::map<juce::String, juce::Point<float>> captions; // the first word, the centre in the window
+    std::function<void (juce::Component&, juce::AffineTransform)> collect = [&] (juce::Component& c, juce::AffineTransform t) {
+        for (auto* child : c.getChildren())
+        {
+            auto* d = dynamic_cast<juce::Drawable*> (child);
+            if (d == nullptr)
+                continue;
+            const auto inner = d->getTransform().followedBy (t);
+            if (auto* text = dynamic_cast<juce::DrawableText*> (d))
+                captions[text->getText().upToFirstOccurrenceOf (" ", false, false)] =
+                    text->getDrawableBounds().transformedBy (inner).getCentre() + overlay.getPosition().toFloat();
+            else
+                collect (*d, inner);
+        }
+    };
+    collect (picture, to_overlay);
+
+    auto around = [] (std::initializer_list<juce::Component*> parts) {
+        juce::Rectangle<int> r = parts.begin()[0]->getBounds();
+        for (auto* c : parts)
+            r = r.getUnion (c->getBounds());
+        return r.toFloat();
+    };
+    const auto sound = around ({ window->osc_wave_slider_1.get(), window->filter_volume_slider_3.get() });
+    const auto effects = around ({ window->fm_freq_slider.get(), window->morph_headline_label.get(), window->master_volume_slider.get() });
+    const auto arp = around ({ window->shuffle_slider.get(), window->arp_headline_label.get(), window->octave_offset_slider.get() });
+    const auto top_bar = around ({ window->ctrl_mode_button.get(), window->info_button.get() });
+    const auto keys = window->keyboard->getBounds().toFloat();
+
+    const std::pair<const char*, juce::Rectangle<float>> over[] = { { "OSCILLATORS", sound }, { "FM", effects }, { "ARPEGGIATOR", arp } };
+    for (const auto& [word, section] : over)
+    {
+        ASSERT_EQ (captions.count (word), 1u) << word;
+        EXPECT_TRUE (section.contains (captions[word])) << word << " at " << captions[word].toString() << ", its section "
+                                                          << section.toString();
+    }
+    // Beside the sections beyond the picture: between them and the next section.
+    ASSERT_EQ (captions.count ("PROGRAMS"), 1u);
+    EXPECT_GT (captions["PROGRAMS"].y, top_bar.getBottom());
+    EXPECT_LT (captions["PROGRAMS"].y, sound.getY() + 10.0f);
+    ASSERT_EQ (captions.count ("KEYBOARD"), 1u);
+    EXPECT_GT (captions["KEYBOARD"].y, arp.getBottom() - 10.0f);
+    EXPECT_LT (captions["KEYBOARD"].y, keys.getY());
+
+    const auto out = juce::SystemStats::getEnvironmentVariable ("ZELINDE_PICTURE_DIR", {});
+    if (out.isNotEmpty())
+    {
+        overlay.setVisible (true);
+        overlay.setAlwaysOnTop (true); // as ctrl + W shows it
+        juce::FileOutputStream stream (juce::File (out).getChildFile ("help-overlay.png"));
+        stream.setPosition (0);
+        stream.truncate();
+        juce::PNGImageFormat().writeImageToStream (window->createComponentSnapshot (window->getLocalBounds()), stream);
+    }
 }
 
 TEST_F (MainWindow, AfterConstruction)
@@ -481,6 +569,58 @@ void run_messages_for (int milliseconds)
             juce::Thread::sleep (2);
 }
 } // namespace
+
+// Every program change in the window reaches the host: it is told, and its reading of the
+// current program follows (the scratch index once a bank pick leaves no program chosen).
+TEST_F (MainWindow, ProgramChangesInTheWindowTellTheHost)
+{
+    auto& s = sd();
+    struct Changes : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { programs += d.programChanged ? 1 : 0; }
+        int programs = 0;
+    } changes;
+    auto& host_view = static_cast<juce::AudioProcessor&> (*processor);
+    host_view.addListener (&changes);
+    const int scratch = host_view.getNumPrograms() - 1;
+    window->refresh();
+    int full = -1;
+    for (int b = 1; b < s.get_bank_names().size() && full < 0; ++b)
+        if (s.get_bank_programs (b).size() >= 2)
+            full = b;
+    ASSERT_GE (full, 0);
+    int before_full = 0;
+    for (int b = 0; b < full; ++b)
+        before_full += s.get_bank_programs (b).size();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int host_program;
+    };
+    window->bank_combo->setSelectedItemIndex (full, juce::sendNotificationSync); // still none chosen
+    const Step steps[] = {
+        { ">", [&] { window->buttonClicked (window->program_next_button.get()); }, before_full },
+        { "> again", [&] { window->buttonClicked (window->program_next_button.get()); }, before_full + 1 },
+        { "<", [&] { window->buttonClicked (window->program_prev_button.get()); }, before_full },
+        { "a bank pick", [&] { window->bank_combo->setSelectedItemIndex (0, juce::sendNotificationSync); }, scratch },
+        { "a pick in the list", [&] {
+              window->bank_combo->setSelectedItemIndex (full, juce::sendNotificationSync);
+              window->program_combo->setSelectedItemIndex (1, juce::sendNotificationSync);
+          }, before_full + 1 },
+        { "INIT", [&] { window->buttonClicked (window->program_init_button.get()); }, scratch },
+    };
+    for (const auto& step : steps)
+    {
+        const int told = changes.programs;
+        step.act();
+        EXPECT_EQ (host_view.getCurrentProgram(), step.host_program) << step.what;
+        EXPECT_EQ (changes.programs, told + 1) << step.what << ": the host was not told";
+    }
+    host_view.removeListener (&changes);
+}
 
 TEST_F (MainWindow, InitCountsTheLoopClearDownAndEscapeStopsIt)
 {

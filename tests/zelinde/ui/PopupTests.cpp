@@ -124,6 +124,43 @@ TEST_F (Popups, ControllerPopupOpensUnderTheLearnedSliderAndItsChoiceIsHeardAfte
     EXPECT_EQ (cutoff.get_value(), cutoff.info->min_value);
 }
 
+// JUCE closes the list's menu first and reports the pick later: a refresh in between must not
+// put the old controller back.
+TEST_F (Popups, ControllerPopupPickWinsOverARefreshBeforeItsReport)
+{
+    learn().toggle_learning();
+    auto& dual = *window->filter_cutoff_slider_1;
+    auto& control = *dual.front_parameter->midi_control;
+    edit (*dual.front_slider);
+    ASSERT_NE (window->midi_assign_popup, nullptr);
+    auto& combo = *window->midi_assign_popup->controller_combo;
+
+    struct Row
+    {
+        int before, pick, refreshes;
+    };
+    const Row rows[] = { { -1, 21, 1 }, { 7, 21, 1 }, { 21, 0, 1 }, { 0, 255, 2 }, { 255, 128, 3 }, { 128, 127, 1 } };
+    for (const auto& row : rows)
+    {
+        control.set_controller (row.before, {}, processor.get());
+        tick();
+        ASSERT_EQ (combo.getSelectedItemIndex(), row.before) << row.before;
+
+        combo.setSelectedItemIndex (row.pick, juce::sendNotificationAsync); // the menu's callback
+        for (int i = 0; i < row.refreshes; ++i)
+            tick();
+        zelindeuitest::pump();
+        EXPECT_EQ (control.controller, row.pick) << row.before << " -> " << row.pick;
+        tick();
+        EXPECT_EQ (combo.getText(), Zelinde_Ui_MainwindowPopup::controller_text (row.pick)) << row.pick;
+    }
+
+    // With no pick on its way, a controller learnt elsewhere still shows on the next tick.
+    control.set_controller (9, {}, processor.get());
+    tick();
+    EXPECT_EQ (combo.getText(), "10-C");
+}
+
 TEST_F (Popups, ControllerPopupChoosingPitchWheelAssignsZeroAndAnotherControlReplacesIt)
 {
     learn().toggle_learning();
@@ -205,6 +242,40 @@ TEST_F (Popups, OptionPopupBesideTheTopButtonKeepsAtMostOneChoiceOn)
     ASSERT_NE (window->option_popup, nullptr);
     window->mouseEnter (zelindeuitest::mouse_at (*window, { 3.0f, 3.0f }, {}));
     EXPECT_EQ (window->option_popup, nullptr);
+}
+
+// The pointer leaving the ARP/SEQ button: into the popup beside it keeps the popup, onto any
+// other control closes it.
+TEST_F (Popups, OptionPopupClosesWhenThePointerLeavesTheButtonForAnotherControl)
+{
+    auto& dual = *window->shuffle_slider;
+    auto& top = *dual.get_top_button();
+    auto leave_to = [&] (juce::Component& over, juce::Point<int> at) {
+        top.mouseEnter (zelindeuitest::mouse_at (top, { 2.0f, 2.0f }, { 2.0f, 2.0f }));
+        EXPECT_NE (window->option_popup, nullptr);
+        const auto in_top = top.getLocalPoint (&over, at).toFloat();
+        top.mouseExit (zelindeuitest::mouse_at (top, in_top, {}, {}));
+    };
+    top.mouseEnter (zelindeuitest::mouse_at (top, { 2.0f, 2.0f }, { 2.0f, 2.0f }));
+    ASSERT_NE (window->option_popup, nullptr);
+    auto* popup = window->option_popup.get();
+    leave_to (*popup, { popup->getWidth() / 2, popup->getHeight() / 2 });
+    EXPECT_EQ (window->option_popup.get(), popup) << "the pointer went over the popup";
+
+    struct Row
+    {
+        const char* what;
+        juce::Component* over;
+    };
+    const Row rows[] = { { "its own knob", dual.front_slider.get() },
+                         { "the BPM knob", window->bpm_slider->front_slider.get() },
+                         { "the octave knob", window->octave_offset_slider->front_slider.get() },
+                         { "a filter's cutoff", window->filter_cutoff_slider_1->front_slider.get() } };
+    for (const auto& row : rows)
+    {
+        leave_to (*row.over, row.over->getLocalBounds().getCentre());
+        EXPECT_EQ (window->option_popup, nullptr) << row.what;
+    }
 }
 
 //==============================================================================

@@ -152,6 +152,9 @@ public:
 
     // The font of a button's or label's text in a w x h control: 0.55 h high, narrowed to fit.
     static juce::Font box_text_font (const juce::Font& font, const juce::String& text, float w, float h);
+    // A knob's value or unit text in a box of this width, at most at this height: smaller when
+    // it would not fit squeezed to 0.7 of its width.
+    static juce::Font knob_text_font (const juce::Font& font, const juce::String& text, float width, float height);
 
     // Labels
     void drawLabel (juce::Graphics&, juce::Label&) override;

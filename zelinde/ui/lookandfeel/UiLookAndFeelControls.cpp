@@ -45,11 +45,13 @@ void draw_box_text (juce::Graphics& g, const juce::Font& font, const juce::Strin
     g.drawText (text, text_box (w, h), juce::Justification::centred, false);
 }
 
-void fill_fitted_text (juce::Graphics& g, const juce::Font& font, const juce::String& text, juce::Rectangle<float> area)
+void fill_fitted_text (juce::Graphics& g, const juce::Font& font, const juce::String& text, juce::Rectangle<float> area,
+                       float text_height)
 {
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText (font.withHeight (area.getHeight()), text, area.getX(), area.getY(), area.getWidth(),
-                          area.getHeight(), juce::Justification::centred, 1, 0.5f);
+    const auto fitted = UiLookAndFeel::knob_text_font (font, text, area.getWidth(), text_height);
+    glyphs.addFittedText (fitted, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                          juce::Justification::centred, 1, 0.7f);
     juce::Path path;
     glyphs.createPath (path);
     g.fillPath (path);
@@ -100,7 +102,21 @@ juce::Font UiLookAndFeel::box_text_font (const juce::Font& font, const juce::Str
     auto f = font.withHeight (box.getHeight());
     const float width = f.getStringWidthFloat (text);
     if (width > box.getWidth() && box.getWidth() > 0.0f)
-        f.setHorizontalScale (f.getHorizontalScale() * box.getWidth() / width);
+        // Narrowed a little more than to the box: values side by side ("5000ms" beside
+        // "5000ms") keep a gap between them.
+        f.setHorizontalScale (f.getHorizontalScale() * 0.92f * box.getWidth() / width);
+    return f;
+}
+
+// One that would not fit its box even squeezed to 0.7 of its width is drawn smaller instead,
+// never cut short to an ellipsis ("22..." for 22000, "..." for BPM).
+juce::Font UiLookAndFeel::knob_text_font (const juce::Font& font, const juce::String& text, float width, float height)
+{
+    constexpr float least_squeeze = 0.7f;
+    auto f = font.withHeight (height);
+    const float natural = f.getStringWidthFloat (text);
+    if (natural * least_squeeze > width && natural > 0.0f && width > 0.0f)
+        f = f.withHeight (height * width / (natural * least_squeeze) * 0.98f);
     return f;
 }
 
@@ -174,17 +190,13 @@ void UiLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width
         stroke_wave_preview (g, value_text.getFloatValue(), w, h);
         return;
     }
-    fill_fitted_text (g, default_font, value_text, { w / 4.0f, h / 3.25f, w / 2.0f, h - 2.0f * h / 3.25f });
+    const juce::Rectangle<float> value_box (w / 4.0f, h / 3.25f, w / 2.0f, h - 2.0f * h / 3.25f);
+    fill_fitted_text (g, default_font, value_text, value_box, value_box.getHeight());
     if (unit.isNotEmpty() && value_text != "0")
     {
         const float unit_height = unit == "#" ? 0.4f * h : 0.3f * h;
         const float ux = (float) (int) (w / 2.5f);
-        juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (default_font.withHeight (unit_height), unit, ux, 0.75f * h, w - 2.0f * ux, 0.25f * h,
-                              juce::Justification::centred, 1, 0.5f);
-        juce::Path path;
-        glyphs.createPath (path);
-        g.fillPath (path);
+        fill_fitted_text (g, default_font, unit, { ux, 0.75f * h, w - 2.0f * ux, 0.25f * h }, unit_height);
     }
 }
 

@@ -79,6 +79,9 @@ public:
     void handle_popup_request (Parameter* changed);
     // The popups ask for their own deletion through these.
     void close_option_popup();
+    // The pointer left the button the option popup belongs to: the popup closes unless the
+    // pointer went over it (or is still over the button).
+    void close_option_popup_unless_over (juce::Component* button, const juce::MouseEvent& exit);
     void close_midi_assign_popup();
     // Opens, switches (other data) or closes (same or no data) the envelope popup.
     void open_env_popup (ENVData* data, Parameter* sustain, juce::Button* button, Zelinde_Ui_DualSlider* slider);

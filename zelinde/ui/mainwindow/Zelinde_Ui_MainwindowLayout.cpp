@@ -20,6 +20,9 @@ void Zelinde_Ui_Mainwindow::resized()
     synth_data->slot->ui_scale_factor->set_and_get_value ((float) getHeight() / base_height);
     const float c = (float) getWidth() / base_width;
     const float d = (float) getHeight() / base_height;
+    // The key width first: JUCE's keyboard goes back to its lowest key whenever the whole
+    // range fits, which it does at the old width in the new bounds.
+    keyboard->setKeyWidth (60.0f * (float) getWidth() / base_width);
     place_controls (c, d);
     {
         const juce::ScopedLock sl (arp_layout_lock);
@@ -31,7 +34,6 @@ void Zelinde_Ui_Mainwindow::resized()
     resize_subeditors();
     if (resizer != nullptr)
         resizer->setBounds (getWidth() - 16, getHeight() - 16, 16, 16);
-    keyboard->setKeyWidth (60.0f * (float) getWidth() / base_width);
     if (! isVisible())
         setVisible (true);
 }

@@ -429,6 +429,17 @@ void Zelinde_Ui_Mainwindow::open_mfo_popup (LFOData* data, juce::Button* button,
     mfo_popup->setVisible (true);
 }
 
+void Zelinde_Ui_Mainwindow::close_option_popup_unless_over (juce::Component* button, const juce::MouseEvent& exit)
+{
+    if (option_popup == nullptr || button == nullptr || option_popup->related_component != button)
+        return;
+    const auto at = exit.getEventRelativeTo (this).position.toInt();
+    if (option_popup->getBounds().contains (at) || getLocalArea (button, button->getLocalBounds()).contains (at)
+        || option_popup->isMouseOver (true))
+        return;
+    close_option_popup();
+}
+
 void Zelinde_Ui_Mainwindow::close_option_popup()
 {
     option_popup.reset();

@@ -11,36 +11,36 @@ zelinde_ui_Overlay::~zelinde_ui_Overlay() = default;
 
 const char* zelinde_ui_Overlay::overlay_svg()
 {
+    // The window's sections as the picture lands on them: it is stretched from its frame onto
+    // the window's design rows y 57 .. 1005 (x 10 .. 1463), so a section at design y Y sits at
+    // (Y - 57) / 1.0884 here. The top bar and the keyboard lie beyond it: their captions sit at
+    // the picture's edges, next to them.
     return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1014 871" width="1014" height="871">
-  <rect x="0" y="40" width="1014" height="250" fill="#7ac943" fill-opacity="0.11"/>
-  <rect x="12" y="48" width="990" height="234" rx="6" fill="none" stroke="#7ac943" stroke-width="2"/>
-  <text x="507" y="173" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">OSCILLATORS  -  FM  -  FILTERS  -  FILTER ENVELOPES</text>
-  <rect x="0" y="290" width="1014" height="200" fill="#ff6f91" fill-opacity="0.11"/>
-  <rect x="12" y="298" width="990" height="184" rx="6" fill="none" stroke="#ff6f91" stroke-width="2"/>
-  <text x="507" y="398" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">LFOS  -  EQUALIZER  -  DISTORTION  -  CHORUS  -  DELAY  -  REVERB</text>
-  <rect x="0" y="510" width="1014" height="150" fill="#ff9f1c" fill-opacity="0.11"/>
-  <rect x="12" y="518" width="990" height="134" rx="6" fill="none" stroke="#ff9f1c" stroke-width="2"/>
-  <text x="507" y="593" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">ARPEGGIATOR  -  TEMPO  -  GLIDE  -  OCTAVE  -  MORPH</text>
-  <rect x="0" y="680" width="1014" height="150" fill="#3fa9f5" fill-opacity="0.25"/>
-  <rect x="12" y="688" width="990" height="134" rx="6" fill="none" stroke="#3fa9f5" stroke-width="2"/>
-  <text x="507" y="763" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">PROGRAMS  -  BANKS  -  MASTER  -  KEYBOARD</text>
-  <circle cx="60" cy="850" r="9" fill="#01feff"/>
-  <path d="M60 841 L60 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="187" cy="850" r="9" fill="#ff9f44"/>
-  <path d="M187 841 L187 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="314" cy="850" r="9" fill="#e3f628"/>
-  <path d="M314 841 L314 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="441" cy="850" r="9" fill="#f64e28"/>
-  <path d="M441 841 L441 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="568" cy="850" r="9" fill="#01feff"/>
-  <path d="M568 841 L568 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="695" cy="850" r="9" fill="#ff9f44"/>
-  <path d="M695 841 L695 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="822" cy="850" r="9" fill="#e3f628"/>
-  <path d="M822 841 L822 832" stroke="#c6c6c6" stroke-width="2"/>
-  <circle cx="949" cy="850" r="9" fill="#f64e28"/>
-  <path d="M949 841 L949 832" stroke="#c6c6c6" stroke-width="2"/>
-  <text x="507" y="24" font-family="sans-serif" font-size="18" text-anchor="middle" fill="#fcfcb2">HOLD SHIFT FOR THE SECOND LAYER  -  CTRL SHOWS EVERY VALUE  -  CLICK TO CLOSE</text>
+  <rect x="0" y="0" width="1014" height="871" fill="none"/>
+  <path d="M380 16 L388 4 L396 16 Z" fill="#3fa9f5"/>
+  <path d="M616 16 L624 4 L632 16 Z" fill="#3fa9f5"/>
+  <text x="507" y="18" font-family="sans-serif" font-size="16" font-weight="bold" text-anchor="middle" fill="#fcfcb2">PROGRAMS  -  BANKS  -  SETUP</text>
+  <rect x="0" y="26" width="1014" height="470" fill="#7ac943" fill-opacity="0.11"/>
+  <rect x="6" y="30" width="1002" height="462" rx="6" fill="none" stroke="#7ac943" stroke-width="2"/>
+  <text x="507" y="268" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">OSCILLATORS  -  FILTER INPUTS  -  FILTER ENVELOPES  -  LFOS  -  FILTERS</text>
+  <text x="507" y="300" font-family="sans-serif" font-size="16" text-anchor="middle" fill="#fcfcb2">HOLD SHIFT FOR THE SECOND LAYER  -  CTRL SHOWS EVERY VALUE  -  CLICK TO CLOSE</text>
+  <rect x="0" y="512" width="1014" height="170" fill="#ff6f91" fill-opacity="0.11"/>
+  <rect x="6" y="516" width="1002" height="162" rx="6" fill="none" stroke="#ff6f91" stroke-width="2"/>
+  <text x="507" y="605" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">FM  -  MORPH  -  AMP ENVELOPE  -  EQUALIZER  /  EFFECTS  -  MASTER</text>
+  <rect x="0" y="690" width="1014" height="162" fill="#ff9f1c" fill-opacity="0.11"/>
+  <rect x="6" y="694" width="1002" height="154" rx="6" fill="none" stroke="#ff9f1c" stroke-width="2"/>
+  <text x="507" y="779" font-family="sans-serif" font-size="22" font-weight="bold" text-anchor="middle" fill="#fcfcb2">ARPEGGIATOR  -  SHUFFLE  -  GLIDE  -  TEMPO  -  SPEED  -  OCTAVE</text>
+  <circle cx="60" cy="862" r="6" fill="#01feff"/>
+  <circle cx="187" cy="862" r="6" fill="#ff9f44"/>
+  <circle cx="314" cy="862" r="6" fill="#e3f628"/>
+  <circle cx="441" cy="862" r="6" fill="#f64e28"/>
+  <circle cx="568" cy="862" r="6" fill="#01feff"/>
+  <circle cx="695" cy="862" r="6" fill="#ff9f44"/>
+  <circle cx="822" cy="862" r="6" fill="#e3f628"/>
+  <circle cx="949" cy="862" r="6" fill="#f64e28"/>
+  <path d="M462 858 L468 868 L474 858 Z" fill="#3fa9f5"/>
+  <path d="M540 858 L546 868 L552 858 Z" fill="#3fa9f5"/>
+  <text x="507" y="869" font-family="sans-serif" font-size="13" font-weight="bold" text-anchor="middle" fill="#fcfcb2">KEYBOARD</text>
 </svg>)";
 }
 

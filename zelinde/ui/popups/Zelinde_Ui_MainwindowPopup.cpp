@@ -87,21 +87,31 @@ void Zelinde_Ui_MainwindowPopup::refresh()
     // Leave the box alone while the user is choosing in it.
     if (controller_combo->isMouseButtonDown (true) || controller_combo->isPopupActive())
         return;
+    // A pick whose report is still on its way wins over the controller it replaces.
+    const int picked = controller_combo->getSelectedItemIndex();
+    if (picked != shown_index)
+        take_pick (picked);
     const int number = midi_control->controller;
     if (number >= 0 && number < num_controller_items)
         controller_combo->setSelectedItemIndex (number, juce::dontSendNotification);
     else
         controller_combo->setSelectedId (0, juce::dontSendNotification);
+    shown_index = controller_combo->getSelectedItemIndex();
 }
 
 void Zelinde_Ui_MainwindowPopup::comboBoxChanged (juce::ComboBox* box)
 {
     if (box != controller_combo.get() || midi_control == nullptr)
         return;
-    const int number = controller_combo->getSelectedItemIndex();
-    if (number < 0)
+    take_pick (controller_combo->getSelectedItemIndex());
+}
+
+void Zelinde_Ui_MainwindowPopup::take_pick (int index)
+{
+    shown_index = index;
+    if (index < 0 || index == midi_control->controller)
         return;
-    midi_control->set_controller (number, midi_control->paired_name, refresher->processor);
+    midi_control->set_controller (index, midi_control->paired_name, refresher->processor);
 }
 
 void Zelinde_Ui_MainwindowPopup::buttonClicked (juce::Button* button)

@@ -45,5 +45,10 @@ public:
     juce::Path notch;
 
 private:
+    // The list index the refresh last showed (-1 none). JUCE closes the menu first and reports
+    // the pick later: a list that no longer shows it holds a pick not reported yet.
+    int shown_index = -1;
+    void take_pick (int index);
+
     JUCE_DECLARE_NON_COPYABLE (Zelinde_Ui_MainwindowPopup)
 };

@@ -535,7 +535,12 @@ void Zelinde_Ui_DualSlider::on_top_button_enter()
                                      config->get_forced_on_tooltip(), config->get_forced_off_tooltip());
 }
 
-void Zelinde_Ui_DualSlider::on_top_button_exit() { mouse_is_over = false; }
+void Zelinde_Ui_DualSlider::on_top_button_exit (const juce::MouseEvent& e)
+{
+    mouse_is_over = false;
+    if (editor() != nullptr)
+        editor()->close_option_popup_unless_over (top_button.get(), e);
+}
 
 void Zelinde_Ui_DualSlider::mouseEnter (const juce::MouseEvent&) { mouse_is_over = true; }
 

@@ -35,7 +35,7 @@ public:
     EventButton* get_top_button() const noexcept { return top_button.get(); }
 
     void on_top_button_enter();
-    void on_top_button_exit();
+    void on_top_button_exit (const juce::MouseEvent& e);
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -8,7 +8,7 @@ void SnapSlider::mouseExit (const juce::MouseEvent& e) { if (owner != nullptr) o
 void Left2MiddleSlider::mouseEnter (const juce::MouseEvent& e) { if (owner != nullptr) owner->mouseEnter (e); }
 void Left2MiddleSlider::mouseExit (const juce::MouseEvent& e) { if (owner != nullptr) owner->mouseExit (e); }
 void EventButton::mouseEnter (const juce::MouseEvent&) { if (owner != nullptr) owner->on_top_button_enter(); }
-void EventButton::mouseExit (const juce::MouseEvent&) { if (owner != nullptr) owner->on_top_button_exit(); }
+void EventButton::mouseExit (const juce::MouseEvent& e) { if (owner != nullptr) owner->on_top_button_exit (e); }
 void EventButton::mouseDown (const juce::MouseEvent& e)
 {
     if (main_window == nullptr)
