@@ -1,20 +1,12 @@
 #include "nebulor/editor/ZIRKAttachedControlBase.h"
 
-void ZIRKAttachedControlBase::parameterChanged (const juce::String&, float newValue)
+void ZIRKAttachedControlBase::followParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    lastValue.store (newValue);
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    follower.reset();
+    if (auto* parameter = state.getParameter (parameterId))
     {
-        cancelPendingUpdate();
-        setValue (newValue);
+        follower = std::make_unique<platform::PolledParameterAttachment> (*parameter, [this] (float v) { setValue (v); },
+                                                                          state.undoManager);
+        follower->sendInitialUpdate();
     }
-    else
-    {
-        triggerAsyncUpdate();
-    }
-}
-
-void ZIRKAttachedControlBase::handleAsyncUpdate()
-{
-    setValue (lastValue.load());
 }

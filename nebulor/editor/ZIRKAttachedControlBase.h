@@ -1,22 +1,24 @@
 #pragma once
 
-#include <atomic>
+#include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// Follows one parameter of the tree from any thread: the latest value is kept atomically and,
-// off the message thread, only an asynchronous update is triggered, so the control itself is
-// touched on the message thread alone.
-class ZIRKAttachedControlBase : public juce::AudioProcessorValueTreeState::Listener,
-                                public juce::AsyncUpdater
+#include "platform/PolledParameterAttachment.h"
+
+// Follows one parameter of the tree by reading it on the message thread's timer: parameters
+// move on the host's audio thread, where a listener could only post a message, and that
+// allocates and locks there. The control itself is touched on the message thread alone.
+class ZIRKAttachedControlBase
 {
 public:
-    ~ZIRKAttachedControlBase() override = default;
+    virtual ~ZIRKAttachedControlBase() = default;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Takes the current value at once and follows it from then on; nothing for an unknown id.
+    void followParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+    // The parameter's denormalised value, whenever it moved.
     virtual void setValue (float newValue) = 0;
-    void handleAsyncUpdate() override;
 
-protected:
-    std::atomic<float> lastValue { 0.0f };
+private:
+    std::unique_ptr<platform::PolledParameterAttachment> follower;
 };

@@ -24,7 +24,7 @@ void ZIRKParameterButton::bindParameter (ZIRKAudioProcessorEditor*, const juce::
     auto& tree = audioProcessor->getParameterTree();
     auto* parameter = tree.getParameter (parameterId);
     auto holder = std::make_unique<AttachmentHolder>();
-    holder->attachment = ZIRKControlSetup::makeAttachment<juce::ButtonParameterAttachment> (tree, parameter, *this);
+    holder->attachment = ZIRKControlSetup::makeAttachment<platform::PolledButtonAttachment> (tree, parameter, *this);
     attachment = std::move (holder);
 
     if (parameter != nullptr)

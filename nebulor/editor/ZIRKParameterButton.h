@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "nebulor/editor/ZIRKPopupHandler.h"
+#include "platform/PolledParameterAttachment.h"
 
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
@@ -28,7 +29,7 @@ public:
 private:
     struct AttachmentHolder
     {
-        std::unique_ptr<juce::ButtonParameterAttachment> attachment;
+        std::unique_ptr<platform::PolledButtonAttachment> attachment;
     };
 
     ZIRKPopupHandler popupHandler;

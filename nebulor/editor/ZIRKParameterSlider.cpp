@@ -67,7 +67,7 @@ void ZIRKParameterSlider::bindParameter (ZIRKAudioProcessorEditor* e, const juce
     auto* parameter = tree.getParameter (parameterId);
     modulationDestination = audioProcessor->getModDestinationIndex (parameterId);
     auto holder = std::make_unique<AttachmentHolder>();
-    holder->attachment = ZIRKControlSetup::makeAttachment<juce::SliderParameterAttachment> (tree, parameter, *this);
+    holder->attachment = ZIRKControlSetup::makeAttachment<platform::PolledSliderAttachment> (tree, parameter, *this);
     attachment = std::move (holder);
 
     if (editor != nullptr)

@@ -8,6 +8,7 @@
 
 #include "nebulor/editor/ZIRKModulationTarget.h"
 #include "nebulor/editor/ZIRKPopupHandler.h"
+#include "platform/PolledParameterAttachment.h"
 
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
@@ -77,7 +78,7 @@ public:
 private:
     struct AttachmentHolder
     {
-        std::unique_ptr<juce::SliderParameterAttachment> attachment;
+        std::unique_ptr<platform::PolledSliderAttachment> attachment;
     };
 
     void setSourceHighlight (bool highlight);

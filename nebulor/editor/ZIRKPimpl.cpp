@@ -5,17 +5,13 @@
 ZIRKPimpl::ZIRKPimpl (juce::AudioProcessorValueTreeState& s, const juce::String& id, ZIRKParameterComboBox& box)
     : state (s), parameterId (id), combo (box)
 {
-    state.addParameterListener (parameterId, this);
-    if (auto* parameter = state.getParameter (parameterId))
-        parameterChanged (parameterId, parameter->convertFrom0to1 (parameter->getValue()));
+    followParameter (state, parameterId);
     combo.addListener (this);
 }
 
 ZIRKPimpl::~ZIRKPimpl()
 {
     combo.removeListener (this);
-    state.removeParameterListener (parameterId, this);
-    cancelPendingUpdate();
 }
 
 void ZIRKPimpl::setValue (float newValue)

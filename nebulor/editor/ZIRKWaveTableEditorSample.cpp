@@ -11,6 +11,34 @@
 
 namespace
 {
+// Notes whether a read came up short once the header has been read. JUCE's WAV and AIFF readers
+// fill what a file lacks with silence, so a header that claims more audio than the file holds
+// would load as a padded sample.
+class ShortReadWatch : public juce::InputStream
+{
+public:
+    explicit ShortReadWatch (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    void startWatching() noexcept { watching = true; }
+    bool cameUpShort() const noexcept { return shortRead; }
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+    int read (void* destination, int bytes) override
+    {
+        const int got = source->read (destination, bytes);
+        if (watching && got < bytes)
+            shortRead = true;
+        return got;
+    }
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    bool watching = false, shortRead = false;
+};
+
 // The value of the first key that is exactly this one (JUCE's own lookup ignores case).
 bool findMetadata (const juce::StringPairArray& metadata, const juce::String& key, int& value)
 {
@@ -32,9 +60,19 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
         return nullptr;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    std::unique_ptr<juce::InputStream> input (file.createInputStream());
+    if (input == nullptr)
+        return nullptr;
+    auto watched = std::make_unique<ShortReadWatch> (std::move (input));
+    auto* watch = watched.get();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (watched)));
     if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
         return nullptr;
+    // The decoders (FLAC, MP3) read ahead in blocks of their own: only the plain formats' reads
+    // are exactly the audio the header claims.
+    const bool plainFormat = reader->getFormatName() == "WAV file" || reader->getFormatName() == "AIFF file";
+    if (plainFormat)
+        watch->startWatching();
     // A damaged header can claim no rate at all: no length in seconds to check.
     if (! (reader->sampleRate > 0.0) || ! std::isfinite (reader->sampleRate))
         return nullptr;
@@ -53,19 +91,14 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
     if (processor != nullptr)
         if (auto* current = processor->getParameterTree().getRawParameterValue ("m_uSamplerRootKey"))
             root = (int) current->load();
-    int unity = 0;
-    if (findMetadata (reader->metadataValues, "MidiUnityNote", unity) && unity > 0 && unity <= 127)
-    {
-        root = unity;
-        if (processor != nullptr)
-            processor->setParameterText ("m_uSamplerRootKey", midiNoteToText ((float) unity), true);
-    }
 
     juce::BigInteger notes;
     notes.setRange (0, 128, true);
     ZIRKSamplerSound::Ptr sound;
     try
     {
+        // The sound bounds what it holds: a damaged float file's NaN, infinity or huge values
+        // would otherwise play into the mix.
         sound = new ZIRKSamplerSound (file.getFileName(), *reader, notes, root);
     }
     catch (const std::bad_alloc&)
@@ -76,12 +109,18 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
     const int length = sound->getLengthPending();
     if (length <= 0)
         return nullptr;
-    // A damaged float file can hold NaN or infinity, which the sampler would play into the mix.
-    for (auto* audio : { sound->getAudioData(), sound->getAudioDataPending() })
-        for (int ch = 0; audio != nullptr && ch < audio->getNumChannels(); ++ch)
-            for (auto* v = audio->getWritePointer (ch), *end = v + audio->getNumSamples(); v != end; ++v)
-                if (! std::isfinite (*v))
-                    *v = 0.0f;
+    // A file cut short, or a header that lies about its size: unreadable, and the current
+    // sample stays.
+    if (watch->cameUpShort())
+        return nullptr;
+
+    int unity = 0;
+    if (findMetadata (reader->metadataValues, "MidiUnityNote", unity) && unity > 0 && unity <= 127)
+    {
+        sound->setMidiRootNote (unity);
+        if (processor != nullptr)
+            processor->setParameterText ("m_uSamplerRootKey", midiNoteToText ((float) unity), true);
+    }
 
     int loopStart = 0, loopEnd = 0;
     if (findMetadata (reader->metadataValues, "Loop0Start", loopStart))

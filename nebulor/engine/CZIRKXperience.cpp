@@ -403,7 +403,9 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
         m_poly.updatePolyphony();
     }
 
-    if (m_pProcessor != nullptr && m_pProcessor->getActiveEditor() != nullptr && m_pProcessor->isEditorShowing())
+    // The editor raises the flag while it exists and shows; asking JUCE for the active editor
+    // would wait on its lock, which it holds while an editor is being built.
+    if (m_pProcessor != nullptr && m_pProcessor->isEditorShowing())
         for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
         {
             auto& bank = m_poly.getOscillatorBank (i);

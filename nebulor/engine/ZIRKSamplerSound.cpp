@@ -2,6 +2,8 @@
 
 #include "ZIRKHexSampleText.h"
 
+#include <cmath>
+
 ZIRKSamplerSound::ZIRKSamplerSound (const juce::String& n, const juce::AudioBuffer<float>& source, int numSamples,
                                     int rate, const juce::BigInteger& notes, int rootNote)
     : name (n), sourceSampleRate (rate), midiNotes (notes), midiRootNote (rootNote)
@@ -19,6 +21,8 @@ ZIRKSamplerSound::ZIRKSamplerSound (const juce::String& n, const juce::AudioBuff
             audioData->copyFrom (c, 0, source, c, 0, copyLength);
             audioDataPending->copyFrom (c, 0, source, c, 0, copyLength);
         }
+    boundSamples (*audioData);
+    boundSamples (*audioDataPending);
     setEnvelopeLengths();
     calcZeroCrossings();
 }
@@ -36,6 +40,7 @@ ZIRKSamplerSound::ZIRKSamplerSound (const juce::String& n, juce::AudioFormatRead
         audioData->clear();
         audioDataPending->clear();
         reader.read (audioData.get(), 0, length, 0, true, channels > 1);
+        boundSamples (*audioData);
         audioDataPending->makeCopyOf (*audioData, true);
     }
     setEnvelopeLengths();
@@ -106,8 +111,17 @@ bool ZIRKSamplerSound::applyPendingChanges()
     return true;
 }
 
+void ZIRKSamplerSound::boundSamples (juce::AudioBuffer<float>& audio) noexcept
+{
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (auto* v = audio.getWritePointer (ch), *end = v + audio.getNumSamples(); v != end; ++v)
+            *v = std::isfinite (*v) ? juce::jlimit (-maxMagnitude, maxMagnitude, *v) : 0.0f;
+}
+
 void ZIRKSamplerSound::setAudioChanged()
 {
+    if (audioDataPending != nullptr)
+        boundSamples (*audioDataPending);
     changed = true;
     audioChanged = true;
     calcZeroCrossings();

@@ -22,6 +22,12 @@ public:
     ZIRKSamplerSound (const ZIRKSamplerSound& other);
     ~ZIRKSamplerSound() override;
 
+    // The largest magnitude a sample holds (60 dB over full scale): whatever a file or a state
+    // carries, the voices, filters and effects downstream stay finite.
+    static constexpr float maxMagnitude = 1000.0f;
+    // Non-finite values become 0 and the rest are limited to +-maxMagnitude.
+    static void boundSamples (juce::AudioBuffer<float>& audio) noexcept;
+
     bool appliesToNote (int midiNoteNumber) override;
     bool appliesToChannel (int midiChannel) override;
 

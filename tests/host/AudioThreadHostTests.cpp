@@ -27,6 +27,9 @@ struct Session
     // A fault known and being mended elsewhere: the case runs and reports, and skips instead of
     // failing while the fault is there.
     const char* knownFault = nullptr;
+    // The editor is opened and closed again and again on the message thread meanwhile, as a
+    // user looking in while the host plays and automates.
+    bool withEditor = false;
 };
 
 void PrintTo (const Session& s, std::ostream* os) { *os << s.label; }
@@ -37,6 +40,7 @@ struct Counts
     // Blocks that came out with sound: a session that stays silent tests nothing.
     size_t soundingBlocks = 0;
     double longestWaitUs = 0.0;
+    size_t editorOpenings = 0;
 };
 
 bool isWrapperParameter (const juce::String& name)
@@ -64,6 +68,34 @@ void addPerformance (juce::MidiBuffer& midi, juce::Random& random, std::vector<i
     if (random.nextInt (8) == 0)
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, random.nextInt (128)), random.nextInt (blockSize));
 }
+
+// The hosted editor in a window of its own on the screen, as a DAW shows it.
+class EditorWindow
+{
+public:
+    explicit EditorWindow (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        window.setOpaque (true);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addAndMakeVisible (*editor);
+        window.setTopLeftPosition (0, 0);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+    ~EditorWindow()
+    {
+        if (editor != nullptr)
+            window.removeChildComponent (editor.get());
+        editor.reset();
+    }
+    bool isOpen() const noexcept { return editor != nullptr; }
+
+private:
+    juce::Component window;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
 
 class AudioThreadUnderHostLoad : public ::testing::TestWithParam<Session>
 {
@@ -162,6 +194,7 @@ protected:
         // The message thread: programs, state loads and saves, and JUCE's own parameter dispatch.
         juce::Random random (3);
         const int programs = plugin.getNumPrograms();
+        std::unique_ptr<EditorWindow> editor;
         for (int step = 0; ! finished; ++step)
         {
             // Steps follow the audio, not the clock, so a loaded machine (or a sanitizer) plays the
@@ -181,11 +214,25 @@ protected:
             }
             if (step % 11 == 6)
                 plughost::saveState (plugin);
+            // Open for about a third of a second, then closed for as long; opening and closing
+            // both fall on blocks being rendered and parameters being automated.
+            if (session.withEditor && step % 4 == 0)
+            {
+                if (editor == nullptr)
+                {
+                    editor = std::make_unique<EditorWindow> (plugin);
+                    EXPECT_TRUE (editor->isOpen());
+                    ++counts.editorOpenings;
+                }
+                else
+                    editor.reset();
+            }
             // A DAW's message thread is at times busy elsewhere (drawing, writing a project) while
             // blocks go on: whatever the instrument hands to its message thread waits meanwhile.
             if (step % 13 == 9)
                 std::this_thread::sleep_for (std::chrono::milliseconds (400));
         }
+        editor.reset();
         automation.join();
         audio.join();
         testsupport::stopCapturing();
@@ -244,6 +291,8 @@ bool isJuceParameterListenerLock (const std::vector<std::string>& stack, const j
 
 TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
 {
+    if (GetParam().withEditor)
+        ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the editor sessions need an X display (xvfb-run)";
     plughost::Host host;
     juce::String error;
     auto plugin = host.load (juce::File (GetParam().path), rate, blockSize, error);
@@ -311,7 +360,12 @@ TEST_P (AudioThreadUnderHostLoad, NeitherAllocatesNorWaits)
               << " allocations and " << counts.frees << " frees (" << tolerated
               << " of these JUCE's per-block bus copy), " << counts.locks << " locks, " << counts.contended
               << " contended (" << juceListenerWaits << " in JUCE's parameter listener lock; longest wait "
-              << counts.longestWaitUs << " us); " << counts.soundingBlocks << " blocks with sound\n";
+              << counts.longestWaitUs << " us); " << counts.soundingBlocks << " blocks with sound";
+    if (GetParam().withEditor)
+        std::cout << "; editor opened " << counts.editorOpenings << " times";
+    std::cout << "\n";
+    if (GetParam().withEditor)
+        EXPECT_GT (counts.editorOpenings, 5u);
     EXPECT_GT (counts.soundingBlocks, counts.blocks / 10);
     // Every event the counter saw is accounted for by a place in the bundle.
     EXPECT_EQ (allocations + frees + tolerated, counts.allocations + counts.frees);
@@ -328,5 +382,8 @@ INSTANTIATE_TEST_SUITE_P (Instruments, AudioThreadUnderHostLoad,
                                              Session { "Vornax", VORNAX_BUNDLE, {}, {} },
                                              // The overdrive model alone: each change swaps a model in at a block start.
                                              Session { "VornaxOverdriveModel", VORNAX_BUNDLE, {}, { "Overdrive Model Index" } },
-                                             Session { "Nebulor", NEBULOR_BUNDLE, {}, {} }),
+                                             Session { "Nebulor", NEBULOR_BUNDLE, {}, {} },
+                                             Session { "ZelindeWithEditor", ZELINDE_BUNDLE, {}, {}, nullptr, true },
+                                             Session { "VornaxWithEditor", VORNAX_BUNDLE, {}, {}, nullptr, true },
+                                             Session { "NebulorWithEditor", NEBULOR_BUNDLE, {}, {}, nullptr, true }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });

@@ -5,6 +5,7 @@
 #include "PlugHost.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -101,4 +102,53 @@ TEST (VornaxHosted, StoppedSequencerLeavesTheKeysToMidi)
     const auto played = plughost::render (*plugin, plughost::builtInPhrase(), rate, 256, 1.0);
     EXPECT_GT (played.getMagnitude (0, 0, played.getNumSamples()), 0.01f);
     plugin->releaseResources();
+}
+
+// User models far beyond any capture of a circuit, in the user's model folder when the instance
+// is made: whichever is selected, at full drive, the instrument's output stays finite and bounded.
+TEST (VornaxHosted, DamagedUserModelsCannotBlowUpTheOutput)
+{
+    const auto models = juce::File (std::getenv ("VORNAX_HOME")).getChildFile ("Documents/klemvo/Vornax/overdrive_models");
+    ASSERT_TRUE (models.createDirectory());
+    const auto fixtures = juce::File (ZIRK_TEST_SOURCE_DIR).getChildFile ("vornax/fixtures");
+    const char* const names[] = { "model_dense_1e3.json", "model_dense_3e37.json", "model_gate_1e30.json" };
+    for (auto* name : names)
+        ASSERT_TRUE (fixtures.getChildFile (name).copyFileTo (models.getChildFile (name)));
+
+    plughost::Host host;
+    auto plugin = loadVornax (host, 48000.0, 512);
+    // Later instances of this program see the built-in models only.
+    for (auto* name : names)
+        models.getChildFile (name).deleteFile();
+    ASSERT_NE (plugin, nullptr);
+
+    auto parameter = [&] (const juce::String& name) -> juce::AudioProcessorParameter&
+    {
+        for (auto* p : plugin->getParameters())
+            if (p->getName (64) == name)
+                return *p;
+        ADD_FAILURE() << name;
+        return *plugin->getParameters()[0];
+    };
+    auto& index = parameter ("Overdrive Model Index");
+    // The three files extend the menu: its last index is 39.
+    constexpr int lastIndex = 37 + 3 - 1;
+    ASSERT_EQ (index.getText (1.0f, 16), juce::String (lastIndex));
+    parameter ("Switch Overdrive Mod").setValue (1.0f);
+    parameter ("Drive").setValue (1.0f);
+    parameter ("Dry/Wet").setValue (1.0f);
+    parameter ("Volume").setValue (1.0f);
+
+    for (int user = 0; user < 3; ++user)
+    {
+        SCOPED_TRACE (user);
+        index.setValue ((float) (37 + user) / (float) lastIndex);
+        ASSERT_EQ (index.getText (index.getValue(), 16), juce::String (37 + user));
+        plugin->prepareToPlay (48000.0, 512);
+        const auto audio = plughost::render (*plugin, plughost::builtInPhrase(), 48000.0, 512, 2.0);
+        plugin->releaseResources();
+        EXPECT_EQ (plughost::countNonFinite (audio), 0);
+        EXPECT_LT (audio.getMagnitude (0, audio.getNumSamples()), 20.0f);
+        EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.0f);
+    }
 }

@@ -85,14 +85,6 @@ MenuPage::MenuPage (juce::AudioProcessorValueTreeState& parameterTree, std::vect
     addAndMakeVisible (entryLabel);
     addAndMakeVisible (valueLabel);
 
-    for (const auto& page : pages)
-        for (const auto& item : page.items)
-            if (item.id.isNotEmpty() && ! listenedIds.contains (item.id))
-            {
-                listenedIds.add (item.id);
-                parameters.addParameterListener (item.id, this);
-            }
-
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i].name == "Modifications")
         {
@@ -110,13 +102,12 @@ MenuPage::MenuPage (juce::AudioProcessorValueTreeState& parameterTree, std::vect
         updateDisplay();
         updateSliderFromParameter();
     }
+    startTimer (platform::PolledParameterAttachment::pollIntervalMs);
 }
 
 MenuPage::~MenuPage()
 {
-    for (const auto& id : listenedIds)
-        parameters.removeParameterListener (id, this);
-    cancelPendingUpdate();
+    stopTimer();
     for (auto& slot : slots)
         slot.attachment.reset();
 }
@@ -162,6 +153,8 @@ void MenuPage::updateDisplay()
 
     const auto& item = getCurrentItem();
     auto* p = parameterFor (item);
+    shownItem = &item;
+    shownValue = p != nullptr ? p->getValue() : 0.0f;
     juce::String entry, value;
     switch (item.kind)
     {
@@ -367,7 +360,7 @@ void MenuPage::rebindSlider (int slot)
 
     const bool bound = s.parameterId.isNotEmpty() && s.slider != nullptr && parameters.getParameter (s.parameterId) != nullptr;
     if (bound)
-        s.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, s.parameterId, *s.slider);
+        s.attachment = std::make_unique<platform::PolledSliderAttachment> (parameters, s.parameterId, *s.slider);
     if (s.slider != nullptr)
         s.slider->setEnabled (bound);
 
@@ -395,17 +388,13 @@ void MenuPage::rebindSlider (int slot)
         onSlotRebound (slot);
 }
 
-void MenuPage::parameterChanged (const juce::String&, float)
+void MenuPage::timerCallback()
 {
-    // Host automation arrives on the audio thread; the labels are touched on the message thread only.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void MenuPage::handleAsyncUpdate()
-{
+    const auto& item = getCurrentItem();
+    auto* p = parameterFor (item);
+    const float value = p != nullptr ? p->getValue() : 0.0f;
+    if (&item == shownItem && value == shownValue)
+        return;
     updateDisplay();
     updateSliderFromParameter();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vornax/editor/AssignableSlider.h"
+#include "platform/PolledParameterAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,10 +13,10 @@
 
 // The small display that reaches the parameters without a knob of their own: a title line with
 // the page name and one item line with the selected item and its value. It also binds the two
-// assignable knobs to parameters of the "Modifications" page.
+// assignable knobs to parameters of the "Modifications" page. The shown item's value is read on
+// a timer: automation changes parameters on the audio thread, which must not post to the editor.
 class MenuPage : public juce::Component,
-                 public juce::AudioProcessorValueTreeState::Listener,
-                 private juce::AsyncUpdater
+                 private juce::Timer
 {
 public:
     enum ItemKind
@@ -46,7 +47,7 @@ public:
         juce::String parameterId;
         AssignableSlider* slider = nullptr;
         juce::Label* label = nullptr;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+        std::unique_ptr<platform::PolledSliderAttachment> attachment;
     };
 
     static std::vector<Page> buildPages (const juce::StringArray& modelNames);
@@ -64,8 +65,6 @@ public:
     void updateDisplay();
     void updateSliderFromParameter();
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
-
     void mouseDown (const juce::MouseEvent& e) override;
     void resized() override;
 
@@ -76,7 +75,6 @@ public:
 
     juce::AudioProcessorValueTreeState& parameters;
     std::vector<Page> pages;
-    juce::StringArray listenedIds;
     std::array<SliderSlot, 2> slots;
     int currentPage = 0;
     int currentItem = 0;
@@ -89,7 +87,11 @@ public:
     juce::Label valueLabel;
 
 private:
-    void handleAsyncUpdate() override;
+    // What the display last showed: the item and its parameter's normalised value.
+    const Item* shownItem = nullptr;
+    float shownValue = 0.0f;
+
+    void timerCallback() override;
     juce::RangedAudioParameter* parameterFor (const Item& item) const;
     juce::String valueTextFor (const Item& item) const;
     void assignFromDoubleClick (int slot);

@@ -183,8 +183,8 @@ std::unique_ptr<juce::Label> VornaxEditor::makeButtonCaption (const juce::String
 
 void VornaxEditor::createAttachments()
 {
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = platform::PolledSliderAttachment;
+    using ButtonAttachment = platform::PolledButtonAttachment;
     auto attachSlider = [this] (const char* id, juce::Slider& s)
     {
         if (parameters.getParameter (id) != nullptr)

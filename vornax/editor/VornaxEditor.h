@@ -9,6 +9,7 @@
 #include "vornax/editor/SequencerStepSelector.h"
 #include "vornax/editor/SwitchButton.h"
 #include "vornax/editor/SwitchStepSeqButton.h"
+#include "platform/PolledParameterAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -75,8 +76,9 @@ public:
 
     int selectedStep = 0;
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    // Polled, not listening: automation reaches the parameters on the audio thread.
+    std::vector<std::unique_ptr<platform::PolledSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<platform::PolledButtonAttachment>> buttonAttachments;
 
     std::unique_ptr<MenuPage> menuPage;
     std::unique_ptr<SeqKeyboard> keyboard;

@@ -14,8 +14,9 @@ constexpr int rows = ModelDocument::gateRows;
 
 float finite (float value, const std::string& key)
 {
-    // Numbers beyond the float range narrow to infinity and would poison the output.
-    if (! std::isfinite (value))
+    // Numbers beyond the float range narrow to infinity and would poison the output; weights far
+    // beyond any trained model's overflow the gates' sums.
+    if (! std::isfinite (value) || std::abs (value) > ModelLoader::maxWeight)
         refuse ("value out of range in '" + key + "'");
     return value;
 }
@@ -121,6 +122,13 @@ void ModelLoader::loadDenseWeights (const nlohmann::json& stateDict, const std::
     if (bias.size() != 1)
         refuse ("'" + biasKey + "' must have one value");
     model.denseBias = finite (bias[0], biasKey);
+
+    // The recurrent outputs lie within -1..1, so these sums bound what the model adds to its input.
+    double reach = std::abs ((double) model.denseBias);
+    for (int j = 0; j < H; ++j)
+        reach += std::abs ((double) model.denseWeights[(size_t) j]);
+    if (reach > maxOutputReach)
+        refuse ("'" + weightKey + "' can drive the output to " + std::to_string (reach));
 }
 
 ModelLoader::Matrix ModelLoader::transposeMatrix (const Matrix& matrix)

@@ -22,6 +22,12 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    // Bounds on what a document may hold. The built-in models reach weights of about 8.5e5 and a
+    // dense layer whose absolute weights sum to about 1.3e4; a model beyond these is no capture
+    // of a circuit, and its output could not be sane.
+    static constexpr float maxWeight = 1.0e7f;
+    static constexpr double maxOutputReach = 1.0e5;
+
     struct Header
     {
         int inputSize = 1;

@@ -1,5 +1,7 @@
 #include "vornax/engine/NeuralAmp.h"
 
+#include <cmath>
+
 #include "platform/chowdsp/PercentParameter.h"
 #include "vornax/engine/ModelLoader.h"
 #include "vornax/engine/OverdriveModelCatalogue.h"
@@ -340,10 +342,20 @@ void NeuralAmp::processAudio (juce::AudioBuffer<float>& buffer)
         }
     }
 
+    // Whatever a model does, what leaves it is finite and bounded, before the filters keep it,
+    // and again after them, whose edges can overshoot on a model held at the bound.
+    auto bound = [&buffer, n]
+    {
+        for (auto* x = buffer.getWritePointer (0), *end = x + n; x != end; ++x)
+            *x = std::isfinite (*x) ? juce::jlimit (-outputLimit, outputLimit, *x) : 0.0f;
+    };
+    bound();
+
     if (corrFilterParam->getCurrentValue())
         runCorrectionFilter (buffer);
 
     dcBlocker.processAudio (buffer);
+    bound();
 
     if (runModelChangeFade (buffer.getWritePointer (0), n))
     {

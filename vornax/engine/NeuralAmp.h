@@ -26,6 +26,9 @@ public:
     static constexpr const char* gainTag = "gain";
     static constexpr const char* conditionTag = "condition";
     static constexpr const char* corrFilterTag = "sample_rate_corr_filter";
+    // The overdrive's output never goes beyond this (+24 dB over full scale), whatever the model:
+    // the built-in models stay well inside it at any drive.
+    static constexpr float outputLimit = 16.0f;
 
     NeuralAmp();
     ~NeuralAmp() override;

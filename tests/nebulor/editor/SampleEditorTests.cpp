@@ -379,17 +379,20 @@ TEST_F (NebulorSampleEditor, CutTrimAndReverseEditBothChannelsAndReachTheSampler
 
 TEST_F (NebulorSampleEditor, EditsOfASelectionLeftFromALongerSampleStayInsideTheSample)
 {
-    auto sound = load (3000, [] (int, int i) { return (float) i; });
+    // Each sample tells its position (a quarter of its index, exact in float and within the
+    // range a sample holds).
+    auto position = [] (int, int i) { return 0.25f * (float) i; };
+    auto sound = load (3000, position);
     view.setSelection (1000, 7000); // as left by an 8000-sample sound
     view.handleMenuResult (9);
     ASSERT_EQ (sound->getLengthPending(), 1000);
-    EXPECT_EQ (channel (*sound, 0).back(), 999.0f);
+    EXPECT_EQ (channel (*sound, 0).back(), 0.25f * 999.0f);
 
-    sound = load (3000, [] (int, int i) { return (float) i; });
+    sound = load (3000, position);
     view.setSelection (2500, 9000);
     view.handleMenuResult (11);
-    EXPECT_EQ (channel (*sound, 0)[2500], 2999.0f);
-    EXPECT_EQ (channel (*sound, 0)[2999], 2500.0f);
+    EXPECT_EQ (channel (*sound, 0)[2500], 0.25f * 2999.0f);
+    EXPECT_EQ (channel (*sound, 0)[2999], 0.25f * 2500.0f);
 }
 
 TEST_F (NebulorSampleEditor, TheMenuAndTheDropTargetOfTheSampleView)

@@ -6,8 +6,10 @@
 #include "vornax/engine/Vornax.h"
 
 #include "EditorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using vornaxeditortest::click;
@@ -150,17 +152,23 @@ TEST_F (EditorFixture, KnobDragReachesTheHostAsOneGesture)
         EXPECT_EQ (recorder.events[i], "value cutoff");
 }
 
+// The controls follow on the editor's timers, whichever thread moved the parameter.
 TEST_F (EditorFixture, HostAutomationMovesTheControls)
 {
     param ("resonance").setValueNotifyingHost (0.37f);
+    testsupport::dispatchUntil ([&] { return std::abs (editor->resonanceKnob->getValue() - 0.37) < 0.006; });
     EXPECT_NEAR (editor->resonanceKnob->getValue(), 0.37, 0.006);
     setParam ("lowerNote", 64.0f);
+    testsupport::dispatchUntil ([&] { return std::abs (editor->lowNoteKnob->getValue() - 64.0) < 0.01; });
     EXPECT_NEAR (editor->lowNoteKnob->getValue(), 64.0, 0.01);
-    param ("switchOverdriveState").setValueNotifyingHost (1.0f);
+    // From another thread, as a host's audio thread delivers automation.
+    std::thread ([&] { param ("switchOverdriveState").setValueNotifyingHost (1.0f); }).join();
+    testsupport::dispatchUntil ([&] { return editor->overdriveSwitch->getToggleState(); });
     EXPECT_TRUE (editor->overdriveSwitch->getToggleState());
     // The value knob follows the menu item's parameter: LFO rate is item 9 of "Modifications".
     editor->menuPage->currentItem = 9;
-    param ("lfoRate").setValueNotifyingHost (0.6f);
+    std::thread ([&] { param ("lfoRate").setValueNotifyingHost (0.6f); }).join();
+    testsupport::dispatchUntil ([&] { return editor->menuPage->valueLabel.getText() == "60"; });
     EXPECT_NEAR (editor->menuValueKnob->getValue(), 60.0, 0.01);
     EXPECT_EQ (editor->menuPage->valueLabel.getText(), "60");
 }

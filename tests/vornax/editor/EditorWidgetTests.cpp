@@ -1,6 +1,10 @@
 // The filmstrip widgets, the sequencer keyboard and the menu page on their own.
 #include <gtest/gtest.h>
 
+#include "support/MessageLoop.h"
+
+#include <cmath>
+
 #include "vornax/editor/AssignableSlider.h"
 #include "vornax/editor/KnobLookAndFeel.h"
 #include "vornax/editor/MenuPage.h"
@@ -392,6 +396,7 @@ TEST_F (MenuFixture, DoubleClickAssignsModificationsItemsOnly)
 
     // The knob follows its new parameter.
     param ("feedbackFilter").setValueNotifyingHost (0.2f);
+    testsupport::dispatchUntil ([&] { return std::abs (knobs[1].getValue() - 0.2) < 0.01; });
     EXPECT_NEAR (knobs[1].getValue(), 0.2, 0.01);
 
     knobs[0].onDoubleClick(); // held by knob 1 already
