@@ -213,3 +213,32 @@ TEST_F (CaptionRig, EveryCaptionFitsItsBoxWithAGapOnEveryPageThemeAndFontSize)
     EXPECT_GT (checked, 2000);
     rig.processor->setUIFontSize (0);
 }
+
+// With NEBULOR_EDITOR_PICTURES naming a folder: every page in every theme at 100 % and 200 %.
+TEST_F (CaptionRig, PicturesOfEveryPageInEveryThemeAndZoom)
+{
+    const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
+    if (pictures.isEmpty())
+        GTEST_SKIP() << "NEBULOR_EDITOR_PICTURES not set";
+    auto* tabs = rig.main().getTabbedComponent();
+    for (const int zoom : { 100, 200 })
+    {
+        rig.editor->setSize (ZIRKAudioProcessor::defaultPluginWidth * zoom / 100, ZIRKAudioProcessor::defaultPluginHeight * zoom / 100);
+        for (int skin = 0; skin < rig.processor->getNumThemes(); ++skin)
+        {
+            rig.editor->setActiveLookAndFeel (skin);
+            for (int page = 0; page < tabs->getNumTabs(); ++page)
+            {
+                tabs->setCurrentTabIndex (page);
+                rig.tick (2);
+                editortest::pump (250);
+                const auto image = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, 1.0f);
+                juce::FileOutputStream out (juce::File (pictures).getChildFile ("page" + juce::String (page) + "-skin" + juce::String (skin)
+                                                                                + "-" + juce::String (zoom) + ".png"));
+                out.setPosition (0);
+                out.truncate();
+                EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+            }
+        }
+    }
+}

@@ -14,6 +14,8 @@
 #include "nebulor/editor/ZIRKGeneratorsComponent.h"
 #include "nebulor/editor/ZIRKHeaderComponent.h"
 #include "nebulor/editor/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 #include "nebulor/editor/ZIRKLFOMsegComponent.h"
 #include "nebulor/editor/ZIRKMSEGEditorPane.h"
 #include "nebulor/editor/ZIRKManualValueEditor.h"
@@ -355,13 +357,33 @@ TEST_F (UseRig, TypedDigitsReplaceTheValueWithoutAClickIntoTheField)
     open();
     auto* knob = dynamic_cast<ZIRKParameterSlider*> (tabtest::findControl (&oscillator (0), "m_fOscGain_OscA"));
     ASSERT_NE (knob, nullptr);
-    ZIRKPopupHandler::MenuContext context;
-    juce::PopupMenu menu;
-    ASSERT_TRUE (ZIRKPopupHandler::buildMenu (*knob, menu, context));
-    // The wavetable editor had the focus before the menu opened, as after a click into it.
+    // The wavetable editor had the focus before the menu opened, as after a click into it. A right
+    // click on the knob opens its menu; Down and Return in the menu's window choose the first item.
     wt().grabKeyboardFocus();
-    ZIRKPopupHandler::handleMenuResult (ZIRKPopupHandler::itemTypeInValue, context);
-    pump (50);
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto centre = editor->getLocalPoint (knob, knob->getLocalBounds().getCentre()).toFloat();
+    juce::int64 time = juce::Time::currentTimeMillis();
+    for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), juce::ModifierKeys() })
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+        pump (10);
+    }
+    juce::ComponentPeer* menuPeer = nullptr;
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (auto* other = juce::ComponentPeer::getPeer (i); other != peer && other->getComponent().isShowing()
+                                                                && other->getComponent().isCurrentlyModal (false))
+                menuPeer = other;
+        return menuPeer != nullptr;
+    }, 3000));
+    menuPeer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    pump (20);
+    menuPeer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    pump (100);
     auto* focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
     ASSERT_NE (focused, nullptr);
     EXPECT_EQ (focused->getName(), "c_textEditor");
@@ -501,4 +523,34 @@ TEST_F (UseRig, TheUndoMessageOpensInsideTheWindow)
     const auto window = editor->getScreenBounds();
     EXPECT_TRUE (window.contains (alerts[0]->getScreenBounds()))
         << alerts[0]->getScreenBounds().toString() << " in " << window.toString();
+}
+
+// The wavetable editor's icons stand out from their buttons in every theme (dark pictures on the
+// light IceCubes buttons).
+TEST_F (UseRig, TheWavetableEditorsIconsContrastWithTheirButtonsInEveryTheme)
+{
+    open();
+    auto& header = *wt().getEditorHeader();
+    ASSERT_TRUE (pumpUntil ([&] { return header.c_iconLoadWT->hasImage(); }, 3000));
+    for (int skin = 0; skin < p->getNumThemes(); ++skin)
+    {
+        editor->setActiveLookAndFeel (skin);
+        pump (20);
+        auto* theme = dynamic_cast<ZIRKLookAndFeel*> (&header.c_iconLoadWT->getLookAndFeel());
+        ASSERT_NE (theme, nullptr);
+        const auto background = theme->findZIRKColour (ZIRKColours::buttonBackgroundColourId);
+        for (auto* icon : { header.c_iconLoadWT.get(), header.c_iconSine.get(), header.c_iconCopy.get() })
+        {
+            const auto shown = icon->getIconColour();
+            EXPECT_GT (std::abs (shown.getPerceivedBrightness() - background.getPerceivedBrightness()), 0.4f)
+                << "skin " << skin << ": " << icon->getName() << " " << shown.toString() << " on " << background.toString();
+            // The picture the button paints has that colour.
+            const auto image = icon->createComponentSnapshot (icon->getLocalBounds());
+            int iconPixels = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    iconPixels += sameColour (image.getPixelAt (x, y), shown, 12) ? 1 : 0;
+            EXPECT_GT (iconPixels, 10) << "skin " << skin << ": " << icon->getName();
+        }
+    }
 }
