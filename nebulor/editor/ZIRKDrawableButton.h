@@ -15,14 +15,20 @@ public:
     void setAudioProcessor (ZIRKAudioProcessor* processor) { audioProcessor = processor; }
     ZIRKAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor; }
     bool hasImage() const noexcept { return imageLoaded; }
+    // The colour the white strokes of the picture are drawn in under the current theme.
+    juce::Colour getIconColour() const noexcept { return iconColour; }
+
+    void lookAndFeelChanged() override;
 
 private:
     void loadImage();
+    juce::Colour contrastingIconColour();
 
     const char* svgText;
     size_t svgBytes;
     ZIRKAudioProcessor* audioProcessor = nullptr;
     bool imageLoaded = false;
+    juce::Colour iconColour { juce::Colours::white };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKDrawableButton)
 };

@@ -291,10 +291,12 @@ void ZIRKHeaderComponent::undoOrRedo (bool undo, juce::Component* associated)
     if (const juce::ScopedTryLock history (processor->getUndoLock()); history.isLocked())
         done = undo ? manager.undo() : manager.redo();
     refreshAllPanels();
+    // Centred on the button the box would run above the window's top edge: it is centred on
+    // the window that holds the button instead.
     if (! done)
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, {},
                                                 undo ? "Could not undo last changes." : "Could not redo last changes.",
-                                                {}, associated);
+                                                {}, associated != nullptr ? associated->getTopLevelComponent() : nullptr);
 }
 
 bool ZIRKHeaderComponent::isPresetFile (const juce::StringArray& files)

@@ -179,5 +179,7 @@ void ZIRKLFOEditorPane::resized()
     place (*syncLabel, 0.7998f, 0.0876f, 0.1071f, 0.0399f);
     place (*synchButton, 0.9068f, 0.073f, 0.0249f, 0.0662f);
     place (*timeBeatsBox, 0.9349f, 0.0806f, 0.05f, 0.0491f);
-    place (*beatsLabel, 0.9294f, 0.0876f, 0.1071f, 0.0399f);
+    // Beside the box the caption would run out of the pane and under the box: it sits above the
+    // box, ending with it.
+    place (*beatsLabel, 0.8778f, 0.0397f, 0.1071f, 0.0399f);
 }

@@ -1,5 +1,7 @@
 #include "nebulor/editor/ZIRKLFOMsegComponent.h"
 
+#include "nebulor/editor/ZIRKMSEGEditorPane.h"
+
 namespace
 {
 const juce::uint32 msegColours[] = { 0x90bc6445, 0x80bc6445, 0x70bc6445, 0x60bc6554, 0x50bc6445 };
@@ -23,6 +25,16 @@ ZIRKLFOMsegComponent::ZIRKLFOMsegComponent (ZIRKAudioProcessorEditor* e, ZIRKAud
 void ZIRKLFOMsegComponent::startAutoUpdate()
 {
     restartVisiblePanes();
+}
+
+void ZIRKLFOMsegComponent::resetEnvelopeTemplateBoxes()
+{
+    for (int k = 0; k < getUpperTabs().getNumTabs(); ++k)
+        if (auto* pane = dynamic_cast<ZIRKMSEGEditorPane*> (getPane (0, k)))
+        {
+            auto& box = pane->getTemplateSelector();
+            box.setSelectedId (box.getNumItems() > 0 ? box.getItemId (0) : 0, juce::dontSendNotification);
+        }
 }
 
 ZIRKTabbedMSEGComponent& ZIRKLFOMsegComponent::getMSEGTabs() noexcept

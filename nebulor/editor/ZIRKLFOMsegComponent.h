@@ -13,6 +13,9 @@ public:
     // Takes the focus when showing; the selected MSEG and LFO panes refresh.
     void startAutoUpdate() override;
 
+    // Each MSEG pane's envelope-template box back to its first item, without notification.
+    void resetEnvelopeTemplateBoxes();
+
     ZIRKTabbedMSEGComponent& getMSEGTabs() noexcept;
     ZIRKTabbedLFOComponent& getLFOTabs() noexcept;
 };

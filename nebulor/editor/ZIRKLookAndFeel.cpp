@@ -732,8 +732,68 @@ juce::Font ZIRKLookAndFeel::getLabelFont (juce::Label& label)
     // A combo box's text runs on under its arrow; a group title sizes the outline's gap.
     if (nameIs (label, "GroupComponent") || nameIs (label, "ComboBox"))
         return font;
-    const auto room = (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth();
-    return fittedToWidth (font, getLabelTextAsDrawn (label).trimEnd(), room);
+    return fittedToWidth (font, getLabelTextAsDrawn (label).trimEnd(), getLabelTextRoom (label));
+}
+
+float ZIRKLookAndFeel::getLabelTextRoom (juce::Label& label)
+{
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
+    auto* parent = label.getParentComponent();
+    if (parent == nullptr || area.isEmpty())
+        return area.getWidth();
+
+    // The text keeps clear of its neighbours, whose boxes may overlap its own: of an overlap with
+    // another caption each takes half, a combo box, text field or text button drawn above it
+    // takes all of its own, and the parent cuts what lies beyond it.
+    const auto box = area + label.getPosition().toFloat();
+    const float gap = 2.0f * widthScale;
+    float leftLimit = juce::jmax (box.getX(), 0.0f), rightLimit = juce::jmin (box.getRight(), (float) parent->getWidth());
+    const auto row = box.reduced (0.0f, 0.3f * box.getHeight());
+    const int ownIndex = parent->getIndexOfChildComponent (&label);
+    for (int i = 0; i < parent->getNumChildComponents(); ++i)
+    {
+        auto* other = parent->getChildComponent (i);
+        if (other == &label || ! other->isVisible())
+            continue;
+        const auto bounds = other->getBounds().toFloat();
+        if (bounds.getY() >= row.getBottom() || bounds.getBottom() <= row.getY())
+            continue;
+        float left = bounds.getX(), right = bounds.getRight();
+        if (auto* caption = dynamic_cast<juce::Label*> (other))
+        {
+            if (caption->getText().trim().isEmpty())
+                continue;
+            // A neighbour's text that starts at its box's edge keeps that edge; otherwise the
+            // overlap is shared at its middle.
+            const auto j = caption->getJustificationType();
+            const auto border = getLabelBorderSize (*caption);
+            const bool centred = j.testFlags (juce::Justification::horizontallyCentred);
+            if (bounds.getCentreX() < box.getCentreX())
+                left = right = (! centred && j.testFlags (juce::Justification::right)) ? right - (float) border.getRight()
+                                                                                      : (juce::jmax (left, box.getX()) + right) / 2.0f;
+            else
+                left = right = (! centred && ! j.testFlags (juce::Justification::right)) ? left + (float) border.getLeft()
+                                                                                        : (left + juce::jmin (right, box.getRight())) / 2.0f;
+        }
+        else if (i < ownIndex || ! (dynamic_cast<juce::ComboBox*> (other) != nullptr || dynamic_cast<juce::TextEditor*> (other) != nullptr
+                                    || dynamic_cast<juce::TextButton*> (other) != nullptr))
+            continue;
+        if (bounds.getCentreX() < box.getCentreX())
+            leftLimit = juce::jmax (leftLimit, right + gap);
+        else
+            rightLimit = juce::jmin (rightLimit, left - gap);
+    }
+
+    const auto justification = label.getJustificationType();
+    float room;
+    if (justification.testFlags (juce::Justification::horizontallyCentred))
+        room = 2.0f * juce::jmin (area.getWidth() / 2.0f, box.getCentreX() - leftLimit, rightLimit - box.getCentreX());
+    else if (justification.testFlags (juce::Justification::right))
+        room = juce::jmin (area.getWidth(), box.getRight() - leftLimit);
+    else
+        room = juce::jmin (area.getWidth(), rightLimit - box.getX());
+    // Nothing left: fall back to the own box rather than to no text at all.
+    return room > 1.0f ? room : area.getWidth();
 }
 
 juce::String ZIRKLookAndFeel::getLabelTextAsDrawn (const juce::Label& label) const

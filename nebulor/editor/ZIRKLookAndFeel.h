@@ -92,6 +92,8 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
     // The label's text as drawLabel draws it (upper case in the Ice theme for most labels).
     juce::String getLabelTextAsDrawn (const juce::Label&) const;
+    // The width the label's text may take: its box, less what neighbours and the parent claim.
+    float getLabelTextRoom (juce::Label&);
     juce::BorderSize<int> getLabelBorderSize (juce::Label&) override;
     void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
                        int buttonW, int buttonH, juce::ComboBox&) override;

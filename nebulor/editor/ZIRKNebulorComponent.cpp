@@ -17,6 +17,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKMasterVoicingComponent.h"
 #include "nebulor/editor/ZIRKArpComponent.h"
+#include "nebulor/editor/ZIRKARPEditorPane.h"
 #include "nebulor/editor/ZIRKLFOMsegComponent.h"
 #include "nebulor/editor/ZIRKMatrixComponent.h"
 #include "nebulor/editor/ZIRKStepSeqEditorPane.h"
@@ -404,6 +405,17 @@ bool ZIRKNebulorComponent::runPositionShortcut (const juce::KeyPress& key)
 
 bool ZIRKNebulorComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    // Page Up and Page Down step through the presets as the header's buttons promise; every
+    // other key stays with the editor and the on-screen keyboard.
+    if (key.isKeyCode (juce::KeyPress::pageUpKey) || key.isKeyCode (juce::KeyPress::pageDownKey))
+    {
+        const auto name = key.isKeyCode (juce::KeyPress::pageUpKey) ? "c_PresetUp" : "c_PresetDown";
+        if (auto* button = dynamic_cast<juce::Button*> (ZIRKAudioProcessorEditor::findDescendantByName (headerComponent.get(), name)))
+            if (button->isEnabled())
+                button->triggerClick();
+        return true;
+    }
+
     if (auto* tab = getEditorTab(); tab != nullptr && tab->isVisible() && tabbedComponent->getCurrentTabIndex() == 0)
         if (! runPositionShortcut (key))
             runTableEdit (key);
@@ -498,6 +510,15 @@ void ZIRKNebulorComponent::updateAll()
 void ZIRKNebulorComponent::reinitialiseUI()
 {
     lookAndFeelChanged();
+    if (auto* wtEditor = getWaveTableEditor())
+        wtEditor->resetEditorState();
+    if (auto* modulation = dynamic_cast<ZIRKLFOMsegComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::modulationPage)))
+        modulation->resetEnvelopeTemplateBoxes();
+    if (auto* arp = dynamic_cast<ZIRKArpComponent*> (tabbedComponent->getBuiltPage (ZIRKTabbedComponent::arpPage)))
+        if (auto* pattern = dynamic_cast<ZIRKARPEditorPane*> (arp->getPane (1, 0)))
+            pattern->selectFirstPattern();
+    if (auto* generators = dynamic_cast<ZIRKGeneratorsComponent*> (generatorsComponent.get()))
+        generators->refreshOscilloscopes();
     if (auto* voicing = dynamic_cast<ZIRKMasterVoicingComponent*> (masterVoicingComponent.get()))
         voicing->setStartupDone (true);
     repaint();

@@ -297,7 +297,11 @@ void ZIRKOscilloscope::renderBlank()
     const float s = pixelScale();
     const int w = juce::jmax (1, juce::roundToInt ((float) getWidth() * s));
     const int h = juce::jmax (1, juce::roundToInt ((float) getHeight() * s));
+    // Rescaled to its own size an image comes back sharing its pixels: the next render would
+    // draw into the background and a later blank would show that waveform again.
     baseImage = backgroundImage.rescaled (w, h, juce::Graphics::mediumResamplingQuality);
+    if (baseImage.getPixelData() == backgroundImage.getPixelData())
+        baseImage = backgroundImage.createCopy();
     counterText.clear();
     renderOverlay();
     repaint();

@@ -33,6 +33,30 @@ juce::String floatText (float value)
     return juce::String (value);
 }
 
+// Typing replaces the selected value at once: the first text field takes the keyboard focus,
+// again once the closing menu has given the focus back to where it was.
+void focusFirstField (juce::TextEditor& field)
+{
+    auto take = [] (juce::TextEditor& f)
+    {
+        if (f.isShowing())
+        {
+            f.grabKeyboardFocus();
+            f.selectAll();
+        }
+    };
+    take (field);
+    juce::Component::SafePointer<juce::TextEditor> safe (&field);
+    juce::MessageManager::callAsync ([safe, take]
+    {
+        if (auto* f = safe.getComponent(); f != nullptr && ! f->hasKeyboardFocus (false))
+            take (*f);
+    });
+}
+
+juce::TextEditor& firstField (ZIRKManualValueEditor& e) { return e.getTextEditor(); }
+juce::TextEditor& firstField (ZIRKManualDualValueEditor& e) { return e.getStartEditor(); }
+
 template <typename ValueEditor>
 void launchValueEditor (std::unique_ptr<ValueEditor> valueEditor, const ZIRKPopupHandler::MenuContext& context,
                         int baseHeight)
@@ -50,7 +74,9 @@ void launchValueEditor (std::unique_ptr<ValueEditor> valueEditor, const ZIRKPopu
     valueEditor->setOpaque (true);
 
     const auto area = main->getLocalArea (context.control.getComponent(), context.control->getLocalBounds());
+    auto& field = firstField (*valueEditor);
     juce::CallOutBox::launchAsynchronously (std::move (valueEditor), area, main);
+    focusFirstField (field);
 }
 } // namespace
 
@@ -101,15 +127,28 @@ void ZIRKPopupHandler::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    pendingMenuComponent = nullptr;
+    const bool rightPress = mods.isRightButtonDown() || e.mods.isRightButtonDown();
+    if (rightPress && controlOf<ZIRKParameterSlider> (*clicked) != nullptr)
+    {
+        pendingMenuComponent = clicked;
+        pendingMenuPosition = e.getScreenPosition();
+        return;
+    }
+    showMenu (*clicked, e.getScreenPosition());
+}
+
+void ZIRKPopupHandler::showMenu (juce::Component& clicked, juce::Point<int> screenPosition)
+{
     auto menu = std::make_shared<juce::PopupMenu>();
     MenuContext context;
-    if (! buildMenu (*clicked, *menu, context))
+    if (! buildMenu (clicked, *menu, context))
         return;
 
     juce::Component* target = context.control.getComponent();
     menu->showMenuAsync (juce::PopupMenu::Options()
                              .withTargetComponent (target)
-                             .withTargetScreenArea (juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 0, 0)),
+                             .withTargetScreenArea (juce::Rectangle<int> (screenPosition.x, screenPosition.y, 0, 0)),
                          [context, menu] (int result) { handleMenuResult (result, context); });
 }
 
@@ -288,14 +327,23 @@ void ZIRKPopupHandler::handleMenuResult (int result, const MenuContext& context)
 
 void ZIRKPopupHandler::mouseDrag (const juce::MouseEvent& e)
 {
+    // A slow click still opens the menu: only movement makes the press a drag.
+    if (pendingMenuComponent != nullptr && e.getDistanceFromDragStart() > menuMoveTolerance)
+        pendingMenuComponent = nullptr;
     draggedComponent = e.eventComponent;
     if (! dragging && e.mods.isLeftButtonDown())
         startTimer (50);
     dragging = true;
 }
 
-void ZIRKPopupHandler::mouseUp (const juce::MouseEvent&)
+void ZIRKPopupHandler::mouseUp (const juce::MouseEvent& e)
 {
+    juce::ignoreUnused (e);
+    if (auto* pending = pendingMenuComponent.getComponent())
+    {
+        pendingMenuComponent = nullptr;
+        showMenu (*pending, pendingMenuPosition);
+    }
     if (dragging)
     {
         stopTimer();

@@ -40,6 +40,9 @@ public:
         int polarity = 0;
     };
 
+    // Pixels a right press on a knob may move and still open the menu on release.
+    static constexpr int menuMoveTolerance = 3;
+
     ZIRKPopupHandler();
     ~ZIRKPopupHandler() override;
 
@@ -66,8 +69,13 @@ public:
 
 private:
     void timerCallback() override;
+    static void showMenu (juce::Component& clicked, juce::Point<int> screenPosition);
 
     juce::String componentName;
+    // A right press on a parameter knob: its menu opens on release unless the mouse moved, since
+    // a right drag there sets the modulation depth.
+    juce::Component::SafePointer<juce::Component> pendingMenuComponent;
+    juce::Point<int> pendingMenuPosition;
     juce::Component::SafePointer<juce::Component> draggedComponent;
     bool dragging = false;
     std::unique_ptr<juce::BubbleMessageComponent> valueBubble;

@@ -327,6 +327,15 @@ void ZIRKPresetEditorComponent::resized()
     set (*keyLayout, 0.1688f, 0.8974f, 0.3912f, fieldH);
     set (*keyboardReset, 0.79f, 0.8974f, 0.16f, fieldH);
     set (*baseOctave, 0.1688f, 0.9339f, 0.075f, sliderH);
+    // The value boxes grow with the page, as their buttons do (28 x 20 at the designed size).
+    for (auto* slider : { bendRange, baseOctave })
+    {
+        const int boxWidth = juce::jmax (1, near (0.424f * (float) slider->getWidth()));
+        const int boxHeight = juce::jmax (1, near (0.87f * (float) slider->getHeight()));
+        // Setting the style rebuilds the box: only a changed size is set.
+        if (slider->getTextBoxWidth() != boxWidth || slider->getTextBoxHeight() != boxHeight)
+            slider->setTextBoxStyle (juce::Slider::TextBoxLeft, false, boxWidth, boxHeight);
+    }
     maximizeButton->setBounds (ZIRKPanelParts::maximizeButtonBounds (getWidth(), getHeight()));
     updateAll();
 }

@@ -18,6 +18,7 @@
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/editor/ZIRKWaveTableEditorView.h"
+#include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKPoly.h"
@@ -338,10 +339,11 @@ void ZIRKWaveTableEditorComponent::chooseWavetableFile (bool save)
     if (processor == nullptr)
         return;
     const juce::String root = processor->getWavetableRootFolder();
-    const auto location = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
     juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
     if (save)
     {
+        // Saved tables go to the user's folder, never among the factory ones.
+        const auto location = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
         // The table as the editor shows it when the button was clicked (an edit the audio thread
         // has not taken over yet included).
         auto table = getNewestEditedWavetable();
@@ -359,7 +361,8 @@ void ZIRKWaveTableEditorComponent::chooseWavetableFile (bool save)
         return;
     }
     editorFileChooser = std::make_shared<ZIRKFileChooser> (
-        "Please select the WAV / AIFF file you want to load as wavetable ...", location, "*.wav;*.aiff");
+        "Please select the WAV / AIFF file you want to load as wavetable ...",
+        ZIRKFolders::contentDialogFolder (root, ZIRKFolders::tablesFolderName), "*.wav;*.aiff");
     editorFileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                                     [safe] (const ZIRKFileChooser& chooser)
                                     {
@@ -374,9 +377,11 @@ bool ZIRKWaveTableEditorComponent::loadNeighbourWavetableFile (bool next)
         return false;
     // The name the editor shows: a table just loaded counts even before the audio thread took it.
     auto table = getNewestEditedWavetable();
-    const juce::String root = processor->getWavetableRootFolder();
-    const auto folder = juce::File::isAbsolutePath (root) ? juce::File (root) : juce::File();
-    const auto file = findNeighbourWavetableFile (folder, table != nullptr ? table->getWaveTableName() : juce::String(), next);
+    juce::Array<juce::File> folders;
+    for (auto& path : ZIRKFolders::contentFolderList (processor->getWavetableRootFolder(), ZIRKFolders::tablesFolderName))
+        if (juce::File::isAbsolutePath (path))
+            folders.add (juce::File (path));
+    const auto file = findNeighbourWavetableFile (folders, table != nullptr ? table->getWaveTableName() : juce::String(), next);
     // No file at all: not even the knobs are reset.
     if (file == juce::File())
         return false;
@@ -430,13 +435,8 @@ void ZIRKWaveTableEditorComponent::chooseSampleFile()
 {
     if (processor == nullptr)
         return;
-    // The setting may list several folders ("a;b", parts in quotes): the dialog starts in the first.
-    auto folders = juce::StringArray::fromTokens (processor->getWavRootFolder(), ";", "\"");
-    for (auto& f : folders)
-        f = f.trim().unquoted().trim();
-    folders.removeEmptyStrings();
-    const auto first = folders.isEmpty() ? juce::String() : folders[0];
-    const auto location = juce::File::isAbsolutePath (first) ? juce::File (first) : juce::File();
+    // The setting may list several folders ("a;b", parts in quotes), the factory noises follow.
+    const auto location = ZIRKFolders::contentDialogFolder (processor->getWavRootFolder(), ZIRKFolders::noisesFolderName);
     juce::Component::SafePointer<ZIRKWaveTableEditorComponent> safe (this);
     editorFileChooser = std::make_shared<ZIRKFileChooser> (
         "Please select the WAV / AIFF file you want to load to the sampler ...", location, "*.wav;*.aiff");
@@ -556,18 +556,30 @@ void ZIRKWaveTableEditorComponent::textEditorTextChanged (juce::TextEditor& fiel
 juce::File ZIRKWaveTableEditorComponent::findNeighbourWavetableFile (const juce::File& folder,
                                                                      const juce::String& tableName, bool next)
 {
+    return findNeighbourWavetableFile (juce::Array<juce::File> { folder }, tableName, next);
+}
+
+juce::File ZIRKWaveTableEditorComponent::findNeighbourWavetableFile (const juce::Array<juce::File>& folders,
+                                                                     const juce::String& tableName, bool next)
+{
+    // One list: each folder's files in name order, the folders in their given order.
     juce::Array<juce::File> files;
-    if (folder.isDirectory())
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-        {
-            const auto& file = entry.getFile();
-            if (file.hasFileExtension ("wav") || file.hasFileExtension ("aiff"))
-                files.add (file);
-        }
+    for (auto& folder : folders)
+    {
+        juce::Array<juce::File> inFolder;
+        if (folder.isDirectory())
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+            {
+                const auto& file = entry.getFile();
+                if (file.hasFileExtension ("wav") || file.hasFileExtension ("aiff"))
+                    inFolder.add (file);
+            }
+        std::sort (inFolder.begin(), inFolder.end(), [] (const juce::File& a, const juce::File& b)
+                   { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
+        files.addArray (inFolder);
+    }
     if (files.isEmpty())
         return {};
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 
     const int n = files.size();
     auto matches = [&] (int i) { return files.getReference (i).getFileName().equalsIgnoreCase (tableName); };

@@ -4,6 +4,9 @@
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
 #include "nebulor/editor/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/ZIRKFreqDomainViewport.h"
+#include "nebulor/editor/ZIRKPositionViewport.h"
+#include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKSamplerEditorComponent.h"
 #include "nebulor/editor/ZIRKOscilloscope.h"
@@ -219,6 +222,20 @@ void ZIRKWaveTableEditorComponent::resetEditorState()
         if (auto table = bank->getWavetable())
             table->selectSinglePosition (0);
     snap = false;
+    if (auto* view = getSamplerViewport())
+    {
+        view->updateSelectionInfo();
+        if (autoUpdating)
+            view->startTimer (ZIRKSamplerViewport::intervalMs);
+    }
+    // The views' timers run only while the editor's tab shows.
+    if (autoUpdating)
+    {
+        if (auto* freq = getFreqDomainViewport())
+            freq->startAutoUpdate();
+        if (auto* strip = getPositionViewport())
+            strip->startAutoUpdate();
+    }
     resetHeaderState();
     refreshPending = true;
 }

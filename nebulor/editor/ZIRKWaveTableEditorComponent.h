@@ -234,6 +234,8 @@ public:
     // (*.wav, *.aiff, recursively, in path order ignoring case); a table from elsewhere counts as
     // the first file. None when the folder holds no such file.
     static juce::File findNeighbourWavetableFile (const juce::File& folder, const juce::String& tableName, bool next);
+    static juce::File findNeighbourWavetableFile (const juce::Array<juce::File>& folders, const juce::String& tableName,
+                                                  bool next);
     // ---- end editor view
 
     // ---- sampler viewport, sample editor, oscilloscope drawing

@@ -10,32 +10,10 @@
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/processor/ZIRKFolders.h"
 
 namespace
 {
-// Folders separated by ";"; double quotes protect a ";" and are removed.
-juce::StringArray splitFolderList (const juce::String& list)
-{
-    juce::StringArray parts;
-    juce::String part;
-    bool quoted = false;
-    for (auto c : list)
-    {
-        if (c == '"')
-            quoted = ! quoted;
-        else if (c == ';' && ! quoted)
-        {
-            parts.add (part.trim());
-            part.clear();
-        }
-        else
-            part << juce::String::charToString (c);
-    }
-    parts.add (part.trim());
-    parts.removeEmptyStrings();
-    return parts;
-}
-
 // Every file below the folders (recursively, in the order the file system gives) whose name
 // matches one of the patterns, ignoring case.
 juce::Array<juce::File> collectFiles (const juce::StringArray& folders, const juce::StringArray& patterns)
@@ -82,7 +60,7 @@ void ZIRKWaveTableEditorComponent::loadRandomSample()
     if (processor == nullptr)
         return;
     auto random = makeRandom();
-    const auto files = collectFiles (splitFolderList (processor->getWavRootFolder()), { "*.wav", "*.aiff" });
+    const auto files = collectFiles (ZIRKFolders::contentFolderList (processor->getWavRootFolder(), ZIRKFolders::noisesFolderName), { "*.wav", "*.aiff" });
     if (files.isEmpty())
         return;
     if (auto sound = loadSampleFile (files[pick (random.nextInt(), files.size())].getFullPathName()))
@@ -118,7 +96,7 @@ void ZIRKWaveTableEditorComponent::randomizeWavetable (int bankIndex, bool analo
     const int r1 = random.nextInt();
     if (analog || digital)
     {
-        const auto files = collectFiles (splitFolderList (processor->getWavetableRootFolder()),
+        const auto files = collectFiles (ZIRKFolders::contentFolderList (processor->getWavetableRootFolder(), ZIRKFolders::tablesFolderName),
                                          analog ? juce::StringArray { "*analog*.wav", "*analog*.aiff" }
                                                 : juce::StringArray { "*digital*.wav", "*digital*.aiff" });
         if (! files.isEmpty())

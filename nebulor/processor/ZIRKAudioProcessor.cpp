@@ -4,6 +4,8 @@
 #include "nebulor/processor/ZIRKSelectionMemory.h"
 
 #include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKCrashReport.h"
 #include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/processor/ZIRKPatchText.h"
@@ -1820,10 +1822,24 @@ void ZIRKAudioProcessor::setModDestinationRecord (int number, float start, float
     record.parameter = parameter;
 }
 
+// The open editor's on-screen keyboard, when there is one and this is the message thread.
+static ZIRKKeyboardComponent* openKeyboardOf (juce::AudioProcessor& processor)
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return nullptr;
+    auto* editor = dynamic_cast<ZIRKAudioProcessorEditor*> (processor.getActiveEditor());
+    auto* main = editor != nullptr ? editor->getMainComponent() : nullptr;
+    return main != nullptr ? main->getKeyboardComponent() : nullptr;
+}
+
 void ZIRKAudioProcessor::setMidiKeyboardCharLayout (const juce::String& layout)
 {
-    const juce::ScopedLock sl (m_textLock);
-    m_keyboardLayout = layout;
+    {
+        const juce::ScopedLock sl (m_textLock);
+        m_keyboardLayout = layout;
+    }
+    if (auto* keyboard = openKeyboardOf (*this))
+        keyboard->updateKeyMapping();
 }
 
 juce::String ZIRKAudioProcessor::getMidiKeyboardCharLayout() const

@@ -120,3 +120,56 @@ juce::String getInstallationFolder()
 {
     return ZIRKFolders::getInstallationFolder();
 }
+
+juce::StringArray ZIRKFolders::contentFolderList (const juce::String& setting, const char* factoryFolderName)
+{
+    juce::StringArray parts;
+    juce::String part;
+    bool quoted = false;
+    for (auto c : setting)
+    {
+        if (c == '"')
+            quoted = ! quoted;
+        else if (c == ';' && ! quoted)
+        {
+            parts.add (part.trim());
+            part.clear();
+        }
+        else
+            part << juce::String::charToString (c);
+    }
+    parts.add (part.trim());
+    parts.removeEmptyStrings();
+
+    const auto installation = folderFromText (getInstallationFolder());
+    if (installation != juce::File())
+    {
+        const auto factory = installation.getChildFile (factoryFolderName);
+        bool listed = false;
+        for (auto& p : parts)
+            if (juce::File::isAbsolutePath (p) && juce::File (p) == factory)
+                listed = true;
+        if (! listed)
+            parts.add (factory.getFullPathName());
+    }
+    return parts;
+}
+
+juce::File ZIRKFolders::contentDialogFolder (const juce::String& setting, const char* factoryFolderName)
+{
+    juce::File firstExisting;
+    for (auto& path : contentFolderList (setting, factoryFolderName))
+    {
+        if (! juce::File::isAbsolutePath (path))
+            continue;
+        const juce::File folder (path);
+        if (! folder.isDirectory())
+            continue;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
+            if (entry.getFile().hasFileExtension ("wav;aiff"))
+                return folder;
+        if (firstExisting == juce::File())
+            firstExisting = folder;
+    }
+    return firstExisting;
+}

@@ -50,6 +50,16 @@ public:
 
     // The programs folder on this platform.
     static juce::File programFilesFolder();
+
+    // The folders that the lists of tables or noises search: those of the setting (separated
+    // by ";", double quotes protect a ";" and are removed), then the installation folder's
+    // factory folder of that name (tablesFolderName, noisesFolderName) unless already listed.
+    // The factory content lies only there, so a fresh home still reaches it.
+    static juce::StringArray contentFolderList (const juce::String& setting, const char* factoryFolderName);
+
+    // Where a dialog that opens such a file starts: the first of those folders that holds a
+    // WAV or AIFF file, else the first that exists, else none.
+    static juce::File contentDialogFolder (const juce::String& setting, const char* factoryFolderName);
 };
 
 // Free form that the preset scan, the settings file and the crash report call.

@@ -89,6 +89,10 @@ struct OpenEditor
         // The main component is attached after the editor's warm-up.
         for (int i = 0; i < 100 && ! main().isShowing(); ++i)
             pump (10);
+        // The UI reset the main component asks for once is served by the editor's timer: tests
+        // set up their state after it.
+        for (int i = 0; i < 300 && processor->isEditorReloadRequested(); ++i)
+            pump (10);
     }
 
     // Puts a control into the editor's main component, bound like a panel binds it.
