@@ -522,6 +522,7 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         band.isWtfxCacheEntry = cacheEntry;
         // Only a cache entry's source is ever read back (a cache hit restores it for display);
         // the list bands do not keep one, which saves 8 KB per band.
+        band.sourcePendingType = 0;
         if (! cacheEntry)
             band.sourceTable.clear();
         else if (&band.sourceTable != &sourceTable)
@@ -588,6 +589,7 @@ void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWav
     band.regenerate = entry.regenerate;
     band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
     band.sourceTable.clear();
+    band.sourcePendingType = 0;
 }
 
 void CZIRKWaveTable::prepareEffectMemory (bool effectOn)
@@ -669,6 +671,7 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle.get());
     if (auto fn = getWtfxFunction (type))
         fn (slot.cycle.get(), amount);
+    ZIRKBuiltBands::hashCycle (slot.cycle.get(), slot.hashA, slot.hashB);
     realFFT.forward (slot.cycle.get(), slot.bins.get());
 
     // The same bins the position's spectrum convention gives, in the real transform's terms:
@@ -753,6 +756,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
 
     int n = harmonics;
     float top = rangeTop;
+    const float* built = nullptr;
     if (t <= 0)
     {
         rec.wtfxTableValid = false;
@@ -769,21 +773,20 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     else
     {
         const auto& fx = effectSpectrum (rec, position, t, wtfxAmount);
-        rec.naiveTableWtfx.resize ((size_t) N);
-        std::copy (fx.cycle.get(), fx.cycle.get() + N, rec.naiveTableWtfx.begin());
+        rec.wtfxPendingType = t;
+        rec.wtfxPendingAmount = wtfxAmount;
         rec.wtfxTableChanged = true;
         rec.wtfxTableValid = true;
         top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
         n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
-        const auto* H = fx.bins.get();
         if (fx.silent)
             std::fill (synthOut.get(), synthOut.get() + N, 0.0f);
         else
-            synthesiseBand (juce::jlimit (0, 1024, n), wtMode, [H] (int k) { return H[k]; });
+            built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode);
     }
 
-    const float* table = synthOut.get();
+    const float* table = built != nullptr ? built : synthOut.get();
     const bool isStale = std::isnan (table[0]);
 
     if (inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size())
@@ -817,6 +820,79 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     ++changeCounter;
 }
 
+const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept
+{
+    auto& built = host.getBuiltBands();
+    const ZIRKBuiltBands::Key key { fx.hashA, fx.hashB, harmonics, wtMode };
+    if (const auto* found = built.find (key))
+        return found;
+
+    const auto* H = fx.bins.get();
+    synthesiseBand (harmonics, wtMode, [H] (int k) { return H[k]; });
+    auto* slot = built.store (key);
+    std::copy (synthOut.get(), synthOut.get() + N, slot);
+    return slot;
+}
+
+void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext)
+{
+    if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
+        return;
+    const juce::ScopedLock sl (lock);
+    if (record.numWtfxFreqs >= maxBands)
+        record.clearWtfxCache();
+
+    // The same entry cacheFreqForWtfx makes, with the band's table (and the position's effect
+    // cycle, when the rebuild replaces it) handed over instead of copied: the rebuild refills
+    // them from the slot's old memory.
+    auto& cache = record.wavetableFreqsWtfx;
+    const bool reuse = (size_t) record.numWtfxFreqs < cache.size();
+    if (! reuse && rendering && (cache.size() >= cache.capacity() || spareBands.available() < 2))
+        return;
+    auto& band = record.wavetableFreqs[(size_t) bandIndex];
+    auto& entry = record.nextWtfxCacheSlot();
+    entry.sourcePendingType = record.wtfxPendingType;
+    entry.sourcePendingAmount = record.wtfxPendingAmount;
+    if (entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
+        entry.table.swap (band.table);
+    else
+        copyBandData (entry.table, band.table.data(), band.table.size());
+    entry.tableLength = band.tableLength;
+    entry.rangeBottom = entry.origRangeBottom = band.rangeBottom;
+    entry.rangeTop = entry.origRangeTop = band.rangeTop;
+    entry.numHarmonics = band.numHarmonics;
+    entry.stale = band.stale;
+    entry.regenerate = band.regenerate;
+    entry.wtfxValue = band.wtfxValue;
+    entry.wtfxType = band.wtfxType;
+    entry.isWtfxCacheEntry = true;
+    if (record.wtfxPendingType > 0)
+        ; // the entry's source is named, not copied
+    else if (sourceReplacedNext && entry.sourceTable.capacity() >= (size_t) N && record.naiveTableWtfx.size() == (size_t) N)
+        entry.sourceTable.swap (record.naiveTableWtfx);
+    else
+        copyBandData (entry.sourceTable, record.naiveTableWtfx.data(), record.naiveTableWtfx.size());
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::fillPendingWtfxCycle (CZIRKWaveTablePosition& rec) noexcept
+{
+    const int type = rec.wtfxPendingType;
+    if (type <= 0)
+        return;
+    rec.wtfxPendingType = 0;
+    if (rec.naiveTableWtfx.capacity() < (size_t) N && rendering && ! spareBands.take (rec.naiveTableWtfx))
+        return;
+    // As the effect spectrum made it: the cycle through the effect, or silence it keeps.
+    rec.naiveTableWtfx.resize ((size_t) N);
+    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, rec.naiveTableWtfx.begin());
+    const bool silent = keepsSilence (type) && std::all_of (rec.naiveTable.begin(), rec.naiveTable.begin() + N,
+                                                            [] (float x) { return x == 0.0f; });
+    if (! silent)
+        if (auto fn = getWtfxFunction (type))
+            fn (rec.naiveTableWtfx.data(), rec.wtfxPendingAmount);
+}
+
 void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandIndex)
 {
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
@@ -824,6 +900,7 @@ void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandI
     const juce::ScopedLock sl (lock);
     if (record.numWtfxFreqs >= maxBands)
         record.clearWtfxCache();
+    fillPendingWtfxCycle (record);
     const auto& band = record.wavetableFreqs[(size_t) bandIndex];
     storeBand (record, band.tableLength, band.table, band.rangeBottom, band.rangeTop, band.numHarmonics, band.stale,
                band.regenerate, band.wtfxValue, band.wtfxType, true, record.naiveTableWtfx);
@@ -866,6 +943,7 @@ void CZIRKWaveTable::prepareChangedPositions()
     // Room for a full effect cache in every position (copied records come without it).
     for (auto& rec : positions)
         rec.wavetableFreqsWtfx.reserve ((size_t) maxBands);
+
     spareBands.topUp (baseSpareBands);
 
     // Deferred bands do not depend on the wavetable mode; the mode only shapes a band once built.
@@ -971,7 +1049,10 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                     restoreCachedBand (*band, entry);
                     if (copyForDisplay)
                     {
-                        rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
+                        rec->wtfxPendingType = entry.sourcePendingType;
+                        rec->wtfxPendingAmount = entry.sourcePendingAmount;
+                        if (entry.sourcePendingType <= 0)
+                            rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
                         rec->wtfxTableChanged = true;
                     }
                     fromCache = true;
@@ -982,7 +1063,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         if (! fromCache)
         {
             if (type != CZIRKWaveTableEffects::fmFromNextType)
-                cacheFreqForWtfx (*rec, b);
+                handBandToWtfxCache (*rec, b, type > 0);
             createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode,
                                  amount, type, inc);
             if (type == 0 || type == CZIRKWaveTableEffects::fmFromNextType)
@@ -1463,6 +1544,7 @@ int CZIRKWaveTable::copyWtfxTablesForDisplay()
         if (rec.wtfxTableChanged)
         {
             busy = 1;
+            fillPendingWtfxCycle (rec);
             rec.naiveTableWtfxDisplay.assign (rec.naiveTableWtfx.begin(), rec.naiveTableWtfx.end());
             rec.wtfxTableChanged = false;
             busy = 0;
@@ -1479,6 +1561,7 @@ void CZIRKWaveTable::clearWtfxCaches()
         rec.clearWtfxCache();
         rec.wtfxTableValid = false;
         rec.wtfxTableChanged = false;
+        rec.wtfxPendingType = 0;
         rec.naiveTableWtfx.clear();
         rec.naiveTableWtfxDisplay.clear();
     }

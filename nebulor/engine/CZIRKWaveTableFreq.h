@@ -23,6 +23,10 @@ public:
     bool regenerate = false;
     bool isWtfxCacheEntry = false;
     std::vector<float> sourceTable;
+    // Above 0: the source is the position's cycle through that effect type at that amount,
+    // not filled in (see CZIRKWaveTablePosition::wtfxPendingType).
+    int sourcePendingType = 0;
+    float sourcePendingAmount = 0.0f;
 
     // Copies every field into existing storage, so a reused slot does not reallocate.
     void assignFrom (const CZIRKWaveTableFreq& other);

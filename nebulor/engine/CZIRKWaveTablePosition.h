@@ -24,6 +24,10 @@ public:
     std::vector<float> naiveTableWtfxDisplay;
     bool wtfxTableChanged = false;
     bool wtfxTableValid = false;
+    // Above 0: naiveTableWtfx is not filled yet and stands for naiveTable through that effect
+    // type at wtfxPendingAmount. Only the display reads it, so rebuilds leave the copy to it.
+    int wtfxPendingType = 0;
+    float wtfxPendingAmount = 0.0f;
     std::vector<std::complex<float>> naiveTableFD;
     int maxHarmonics = 0;
     bool isInitial = true;
