@@ -500,6 +500,8 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
 {
     auto fill = [&] (CZIRKWaveTableFreq& band, bool cacheEntry)
     {
+        if (! cacheEntry)
+            returnLentTable (rec, band);
         if (&band.table != &table)
             copyBandData (band.table, table.data(), table.size());
         // A band left for later is built on the audio thread: give it its memory now, up to a
@@ -572,8 +574,28 @@ void CZIRKWaveTable::copyBandData (std::vector<float>& into, const float* data, 
     into.assign (data, data + size);
 }
 
-void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry)
+void CZIRKWaveTable::returnLentTable (CZIRKWaveTablePosition& rec, CZIRKWaveTableFreq& band) noexcept
 {
+    const int e = band.lentFrom;
+    if (e < 0)
+        return;
+    band.lentFrom = -1;
+    if ((size_t) e < rec.wavetableFreqsWtfx.size())
+    {
+        auto& entry = rec.wavetableFreqsWtfx[(size_t) e];
+        if (entry.lentTo >= 0)
+        {
+            entry.table.swap (band.table);
+            entry.lentTo = -1;
+        }
+    }
+}
+
+void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTablePosition& rec, int bandIndex, int entryIndex)
+{
+    auto& band = rec.wavetableFreqs[(size_t) bandIndex];
+    auto& entry = rec.wavetableFreqsWtfx[(size_t) entryIndex];
+    returnLentTable (rec, band);
     // Every field but the source table: only cache entries keep one, and copying it would need
     // memory a list band does not have.
     band.stale = entry.stale;
@@ -585,7 +607,22 @@ void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWav
     band.numHarmonics = entry.numHarmonics;
     band.wtfxValue = entry.wtfxValue;
     band.wtfxType = entry.wtfxType;
-    copyBandData (band.table, entry.table.data(), entry.table.size());
+    if (entry.lentTo >= 0 && (size_t) entry.lentTo < rec.wavetableFreqs.size())
+    {
+        // Another band holds the entry's table: copy it from there.
+        const auto& holder = rec.wavetableFreqs[(size_t) entry.lentTo];
+        copyBandData (band.table, holder.table.data(), holder.table.size());
+    }
+    else if (entry.table.size() == (size_t) N && band.table.size() == (size_t) N)
+    {
+        band.table.swap (entry.table);
+        band.lentFrom = entryIndex;
+        entry.lentTo = bandIndex;
+    }
+    else
+    {
+        copyBandData (band.table, entry.table.data(), entry.table.size());
+    }
     band.regenerate = entry.regenerate;
     band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
     band.sourceTable.clear();
@@ -633,8 +670,20 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
         band.rangeBottom = band.origRangeBottom;
         band.rangeTop = band.origRangeTop;
     }
+    auto& rec = positions[(size_t) position];
     if (&band.table != &table)
+    {
+        returnLentTable (rec, band);
         band.table.assign (table.begin(), table.end());
+    }
+    else if (band.lentFrom >= 0 && (size_t) band.lentFrom < rec.wavetableFreqsWtfx.size())
+    {
+        // The band keeps the table it was given; the entry it held gets its own copy.
+        auto& entry = rec.wavetableFreqsWtfx[(size_t) band.lentFrom];
+        entry.table.assign (band.table.begin(), band.table.end());
+        entry.lentTo = -1;
+        band.lentFrom = -1;
+    }
     band.tableLength = length;
     band.numHarmonics = harmonics;
     band.stale = stale;
@@ -802,6 +851,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
             band.rangeBottom = band.origRangeBottom;
             band.rangeTop = band.origRangeTop;
         }
+        returnLentTable (rec, band);
         copyBandData (band.table, table, (size_t) length);
         band.tableLength = length;
         band.numHarmonics = harmonics;
@@ -853,10 +903,11 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     auto& entry = record.nextWtfxCacheSlot();
     entry.sourcePendingType = record.wtfxPendingType;
     entry.sourcePendingAmount = record.wtfxPendingAmount;
-    if (entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
+    if (band.lentFrom < 0 && entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
         entry.table.swap (band.table);
     else
         copyBandData (entry.table, band.table.data(), band.table.size());
+    returnLentTable (record, band);
     entry.tableLength = band.tableLength;
     entry.rangeBottom = entry.origRangeBottom = band.rangeBottom;
     entry.rangeTop = entry.origRangeTop = band.rangeTop;
@@ -1046,7 +1097,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
                     && std::abs (entry.wtfxValue - amount) < 0.05f)
                 {
-                    restoreCachedBand (*band, entry);
+                    restoreCachedBand (*rec, b, e);
                     if (copyForDisplay)
                     {
                         rec->wtfxPendingType = entry.sourcePendingType;

@@ -177,7 +177,9 @@ private:
     // Copies a band table; while rendering, memory only comes from the spare buffers (an empty
     // table when none is left, which the renderer reads as a failed read).
     void copyBandData (std::vector<float>& into, const float* data, size_t size);
-    void restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry);
+    void restoreCachedBand (CZIRKWaveTablePosition& record, int bandIndex, int entryIndex);
+    // Before a list band's table changes: the cache entry it holds by exchange gets it back.
+    static void returnLentTable (CZIRKWaveTablePosition& record, CZIRKWaveTableFreq& band) noexcept;
 
     // Voices reading one position at one effect amount share the effect's transform and
     // spectrum; each band then costs one real inverse transform.

@@ -19,4 +19,5 @@ void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
     sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
     sourcePendingType = other.sourcePendingType;
     sourcePendingAmount = other.sourcePendingAmount;
+    lentFrom = lentTo = -1;
 }

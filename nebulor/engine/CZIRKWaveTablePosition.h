@@ -36,7 +36,15 @@ public:
     bool dirty = false;
 
     // Empties the effect cache logically; its records stay allocated for reuse.
-    void clearWtfxCache() noexcept { numWtfxFreqs = 0; }
+    // Lent tables stay with the list bands that hold them.
+    void clearWtfxCache() noexcept
+    {
+        numWtfxFreqs = 0;
+        for (auto& band : wavetableFreqs)
+            band.lentFrom = -1;
+        for (auto& entry : wavetableFreqsWtfx)
+            entry.lentTo = -1;
+    }
     // The slot for the next cache entry (reused or appended).
     CZIRKWaveTableFreq& nextWtfxCacheSlot();
     // A copy holding only the valid cache entries.

@@ -94,3 +94,39 @@ TEST (SharedEffectBands, TablesOfOtherCyclesOrModesBuildTheirOwnAndPlayAsAlone)
         EXPECT_EQ (heard, play (*reference, c.wtMode));
     }
 }
+
+// Two voices on one band at amounts far apart keep sending it to the effect cache and taking it
+// back: every block plays exactly what the voice plays on a table of its own.
+TEST (SharedEffectBands, ABandTakenBackFromTheEffectCachePlaysAsWhenItWasBuilt)
+{
+    const float amounts[] = { 10.0f, 30.0f };
+    const float increment = 0.004f;
+    auto blockOf = [&] (CZIRKWaveTable& wt, int voice, float amount)
+    {
+        wttest::Phases ph (numUnison, block, increment, 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          true, true, 0.0f, amount, 1, 0, 0, nullptr, regenerated, false));
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    };
+
+    std::vector<float> alone[2];
+    for (int v = 0; v < 2; ++v)
+    {
+        wttest::Host host;
+        auto own = makeTable (host, wttest::ramp());
+        alone[v] = blockOf (*own, v, amounts[v]);
+    }
+
+    wttest::Host host;
+    auto shared = makeTable (host, wttest::ramp());
+    for (int round = 0; round < 300; ++round)
+        for (int v = 0; v < 2; ++v)
+        {
+            SCOPED_TRACE (round);
+            ASSERT_EQ (blockOf (*shared, v, amounts[v]), alone[v]) << "voice " << v;
+            ASSERT_TRUE (shared->isConsistent());
+        }
+}
