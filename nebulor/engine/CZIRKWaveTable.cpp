@@ -918,7 +918,12 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     entry.wtfxType = band.wtfxType;
     entry.isWtfxCacheEntry = true;
     if (record.wtfxPendingType > 0)
-        ; // the entry's source is named, not copied
+    {
+        // The entry's source is named, not copied; it still takes the memory a copy would, so
+        // the cache fills exactly as far as the prepared memory lets it.
+        if (entry.sourceTable.capacity() < (size_t) N && rendering)
+            spareBands.take (entry.sourceTable);
+    }
     else if (sourceReplacedNext && entry.sourceTable.capacity() >= (size_t) N && record.naiveTableWtfx.size() == (size_t) N)
         entry.sourceTable.swap (record.naiveTableWtfx);
     else

@@ -3,6 +3,7 @@
 // not change what is heard beyond float rounding.
 // NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
 #include "PlayRig.h"
+#include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,28 @@ void worstCasePatch (playrig::Player& p)
 {
     const char* banks[] = { "A", "B", "C", "D" };
     p.set ("m_uPolyMode", 3.0f);
-    int slot = 1;
-    for (auto* bank : banks)
+    // Both LFOs start with each note, so their phase owes nothing to what ran in the process before.
+    for (auto* lfo : { "LFO1", "LFO2" })
     {
-        const juce::String k (bank);
+        p.set (juce::String ("m_bLFORetrigOnOff_") + lfo, 1.0f);
+        p.set (juce::String ("m_bLFOPerVoice_") + lfo, 1.0f);
+    }
+    int slot = 1;
+    for (int b = 0; b < 4; ++b)
+    {
+        // Tables of the test's own, so nothing another test left in the process reaches them.
+        auto table = std::make_shared<CZIRKWaveTable> (p.processor->getEngine().getSettings());
+        table->addPositions (4);
+        const int shapes[] = { 1, 2, 3, 5 };
+        for (int pos = 0; pos < 4; ++pos)
+        {
+            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
+            CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + b) % 4]);
+            table->setNaiveTable (pos, std::move (cycle), false, 0);
+        }
+        p.processor->getEngine().getPoly().getOscillatorBank (b).replaceWavetable (table);
+
+        const juce::String k (banks[b]);
         p.set ("m_bOscOnOff_Osc" + k, 1.0f);
         p.set ("m_iNumOscs_Osc" + k, 4.0f);
         p.set ("m_uWTFX_Osc" + k, 1.0f);
@@ -33,6 +52,9 @@ void worstCasePatch (playrig::Player& p)
             p.set ("m_uModMatDest" + s, (float) destination);
             p.set ("m_fModMatVal" + s, 40.0f);
         }
+        // The band memory the effect cache takes, as the editor's selection prepares it; without
+        // it the cache keeps fewer bands and plays others.
+        p.processor->getEngine().getPoly().getOscillatorBank (b).prepareEffectMemory (true);
     }
 }
 
@@ -72,6 +94,24 @@ std::vector<playrig::Note> chordThenSilenceThenChord()
     return notes;
 }
 
+// The settings other tests stored (the wavetable mode among them) would change the render: each
+// scene starts from a home of its own, and the shared one comes back afterwards.
+class FreshHome
+{
+public:
+    FreshHome() : previous (std::getenv ("NEBULOR_HOME") != nullptr ? std::getenv ("NEBULOR_HOME") : "") {}
+    ~FreshHome()
+    {
+        home.reset();
+        if (previous.isNotEmpty())
+            setenv ("NEBULOR_HOME", previous.toRawUTF8(), 1);
+    }
+
+private:
+    const juce::String previous;
+    std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
+};
+
 juce::File referenceFile (const Scene& scene)
 {
     return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (scene.file);
@@ -88,6 +128,7 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
     for (const auto& scene : scenes)
     {
         SCOPED_TRACE (scene.file);
+        const FreshHome home;
         playrig::Player player (48000.0, 64);
         scene.patch (player);
         const auto out = player.play (scene.notes, scene.seconds);
