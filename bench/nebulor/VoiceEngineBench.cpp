@@ -1,10 +1,14 @@
 // The voice engine under held chords: 32 notes held on Poly32, rendered block by block at the
-// host's block size. Reports the real-time factor ("rtf") and the worst block as a share of
-// its own duration ("worst_block_load"; above 1 the block missed its deadline).
+// host's block size. Reports the real-time factor ("rtf"), the worst block and the 99.9th
+// percentile block as shares of a block's duration ("worst_block_load", "p999_block_load";
+// above 1 the block missed its deadline).
 #include "RealTimeBench.h"
 
 #include "nebulor/engine/CZIRKFilterBlock.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -95,6 +99,8 @@ void heldChord (benchmark::State& state, VoicePatch patch, double rate, int bloc
     const int blocksPerRun = juce::jmax (1, (int) (rate * 2.0) / block);
     double cpu = 0.0, worst = 0.0;
     int64_t blocks = 0;
+    std::vector<double> loads;
+    loads.reserve (1u << 20);
     for (auto _ : state)
     {
         for (int i = 0; i < blocksPerRun; ++i)
@@ -106,13 +112,22 @@ void heldChord (benchmark::State& state, VoicePatch patch, double rate, int bloc
             const double used = bench::threadCpuSeconds() - start;
             cpu += used;
             worst = juce::jmax (worst, used);
+            if (loads.size() < loads.capacity())
+                loads.push_back (used);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
         blocks += blocksPerRun;
     }
     const double audioSeconds = (double) blocks * block / rate;
+    const double blockSeconds = (double) block / rate;
     state.counters["rtf"] = audioSeconds / juce::jmax (cpu, 1e-9);
-    state.counters["worst_block_load"] = worst / ((double) block / rate);
+    state.counters["worst_block_load"] = worst / blockSeconds;
+    if (! loads.empty())
+    {
+        const auto at = loads.begin() + (std::ptrdiff_t) ((double) (loads.size() - 1) * 0.999);
+        std::nth_element (loads.begin(), at, loads.end());
+        state.counters["p999_block_load"] = *at / blockSeconds;
+    }
     processor.releaseResources();
 }
 } // namespace

@@ -500,6 +500,8 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
 {
     auto fill = [&] (CZIRKWaveTableFreq& band, bool cacheEntry)
     {
+        if (! cacheEntry)
+            returnLentTable (rec, band);
         if (&band.table != &table)
             copyBandData (band.table, table.data(), table.size());
         // A band left for later is built on the audio thread: give it its memory now, up to a
@@ -522,6 +524,7 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         band.isWtfxCacheEntry = cacheEntry;
         // Only a cache entry's source is ever read back (a cache hit restores it for display);
         // the list bands do not keep one, which saves 8 KB per band.
+        band.sourcePendingType = 0;
         if (! cacheEntry)
             band.sourceTable.clear();
         else if (&band.sourceTable != &sourceTable)
@@ -571,8 +574,28 @@ void CZIRKWaveTable::copyBandData (std::vector<float>& into, const float* data, 
     into.assign (data, data + size);
 }
 
-void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry)
+void CZIRKWaveTable::returnLentTable (CZIRKWaveTablePosition& rec, CZIRKWaveTableFreq& band) noexcept
 {
+    const int e = band.lentFrom;
+    if (e < 0)
+        return;
+    band.lentFrom = -1;
+    if ((size_t) e < rec.wavetableFreqsWtfx.size())
+    {
+        auto& entry = rec.wavetableFreqsWtfx[(size_t) e];
+        if (entry.lentTo >= 0)
+        {
+            entry.table.swap (band.table);
+            entry.lentTo = -1;
+        }
+    }
+}
+
+void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTablePosition& rec, int bandIndex, int entryIndex)
+{
+    auto& band = rec.wavetableFreqs[(size_t) bandIndex];
+    auto& entry = rec.wavetableFreqsWtfx[(size_t) entryIndex];
+    returnLentTable (rec, band);
     // Every field but the source table: only cache entries keep one, and copying it would need
     // memory a list band does not have.
     band.stale = entry.stale;
@@ -584,10 +607,26 @@ void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWav
     band.numHarmonics = entry.numHarmonics;
     band.wtfxValue = entry.wtfxValue;
     band.wtfxType = entry.wtfxType;
-    copyBandData (band.table, entry.table.data(), entry.table.size());
+    if (entry.lentTo >= 0 && (size_t) entry.lentTo < rec.wavetableFreqs.size())
+    {
+        // Another band holds the entry's table: copy it from there.
+        const auto& holder = rec.wavetableFreqs[(size_t) entry.lentTo];
+        copyBandData (band.table, holder.table.data(), holder.table.size());
+    }
+    else if (entry.table.size() == (size_t) N && band.table.size() == (size_t) N)
+    {
+        band.table.swap (entry.table);
+        band.lentFrom = entryIndex;
+        entry.lentTo = bandIndex;
+    }
+    else
+    {
+        copyBandData (band.table, entry.table.data(), entry.table.size());
+    }
     band.regenerate = entry.regenerate;
     band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
     band.sourceTable.clear();
+    band.sourcePendingType = 0;
 }
 
 void CZIRKWaveTable::prepareEffectMemory (bool effectOn)
@@ -631,8 +670,20 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
         band.rangeBottom = band.origRangeBottom;
         band.rangeTop = band.origRangeTop;
     }
+    auto& rec = positions[(size_t) position];
     if (&band.table != &table)
+    {
+        returnLentTable (rec, band);
         band.table.assign (table.begin(), table.end());
+    }
+    else if (band.lentFrom >= 0 && (size_t) band.lentFrom < rec.wavetableFreqsWtfx.size())
+    {
+        // The band keeps the table it was given; the entry it held gets its own copy.
+        auto& entry = rec.wavetableFreqsWtfx[(size_t) band.lentFrom];
+        entry.table.assign (band.table.begin(), band.table.end());
+        entry.lentTo = -1;
+        band.lentFrom = -1;
+    }
     band.tableLength = length;
     band.numHarmonics = harmonics;
     band.stale = stale;
@@ -669,6 +720,7 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle.get());
     if (auto fn = getWtfxFunction (type))
         fn (slot.cycle.get(), amount);
+    ZIRKBuiltBands::hashCycle (slot.cycle.get(), slot.hashA, slot.hashB);
     realFFT.forward (slot.cycle.get(), slot.bins.get());
 
     // The same bins the position's spectrum convention gives, in the real transform's terms:
@@ -753,6 +805,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
 
     int n = harmonics;
     float top = rangeTop;
+    const float* built = nullptr;
     if (t <= 0)
     {
         rec.wtfxTableValid = false;
@@ -769,21 +822,20 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     else
     {
         const auto& fx = effectSpectrum (rec, position, t, wtfxAmount);
-        rec.naiveTableWtfx.resize ((size_t) N);
-        std::copy (fx.cycle.get(), fx.cycle.get() + N, rec.naiveTableWtfx.begin());
+        rec.wtfxPendingType = t;
+        rec.wtfxPendingAmount = wtfxAmount;
         rec.wtfxTableChanged = true;
         rec.wtfxTableValid = true;
         top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
         n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
-        const auto* H = fx.bins.get();
         if (fx.silent)
             std::fill (synthOut.get(), synthOut.get() + N, 0.0f);
         else
-            synthesiseBand (juce::jlimit (0, 1024, n), wtMode, [H] (int k) { return H[k]; });
+            built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode);
     }
 
-    const float* table = synthOut.get();
+    const float* table = built != nullptr ? built : synthOut.get();
     const bool isStale = std::isnan (table[0]);
 
     if (inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size())
@@ -799,6 +851,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
             band.rangeBottom = band.origRangeBottom;
             band.rangeTop = band.origRangeTop;
         }
+        returnLentTable (rec, band);
         copyBandData (band.table, table, (size_t) length);
         band.tableLength = length;
         band.numHarmonics = harmonics;
@@ -817,6 +870,85 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     ++changeCounter;
 }
 
+const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept
+{
+    auto& built = host.getBuiltBands();
+    const ZIRKBuiltBands::Key key { fx.hashA, fx.hashB, harmonics, wtMode };
+    if (const auto* found = built.find (key))
+        return found;
+
+    const auto* H = fx.bins.get();
+    synthesiseBand (harmonics, wtMode, [H] (int k) { return H[k]; });
+    auto* slot = built.store (key);
+    std::copy (synthOut.get(), synthOut.get() + N, slot);
+    return slot;
+}
+
+void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext)
+{
+    if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
+        return;
+    const juce::ScopedLock sl (lock);
+    if (record.numWtfxFreqs >= maxBands)
+        record.clearWtfxCache();
+
+    // The same entry cacheFreqForWtfx makes, with the band's table (and the position's effect
+    // cycle, when the rebuild replaces it) handed over instead of copied: the rebuild refills
+    // them from the slot's old memory.
+    auto& cache = record.wavetableFreqsWtfx;
+    const bool reuse = (size_t) record.numWtfxFreqs < cache.size();
+    if (! reuse && rendering && (cache.size() >= cache.capacity() || spareBands.available() < 2))
+        return;
+    auto& band = record.wavetableFreqs[(size_t) bandIndex];
+    auto& entry = record.nextWtfxCacheSlot();
+    entry.sourcePendingType = record.wtfxPendingType;
+    entry.sourcePendingAmount = record.wtfxPendingAmount;
+    if (band.lentFrom < 0 && entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
+        entry.table.swap (band.table);
+    else
+        copyBandData (entry.table, band.table.data(), band.table.size());
+    returnLentTable (record, band);
+    entry.tableLength = band.tableLength;
+    entry.rangeBottom = entry.origRangeBottom = band.rangeBottom;
+    entry.rangeTop = entry.origRangeTop = band.rangeTop;
+    entry.numHarmonics = band.numHarmonics;
+    entry.stale = band.stale;
+    entry.regenerate = band.regenerate;
+    entry.wtfxValue = band.wtfxValue;
+    entry.wtfxType = band.wtfxType;
+    entry.isWtfxCacheEntry = true;
+    if (record.wtfxPendingType > 0)
+    {
+        // The entry's source is named, not copied; it still takes the memory a copy would, so
+        // the cache fills exactly as far as the prepared memory lets it.
+        if (entry.sourceTable.capacity() < (size_t) N && rendering)
+            spareBands.take (entry.sourceTable);
+    }
+    else if (sourceReplacedNext && entry.sourceTable.capacity() >= (size_t) N && record.naiveTableWtfx.size() == (size_t) N)
+        entry.sourceTable.swap (record.naiveTableWtfx);
+    else
+        copyBandData (entry.sourceTable, record.naiveTableWtfx.data(), record.naiveTableWtfx.size());
+    ++changeCounter;
+}
+
+void CZIRKWaveTable::fillPendingWtfxCycle (CZIRKWaveTablePosition& rec) noexcept
+{
+    const int type = rec.wtfxPendingType;
+    if (type <= 0)
+        return;
+    rec.wtfxPendingType = 0;
+    if (rec.naiveTableWtfx.capacity() < (size_t) N && rendering && ! spareBands.take (rec.naiveTableWtfx))
+        return;
+    // As the effect spectrum made it: the cycle through the effect, or silence it keeps.
+    rec.naiveTableWtfx.resize ((size_t) N);
+    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, rec.naiveTableWtfx.begin());
+    const bool silent = keepsSilence (type) && std::all_of (rec.naiveTable.begin(), rec.naiveTable.begin() + N,
+                                                            [] (float x) { return x == 0.0f; });
+    if (! silent)
+        if (auto fn = getWtfxFunction (type))
+            fn (rec.naiveTableWtfx.data(), rec.wtfxPendingAmount);
+}
+
 void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandIndex)
 {
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
@@ -824,6 +956,7 @@ void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandI
     const juce::ScopedLock sl (lock);
     if (record.numWtfxFreqs >= maxBands)
         record.clearWtfxCache();
+    fillPendingWtfxCycle (record);
     const auto& band = record.wavetableFreqs[(size_t) bandIndex];
     storeBand (record, band.tableLength, band.table, band.rangeBottom, band.rangeTop, band.numHarmonics, band.stale,
                band.regenerate, band.wtfxValue, band.wtfxType, true, record.naiveTableWtfx);
@@ -866,6 +999,7 @@ void CZIRKWaveTable::prepareChangedPositions()
     // Room for a full effect cache in every position (copied records come without it).
     for (auto& rec : positions)
         rec.wavetableFreqsWtfx.reserve ((size_t) maxBands);
+
     spareBands.topUp (baseSpareBands);
 
     // Deferred bands do not depend on the wavetable mode; the mode only shapes a band once built.
@@ -968,10 +1102,13 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
                     && std::abs (entry.wtfxValue - amount) < 0.05f)
                 {
-                    restoreCachedBand (*band, entry);
+                    restoreCachedBand (*rec, b, e);
                     if (copyForDisplay)
                     {
-                        rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
+                        rec->wtfxPendingType = entry.sourcePendingType;
+                        rec->wtfxPendingAmount = entry.sourcePendingAmount;
+                        if (entry.sourcePendingType <= 0)
+                            rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
                         rec->wtfxTableChanged = true;
                     }
                     fromCache = true;
@@ -982,7 +1119,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         if (! fromCache)
         {
             if (type != CZIRKWaveTableEffects::fmFromNextType)
-                cacheFreqForWtfx (*rec, b);
+                handBandToWtfxCache (*rec, b, type > 0);
             createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode,
                                  amount, type, inc);
             if (type == 0 || type == CZIRKWaveTableEffects::fmFromNextType)
@@ -1463,6 +1600,7 @@ int CZIRKWaveTable::copyWtfxTablesForDisplay()
         if (rec.wtfxTableChanged)
         {
             busy = 1;
+            fillPendingWtfxCycle (rec);
             rec.naiveTableWtfxDisplay.assign (rec.naiveTableWtfx.begin(), rec.naiveTableWtfx.end());
             rec.wtfxTableChanged = false;
             busy = 0;
@@ -1479,6 +1617,7 @@ void CZIRKWaveTable::clearWtfxCaches()
         rec.clearWtfxCache();
         rec.wtfxTableValid = false;
         rec.wtfxTableChanged = false;
+        rec.wtfxPendingType = 0;
         rec.naiveTableWtfx.clear();
         rec.naiveTableWtfxDisplay.clear();
     }

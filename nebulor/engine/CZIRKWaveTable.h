@@ -2,6 +2,7 @@
 
 #include "CZIRKWaveTableEffects.h"
 #include "CZIRKWaveTablePosition.h"
+#include "ZIRKBuiltBands.h"
 #include "ZIRKRealFFT.h"
 #include "ZIRKSpareBuffers.h"
 
@@ -25,13 +26,17 @@ public:
     static constexpr int maxBands = CZIRKWaveTablePosition::maxBands;
 
     // What a wavetable needs of the engine settings: the shared 2048-point FFT (inverse not
-    // normalised) and the wavetable id counter.
+    // normalised), the wavetable id counter and the effect bands its tables share.
     class Host
     {
     public:
         virtual ~Host() = default;
         virtual int takeNextWavetableId() noexcept = 0;
         virtual void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept = 0;
+        ZIRKBuiltBands& getBuiltBands() noexcept { return builtBands; }
+
+    private:
+        ZIRKBuiltBands builtBands;
     };
 
     // A loaded multi-cycle wavetable file: cycles of 2048 samples back to back.
@@ -172,7 +177,9 @@ private:
     // Copies a band table; while rendering, memory only comes from the spare buffers (an empty
     // table when none is left, which the renderer reads as a failed read).
     void copyBandData (std::vector<float>& into, const float* data, size_t size);
-    void restoreCachedBand (CZIRKWaveTableFreq& band, const CZIRKWaveTableFreq& entry);
+    void restoreCachedBand (CZIRKWaveTablePosition& record, int bandIndex, int entryIndex);
+    // Before a list band's table changes: the cache entry it holds by exchange gets it back.
+    static void returnLentTable (CZIRKWaveTablePosition& record, CZIRKWaveTableFreq& band) noexcept;
 
     // Voices reading one position at one effect amount share the effect's transform and
     // spectrum; each band then costs one real inverse transform.
@@ -181,6 +188,7 @@ private:
         int position = -1;
         int type = 0;
         float amount = 0.0f;
+        uint64_t hashA = 0, hashB = 0;     // of the cycle, which names the bands built from it
         ZIRKRealFFT::RealBuffer cycle;     // the position's cycle after the effect
         ZIRKRealFFT::ComplexBuffer bins;   // its spectrum / N, bins below the floor cleared
         bool silent = false;               // a silent cycle under an effect that keeps it silent
@@ -192,6 +200,13 @@ private:
     void forgetEffectSpectra (int position = -1) noexcept;
     template <typename Coefficient>
     void synthesiseBand (int harmonics, int wtMode, Coefficient&& coefficient) noexcept;
+
+    // The band of an effect spectrum, built or found among the host's built bands.
+    const float* effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept;
+    // Fills a position's effect cycle that a rebuild left to be filled (see wtfxPendingType).
+    void fillPendingWtfxCycle (CZIRKWaveTablePosition& record) noexcept;
+    // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next.
+    void handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext);
 
     std::atomic<int8_t> busy { 0 };
     bool multiSelect = false;

@@ -17,4 +17,7 @@ void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
     regenerate = other.regenerate;
     isWtfxCacheEntry = other.isWtfxCacheEntry;
     sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
+    sourcePendingType = other.sourcePendingType;
+    sourcePendingAmount = other.sourcePendingAmount;
+    lentFrom = lentTo = -1;
 }

@@ -23,7 +23,17 @@ public:
     bool regenerate = false;
     bool isWtfxCacheEntry = false;
     std::vector<float> sourceTable;
+    // Above 0: the source is the position's cycle through that effect type at that amount,
+    // not filled in (see CZIRKWaveTablePosition::wtfxPendingType).
+    int sourcePendingType = 0;
+    float sourcePendingAmount = 0.0f;
+    // A cache hit exchanges tables instead of copying one: the list band then holds the entry's
+    // table (lentFrom = entry index) and the entry the band's old memory (lentTo = band index),
+    // until the band changes and gives it back.
+    int lentFrom = -1;
+    int lentTo = -1;
 
-    // Copies every field into existing storage, so a reused slot does not reallocate.
+    // Copies every field into existing storage, so a reused slot does not reallocate; the copy
+    // lends nothing.
     void assignFrom (const CZIRKWaveTableFreq& other);
 };

@@ -24,6 +24,10 @@ public:
     std::vector<float> naiveTableWtfxDisplay;
     bool wtfxTableChanged = false;
     bool wtfxTableValid = false;
+    // Above 0: naiveTableWtfx is not filled yet and stands for naiveTable through that effect
+    // type at wtfxPendingAmount. Only the display reads it, so rebuilds leave the copy to it.
+    int wtfxPendingType = 0;
+    float wtfxPendingAmount = 0.0f;
     std::vector<std::complex<float>> naiveTableFD;
     int maxHarmonics = 0;
     bool isInitial = true;
@@ -32,7 +36,15 @@ public:
     bool dirty = false;
 
     // Empties the effect cache logically; its records stay allocated for reuse.
-    void clearWtfxCache() noexcept { numWtfxFreqs = 0; }
+    // Lent tables stay with the list bands that hold them.
+    void clearWtfxCache() noexcept
+    {
+        numWtfxFreqs = 0;
+        for (auto& band : wavetableFreqs)
+            band.lentFrom = -1;
+        for (auto& entry : wavetableFreqsWtfx)
+            entry.lentTo = -1;
+    }
     // The slot for the next cache entry (reused or appended).
     CZIRKWaveTableFreq& nextWtfxCacheSlot();
     // A copy holding only the valid cache entries.

@@ -1,0 +1,132 @@
+// Wavetables of one engine share the bands they build from effect-processed cycles: a bank
+// playing the same cycle at the same amount takes the band another bank built, and sharing
+// never hands a table the band of another cycle.
+#include "nebulor/engine/CZIRKWaveTable.h"
+#include "WaveTableTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr int block = 64;
+constexpr int numUnison = 2;
+
+std::unique_ptr<CZIRKWaveTable> makeTable (wttest::Host& host, const std::vector<float>& cycle)
+{
+    auto wt = std::make_unique<CZIRKWaveTable> (host);
+    wt->prepareBlockBuffers (block);
+    wt->addPositions (1);
+    wt->setNaiveTable (0, cycle, false, 0);
+    wt->prepareChangedPositions();
+    wt->prepareEffectMemory (true);
+    return wt;
+}
+
+// One block per (amount, increment) of Bend+ through the table, all blocks back to back.
+std::vector<float> play (CZIRKWaveTable& wt, int wtMode)
+{
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, block);
+    int voice = 0;
+    for (float amount : { 10.0f, 37.5f, 80.0f })
+        for (float increment : { 0.001f, 0.004f, 0.02f, 0.07f })
+        {
+            wttest::Phases ph (numUnison, block, increment, 0.3f);
+            buffer.clear();
+            bool regenerated = false;
+            EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, wtMode,
+                                              voice++ % CZIRKWaveTable::maxVoices, 0, true, true, 0.0f, amount, 1, 0, 0,
+                                              nullptr, regenerated, false));
+            for (int ch = 0; ch < 2; ++ch)
+                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + block);
+        }
+    return out;
+}
+
+std::vector<float> squarish()
+{
+    std::vector<float> t ((size_t) wttest::N, 0.0f);
+    CZIRKWaveTable::generateWaveform (t.data(), 3);
+    return t;
+}
+} // namespace
+
+TEST (SharedEffectBands, ATableWithTheSameCyclesTakesTheBandsAnotherBuilt)
+{
+    for (int wtMode : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (wtMode);
+        wttest::Host host;
+        auto first = makeTable (host, wttest::ramp());
+        auto second = makeTable (host, wttest::ramp());
+
+        const auto heard = play (*first, wtMode);
+        const auto builtByFirst = host.getBuiltBands().getNumBuilt();
+        EXPECT_GT (builtByFirst, 0);
+        EXPECT_EQ (play (*second, wtMode), heard);
+        EXPECT_EQ (host.getBuiltBands().getNumBuilt(), builtByFirst);
+    }
+}
+
+TEST (SharedEffectBands, TablesOfOtherCyclesOrModesBuildTheirOwnAndPlayAsAlone)
+{
+    wttest::Host shared;
+    auto ramp = makeTable (shared, wttest::ramp());
+    play (*ramp, 0);
+
+    const struct
+    {
+        std::vector<float> cycle;
+        int wtMode;
+    } cases[] = { { wttest::sine (3), 0 }, { squarish(), 0 }, { wttest::ramp(), 1 }, { wttest::ramp(), 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.wtMode);
+        const auto before = shared.getBuiltBands().getNumBuilt();
+        auto table = makeTable (shared, c.cycle);
+        const auto heard = play (*table, c.wtMode);
+        EXPECT_GT (shared.getBuiltBands().getNumBuilt(), before);
+
+        wttest::Host alone;
+        auto reference = makeTable (alone, c.cycle);
+        EXPECT_EQ (heard, play (*reference, c.wtMode));
+    }
+}
+
+// Two voices on one band at amounts far apart keep sending it to the effect cache and taking it
+// back: every block plays exactly what the voice plays on a table of its own.
+TEST (SharedEffectBands, ABandTakenBackFromTheEffectCachePlaysAsWhenItWasBuilt)
+{
+    const float amounts[] = { 10.0f, 30.0f };
+    const float increment = 0.004f;
+    auto blockOf = [&] (CZIRKWaveTable& wt, int voice, float amount)
+    {
+        wttest::Phases ph (numUnison, block, increment, 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          true, true, 0.0f, amount, 1, 0, 0, nullptr, regenerated, false));
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    };
+
+    std::vector<float> alone[2];
+    for (int v = 0; v < 2; ++v)
+    {
+        wttest::Host host;
+        auto own = makeTable (host, wttest::ramp());
+        alone[v] = blockOf (*own, v, amounts[v]);
+    }
+
+    wttest::Host host;
+    auto shared = makeTable (host, wttest::ramp());
+    for (int round = 0; round < 300; ++round)
+        for (int v = 0; v < 2; ++v)
+        {
+            SCOPED_TRACE (round);
+            ASSERT_EQ (blockOf (*shared, v, amounts[v]), alone[v]) << "voice " << v;
+            ASSERT_TRUE (shared->isConsistent());
+        }
+}

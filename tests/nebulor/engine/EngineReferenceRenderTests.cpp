@@ -1,0 +1,161 @@
+// Whole-instrument renders of the heaviest patches, compared against renders stored next to
+// this file: work on the speed of the voices, the wavetable effects and the effect busses must
+// not change what is heard beyond float rounding.
+// NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
+#include "PlayRig.h"
+#include "support/ScratchHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+// 32 notes, four banks of four unison voices, Bend+ on every bank, LFO 1 on each bank's
+// position and LFO 2 on each bank's effect amount.
+void worstCasePatch (playrig::Player& p)
+{
+    const char* banks[] = { "A", "B", "C", "D" };
+    p.set ("m_uPolyMode", 3.0f);
+    // Both LFOs start with each note, so their phase owes nothing to what ran in the process before.
+    for (auto* lfo : { "LFO1", "LFO2" })
+    {
+        p.set (juce::String ("m_bLFORetrigOnOff_") + lfo, 1.0f);
+        p.set (juce::String ("m_bLFOPerVoice_") + lfo, 1.0f);
+    }
+    int slot = 1;
+    for (int b = 0; b < 4; ++b)
+    {
+        // Tables of the test's own, so nothing another test left in the process reaches them.
+        auto table = std::make_shared<CZIRKWaveTable> (p.processor->getEngine().getSettings());
+        table->addPositions (4);
+        const int shapes[] = { 1, 2, 3, 5 };
+        for (int pos = 0; pos < 4; ++pos)
+        {
+            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
+            CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + b) % 4]);
+            table->setNaiveTable (pos, std::move (cycle), false, 0);
+        }
+        p.processor->getEngine().getPoly().getOscillatorBank (b).replaceWavetable (table);
+
+        const juce::String k (banks[b]);
+        p.set ("m_bOscOnOff_Osc" + k, 1.0f);
+        p.set ("m_iNumOscs_Osc" + k, 4.0f);
+        p.set ("m_uWTFX_Osc" + k, 1.0f);
+        for (auto [source, target] : { std::pair<int, const char*> { 9, "m_fOscWTPos_Osc" }, { 10, "m_fWTFXVal_Osc" } })
+        {
+            const int destination = p.processor->getModDestinationIndex (target + k);
+            ASSERT_GE (destination, 0);
+            const juce::String s (slot++);
+            p.set ("m_uModMatSrce" + s, (float) source);
+            p.set ("m_uModMatDest" + s, (float) destination);
+            p.set ("m_fModMatVal" + s, 40.0f);
+        }
+        // The band memory the effect cache takes, as the editor's selection prepares it; without
+        // it the cache keeps fewer bands and plays others.
+        p.processor->getEngine().getPoly().getOscillatorBank (b).prepareEffectMemory (true);
+    }
+}
+
+// All 14 effects on in all three busses.
+void allEffectsPatch (playrig::Player& p)
+{
+    p.set ("m_uPolyMode", 3.0f);
+    for (int bus = 0; bus < 3; ++bus)
+        for (int number = 0; number < CZIRKFXBus::numEffects; ++number)
+            p.set (p.processor->getEngine().getFXBus (bus).getEffect (number)->getOnOffParameterId(), 1.0f);
+}
+
+struct Scene
+{
+    const char* file;
+    std::function<void (playrig::Player&)> patch;
+    std::vector<playrig::Note> notes;
+    double seconds;
+};
+
+std::vector<playrig::Note> heldNotes (int count, int first, int step)
+{
+    std::vector<playrig::Note> notes;
+    for (int k = 0; k < count; ++k)
+        notes.push_back ({ first + k * step, 0.0, -1.0 });
+    return notes;
+}
+
+std::vector<playrig::Note> chordThenSilenceThenChord()
+{
+    std::vector<playrig::Note> notes;
+    for (int n : { 48, 55, 60, 63, 67, 70, 74, 79 })
+    {
+        notes.push_back ({ n, 0.0, 0.15 });
+        notes.push_back ({ n + 2, 0.8, 0.9 });
+    }
+    return notes;
+}
+
+// The settings other tests stored (the wavetable mode among them) would change the render: each
+// scene starts from a home of its own, and the shared one comes back afterwards.
+class FreshHome
+{
+public:
+    FreshHome() : previous (std::getenv ("NEBULOR_HOME") != nullptr ? std::getenv ("NEBULOR_HOME") : "") {}
+    ~FreshHome()
+    {
+        home.reset();
+        if (previous.isNotEmpty())
+            setenv ("NEBULOR_HOME", previous.toRawUTF8(), 1);
+    }
+
+private:
+    const juce::String previous;
+    std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
+};
+
+juce::File referenceFile (const Scene& scene)
+{
+    return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (scene.file);
+}
+} // namespace
+
+TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
+{
+    const Scene scenes[] = {
+        { "worst_case_poly32_wtfx.f32", worstCasePatch, heldNotes (32, 36, 2), 0.4 },
+        { "all_effects_three_busses.f32", allEffectsPatch, chordThenSilenceThenChord(), 1.0 },
+    };
+    const bool write = std::getenv ("NEBULOR_WRITE_ENGINE_REFERENCE") != nullptr;
+    for (const auto& scene : scenes)
+    {
+        SCOPED_TRACE (scene.file);
+        const FreshHome home;
+        playrig::Player player (48000.0, 64);
+        scene.patch (player);
+        const auto out = player.play (scene.notes, scene.seconds);
+        std::vector<float> rendered;
+        for (int i = 0; i < out.getNumSamples(); ++i)
+            for (int c = 0; c < 2; ++c)
+                rendered.push_back (out.getSample (c, i));
+
+        const auto file = referenceFile (scene);
+        if (write)
+        {
+            file.getParentDirectory().createDirectory();
+            ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
+            continue;
+        }
+        juce::MemoryBlock data;
+        ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
+        ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
+        const auto* reference = static_cast<const float*> (data.getData());
+
+        float peak = 0.0f, error = 0.0f;
+        for (size_t i = 0; i < rendered.size(); ++i)
+        {
+            peak = std::max (peak, std::abs (reference[i]));
+            error = std::max (error, std::abs (rendered[i] - reference[i]));
+        }
+        ASSERT_GT (peak, 0.05f);
+        EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f) << "peak " << peak << " error " << error;
+    }
+}
