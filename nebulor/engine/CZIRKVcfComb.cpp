@@ -136,10 +136,11 @@ void CZIRKVcfComb::processBlock (float* const* buffer, int count) noexcept
     }
     if (resetFlag)
     {
-        for (auto& line : lines)
+        // Cleared in the memory the lines already run on: resizing would allocate here.
+        for (int ch = 0; ch < 2; ++ch)
         {
-            line.resizeBuffer ((int) baseRate);
-            line.requestReset();
+            lines[ch].useMemory (memory[ch].data(), (int) memory[ch].size());
+            lines[ch].requestReset();
         }
         resetFlag = false;
     }

@@ -478,7 +478,9 @@ void ZIRKMSEGData::calcTimesFromPoints()
     if (sustain >= 0)
     {
         const auto level = (double) (float) controlPoints[(size_t) sustain].yVal;
-        if (level != m_fSustainLevel.load())
+        // Compared in single precision: a level set in double (a percentage times 0.01) is
+        // already the point's level, and taking its rounded form would change a restored state.
+        if ((float) level != (float) m_fSustainLevel.load())
         {
             m_fSustainLevel = level;
             m_fSustainLevelExternalSet = level;

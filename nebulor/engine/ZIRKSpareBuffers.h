@@ -20,7 +20,15 @@ public:
     void setLength (int bufferLength)
     {
         const juce::ScopedLock sl (writerLock);
-        length = (size_t) juce::jmax (1, bufferLength);
+        const auto n = (size_t) juce::jmax (1, bufferLength);
+        // What is queued now may be too short: those are not counted as ready by later top-ups,
+        // or a longer length (a higher sample rate) would leave the reader nothing to take.
+        if (n > length.load())
+        {
+            staleMark = fifo.getNumReady();
+            skippedAtMark = skipped.load();
+        }
+        length = n;
     }
     int getLength() const noexcept { return (int) length.load(); }
 
@@ -29,7 +37,9 @@ public:
     {
         const juce::ScopedLock sl (writerLock);
         count = juce::jmin (count, capacity - 1);
-        const int missing = count - fifo.getNumReady();
+        // Short buffers lie ahead of every full one in the queue and the reader skips them all.
+        const int staleLeft = juce::jmax (0, staleMark - (skipped.load() - skippedAtMark));
+        const int missing = count - juce::jmax (0, fifo.getNumReady() - staleLeft);
         if (missing <= 0)
             return;
         const auto scope = fifo.write (missing);
@@ -59,6 +69,7 @@ public:
                 taken.fetch_add (1, std::memory_order_relaxed);
                 return true;
             }
+            skipped.fetch_add (1);
         }
         return false;
     }
@@ -73,4 +84,6 @@ private:
     std::vector<std::vector<float>> slots { (size_t) capacity };
     juce::CriticalSection writerLock;
     std::atomic<int> taken { 0 };
+    std::atomic<int> skipped { 0 };
+    int staleMark = 0, skippedAtMark = 0; // writers only
 };

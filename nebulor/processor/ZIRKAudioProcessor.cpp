@@ -667,7 +667,18 @@ std::unique_ptr<juce::XmlElement> ZIRKAudioProcessor::createPatchXML()
         if (id.startsWith ("m_f"))
         {
             const auto normalised = juce::jlimit (0.0f, 1.0f, ranged->getValue());
-            child.setProperty ("text", formatPatchNumber ((double) ranged->convertFrom0to1 (normalised)), nullptr);
+            auto text = formatPatchNumber ((double) ranged->convertFrom0to1 (normalised));
+            // Six digits do not always survive the parameter's normalised float: write the text a
+            // restored instance saves back, so the first round trip already gives the same state.
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                const auto restored = juce::jlimit (0.0f, 1.0f, ranged->convertTo0to1 (text.getFloatValue()));
+                const auto again = formatPatchNumber ((double) ranged->convertFrom0to1 (restored));
+                if (again == text)
+                    break;
+                text = again;
+            }
+            child.setProperty ("text", text, nullptr);
         }
         else
         {

@@ -83,3 +83,47 @@ TEST (HostedNebulorFaults, StatePassedOnThroughInstancesSavesBackIdentical)
         state = saved;
     }
 }
+
+namespace
+{
+// Saves `source`, restores it into a fresh instance and saves that back.
+void expectFirstRoundTripIdentical (Instance& source, const char* what)
+{
+    source.play();
+    const auto state = plughost::saveState (*source.plugin);
+    Instance next;
+    ASSERT_NE (next.plugin, nullptr);
+    juce::String error;
+    ASSERT_TRUE (plughost::loadState (*next.plugin, state, error)) << error;
+    next.play();
+    const auto saved = plughost::saveState (*next.plugin);
+    EXPECT_TRUE (saved == state) << what << ": the first round trip changed the state ("
+                                 << state.getSize() << " -> " << saved.getSize() << " bytes)";
+}
+} // namespace
+
+// A sustain level of 15 % is not exact in single precision.
+TEST (HostedNebulorFaults, SustainLevelNotExactInFloatSavesBackIdenticalAtOnce)
+{
+    Instance first;
+    ASSERT_NE (first.plugin, nullptr);
+    auto* sustain = first.parameter ("m_fSustainLevel_MSEG1");
+    ASSERT_NE (sustain, nullptr);
+    sustain->setValueNotifyingHost (sustain->getValueForText ("15"));
+    expectFirstRoundTripIdentical (first, "sustain 15 %");
+}
+
+// Every parameter of the processor at a random value (seeded, so a failure repeats).
+TEST (HostedNebulorFaults, RandomPatchSavesBackIdenticalAtOnce)
+{
+    Instance first;
+    ASSERT_NE (first.plugin, nullptr);
+    juce::Random random (4301);
+    for (auto& info : plughost::listParameters (*first.plugin))
+    {
+        if (info.name.startsWith ("MIDI CC") || info.name.equalsIgnoreCase ("Bypass") || info.name.equalsIgnoreCase ("Program"))
+            continue;
+        first.plugin->getParameters()[info.index]->setValueNotifyingHost (random.nextFloat());
+    }
+    expectFirstRoundTripIdentical (first, "random patch");
+}

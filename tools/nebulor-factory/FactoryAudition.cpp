@@ -18,27 +18,16 @@ int samplesFor (double seconds) { return (int) (seconds * auditionRate); }
 int phraseStart() { return samplesFor (chordSeconds + releaseSeconds); }
 } // namespace
 
-juce::AudioBuffer<float> renderAudition (ZIRKAudioProcessor& processor)
+namespace
 {
-    const int total = phraseStart() + samplesFor (stepSeconds * 5 + tailSeconds);
+using Events = std::vector<std::pair<int, juce::MidiMessage>>;
+
+// Plays the events (sample, message; sorted) into `total` samples at the audition rate.
+juce::AudioBuffer<float> renderEvents (ZIRKAudioProcessor& processor, Events& events, int total)
+{
+    std::stable_sort (events.begin(), events.end(), [] (auto& a, auto& b) { return a.first < b.first; });
     juce::AudioBuffer<float> out (2, total);
     out.clear();
-
-    // Note events as (sample, message), sorted by time.
-    std::vector<std::pair<int, juce::MidiMessage>> events;
-    for (int n : chordNotes)
-    {
-        events.push_back ({ 0, juce::MidiMessage::noteOn (1, n, (juce::uint8) 100) });
-        events.push_back ({ samplesFor (chordSeconds), juce::MidiMessage::noteOff (1, n) });
-    }
-    for (int i = 0; i < 5; ++i)
-    {
-        const int on = phraseStart() + samplesFor (stepSeconds * i);
-        events.push_back ({ on, juce::MidiMessage::noteOn (1, phraseNotes[i], (juce::uint8) (90 + 6 * i)) });
-        events.push_back ({ on + samplesFor (stepSeconds * 0.8), juce::MidiMessage::noteOff (1, phraseNotes[i]) });
-    }
-    std::stable_sort (events.begin(), events.end(), [] (auto& a, auto& b) { return a.first < b.first; });
-
     processor.setPlayConfigDetails (0, 2, auditionRate, auditionBlock);
     processor.prepareToPlay (auditionRate, auditionBlock);
     juce::AudioBuffer<float> block (2, auditionBlock);
@@ -60,6 +49,87 @@ juce::AudioBuffer<float> renderAudition (ZIRKAudioProcessor& processor)
     }
     processor.releaseResources();
     return out;
+}
+
+float plainValue (ZIRKAudioProcessor& processor, const char* id)
+{
+    auto* p = processor.getParameterTree().getParameter (id);
+    return p != nullptr ? p->convertFrom0to1 (p->getValue()) : 0.0f;
+}
+} // namespace
+
+juce::AudioBuffer<float> renderAudition (ZIRKAudioProcessor& processor)
+{
+    const int total = phraseStart() + samplesFor (stepSeconds * 5 + tailSeconds);
+    Events events;
+    for (int n : chordNotes)
+    {
+        events.push_back ({ 0, juce::MidiMessage::noteOn (1, n, (juce::uint8) 100) });
+        events.push_back ({ samplesFor (chordSeconds), juce::MidiMessage::noteOff (1, n) });
+    }
+    for (int i = 0; i < 5; ++i)
+    {
+        const int on = phraseStart() + samplesFor (stepSeconds * i);
+        events.push_back ({ on, juce::MidiMessage::noteOn (1, phraseNotes[i], (juce::uint8) (90 + 6 * i)) });
+        events.push_back ({ on + samplesFor (stepSeconds * 0.8), juce::MidiMessage::noteOff (1, phraseNotes[i]) });
+    }
+    return renderEvents (processor, events, total);
+}
+
+juce::AudioBuffer<float> renderKeyboard (ZIRKAudioProcessor& processor, std::vector<Segment>& segments)
+{
+    constexpr int chord[] = { 0, 4, 7, 11, 12, 16, 19, 23 };
+    constexpr int phrase[] = { 0, 2, 4, 7, 9, 12 };
+    constexpr double release = 0.6, step = 0.15, phraseTail = 0.5;
+    // Long attacks reach their full level only when held through attack and decay.
+    const double envelopeSeconds = (plainValue (processor, "m_fAttackTime_MSEG1") + plainValue (processor, "m_fDecayTime_MSEG1")) * 0.001;
+    const double hold = juce::jlimit (0.8, 4.0, envelopeSeconds + 0.3);
+
+    Events events;
+    segments.clear();
+    int at = 0;
+    for (int root = 24; root <= 96; root += 12)
+    {
+        const auto octave = juce::String (root / 12 - 1);
+        for (int offset : chord)
+        {
+            events.push_back ({ at, juce::MidiMessage::noteOn (1, root + offset, (juce::uint8) 127) });
+            events.push_back ({ at + samplesFor (hold), juce::MidiMessage::noteOff (1, root + offset) });
+        }
+        const int octaveAt = at;
+        at += samplesFor (hold + release);
+        for (int offset : phrase)
+        {
+            events.push_back ({ at, juce::MidiMessage::noteOn (1, root + offset, (juce::uint8) 127) });
+            events.push_back ({ at + samplesFor (step * 0.8), juce::MidiMessage::noteOff (1, root + offset) });
+            at += samplesFor (step);
+        }
+        at += samplesFor (phraseTail);
+        // The chord and the phrase together: long enough that the lowest notes' own cycles
+        // (a sub oscillator at C1 plays below 10 Hz) do not read as an offset.
+        segments.push_back ({ octaveAt, at - octaveAt, "chord and phrase at C" + octave });
+    }
+    return renderEvents (processor, events, at);
+}
+
+float worstMeanOf (const juce::AudioBuffer<float>& audio, const std::vector<Segment>& segments, juce::String* where)
+{
+    float worst = 0.0f;
+    for (const auto& s : segments)
+        for (int c = 0; c < audio.getNumChannels(); ++c)
+        {
+            double sum = 0.0;
+            for (int i = s.start; i < s.start + s.length; ++i)
+                sum += audio.getSample (c, i);
+            const auto mean = (float) std::abs (sum / std::max (1, s.length));
+            if (mean > worst)
+            {
+                worst = mean;
+                if (where != nullptr)
+                    *where = s.what;
+            }
+        }
+    return worst;
 }
 
 float peakOf (const juce::AudioBuffer<float>& audio)

@@ -6,6 +6,7 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -214,9 +215,12 @@ struct Sketch
 void bass (Patch& p, int v)
 {
     poly (p, "Mono", v % 3 == 2 ? 60.0f : 0.0f);
-    oscillator (p, 0, { pick (analogTables, v), 100, 0, 20.0f + 10.0f * v, 0, 0, 0, -1, 1 });
-    oscillator (p, 1, { v % 2 ? "analog sub octave 1" : "analog sub octave 2", 70, 0, 10, 0, 0, 0, -2, 1 });
-    filter (p, 1, pick (lowpasses, v), 180.0f + 90.0f * v, 25.0f + 6.0f * v, 55.0f, "FXBus1", 4.0f);
+    // The square end of "analog square to saw" an octave down leaves an offset at C1.
+    oscillator (p, 0, { pick (analogTables, v), 100, 0, 20.0f + 10.0f * v, 0, 0, 0, v == 5 ? 0 : -1, 1 });
+    // The sub tables hold their own lower octave: shifted down on top they put C1 below 10 Hz.
+    oscillator (p, 1, { v % 2 ? "analog sub octave 1" : "analog sub octave 2", 70, 0, 10, 0, 0, 0, 0, 1 });
+    // Undriven: a driven filter leaves an offset on the low notes.
+    filter (p, 1, pick (lowpasses, v), 180.0f + 90.0f * v, 25.0f + 6.0f * v, 55.0f, "FXBus1", 0.0f);
     filterEnvelope (p, 1, 2);
     envelope (p, 1, 1, 300, 85, 80);
     envelope (p, 2, 1, 160.0f + 60.0f * v, 10, 100);
@@ -311,16 +315,18 @@ void organ (Patch& p, int v)
     lfo (p, 1, "Sine", 6.0f);
     mod (p, "LFO1", "OscAPan", 30.0f + 10.0f * v);
     mod (p, "ModWheel", "OscAWTPos", 40);
+    // Without fuzz: the shaper's fuzz leaves an offset on held chords.
     if (v % 2 == 0)
-        p.on ("m_bDistortionOnOff"), p.set ("m_fDistDryWet", 25);
+        p.on ("m_bDistortionOnOff"), p.set ("m_fDistDryWet", 25), p.set ("m_fDistFuzz", 0.0f);
     chorus (p, 30);
 }
 
 void strings (Patch& p, int v)
 {
     poly (p, "Poly16");
-    oscillator (p, 0, { v % 2 ? "analog saw sweep 2" : "analog stacked saw", 90, 0, 70, 25, 70, 0, 0, 6 });
-    oscillator (p, 1, { "analog pwm pulse 2", 60, -1200.0f * (v % 2), 30, 15, 50, 0, 0, 4 });
+    // An ensemble, not a cluster: the unison detune spreads its six voices over about 30 cents.
+    oscillator (p, 0, { v % 2 ? "analog saw sweep 2" : "analog stacked saw", 90, 0, 70, 3.5f, 70, 0, 0, 6 });
+    oscillator (p, 1, { "analog pwm pulse 2", 60, -1200.0f * (v % 2), 30, 2.5f, 50, 0, 0, 4 });
     filter (p, 1, "SVF LPF 12", 2500.0f + 500.0f * v, 15, 10);
     filter (p, 2, "BQF HPF 12", 180, 5, 0, "FXBus1");
     p.text ("m_uFilterRouting_Filter1", "Filter2");
@@ -396,7 +402,8 @@ void atmosphere (Patch& p, int v)
     p.set ("m_fNoiseGain", 25);
     p.text ("m_uNoiseRouting1", "Filter1");
     filter (p, 1, "SVF BPF 12", 900.0f + 400.0f * v, 35, 0);
-    envelope (p, 1, 2500, 3000, 80, 4500);
+    // Swells in within the first second, so a held chord is heard before it is released.
+    envelope (p, 1, 1800, 3000, 80, 4500);
     lfo (p, 1, "Sine", 0.05f + 0.02f * v);
     lfo (p, 2, "Sawsine", 0.09f);
     mod (p, "LFO1", "OscAWTPos", 60);
@@ -558,12 +565,15 @@ void guitar (Patch& p, int v)
 {
     poly (p, "Mono");
     oscillator (p, 0, { pick (analogTables, v + 8), 100, 0, 40, 0, 0, 0, 0, 2 });
-    filter (p, 1, "LDF LPF 24", 1500.0f + 300.0f * v, 30, 50, "FXBus1", 10);
+    filter (p, 1, "LDF LPF 24", 1500.0f + 300.0f * v, 30, 50, "FXBus1", 0);
     filterEnvelope (p, 1, 2);
     envelope (p, 1, 1, 1500, 40, 300);
     envelope (p, 2, 1, 300, 10, 300);
     p.on ("m_bDistortionOnOff");
     p.set ("m_fDistDryWet", 40.0f + 8.0f * v);
+    // The shaper's fuzz and a driven filter before it leave an offset on held notes.
+    p.set ("m_fDistFuzz", 0.0f);
+    p.set ("m_fDistDrive", 5.0f);
     reverb (p, 25, 50);
 }
 
@@ -656,10 +666,15 @@ int writeFactoryPresets (ZIRKAudioProcessor& processor, const std::vector<TableD
 {
     Patch patch (processor, tables);
     int written = 0;
+    std::vector<std::string> faults;
     try
     {
+        // NEBULOR_FACTORY_ONLY=<category> makes that category alone, for working on its sounds.
+        const juce::String only (std::getenv ("NEBULOR_FACTORY_ONLY") != nullptr ? std::getenv ("NEBULOR_FACTORY_ONLY") : "");
         for (const auto& sketch : sketches())
         {
+            if (only.isNotEmpty() && only != sketch.category)
+                continue;
             for (int v = 0; v < (int) sketch.names.size(); ++v)
             {
                 processor.initializeToDefaults();
@@ -668,20 +683,31 @@ int writeFactoryPresets (ZIRKAudioProcessor& processor, const std::vector<TableD
                 patch.on ("m_bOscOnOff_OscA", false);
                 sketch.recipe (patch, v);
 
-                // Level at full velocity to a peak of -6 dBFS: headroom for free-running modulation.
+                // Level to a peak of -6 dBFS over the whole keyboard at full velocity: headroom
+                // for free-running modulation. The master volume scales the output linearly, so
+                // one render at 0 dB gives the setting and the levelled figures.
                 patch.set ("m_fMasterVolumedB", 0.0f);
-                for (int pass = 0; pass < 3; ++pass)
-                {
-                    const auto peak = peakOf (renderAudition (processor));
-                    if (peak <= 1.0e-5f)
-                        throw std::runtime_error (std::string ("silent: ") + sketch.names[(size_t) v]);
-                    const auto current = patch.find ("m_fMasterVolumedB").convertFrom0to1 (patch.find ("m_fMasterVolumedB").getValue());
-                    patch.set ("m_fMasterVolumedB", juce::jlimit (-60.0f, 20.0f, current + juce::Decibels::gainToDecibels (0.5f / peak)));
-                }
+                std::vector<Segment> segments;
+                auto audio = renderKeyboard (processor, segments);
+                const auto rawPeak = peakOf (audio);
+                if (rawPeak <= 1.0e-5f)
+                    throw std::runtime_error (std::string ("silent: ") + sketch.names[(size_t) v]);
+                const auto volume = juce::jlimit (-60.0f, 20.0f, juce::Decibels::gainToDecibels (0.5f / rawPeak));
+                patch.set ("m_fMasterVolumedB", volume);
+                auto& master = patch.find ("m_fMasterVolumedB");
+                audio.applyGain (juce::Decibels::decibelsToGain (master.convertFrom0to1 (master.getValue()), -100.0f));
 
-                const auto levelled = peakOf (renderAudition (processor));
-                if (levelled < 0.2f || levelled > 0.8f)
-                    throw std::runtime_error (std::string ("cannot level ") + sketch.names[(size_t) v] + ": peak " + std::to_string (levelled));
+                const auto name = juce::String (sketch.category) + " " + sketch.names[(size_t) v];
+                const auto levelled = peakOf (audio);
+                juce::String where;
+                const auto mean = worstMeanOf (audio, segments, &where);
+                std::cout << "nebulor_factory: " << name << ": keyboard peak " << levelled << ", |mean| " << mean
+                          << " (" << where << ")\n";
+                // Every preset is measured before the tool gives up, so one run shows them all.
+                if (levelled < 0.2f || levelled > 0.8f || ! allFinite (audio))
+                    faults.push_back ("cannot level " + name.toStdString() + ": peak " + std::to_string (levelled));
+                if (mean >= keyboardMeanLimit)
+                    faults.push_back (name.toStdString() + " carries DC: mean " + std::to_string (mean) + " in the " + where.toStdString());
 
                 ZIRKPresetElement element = processor.getPresetData().getCurrentPreset();
                 element.name = sketch.names[(size_t) v];
@@ -697,6 +723,12 @@ int writeFactoryPresets (ZIRKAudioProcessor& processor, const std::vector<TableD
                     throw std::runtime_error ("cannot write " + file.getFullPathName().toStdString());
                 ++written;
             }
+        }
+        if (! faults.empty())
+        {
+            for (const auto& f : faults)
+                std::cerr << "nebulor_factory: " << f << "\n";
+            return -1;
         }
     }
     catch (const std::exception& e)

@@ -111,7 +111,8 @@ TEST (NebulorFactoryContent, NoiseSamplesReadAsMonoAudio)
 }
 
 // One pass over every preset: it loads through the reader without an error, its held chord
-// and phrase are finite, audible and below clipping, and it sounds unlike every other preset.
+// and phrase are finite, audible and below clipping, it keeps below -1 dBFS and free of offset
+// over the whole keyboard, and it sounds unlike every other preset.
 TEST (NebulorFactoryContent, EveryPresetLoadsPlaysAndDiffersFromTheOthers)
 {
     const auto files = filesIn (ZIRKFolders::presetsFolderName, "*.znp");
@@ -144,9 +145,19 @@ TEST (NebulorFactoryContent, EveryPresetLoadsPlaysAndDiffersFromTheOthers)
         const auto audio = factory::renderAudition (*processor);
         ASSERT_TRUE (factory::allFinite (audio));
         const auto peak = factory::peakOf (audio);
-        EXPECT_GT (peak, 0.05f);
+        // Levelled over the whole keyboard at full velocity, a slow swell (a riser) is quiet in
+        // this short chord at velocity 100, but never below -34 dBFS.
+        EXPECT_GT (peak, 0.02f);
         EXPECT_LT (peak, 1.0f);
         prints.emplace_back (header.category + " " + header.name, factory::fingerprintOf (audio));
+
+        // Over the whole keyboard at full velocity: no clipping, no offset.
+        std::vector<factory::Segment> segments;
+        const auto keyboard = factory::renderKeyboard (*processor, segments);
+        ASSERT_TRUE (factory::allFinite (keyboard));
+        EXPECT_LT (factory::peakOf (keyboard), factory::keyboardPeakLimit);
+        juce::String where;
+        EXPECT_LT (factory::worstMeanOf (keyboard, segments, &where), factory::keyboardMeanLimit) << where;
 
         // NEBULOR_AUDITION_DIR=<folder> keeps every audition as a WAV file for listening.
         if (const char* dir = std::getenv ("NEBULOR_AUDITION_DIR"))

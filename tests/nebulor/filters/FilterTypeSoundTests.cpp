@@ -1,0 +1,230 @@
+// Every voice filter type as a player meets it through the processor: it sounds at every common
+// sample rate however it was chosen (automation, preset, restored state, program change, before
+// or after the host prepares).
+#include <gtest/gtest.h>
+
+#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "tests/nebulor/patch/PatchTestSupport.h"
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+constexpr int numFilterTypes = 62;
+constexpr int block = 512;
+const double rates[] = { 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+
+void setPlain (ZIRKAudioProcessor& p, const juce::String& id, float plain)
+{
+    auto* parameter = p.getParameterTree().getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+void setText (ZIRKAudioProcessor& p, const juce::String& id, const juce::String& text)
+{
+    auto* parameter = p.getParameterTree().getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->getValueForText (text));
+    ASSERT_EQ (parameter->getCurrentValueAsText(), text) << id;
+}
+
+// Oscillator A through filter 1 only; the type is set separately.
+void routeThroughFilter1 (ZIRKAudioProcessor& p)
+{
+    setText (p, "m_uOscRouting1_OscA", "Filter1");
+    setText (p, "m_bOnOff_Filter1", "On");
+    setPlain (p, "m_fFilterCutoff_Filter1", 1500.0f);
+    setPlain (p, "m_fFilterReso_Filter1", 30.0f);
+}
+
+void setType (ZIRKAudioProcessor& p, int type) { setPlain (p, "m_uFilterType_Filter1", (float) type); }
+
+// Renders `seconds` in host blocks with one note starting at sample `onset`, on a thread of its
+// own as a host's audio thread: this thread stays the message thread that sets parameters.
+juce::AudioBuffer<float> play (ZIRKAudioProcessor& p, double rate, int note, int onset, double seconds, int hostBlock = block)
+{
+    const int total = (int) (seconds * rate);
+    juce::AudioBuffer<float> out (2, total);
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, hostBlock);
+        for (int start = 0; start < total; start += hostBlock)
+        {
+            const int n = std::min (hostBlock, total - start);
+            buffer.setSize (2, n, false, false, true);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (onset >= start && onset < start + n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), onset - start);
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                out.copyFrom (c, start, buffer, c, 0, n);
+        }
+        // The note ends, so the next render starts from silence.
+        juce::MidiBuffer off;
+        off.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        for (int i = 0; i < (int) (0.5 * rate) / hostBlock + 1; ++i)
+        {
+            buffer.setSize (2, hostBlock, false, false, true);
+            buffer.clear();
+            p.processBlock (buffer, off);
+            off.clear();
+        }
+    });
+    audio.join();
+    return out;
+}
+
+double rmsOf (const juce::AudioBuffer<float>& audio, int start, int length)
+{
+    double sum = 0.0;
+    length = std::min (length, audio.getNumSamples() - start);
+    for (int c = 0; c < 2; ++c)
+        for (int i = start; i < start + length; ++i)
+            sum += (double) audio.getSample (c, i) * audio.getSample (c, i);
+    return std::sqrt (sum / std::max (1, 2 * length));
+}
+
+// The level after the first block: the part a silent comb used to lose.
+double levelAfterFirstBlock (const juce::AudioBuffer<float>& audio) { return rmsOf (audio, block, audio.getNumSamples() - block); }
+
+bool allFinite (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (! std::isfinite (audio.getSample (c, i)))
+                return false;
+    return true;
+}
+
+std::unique_ptr<ZIRKAudioProcessor> preparedProcessor (double rate)
+{
+    auto p = patchtest::makeProcessor();
+    p->setPlayConfigDetails (0, 2, rate, block);
+    p->prepareToPlay (rate, block);
+    return p;
+}
+
+constexpr double audible = 1.0e-3;
+
+// One preset per type in the factory folder of a scratch home, so program changes choose them:
+// program t + 1 selects type t.
+struct FilterTypePresets
+{
+    FilterTypePresets()
+    {
+        auto maker = patchtest::makeProcessor();
+        routeThroughFilter1 (*maker);
+        for (int type = 0; type < numFilterTypes; ++type)
+        {
+            setType (*maker, type);
+            maker->getPresetData().getCurrentPreset().name = "Type " + juce::String (type).paddedLeft ('0', 2);
+            maker->getPresetData().getCurrentPreset().category = "FX";
+            files.add (home.factoryPresets().getChildFile ("FX Type " + juce::String (type).paddedLeft ('0', 2) + ".znp"));
+            files.getReference (type).getParentDirectory().createDirectory();
+            EXPECT_TRUE (maker->savePatchXML (files[type]));
+            states.push_back (patchtest::stateOf (*maker));
+        }
+    }
+
+    patchtest::ScopedHome home;
+    juce::Array<juce::File> files;
+    std::vector<juce::MemoryBlock> states;
+};
+
+enum class Path { automation, state, program, preset };
+const char* nameOf (Path path)
+{
+    switch (path)
+    {
+        case Path::automation: return "automation";
+        case Path::state: return "state restore";
+        case Path::program: return "program change";
+        case Path::preset: return "preset file";
+    }
+    return "";
+}
+
+void choose (ZIRKAudioProcessor& p, const FilterTypePresets& presets, int type, Path path)
+{
+    switch (path)
+    {
+        case Path::automation:
+            setType (p, type);
+            break;
+        case Path::state:
+            p.setStateInformation (presets.states[(size_t) type].getData(), (int) presets.states[(size_t) type].getSize());
+            break;
+        case Path::program:
+        {
+            const int loads = p.getCompletedLoadCount();
+            p.setCurrentProgram (type + 1);
+            // While audio runs the change waits for the next block.
+            if (p.getPendingProgram() >= 0)
+                std::thread ([&p] {
+                    juce::AudioBuffer<float> buffer (2, block);
+                    buffer.clear();
+                    juce::MidiBuffer midi;
+                    p.processBlock (buffer, midi);
+                }).join();
+            EXPECT_TRUE (patchtest::waitForLoads (p, loads + 1));
+            break;
+        }
+        case Path::preset:
+        {
+            const int loads = p.getCompletedLoadCount();
+            p.loadPatchFromFile (presets.files[type]);
+            EXPECT_TRUE (patchtest::waitForLoads (p, loads + 1));
+            break;
+        }
+    }
+    EXPECT_EQ ((int) std::lround (p.getParameterTree().getParameter ("m_uFilterType_Filter1")->convertFrom0to1 (
+                  p.getParameterTree().getParameter ("m_uFilterType_Filter1")->getValue())), type) << nameOf (path);
+}
+} // namespace
+
+// The table: 62 types x 6 rates, each chosen by automation, state, program change and preset on
+// a playing instance, and on a fresh instance before the host prepares it.
+TEST (NebulorFilterTypes, EveryTypeSoundsAtEveryRateHoweverItIsChosen)
+{
+    const FilterTypePresets presets;
+    const Path paths[] = { Path::automation, Path::state, Path::program, Path::preset };
+    for (size_t r = 0; r < std::size (rates); ++r)
+    {
+        const double rate = rates[r];
+        SCOPED_TRACE (rate);
+        // A program change right after a state restore is ignored, as hosts expect: states are
+        // restored into an instance of their own.
+        auto playing = preparedProcessor (rate), restoring = preparedProcessor (rate);
+        ASSERT_EQ (playing->getNumPrograms(), numFilterTypes + 1);
+        routeThroughFilter1 (*playing);
+        routeThroughFilter1 (*restoring);
+        for (int type = 0; type < numFilterTypes; ++type)
+        {
+            SCOPED_TRACE (type);
+            for (auto path : paths)
+            {
+                auto& p = path == Path::state ? *restoring : *playing;
+                // From another type, so the choice is a change.
+                setType (p, (type + 31) % numFilterTypes);
+                choose (p, presets, type, path);
+                const auto audio = play (p, rate, 48, 0, 0.3);
+                EXPECT_TRUE (allFinite (audio)) << nameOf (path);
+                EXPECT_GT (levelAfterFirstBlock (audio), audible) << nameOf (path) << " while playing";
+            }
+
+            // Before the host prepares: each type on one path per rate, every path over the rates.
+            const auto path = paths[(size_t) (type + (int) r) % std::size (paths)];
+            auto fresh = patchtest::makeProcessor();
+            if (path != Path::state && path != Path::program && path != Path::preset)
+                routeThroughFilter1 (*fresh);
+            choose (*fresh, presets, type, path);
+            fresh->setPlayConfigDetails (0, 2, rate, block);
+            fresh->prepareToPlay (rate, block);
+            const auto audio = play (*fresh, rate, 48, 0, 0.3);
+            EXPECT_GT (levelAfterFirstBlock (audio), audible) << nameOf (path) << " before prepare";
+        }
+    }
+}
