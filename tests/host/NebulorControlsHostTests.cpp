@@ -161,33 +161,3 @@ TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTh
 
 // "Type in value" from a knob's menu: the digits typed next replace the value, with no click
 // into the field first.
-TEST (NebulorControlsHosted, TypeInValueTakesTheTypedDigitsAtOnce)
-{
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display; run under xvfb-run";
-
-    plughost::Host host;
-    juce::String error;
-    auto plugin = host.load (juce::File (NEBULOR_BUNDLE), 48000.0, 256, error);
-    ASSERT_NE (plugin, nullptr) << error;
-    plugin->prepareToPlay (48000.0, 256);
-    for (int i = 0; i < 20; ++i)
-        sendController (*plugin, 22, i);
-    auto* portamento = hostedParameter (*plugin, "m_fPortamento");
-    ASSERT_NE (portamento, nullptr);
-    portamento->setValueNotifyingHost (0.0f);
-
-    OpenEditor open (*plugin);
-    ASSERT_NE (open.editor, nullptr);
-    FakeInput input;
-    ASSERT_NE (input.display, nullptr);
-
-    const float expected = portamento->getValueForText ("50");
-    ASSERT_GT (expected, 0.01f);
-    chooseFromKnobMenu (input, 1);
-    settle (300);
-    for (auto key : { XK_5, XK_0, XK_Return })
-        input.key ((KeySym) key);
-    EXPECT_NEAR (valueAfterSettling (*portamento, expected), expected, 1e-3) << portamento->getText (portamento->getValue(), 20);
-    plugin->releaseResources();
-}

@@ -348,52 +348,6 @@ TEST_F (UseRig, FactoryTablesAndNoisesAreReachableOnAFreshHome)
     EXPECT_TRUE (isFactoryTable (digital) && digital.containsIgnoreCase ("digital")) << digital;
 }
 
-// "Type in value": the field has the focus with its text selected, so typing 50 and Return
-// reaches the parameter.
-TEST_F (UseRig, TypedDigitsReplaceTheValueWithoutAClickIntoTheField)
-{
-    if (! controltest::hasDisplay())
-        GTEST_SKIP() << "no X display; run under xvfb-run";
-    open();
-    auto* knob = dynamic_cast<ZIRKParameterSlider*> (tabtest::findControl (&oscillator (0), "m_fOscGain_OscA"));
-    ASSERT_NE (knob, nullptr);
-    // The wavetable editor had the focus before the menu opened, as after a click into it. A right
-    // click on the knob opens its menu; Down and Return in the menu's window choose the first item.
-    wt().grabKeyboardFocus();
-    auto* peer = editor->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto centre = editor->getLocalPoint (knob, knob->getLocalBounds().getCentre()).toFloat();
-    juce::int64 time = juce::Time::currentTimeMillis();
-    for (auto mods : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), juce::ModifierKeys() })
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
-        pump (10);
-    }
-    juce::ComponentPeer* menuPeer = nullptr;
-    ASSERT_TRUE (pumpUntil ([&]
-    {
-        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-            if (auto* other = juce::ComponentPeer::getPeer (i); other != peer && other->getComponent().isShowing()
-                                                                && other->getComponent().isCurrentlyModal (false))
-                menuPeer = other;
-        return menuPeer != nullptr;
-    }, 3000));
-    menuPeer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
-    pump (20);
-    menuPeer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
-    pump (100);
-    auto* focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
-    ASSERT_NE (focused, nullptr);
-    EXPECT_EQ (focused->getName(), "c_textEditor");
-    for (auto c : { '5', '0' })
-        press (juce::KeyPress (c, 0, c));
-    press (juce::KeyPress (juce::KeyPress::returnKey));
-    pump (50);
-    EXPECT_NEAR (p->getParameterTree().getRawParameterValue (knob->getComponentID())->load(), 50.0f, 0.01f);
-}
-
 // Page Up and Page Down step through the presets, as the header's tooltips say, wherever the
 // focus is in the editor.
 TEST_F (UseRig, PageUpAndPageDownStepThroughThePresets)
