@@ -1050,7 +1050,9 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     // Any load that does not run on the audio thread itself waits until no block runs in the
     // engine, so no block reads the data rewritten below. A host's synchronous restore waits
     // like a background load, but gives up without leaving the instrument silent for good.
-    if (! p.isOwnAudioThread() && ! p.holdEngine (onBackgroundThread ? 51 : 30, onBackgroundThread ? 250 : 100))
+    // Looked at every 5 ms (within the same 12.75 s or 3 s in all): the load begins as soon as
+    // the fade-out has played, not up to a quarter of a second later.
+    if (! p.isOwnAudioThread() && ! p.holdEngine (onBackgroundThread ? 2550 : 600, 5))
     {
         p.decrementLoadCounter();
         p.setErrorState (16);
@@ -1303,7 +1305,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
             p.decrementLoadCounter();
             return;
         }
-        if (! p.holdEngine (30, 100))
+        if (! p.holdEngine (600, 5))
         {
             p.setErrorState (16);
             p.decrementLoadCounter();
@@ -1509,7 +1511,10 @@ void ZIRKAudioProcessor::loadPreset (int index)
         return;
 
     m_currentPresetIndex.store (index);
-    m_engine.getPoly().stopAllNotes (true);
+    // The voices are the audio thread's while it plays (a save or the editor may ask from
+    // another thread); the fade-out count is an atomic.
+    if (canTouchAudioData())
+        m_engine.getPoly().stopAllNotes (true);
     m_engine.m_iFadeOutSamplesLeft.store (m_engine.m_iFadeLength.load());
 
     if (isAudioThread() && ! isNonRealtime())

@@ -228,14 +228,23 @@ TEST (HostedNebulorProgramLoads, ASaveRightAfterAProgramChangeHoldsTheNewProgram
 {
     const InstalledPresets presets;
     plughost::Host host;
+    juce::MemoryBlock init;
+    {
+        auto fresh = load (host);
+        ASSERT_NE (fresh, nullptr);
+        init = plughost::saveState (*fresh);
+    }
     for (int program : { 4, 11 })
     {
         juce::MemoryBlock expected;
         {
+            // Given all the time a load could take.
             auto reference = load (host);
             ASSERT_NE (reference, nullptr);
             reference->setCurrentProgram (program);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
             expected = plughost::saveState (*reference);
+            ASSERT_FALSE (expected == init) << "program " << program << " saves as Init";
         }
 
         for (bool live : { true, false })
