@@ -28,7 +28,8 @@ jobs="${ZIRK_JOBS:-4}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:detect_stack_use_after_return=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Races inside JUCE's own VST3 wrapper are listed in tools/tsan.supp; ours are reported.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}"
+# The deepest history, so both stacks of a report are kept and suppressions meet the frame they name.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=7:suppressions=$root/tools/tsan.supp}"
 
 launcher=()
 if command -v ccache >/dev/null; then

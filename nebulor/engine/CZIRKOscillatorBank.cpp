@@ -4,27 +4,16 @@
 
 #include "ZIRKUndoableWavetableAction.h"
 
-namespace
+CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::load (const WaveTablePtr& slot) const
 {
-// One process-wide spin lock serialises every slot access; it is held only for a reference
-// count change, so the audio thread never waits on a sleeping thread.
-juce::SpinLock& slotLock()
-{
-    static juce::SpinLock lock;
-    return lock;
-}
-} // namespace
-
-CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::load (const WaveTablePtr& slot)
-{
-    const juce::SpinLock::ScopedLockType sl (slotLock());
+    const juce::SpinLock::ScopedLockType sl (slotLock);
     return slot;
 }
 
 void CZIRKOscillatorBank::store (WaveTablePtr& slot, WaveTablePtr value)
 {
     {
-        const juce::SpinLock::ScopedLockType sl (slotLock());
+        const juce::SpinLock::ScopedLockType sl (slotLock);
         slot.swap (value);
     }
     // `value` now holds the old table; releasing it here (outside the spin lock) may free it.
@@ -222,7 +211,7 @@ void CZIRKOscillatorBank::startSoftChange()
     // Plain pointer tests under the spin lock: no reference is taken or dropped here.
     bool hasChanged, hasSoft;
     {
-        const juce::SpinLock::ScopedLockType sl (slotLock());
+        const juce::SpinLock::ScopedLockType sl (slotLock);
         hasChanged = changedWavetable != nullptr;
         hasSoft = softChangedWavetable != nullptr;
     }
@@ -239,7 +228,7 @@ void CZIRKOscillatorBank::startSoftChange()
     {
         WaveTablePtr taken;
         {
-            const juce::SpinLock::ScopedLockType sl (slotLock());
+            const juce::SpinLock::ScopedLockType sl (slotLock);
             taken.swap (changedWavetable);
             softChangedWavetable = taken;
         }
@@ -256,7 +245,7 @@ void CZIRKOscillatorBank::startSoftChange()
 bool CZIRKOscillatorBank::commitSoftChange (bool anyVoiceEnvelopeActive)
 {
     {
-        const juce::SpinLock::ScopedLockType sl (slotLock());
+        const juce::SpinLock::ScopedLockType sl (slotLock);
         if (softChangedWavetable == nullptr)
             return true;
     }
@@ -284,7 +273,7 @@ bool CZIRKOscillatorBank::commitSoftChange (bool anyVoiceEnvelopeActive)
     {
         WaveTablePtr old;
         {
-            const juce::SpinLock::ScopedLockType sl (slotLock());
+            const juce::SpinLock::ScopedLockType sl (slotLock);
             old.swap (currentWavetable);
             currentWavetable.swap (softChangedWavetable);
         }

@@ -87,9 +87,14 @@ public:
     bool canUndoWavetableChange() const;
 
 private:
-    static WaveTablePtr load (const WaveTablePtr& slot);
-    static void store (WaveTablePtr& slot, WaveTablePtr value);
+    WaveTablePtr load (const WaveTablePtr& slot) const;
+    void store (WaveTablePtr& slot, WaveTablePtr value);
     void raiseAllNotifications() noexcept;
+
+    // Serialises this bank's slot accesses; held only for a reference count change or a
+    // pointer test, so the audio thread never waits on a sleeping thread. One per bank: the
+    // banks of other voices and instances never contend for it.
+    mutable juce::SpinLock slotLock;
 
     juce::CriticalSection bankLock;
     std::atomic<int> runningEditCount { 0 };

@@ -186,9 +186,31 @@ int ZIRKPresetData::getPresetArraySize() const
     return presetArray.size();
 }
 
+ZIRKPresetElement ZIRKPresetData::copyCurrentPreset() const
+{
+    const juce::ScopedLock sl (currentLock);
+    return currentPreset;
+}
+
+juce::String ZIRKPresetData::getCurrentPresetName() const
+{
+    const juce::ScopedLock sl (currentLock);
+    return currentPreset.name;
+}
+
+void ZIRKPresetData::renameCurrentPreset (const juce::String& name)
+{
+    const juce::ScopedLock sl (currentLock);
+    currentPreset.name = name;
+}
+
 bool ZIRKPresetData::setCurrentPreset (const ZIRKPresetElement& element)
 {
-    currentPreset = element;
+    {
+        const juce::ScopedLock sl (currentLock);
+        currentPreset = element;
+        currentPresetMPE.store (element.mpePreset);
+    }
     return processor != nullptr && processor->requestUIPresetBrowserUpdate();
 }
 

@@ -74,7 +74,14 @@ public:
     const juce::StringArray& getCategories() const noexcept { return categories; }
     const juce::StringArray& getTags() const noexcept { return tags; }
 
+    // The message thread's view of the current element (the editor reads and edits it there).
     ZIRKPresetElement& getCurrentPreset() noexcept { return currentPreset; }
+    // Any thread: a load on the loader thread may replace the element meanwhile.
+    ZIRKPresetElement copyCurrentPreset() const;
+    juce::String getCurrentPresetName() const;
+    void renameCurrentPreset (const juce::String& name);
+    // The audio thread's view of the element's MPE flag.
+    bool isCurrentPresetMPE() const noexcept { return currentPresetMPE.load(); }
     bool setCurrentPreset (const ZIRKPresetElement& element);
     void addTagToCurrentPreset (const juce::String& tag);
 
@@ -168,6 +175,8 @@ private:
     juce::OwnedArray<ZIRKPresetElement> presetArray;
     juce::OwnedArray<ZIRKPresetElement> searchResults;
     ZIRKPresetElement currentPreset;
+    mutable juce::CriticalSection currentLock;
+    std::atomic<bool> currentPresetMPE { false };
     juce::StringArray authors, categories, tags;
 
     juce::OwnedArray<ZIRKPresetElement> scannedPresetArray;

@@ -103,8 +103,8 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     };
     m_loadWorker.onPrepareRequest = [this]
     {
-        if (m_preparePending.load() && getSampleRate() > 0.0 && getBlockSize() > 0)
-            prepareToPlay (getSampleRate(), getBlockSize());
+        if (m_preparePending.load() && m_hostSampleRate.load() > 0.0 && m_hostBlockSize.load() > 0)
+            prepareToPlay (m_hostSampleRate.load(), m_hostBlockSize.load());
     };
     // Every parameter exists now: room to hold a change of each while a load runs.
     m_heldChanges.setSize ((size_t) getParameters().size());
@@ -123,6 +123,18 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
 
 ZIRKAudioProcessor::~ZIRKAudioProcessor()
 {
+    // No load notifies the host from here on, and none runs into what is torn down below.
+    {
+        const std::lock_guard<std::mutex> gate (m_hostNotifyLock);
+        m_hostActive = false;
+        m_hostActiveFlag.store (false);
+        m_deferredLoad = nullptr;
+    }
+    m_loadWorker.cancelPending();
+    // A background load waiting for the audio thread gives up once audio counts as stopped.
+    m_audioStarted.store (false);
+    m_loadWorker.stop();
+
     stopTimer();
     m_selectionMemory.reset();
     m_presetData.stopScan();
@@ -140,9 +152,6 @@ ZIRKAudioProcessor::~ZIRKAudioProcessor()
         }, top);
     }
 
-    // A background load waiting for the audio thread gives up once audio counts as stopped.
-    m_audioStarted.store (false);
-    m_loadWorker.stop();
 }
 
 bool ZIRKAudioProcessor::isAudioThread()
@@ -168,33 +177,44 @@ void ZIRKAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate) || samplesPerBlock <= 0)
         return;
 
-    m_engine.m_iFadeInSamplesLeft.store (m_engine.m_iFadeLength.load());
-
-    if (m_audioStarted.load() && ! m_bypassed.load())
+    const bool fromHost = ! ZIRKLoadWorker::isWorkerThread();
+    if (fromHost)
     {
-        // Another thread (a patch load) holds the engine; wait for it, but not for ever.
-        int waitedMs = 0;
-        while (m_engine.isSuspendRequested())
-        {
-            std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (50));
-            waitedMs += 50;
-            if (waitedMs > 5000)
-            {
-                setErrorState (18);
-                return;
-            }
-        }
+        m_hostSampleRate.store (sampleRate);
+        m_hostBlockSize.store (samplesPerBlock);
     }
 
-    const bool engineSuspended = m_engine.suspendProcessing();
-    if (! engineSuspended)
-        setErrorState (18);
-    // The host prepares between blocks; the load worker's deferred prepare while silent blocks run.
-    else if (! holdEngine (100, 10, ! ZIRKLoadWorker::isWorkerThread()))
-        setErrorState (18);
+    m_engine.m_iFadeInSamplesLeft.store (m_engine.m_iFadeLength.load());
 
-    m_engine.prepareToPlay (sampleRate, samplesPerBlock);
-    m_preparePending.store (false);
+    // Another thread (a patch load) holds the engine: only the thread that holds it prepares
+    // it, so wait for the load, but not for ever.
+    bool engineSuspended = false;
+    for (int waitedMs = 0;; waitedMs += 5)
+    {
+        if (! m_engine.isSuspendRequested() && m_engine.suspendProcessing())
+        {
+            engineSuspended = true;
+            break;
+        }
+        if (waitedMs > 5000)
+            break;
+        std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (5));
+    }
+
+    if (! engineSuspended)
+    {
+        // The loader prepares the engine for this size once it can (the blocks stay silent).
+        setErrorState (18);
+        m_preparePending.store (true);
+    }
+    else
+    {
+        // The host prepares between blocks; the load worker's deferred prepare while silent blocks run.
+        if (! holdEngine (100, 10, fromHost))
+            setErrorState (18);
+        m_engine.prepareToPlay (sampleRate, samplesPerBlock);
+        m_preparePending.store (false);
+    }
     if (m_selectionMemory != nullptr)
         m_selectionMemory->prepareAll();
 
@@ -202,10 +222,29 @@ void ZIRKAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     // the audio thread run into the data that thread is rewriting.
     if (engineSuspended && ! m_engine.resumeProcessing())
         setErrorState (18);
+
+    if (fromHost)
+    {
+        {
+            const std::lock_guard<std::mutex> gate (m_hostNotifyLock);
+            m_hostActive = true;
+            m_hostActiveFlag.store (true);
+        }
+        runDeferredLoad();
+    }
 }
 
 void ZIRKAudioProcessor::releaseResources()
 {
+    // A host closes an instance after it has made it inactive: from here until the next
+    // preparation no load notifies from the loader thread, and one notifying now ends first.
+    if (! ZIRKLoadWorker::isWorkerThread())
+    {
+        const std::lock_guard<std::mutex> gate (m_hostNotifyLock);
+        m_hostActive = false;
+        m_hostActiveFlag.store (false);
+    }
+
     if (! m_audioStarted.load())
         return;
 
@@ -229,6 +268,9 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     if (isSuspended())
         return;
+
+    if (isNonRealtime())
+        completeLoadsBeforeOfflineBlock();
 
     m_audioStarted.store (true);
     // Another thread rewrites the engine: this block stays silent instead of waiting.
@@ -260,8 +302,15 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
         m_bypassed.store (false);
         // Nothing to prepare again unless the host changed the rate or block size meanwhile
         // without preparing us; then the load worker prepares and the blocks stay silent.
-        if ((int) getSampleRate() != m_engine.getSampleRate() || juce::jmin (getBlockSize(), maxBlockSize) != m_engine.getSamplesPerBlock())
+        // Read here, between blocks: the loader prepares for the size handed to it.
+        const double hostRate = getSampleRate();
+        const int hostBlock = getBlockSize();
+        if ((int) hostRate != m_engine.getSampleRate() || juce::jmin (hostBlock, maxBlockSize) != m_engine.getSamplesPerBlock())
+        {
+            m_hostSampleRate.store (hostRate);
+            m_hostBlockSize.store (hostBlock);
             m_preparePending.store (true);
+        }
         else
         {
             m_engine.getPoly().resumeAfterBypass();
@@ -278,7 +327,7 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
 
     m_presetData.applyScannedPresetArray();
 
-    if (const int program = m_pendingProgram.load(); program >= 0)
+    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
         loadPreset (program);
 
     const int numSamples = buffer.getNumSamples();
@@ -457,6 +506,9 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     audioThreadOwner = m_instanceId;
     m_audioThreadId.store (juce::Thread::getCurrentThreadId());
 
+    if (isNonRealtime())
+        completeLoadsBeforeOfflineBlock();
+
     // Bypassed blocks touch the engine too; nothing of it is heard, so a suspension parks at once.
     if (! m_engine.enterBlock())
         return;
@@ -472,7 +524,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
 
     m_presetData.applyScannedPresetArray();
 
-    if (const int program = m_pendingProgram.load(); program >= 0)
+    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
         loadPreset (program);
 
     takeQueuedParameterChanges();
@@ -483,7 +535,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     m_engine.swapChangedWavetables();
     m_engine.applyPendingDataChanges();
 
-    if (const int program = m_pendingProgram.load(); program >= 0)
+    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
         loadPreset (program);
     m_engine.leaveBlock();
 }
@@ -687,7 +739,7 @@ std::unique_ptr<juce::XmlElement> ZIRKAudioProcessor::createPatchXML()
         copy.appendChild (child, nullptr);
     }
 
-    const auto current = m_presetData.getCurrentPreset();
+    const auto current = m_presetData.copyCurrentPreset();
     copy.setProperty ("PatchVersion", currentPatchVersion, nullptr);
     copy.setProperty ("PatchName", current.name, nullptr);
     copy.setProperty ("PatchCategory", current.category, nullptr);
@@ -775,6 +827,7 @@ void ZIRKAudioProcessor::writeChunkData (juce::ValueTree& root)
 
 void ZIRKAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    finishPendingLoads();
     destData.reset();
     if (auto xml = createPatchXML())
         copyXmlToBinary (*xml, destData);
@@ -795,7 +848,17 @@ void ZIRKAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! isAcceptedVersion (version))
         return;
 
-    const auto current = m_presetData.getCurrentPreset();
+    // The restored state replaces whatever program or load was still on its way.
+    if (! ZIRKLoadWorker::isWorkerThread() && ! isOwnAudioThread())
+    {
+        m_pendingProgram.store (-1);
+        m_loadWorker.cancelPending();
+        m_loadWorker.waitUntilIdle (15000);
+        const std::lock_guard<std::mutex> gate (m_hostNotifyLock);
+        m_deferredLoad = nullptr;
+    }
+
+    const auto current = m_presetData.copyCurrentPreset();
     ZIRKPresetElement fresh;
     loadPatchTree (*xml, 0, current, current.listIndex, version != acceptedPatchVersions[0], true, fresh);
 }
@@ -846,17 +909,65 @@ void ZIRKAudioProcessor::loadPatchTree (const juce::XmlElement& xml, int headerO
         return;
     }
 
-    if (ZIRKLoadWorker::isWorkerThread())
-    {
-        applyPatchTree (tree, isV21OrLater, target, index, this, true, false);
-        return;
-    }
-
     ZIRKPresetElement element (target);
-    m_loadWorker.post ([tree, isV21OrLater, element, index, this]
+    dispatchLoad ([tree, isV21OrLater, element, index, this]
     {
         applyPatchTree (tree, isV21OrLater, element, index, this, true, false);
     });
+}
+
+bool ZIRKAudioProcessor::isLiveLoad() const noexcept
+{
+    return m_audioStarted.load() && m_hostActiveFlag.load() && ! isNonRealtime();
+}
+
+void ZIRKAudioProcessor::dispatchLoad (std::function<void()> apply)
+{
+    if (ZIRKLoadWorker::isWorkerThread())
+    {
+        apply();
+        return;
+    }
+    if (isLiveLoad())
+    {
+        m_loadWorker.post (std::move (apply));
+        return;
+    }
+    // Nothing plays live: the load (counted as a background one) is done before the call
+    // returns, after one still on the loader.
+    m_loadWorker.waitUntilIdle (15000);
+    apply();
+}
+
+void ZIRKAudioProcessor::runDeferredLoad()
+{
+    std::function<void()> load;
+    {
+        const std::lock_guard<std::mutex> gate (m_hostNotifyLock);
+        std::swap (load, m_deferredLoad);
+    }
+    if (load)
+        load();
+}
+
+void ZIRKAudioProcessor::finishPendingLoads()
+{
+    if (ZIRKLoadWorker::isWorkerThread() || isOwnAudioThread())
+        return;
+    // A program the audio thread has not taken yet is loaded now (here, or on the loader while
+    // the host plays live), and the save waits for the loader.
+    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
+        loadPreset (program);
+    m_loadWorker.waitUntilIdle (15000);
+    runDeferredLoad();
+}
+
+void ZIRKAudioProcessor::completeLoadsBeforeOfflineBlock()
+{
+    m_loadWorker.waitUntilIdle (15000);
+    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
+        loadPreset (program);
+    m_loadWorker.waitUntilIdle (15000);
 }
 
 void ZIRKAudioProcessor::decrementLoadCounter() noexcept
@@ -896,7 +1007,8 @@ bool ZIRKAudioProcessor::holdEngine (int checks, int sleepMs, bool blocksStopped
     int quietMs = 0;
     for (int i = 0;; ++i)
     {
-        if (tryHoldEngine (blocksStopped || ! m_audioStarted.load() || quietMs >= stoppedAfterMs))
+        // Offline, the host waits for the load: no fade-out is played first.
+        if (tryHoldEngine (blocksStopped || ! m_audioStarted.load() || isNonRealtime() || quietMs >= stoppedAfterMs))
             return true;
         if (i >= checks)
         {
@@ -934,7 +1046,15 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
         }
     }
 
-    if (! engine.suspendProcessing())
+    // The host's thread holds the engine for a moment (preparing it, say): a program change on
+    // the loader waits for it rather than being lost.
+    bool suspended = engine.suspendProcessing();
+    for (int waitedMs = 0; ! suspended && onBackgroundThread && waitedMs < 2000; waitedMs += 5)
+    {
+        std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (5));
+        suspended = ! engine.isSuspendRequested() && engine.suspendProcessing();
+    }
+    if (! suspended)
     {
         p.decrementLoadCounter();
         return;
@@ -943,13 +1063,31 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
     // Any load that does not run on the audio thread itself waits until no block runs in the
     // engine, so no block reads the data rewritten below. A host's synchronous restore waits
     // like a background load, but gives up without leaving the instrument silent for good.
-    if (! p.isOwnAudioThread() && ! p.holdEngine (onBackgroundThread ? 51 : 30, onBackgroundThread ? 250 : 100))
+    // Looked at every 5 ms (within the same 12.75 s or 3 s in all): the load begins as soon as
+    // the fade-out has played, not up to a quarter of a second later.
+    if (! p.isOwnAudioThread() && ! p.holdEngine (onBackgroundThread ? 2550 : 600, 5))
     {
         p.decrementLoadCounter();
         p.setErrorState (16);
         if (! onBackgroundThread)
             engine.resumeProcessing();
         return;
+    }
+
+    // On the loader, everything below (up to the host's notification of every parameter) runs
+    // only while the host keeps the instance active; otherwise the host's next call applies it.
+    std::unique_lock<std::mutex> hostGate;
+    if (ZIRKLoadWorker::isWorkerThread())
+    {
+        hostGate = std::unique_lock<std::mutex> (p.m_hostNotifyLock);
+        if (! p.m_hostActive)
+        {
+            p.m_deferredLoad = [tree, isV21OrLater, element, index, processor, initOnly]
+            { applyPatchTree (tree, isV21OrLater, element, index, processor, false, initOnly); };
+            p.decrementLoadCounter();
+            engine.resumeProcessing();
+            return;
+        }
     }
 
     std::array<std::shared_ptr<CZIRKWaveTable>, CZIRKPoly::numOscillatorBanks> tables;
@@ -1180,7 +1318,7 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
             p.decrementLoadCounter();
             return;
         }
-        if (! p.holdEngine (30, 100))
+        if (! p.holdEngine (600, 5))
         {
             p.setErrorState (16);
             p.decrementLoadCounter();
@@ -1188,9 +1326,11 @@ void ZIRKAudioProcessor::applyPatchTree (juce::ValueTree tree, bool isV21OrLater
         }
     }
 
-    if (p.getSampleRate() > 0.0)
-        engine.prepareToPlay (p.getSampleRate(), p.getBlockSize());
+    if (const double rate = p.m_hostSampleRate.load(); rate > 0.0)
+        engine.prepareToPlay (rate, p.m_hostBlockSize.load());
     p.requestUIPresetUpdate();
+    // The old sound is gone: a fade-out still counted would only dip the new one.
+    engine.m_iFadeOutSamplesLeft.store (0);
     engine.m_iFadeInSamplesLeft.store (engine.m_iFadeLength.load());
     p.decrementLoadCounter();
     engine.resumeProcessing();
@@ -1384,10 +1524,13 @@ void ZIRKAudioProcessor::loadPreset (int index)
         return;
 
     m_currentPresetIndex.store (index);
-    m_engine.getPoly().stopAllNotes (true);
+    // The voices are the audio thread's while it plays (a save or the editor may ask from
+    // another thread); the fade-out count is an atomic.
+    if (canTouchAudioData())
+        m_engine.getPoly().stopAllNotes (true);
     m_engine.m_iFadeOutSamplesLeft.store (m_engine.m_iFadeLength.load());
 
-    if (isAudioThread())
+    if (isAudioThread() && ! isNonRealtime())
     {
         // Files are read on the loader thread; the audio thread only hands the number over.
         if (index >= 0 && index < getNumPrograms())
@@ -1406,7 +1549,7 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
 
     if (index >= 0 && index < getNumPrograms() && m_presetData.copyPreset (index, element))
     {
-        const auto current = m_presetData.getCurrentPreset();
+        const auto current = m_presetData.copyCurrentPreset();
 
         if (! element.isInit && ! element.invalid)
         {
@@ -1434,10 +1577,7 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
         else
         {
             const ZIRKPresetElement copy (current);
-            if (ZIRKLoadWorker::isWorkerThread())
-                applyPatchTree ({}, false, copy, index, this, true, true);
-            else
-                m_loadWorker.post ([copy, index, this] { applyPatchTree ({}, false, copy, index, this, true, true); });
+            dispatchLoad ([copy, index, this] { applyPatchTree ({}, false, copy, index, this, true, true); });
         }
     }
 
@@ -1478,7 +1618,7 @@ void ZIRKAudioProcessor::setCurrentProgram (int index)
 const juce::String ZIRKAudioProcessor::getProgramName (int index)
 {
     if (index == 9999)
-        return m_presetData.getCurrentPreset().name;
+        return m_presetData.getCurrentPresetName();
 
     ZIRKPresetElement element;
     if (! m_presetData.copyPreset (index, element))
@@ -1495,7 +1635,7 @@ void ZIRKAudioProcessor::changeProgramName (int index, const juce::String& newNa
         return;
 
     element->name = newName;
-    m_presetData.getCurrentPreset().name = newName;
+    m_presetData.renameCurrentPreset (newName);
     requestUIPresetTreeRefresh();
 }
 
@@ -1877,7 +2017,7 @@ bool ZIRKAudioProcessor::isMPEActive() const
     if (m_mpeMode == 1)
         return true;
     if (m_mpeMode == 0)
-        return const_cast<ZIRKPresetData&> (m_presetData).getCurrentPreset().mpePreset;
+        return m_presetData.isCurrentPresetMPE();
     return false;
 }
 

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
+#include <mutex>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -323,6 +325,18 @@ private:
 
     void timerCallback() override;
     void loadPresetNow (int index);
+    // Loads go to the loader thread only while a host plays the instance live; otherwise (before
+    // the first block, offline, or while the host keeps it inactive) the caller applies them.
+    bool isLiveLoad() const noexcept;
+    // Runs a preset or file load where it belongs.
+    void dispatchLoad (std::function<void()> apply);
+    // A save holds what was asked for before it: a program not yet taken, a load queued or in
+    // progress, one held back while the host kept the instance inactive.
+    void finishPendingLoads();
+    // Offline, the block after a program change or load already plays it: the audio thread
+    // waits (allowed when the host does not render in real time) or loads here.
+    void completeLoadsBeforeOfflineBlock();
+    void runDeferredLoad();
     bool tryHoldEngine (bool blocksStopped);
     // The block inside the engine; processBlock enters and leaves around it.
     void renderBlockInEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -424,6 +438,22 @@ private:
     // Keeps settings reads and writes apart from each other.
     juce::CriticalSection m_settingsLock;
     ZIRKLoadWorker m_loadWorker;
+
+    // JUCE notifies the host of a parameter change through processor listeners that it walks
+    // without their lock, and the host's thread removes its edit controller from them when it
+    // closes the instance. A load on the loader thread therefore notifies only until the host
+    // makes the instance inactive: releaseResources (which a host calls before it closes one)
+    // waits here for a load applying, and a load that finds the instance inactive is left for
+    // the host's next call (prepareToPlay, a save) to apply on the host's thread. (Before the
+    // first preparation no load reaches the loader: nothing plays live.)
+    std::mutex m_hostNotifyLock;
+    bool m_hostActive = true;
+    std::function<void()> m_deferredLoad;
+    std::atomic<bool> m_hostActiveFlag { true };
+    // The host's rate and block size as our prepareToPlay was given them: JUCE writes its own
+    // copies on the host's thread before calling it, unguarded.
+    std::atomic<double> m_hostSampleRate { 0.0 };
+    std::atomic<int> m_hostBlockSize { 0 };
 
     const juce::uint64 m_instanceId;
     std::atomic<juce::Thread::ThreadID> m_audioThreadId { nullptr };

@@ -44,6 +44,31 @@ bool ZIRKLoadWorker::post (Job job)
     return true;
 }
 
+void ZIRKLoadWorker::cancelPending()
+{
+    requestedProgram.store (-1);
+    const juce::ScopedLock sl (jobLock);
+    if (pendingJob)
+    {
+        pendingJob = nullptr;
+        busy.store (false);
+    }
+}
+
+bool ZIRKLoadWorker::waitUntilIdle (int timeoutMs) const
+{
+    if (isWorkerThread())
+        return ! busy.load();
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    while (isBusy() && isThreadRunning())
+    {
+        if (juce::Time::getMillisecondCounter() >= until)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
 void ZIRKLoadWorker::run()
 {
     onWorkerThread = true;
@@ -55,12 +80,14 @@ void ZIRKLoadWorker::run()
         if (onPoll)
             onPoll();
 
-        const int program = requestedProgram.exchange (-1);
-        if (program >= 0 && onProgramRequest)
+        if (requestedProgram.load() >= 0)
         {
-            // Counts as a running load: loads offered meanwhile are refused.
+            // Counts as a running load (before the request is taken, so a waiter never sees the
+            // worker idle in between): loads offered meanwhile are refused.
             const bool jobQueued = busy.exchange (true);
-            onProgramRequest (program);
+            const int program = requestedProgram.exchange (-1);
+            if (program >= 0 && onProgramRequest)
+                onProgramRequest (program);
             if (! jobQueued)
                 busy.store (false);
         }

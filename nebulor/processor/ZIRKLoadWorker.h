@@ -34,6 +34,10 @@ public:
     std::function<void()> onPoll;
 
     bool isBusy() const noexcept { return busy.load() || requestedProgram.load() >= 0; }
+    // Drops a program request and a job not yet begun; a running job goes on.
+    void cancelPending();
+    // Any thread but the worker: waits until no load is queued or running. False on timeout.
+    bool waitUntilIdle (int timeoutMs) const;
     static bool isWorkerThread() noexcept;
 
 private:

@@ -29,6 +29,7 @@ ZIRKSelectionMemory::~ZIRKSelectionMemory()
 
 void ZIRKSelectionMemory::prepareAll()
 {
+    const juce::ScopedLock sl (prepareLock);
     for (int bank = 0; bank < 4; ++bank)
         prepareBank (bank);
     prepareCombLines();
@@ -59,6 +60,7 @@ void ZIRKSelectionMemory::parameterChanged (const juce::String& id, float)
 
 void ZIRKSelectionMemory::prepareFor (const juce::String& id)
 {
+    const juce::ScopedLock sl (prepareLock);
     for (int bank = 0; bank < 4; ++bank)
         if (id == effectTypeIds[bank])
             prepareBank (bank);

@@ -33,6 +33,9 @@ private:
     const ZIRKAudioProcessor& processor;
     juce::StringArray ids;
     std::atomic<bool> pending { false };
+    // The timer (message thread), the host's preparation and a patch restored on the host's
+    // thread or the loader all prepare; never the audio thread.
+    juce::CriticalSection prepareLock;
 
     JUCE_DECLARE_NON_COPYABLE (ZIRKSelectionMemory)
 };

@@ -304,9 +304,20 @@ TEST (NebulorSuspension, PrepareNeverResumesAnotherThreadsSuspension)
     onFreshThread ([&] { p->prepareToPlay (48000.0, 512); });
 
     EXPECT_EQ (p->getErrorCode(), 18);
-    EXPECT_EQ (engine.getSampleRate(), 48000);
     EXPECT_TRUE (engine.isSuspendRequested());
+    // Only the thread that holds the engine rewrites it: the new rate waits until it lets go,
+    // and the loader prepares for it once blocks come.
+    EXPECT_EQ (engine.getSampleRate(), 44100);
     onFreshThread ([&] { EXPECT_TRUE (engine.resumeProcessing()); });
+    for (int i = 0; i < 500 && engine.getSampleRate() != 48000; ++i)
+        onFreshThread ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            p->processBlock (buffer, midi);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        });
+    EXPECT_EQ (engine.getSampleRate(), 48000);
 }
 
 TEST (NebulorSuspension, PrepareGivesUpOnALoadThatHoldsTheEngineTooLong)

@@ -248,7 +248,9 @@ TEST (NebulorEditorServices, SettersLimitTheirValuesAndRaiseRequests)
         EXPECT_EQ (p->getMPEMode(), out) << in;
     }
     p->setMPEMode (0);
-    p->getPresetData().getCurrentPreset().mpePreset = true;
+    auto mpeElement = p->getPresetData().copyCurrentPreset();
+    mpeElement.mpePreset = true;
+    p->getPresetData().setCurrentPreset (mpeElement);
     EXPECT_TRUE (p->isMPEActive());
     p->setMPEMode (2);
     EXPECT_FALSE (p->isMPEActive());
