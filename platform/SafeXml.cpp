@@ -1,6 +1,11 @@
 #include "platform/SafeXml.h"
 
+#include <expat.h>
+
+#include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform
 {
@@ -42,220 +47,278 @@ bool isStrictUtf8 (const Byte* p, const Byte* end) noexcept
     return true;
 }
 
-bool startsWith (const Byte* p, const Byte* end, const char* s, bool ignoreCase = false) noexcept
+// JUCE's own test for the blanks it skips before and after the declaration.
+bool isBlank (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
+void appendUtf8 (std::string& out, juce::uint32 c)
 {
-    for (; *s != 0; ++s, ++p)
+    if (c < 0x80)
     {
-        if (p >= end)
-            return false;
-        const auto a = (char) *p;
-        if (ignoreCase ? juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) a) != (juce::juce_wchar) *s : a != *s)
-            return false;
+        out += (char) c;
     }
-    return true;
-}
-
-const Byte* find (const Byte* p, const Byte* end, const char* s) noexcept
-{
-    for (; p < end; ++p)
-        if (startsWith (p, end, s))
-            return p;
-    return nullptr;
-}
-
-int digitValue (Byte c, bool hex) noexcept
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (hex && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// p is at '&'. Only what JUCE resolves without a DTD, and only characters that exist: JUCE steps
-// past the end on a cut "&#x", and writes invalid UTF-8 for code points that are not characters.
-const Byte* skipReference (const Byte* p, const Byte* end) noexcept
-{
-    ++p;
-    for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        if (startsWith (p, end, name, true))
-            return p + std::strlen (name);
-
-    if (p >= end || *p != '#')
-        return nullptr;
-    ++p;
-    const bool hex = p < end && (*p == 'x' || *p == 'X');
-    if (hex)
-        ++p;
-
-    juce::uint32 value = 0;
-    int digits = 0;
-    for (; p < end && *p != ';'; ++p)
+    else if (c < 0x800)
     {
-        const int d = digitValue (*p, hex);
-        if (d < 0 || ++digits > (hex ? 8 : 12))
-            return nullptr;
-        value = value * (hex ? 16u : 10u) + (juce::uint32) d;
-        if (value > 0x10ffff)
-            return nullptr;
+        out += (char) (0xc0 | (c >> 6));
+        out += (char) (0x80 | (c & 0x3f));
     }
-    if (p >= end || digits == 0 || value == 0 || (value >= 0xd800 && value <= 0xdfff))
-        return nullptr;
-    return p + 1;
+    else if (c < 0x10000)
+    {
+        out += (char) (0xe0 | (c >> 12));
+        out += (char) (0x80 | ((c >> 6) & 0x3f));
+        out += (char) (0x80 | (c & 0x3f));
+    }
+    else
+    {
+        out += (char) (0xf0 | (c >> 18));
+        out += (char) (0x80 | ((c >> 12) & 0x3f));
+        out += (char) (0x80 | ((c >> 6) & 0x3f));
+        out += (char) (0x80 | (c & 0x3f));
+    }
 }
 
-// p is at an opening sequence of the given length; moves past its closing sequence.
-bool skipPast (const Byte*& p, const Byte* end, size_t openLength, const char* close) noexcept
+// An attribute value as it stands between its quotes, in a start tag expat has already found
+// well-formed (so every '&' opens one of the five predefined references or a character reference
+// to a legal character). JUCE keeps tabs and line breaks in attribute values where expat turns
+// them into spaces.
+juce::String decodeRawValue (const char* p, const char* end)
 {
-    auto* at = find (p + openLength, end, close);
-    if (at == nullptr)
-        return false;
-    p = at + std::strlen (close);
-    return true;
-}
-
-bool isBlank (Byte c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Walks the markup the way JUCE's parser would see it. Returns false for anything refused; with
-// firstStartTagEnd set, stops after the first start tag and stores where it ends.
-bool scanMarkup (const Byte* begin, const Byte* end, size_t* firstStartTagEnd) noexcept
-{
-    auto* p = begin;
-    if (end - p >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
-        p += 3;
-    while (p < end && isBlank (*p))
-        ++p;
-    if (startsWith (p, end, "<?xml") && ! skipPast (p, end, 5, "?>"))
-        return false;
-
-    int depth = 0;
+    std::string out;
+    out.reserve ((size_t) (end - p));
     while (p < end)
     {
-        if (*p == '&')
+        if (*p != '&')
         {
-            p = skipReference (p, end);
-            if (p == nullptr)
-                return false;
+            out += *p++;
             continue;
         }
-        if (*p != '<')
+        auto* semi = static_cast<const char*> (std::memchr (p, ';', (size_t) (end - p)));
+        if (semi == nullptr)
         {
-            ++p;
-            continue;
+            out.append (p, end);
+            break;
         }
-
-        if (startsWith (p, end, "<!--"))
+        const std::string name (p + 1, semi);
+        if (name == "amp")       out += '&';
+        else if (name == "lt")   out += '<';
+        else if (name == "gt")   out += '>';
+        else if (name == "quot") out += '"';
+        else if (name == "apos") out += '\'';
+        else if (name.size() > 1 && name[0] == '#')
         {
-            if (! skipPast (p, end, 4, "-->"))
-                return false;
-            continue;
+            const bool hex = name[1] == 'x';
+            juce::uint32 c = 0;
+            for (size_t i = hex ? 2 : 1; i < name.size() && c <= 0x10ffff; ++i)
+                c = c * (hex ? 16u : 10u) + (juce::uint32) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) name[i]);
+            appendUtf8 (out, juce::jmin (c, (juce::uint32) 0x10ffff));
         }
-        if (startsWith (p, end, "<![CDATA["))
+        else
         {
-            if (! skipPast (p, end, 9, "]]>"))
-                return false;
-            continue;
+            out.append (p, semi + 1);
         }
-        if (startsWith (p, end, "<!") || startsWith (p, end, "<?"))
-            return false;
-        if (startsWith (p, end, "</"))
-        {
-            if (! skipPast (p, end, 2, ">"))
-                return false;
-            depth = juce::jmax (0, depth - 1);
-            continue;
-        }
-
-        // A start tag: JUCE skips comments between its attributes, and reads quoted values
-        // with their references.
-        if (++depth > SafeXml::maxDepth)
-            return false;
-        ++p;
-        for (;;)
-        {
-            if (p >= end)
-                return false;
-            const Byte c = *p;
-            if (c == '"' || c == '\'')
-            {
-                ++p;
-                while (p < end && *p != c)
-                {
-                    if (*p == '&')
-                    {
-                        p = skipReference (p, end);
-                        if (p == nullptr)
-                            return false;
-                    }
-                    else
-                    {
-                        ++p;
-                    }
-                }
-                if (p >= end)
-                    return false;
-                ++p;
-                continue;
-            }
-            if (c == '<')
-            {
-                if (! startsWith (p, end, "<!--") || ! skipPast (p, end, 4, "-->"))
-                    return false;
-                continue;
-            }
-            if (c == '&')
-                return false;
-            if (c == '>')
-            {
-                if (p[-1] == '/')
-                    --depth;
-                ++p;
-                break;
-            }
-            ++p;
-        }
-
-        if (firstStartTagEnd != nullptr)
-        {
-            *firstStartTagEnd = (size_t) (p - begin);
-            return true;
-        }
+        p = semi + 1;
     }
-    return firstStartTagEnd == nullptr;
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
-bool check (const char* text, size_t numBytes, size_t* firstStartTagEnd) noexcept
+// Builds the XmlElement tree from expat's events. Children are collected and prepended at the
+// element's end: addChildElement walks the whole list each time.
+class TreeBuilder
 {
-    if (text == nullptr)
-        return false;
-    if (auto* zero = std::memchr (text, 0, numBytes))
-        numBytes = (size_t) (static_cast<const char*> (zero) - text);
-    auto* begin = reinterpret_cast<const Byte*> (text);
-    return isStrictUtf8 (begin, begin + numBytes) && scanMarkup (begin, begin + numBytes, firstStartTagEnd);
-}
+public:
+    TreeBuilder (const char* textToParse, size_t numBytes, bool outerOnly)
+        : text (textToParse), size (numBytes), outerElementOnly (outerOnly)
+    {
+    }
+
+    std::unique_ptr<juce::XmlElement> run()
+    {
+        if (size == 0 || size > (size_t) INT_MAX)
+            return nullptr;
+
+        parser = XML_ParserCreate ("UTF-8"); // overrides the declaration, as JUCE ignores it
+        if (parser == nullptr)
+            return nullptr;
+        XML_SetUserData (parser, this);
+        XML_SetElementHandler (parser, &TreeBuilder::startElement, &TreeBuilder::endElement);
+        XML_SetCharacterDataHandler (parser, &TreeBuilder::characterData);
+        XML_SetCdataSectionHandler (parser, &TreeBuilder::startCdata, &TreeBuilder::endCdata);
+        XML_SetProcessingInstructionHandler (parser, &TreeBuilder::processingInstruction);
+        XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::startDoctype);
+        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+        // A text cut short is enough for the outer element; it must not be taken as complete.
+        XML_Parse (parser, text, (int) size, outerElementOnly ? XML_FALSE : XML_TRUE);
+        XML_ParserFree (parser);
+        parser = nullptr;
+
+        if (failed || ! finished)
+            return nullptr;
+        return std::move (root);
+    }
+
+private:
+    struct Open
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    static TreeBuilder& self (void* data) { return *static_cast<TreeBuilder*> (data); }
+
+    void stop (bool asFailure)
+    {
+        failed = failed || asFailure;
+        finished = ! failed;
+        stopped = true;
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    size_t currentOffset() const { return (size_t) XML_GetCurrentByteIndex (parser); }
+
+    // Text between two pieces of markup, with comments inside it joined, as JUCE reads it.
+    void flushText()
+    {
+        if (pendingText.empty())
+            return;
+        auto value = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
+        pendingText.clear();
+        if (! open.empty() && value.containsNonWhitespaceChars())
+            open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (value)));
+    }
+
+    static void XMLCALL startElement (void* data, const XML_Char* name, const XML_Char** atts)
+    {
+        auto& b = self (data);
+        if (b.stopped)
+            return;
+        b.flushText();
+
+        int count = 0;
+        while (atts[2 * count] != nullptr)
+            ++count;
+        if ((int) b.open.size() >= SafeXml::maxDepth || count > SafeXml::maxAttributesPerElement)
+            return b.stop (true);
+
+        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+
+        // The values are taken from the tag as written: the quotes are the only ones in it.
+        const auto start = b.currentOffset();
+        const auto length = (size_t) XML_GetCurrentByteCount (b.parser);
+        const char* p = start + length <= b.size ? b.text + start : nullptr;
+        const char* end = p != nullptr ? p + length : nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            juce::String value;
+            const char* open = p;
+            while (open != nullptr && open < end && *open != '"' && *open != '\'')
+                ++open;
+            const char* close = open != nullptr && open < end ? static_cast<const char*> (std::memchr (open + 1, *open, (size_t) (end - open - 1))) : nullptr;
+            if (close != nullptr)
+            {
+                value = decodeRawValue (open + 1, close);
+                p = close + 1;
+            }
+            else
+            {
+                value = juce::String::fromUTF8 (atts[2 * i + 1]);
+                p = nullptr;
+            }
+            element->setAttribute (juce::String::fromUTF8 (atts[2 * i]), value);
+        }
+
+        if (b.outerElementOnly && b.open.empty())
+        {
+            b.root = std::move (element);
+            return b.stop (false);
+        }
+        b.open.push_back ({ std::move (element), {} });
+    }
+
+    static void XMLCALL endElement (void* data, const XML_Char*)
+    {
+        auto& b = self (data);
+        if (b.stopped || b.open.empty())
+            return;
+        b.flushText();
+
+        auto closing = std::move (b.open.back());
+        b.open.pop_back();
+        for (auto i = closing.children.size(); i > 0; --i)
+            closing.element->prependChildElement (closing.children[i - 1].release());
+
+        if (b.open.empty())
+        {
+            // JUCE reads nothing after the root element.
+            b.root = std::move (closing.element);
+            return b.stop (false);
+        }
+        b.open.back().children.push_back (std::move (closing.element));
+    }
+
+    static void XMLCALL characterData (void* data, const XML_Char* s, int len)
+    {
+        auto& b = self (data);
+        if (! b.stopped && ! b.inCdata && ! b.open.empty())
+            b.pendingText.append (s, (size_t) len);
+    }
+
+    // CDATA is one text element of its own, kept even when blank, its line breaks as written.
+    static void XMLCALL startCdata (void* data)
+    {
+        auto& b = self (data);
+        if (b.stopped)
+            return;
+        b.flushText();
+        b.inCdata = true;
+        b.cdataStart = b.currentOffset() + 9;
+    }
+
+    static void XMLCALL endCdata (void* data)
+    {
+        auto& b = self (data);
+        if (b.stopped)
+            return;
+        b.inCdata = false;
+        const auto end = b.currentOffset();
+        if (b.open.empty() || end < b.cdataStart || end > b.size)
+            return;
+        b.open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (
+            juce::String::fromUTF8 (b.text + b.cdataStart, (int) (end - b.cdataStart)))));
+    }
+
+    // JUCE ends a text at a processing instruction and skips the instruction.
+    static void XMLCALL processingInstruction (void* data, const XML_Char*, const XML_Char*)
+    {
+        auto& b = self (data);
+        if (! b.stopped)
+            b.flushText();
+    }
+
+    // Entities declared in a DTD are not taken: they can multiply the text without bound.
+    static void XMLCALL startDoctype (void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        auto& b = self (data);
+        if (! b.stopped)
+            b.stop (true);
+    }
+
+    const char* text;
+    size_t size;
+    bool outerElementOnly;
+    XML_Parser parser = nullptr;
+    std::vector<Open> open;
+    std::unique_ptr<juce::XmlElement> root;
+    std::string pendingText;
+    bool inCdata = false;
+    size_t cdataStart = 0;
+    bool stopped = false, failed = false, finished = false;
+};
 } // namespace
-
-bool SafeXml::isParseable (const char* utf8, size_t numBytes) noexcept
-{
-    return check (utf8, numBytes, nullptr);
-}
-
-bool SafeXml::isParseable (const juce::String& text) noexcept
-{
-    return isParseable (text.toRawUTF8(), std::strlen (text.toRawUTF8()));
-}
 
 bool SafeXml::isValidUtf8 (const juce::String& text) noexcept
 {
     auto* begin = reinterpret_cast<const Byte*> (text.toRawUTF8());
-    return isStrictUtf8 (begin, begin + std::strlen (text.toRawUTF8()));
-}
-
-juce::String SafeXml::checked (const juce::String& text)
-{
-    return isParseable (text) ? text : juce::String();
+    return isStrictUtf8 (begin, begin + text.getNumBytesAsUTF8());
 }
 
 juce::String SafeXml::readFile (const juce::File& file, size_t maxBytes)
@@ -269,61 +332,90 @@ juce::String SafeXml::readFile (const juce::File& file, size_t maxBytes)
     auto* bytes = static_cast<const Byte*> (data.getData());
     size_t size = data.getSize();
 
-    juce::String text;
     if (size >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe)))
+        return juce::String::createStringFromData (bytes, (int) size);
+
+    // Checked as they are: JUCE's own file reading would take broken UTF-8 for Windows-1252.
+    if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
     {
-        text = juce::String::createStringFromData (bytes, (int) size);
+        bytes += 3;
+        size -= 3;
     }
-    else
+    if (maxBytes > 0 && data.getSize() == maxBytes)
     {
-        // Checked as they are: JUCE's own file reading would take broken UTF-8 for Windows-1252.
-        if (size >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+        // The start of a longer file may end inside a character.
+        for (size_t back = 1; back <= 3 && back <= size; ++back)
         {
-            bytes += 3;
-            size -= 3;
+            const Byte b = bytes[size - back];
+            if ((b & 0xc0) == 0x80)
+                continue;
+            const size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+            if (length > back)
+                size -= back;
+            break;
         }
-        if (maxBytes > 0 && data.getSize() == maxBytes)
-        {
-            // The start of a longer file may end inside a character.
-            for (size_t back = 1; back <= 3 && back <= size; ++back)
+    }
+    if (! isStrictUtf8 (bytes, bytes + size))
+        return {};
+    return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* utf8, size_t numBytes, bool outerElementOnly)
+{
+    if (utf8 == nullptr)
+        return nullptr;
+    // The text ends at its first zero byte, as a juce::String would.
+    if (auto* zero = std::memchr (utf8, 0, numBytes))
+        numBytes = (size_t) (static_cast<const char*> (zero) - utf8);
+
+    // JUCE skips a byte-order mark, blanks and everything up to the declaration's "?>" without
+    // reading it; expat would refuse blanks before it or a declaration it finds malformed.
+    const char* p = utf8;
+    const char* end = utf8 + numBytes;
+    if (end - p >= 3 && (Byte) p[0] == 0xef && (Byte) p[1] == 0xbb && (Byte) p[2] == 0xbf)
+        p += 3;
+    while (p < end && isBlank (*p))
+        ++p;
+    if (end - p >= 5 && std::memcmp (p, "<?xml", 5) == 0)
+    {
+        const char* close = nullptr;
+        for (auto* q = p + 5; q + 1 < end; ++q)
+            if (q[0] == '?' && q[1] == '>')
             {
-                const Byte b = bytes[size - back];
-                if ((b & 0xc0) == 0x80)
-                    continue;
-                const size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
-                if (length > back)
-                    size -= back;
+                close = q;
                 break;
             }
-        }
-        if (! isStrictUtf8 (bytes, bytes + size))
-            return {};
-        text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
+        if (close == nullptr)
+            return nullptr;
+        p = close + 2;
+        while (p < end && isBlank (*p))
+            ++p;
     }
 
-    if (maxBytes == 0)
-        return checked (text);
-
-    // Only the outer element is wanted: the text up to the end of the first start tag.
-    size_t cut = 0;
-    if (! check (text.toRawUTF8(), std::strlen (text.toRawUTF8()), &cut))
-        return {};
-    return juce::String::fromUTF8 (text.toRawUTF8(), (int) cut);
+    return TreeBuilder (p, (size_t) (end - p), outerElementOnly).run();
 }
 
-std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text, bool outerElementOnly)
 {
-    if (! isParseable (text))
-        return nullptr;
-    return juce::parseXML (text);
+    return parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), outerElementOnly);
 }
 
-std::unique_ptr<juce::XmlElement> SafeXml::parseFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> SafeXml::parseFile (const juce::File& file, bool outerElementOnly)
 {
-    const auto text = readFile (file);
-    if (text.isEmpty())
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
         return nullptr;
-    return juce::parseXML (text);
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, outerElementOnly ? (ssize_t) outerElementBytes : (ssize_t) -1);
+    auto* bytes = static_cast<const Byte*> (data.getData());
+    const auto size = data.getSize();
+
+    // UTF-16 with a byte-order mark, as JUCE reads it; anything else is UTF-8 and goes to the
+    // parser as it stands.
+    if (size >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe)))
+        return parse (juce::String::createStringFromData (bytes, (int) size), outerElementOnly);
+    return parse (static_cast<const char*> (data.getData()), size, outerElementOnly);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseStateChunk (const void* data, int sizeInBytes)
@@ -335,10 +427,6 @@ std::unique_ptr<juce::XmlElement> SafeXml::parseStateChunk (const void* data, in
     const auto declared = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (declared <= 0)
         return nullptr;
-    auto* text = static_cast<const char*> (data) + 8;
-    const auto length = (size_t) juce::jmin (sizeInBytes - 8, declared);
-    if (! isParseable (text, length))
-        return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    return parse (static_cast<const char*> (data) + 8, (size_t) juce::jmin (sizeInBytes - 8, declared));
 }
 } // namespace platform
