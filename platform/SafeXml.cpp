@@ -1,8 +1,5 @@
 #include "platform/SafeXml.h"
 
-#include <expat.h>
-
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,272 +44,388 @@ bool isStrictUtf8 (const Byte* p, const Byte* end) noexcept
     return true;
 }
 
-// JUCE's own test for the blanks it skips before and after the declaration.
-bool isBlank (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
-
-void appendUtf8 (std::string& out, juce::uint32 c)
-{
-    if (c < 0x80)
-    {
-        out += (char) c;
-    }
-    else if (c < 0x800)
-    {
-        out += (char) (0xc0 | (c >> 6));
-        out += (char) (0x80 | (c & 0x3f));
-    }
-    else if (c < 0x10000)
-    {
-        out += (char) (0xe0 | (c >> 12));
-        out += (char) (0x80 | ((c >> 6) & 0x3f));
-        out += (char) (0x80 | (c & 0x3f));
-    }
-    else
-    {
-        out += (char) (0xf0 | (c >> 18));
-        out += (char) (0x80 | ((c >> 12) & 0x3f));
-        out += (char) (0x80 | ((c >> 6) & 0x3f));
-        out += (char) (0x80 | (c & 0x3f));
-    }
-}
-
-// An attribute value as it stands between its quotes, in a start tag expat has already found
-// well-formed (so every '&' opens one of the five predefined references or a character reference
-// to a legal character). JUCE keeps tabs and line breaks in attribute values where expat turns
-// them into spaces.
-juce::String decodeRawValue (const char* p, const char* end)
-{
-    std::string out;
-    out.reserve ((size_t) (end - p));
-    while (p < end)
-    {
-        if (*p != '&')
-        {
-            out += *p++;
-            continue;
-        }
-        auto* semi = static_cast<const char*> (std::memchr (p, ';', (size_t) (end - p)));
-        if (semi == nullptr)
-        {
-            out.append (p, end);
-            break;
-        }
-        const std::string name (p + 1, semi);
-        if (name == "amp")       out += '&';
-        else if (name == "lt")   out += '<';
-        else if (name == "gt")   out += '>';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
-        else if (name.size() > 1 && name[0] == '#')
-        {
-            const bool hex = name[1] == 'x';
-            juce::uint32 c = 0;
-            for (size_t i = hex ? 2 : 1; i < name.size() && c <= 0x10ffff; ++i)
-                c = c * (hex ? 16u : 10u) + (juce::uint32) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) name[i]);
-            appendUtf8 (out, juce::jmin (c, (juce::uint32) 0x10ffff));
-        }
-        else
-        {
-            out.append (p, semi + 1);
-        }
-        p = semi + 1;
-    }
-    return juce::String::fromUTF8 (out.data(), (int) out.size());
-}
-
-// Builds the XmlElement tree from expat's events. Children are collected and prepended at the
-// element's end: addChildElement walks the whole list each time.
-class TreeBuilder
+// The grammar of JUCE 7.0.5's XmlDocument, read so that every step consumes input or ends the
+// read: the text is decoded first (strict UTF-8) and read by index, nesting and attribute counts
+// are bounded, and whatever JUCE would only report and read past (unknown entities, broken
+// references, a document type, text where a tag must be) ends the read as a failure.
+class Reader
 {
 public:
-    TreeBuilder (const char* textToParse, size_t numBytes, bool outerOnly)
-        : text (textToParse), size (numBytes), outerElementOnly (outerOnly)
+    Reader (std::vector<juce::juce_wchar> decoded, bool outerOnly)
+        : text (std::move (decoded)), outerElementOnly (outerOnly)
     {
     }
 
     std::unique_ptr<juce::XmlElement> run()
     {
-        if (size == 0 || size > (size_t) INT_MAX)
+        skipBlanks();
+        if (startsWith ("<?xml"))
+        {
+            if (! skipPast (5, "?>"))
+                return nullptr;
+        }
+        if (! skipWhitespaceAndMarkup())
             return nullptr;
+        if (startsWith ("<!DOCTYPE"))
+            return nullptr; // entities of a DTD can multiply the text without bound
 
-        parser = XML_ParserCreate ("UTF-8"); // overrides the declaration, as JUCE ignores it
-        if (parser == nullptr)
+        auto root = readElement (0);
+        if (failed)
             return nullptr;
-        XML_SetUserData (parser, this);
-        XML_SetElementHandler (parser, &TreeBuilder::startElement, &TreeBuilder::endElement);
-        XML_SetCharacterDataHandler (parser, &TreeBuilder::characterData);
-        XML_SetCdataSectionHandler (parser, &TreeBuilder::startCdata, &TreeBuilder::endCdata);
-        XML_SetProcessingInstructionHandler (parser, &TreeBuilder::processingInstruction);
-        XML_SetStartDoctypeDeclHandler (parser, &TreeBuilder::startDoctype);
-        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-        // A text cut short is enough for the outer element; it must not be taken as complete.
-        XML_Parse (parser, text, (int) size, outerElementOnly ? XML_FALSE : XML_TRUE);
-        XML_ParserFree (parser);
-        parser = nullptr;
-
-        if (failed || ! finished)
-            return nullptr;
-        return std::move (root);
+        return root; // JUCE reads nothing after the root element
     }
 
 private:
-    struct Open
-    {
-        std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
-    };
+    juce::juce_wchar at (size_t i) const noexcept { return i < text.size() ? text[i] : 0; }
+    juce::juce_wchar peek (size_t ahead = 0) const noexcept { return at (pos + ahead); }
+    bool atEnd() const noexcept { return pos >= text.size(); }
 
-    static TreeBuilder& self (void* data) { return *static_cast<TreeBuilder*> (data); }
-
-    void stop (bool asFailure)
+    bool startsWith (const char* s) const noexcept
     {
-        failed = failed || asFailure;
-        finished = ! failed;
-        stopped = true;
-        XML_StopParser (parser, XML_FALSE);
+        for (size_t i = 0; s[i] != 0; ++i)
+            if (peek (i) != (juce::juce_wchar) (unsigned char) s[i])
+                return false;
+        return true;
     }
 
-    size_t currentOffset() const { return (size_t) XML_GetCurrentByteIndex (parser); }
-
-    // Text between two pieces of markup, with comments inside it joined, as JUCE reads it.
-    void flushText()
+    // From pos + openLength to just past the next close; false (pos unchanged) if there is none.
+    bool skipPast (size_t openLength, const char* close) noexcept
     {
-        if (pendingText.empty())
-            return;
-        auto value = juce::String::fromUTF8 (pendingText.data(), (int) pendingText.size());
-        pendingText.clear();
-        if (! open.empty() && value.containsNonWhitespaceChars())
-            open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (value)));
-    }
-
-    static void XMLCALL startElement (void* data, const XML_Char* name, const XML_Char** atts)
-    {
-        auto& b = self (data);
-        if (b.stopped)
-            return;
-        b.flushText();
-
-        int count = 0;
-        while (atts[2 * count] != nullptr)
-            ++count;
-        if ((int) b.open.size() >= SafeXml::maxDepth || count > SafeXml::maxAttributesPerElement)
-            return b.stop (true);
-
-        auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
-
-        // The values are taken from the tag as written: the quotes are the only ones in it.
-        const auto start = b.currentOffset();
-        const auto length = (size_t) XML_GetCurrentByteCount (b.parser);
-        const char* p = start + length <= b.size ? b.text + start : nullptr;
-        const char* end = p != nullptr ? p + length : nullptr;
-        for (int i = 0; i < count; ++i)
+        const auto length = std::strlen (close);
+        for (size_t i = pos + openLength; i + length <= text.size(); ++i)
         {
-            juce::String value;
-            const char* open = p;
-            while (open != nullptr && open < end && *open != '"' && *open != '\'')
-                ++open;
-            const char* close = open != nullptr && open < end ? static_cast<const char*> (std::memchr (open + 1, *open, (size_t) (end - open - 1))) : nullptr;
-            if (close != nullptr)
+            bool match = true;
+            for (size_t k = 0; k < length && match; ++k)
+                match = text[i + k] == (juce::juce_wchar) (unsigned char) close[k];
+            if (match)
             {
-                value = decodeRawValue (open + 1, close);
-                p = close + 1;
+                pos = i + length;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void skipBlanks() noexcept
+    {
+        while (! atEnd() && juce::CharacterFunctions::isWhitespace (peek()))
+            ++pos;
+    }
+
+    // Blanks, comments and processing instructions, as JUCE skips them between markup; false at
+    // an unterminated comment or instruction.
+    bool skipWhitespaceAndMarkup() noexcept
+    {
+        for (;;)
+        {
+            skipBlanks();
+            if (startsWith ("<!--"))
+            {
+                if (! skipPast (4, "-->"))
+                    return false;
+                continue;
+            }
+            if (startsWith ("<?"))
+            {
+                if (! skipPast (2, "?>"))
+                    return false;
+                continue;
+            }
+            return true;
+        }
+    }
+
+    static bool isIdentifierChar (juce::juce_wchar c) noexcept
+    {
+        if (c < 128)
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                   || c == '_' || c == '-' || c == ':' || c == '.';
+        return c >= 160 && juce::CharacterFunctions::isLetterOrDigit (c);
+    }
+
+    juce::String readIdentifier()
+    {
+        const auto start = pos;
+        while (! atEnd() && isIdentifierChar (peek()))
+            ++pos;
+        return toString (start, pos);
+    }
+
+    juce::String toString (size_t from, size_t to) const
+    {
+        juce::String s;
+        s.preallocateBytes ((size_t) (to - from) * 2);
+        for (auto i = from; i < to; ++i)
+            s += text[i];
+        return s;
+    }
+
+    static int digitValue (juce::juce_wchar c, bool hex) noexcept
+    {
+        if (c >= '0' && c <= '9')
+            return (int) (c - '0');
+        if (hex && c >= 'a' && c <= 'f')
+            return (int) (c - 'a' + 10);
+        if (hex && c >= 'A' && c <= 'F')
+            return (int) (c - 'A' + 10);
+        return -1;
+    }
+
+    bool startsWithIgnoringCase (const char* s) const noexcept
+    {
+        for (size_t i = 0; s[i] != 0; ++i)
+            if (juce::CharacterFunctions::toLowerCase (peek (i)) != (juce::juce_wchar) (unsigned char) s[i])
+                return false;
+        return true;
+    }
+
+    // pos is at '&'. The five named references in any letter case, as JUCE reads them, and
+    // references to characters that exist; anything else fails.
+    bool readReference (juce::String& out)
+    {
+        ++pos;
+        static const struct { const char* name; char value; } named[] = {
+            { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' }, { "lt;", '<' }, { "gt;", '>' }
+        };
+        for (const auto& n : named)
+            if (startsWithIgnoringCase (n.name))
+            {
+                pos += std::strlen (n.name);
+                out += n.value;
+                return true;
+            }
+
+        if (peek() != '#')
+            return false;
+        ++pos;
+        const bool hex = peek() == 'x' || peek() == 'X';
+        if (hex)
+            ++pos;
+        juce::uint32 value = 0;
+        int digits = 0;
+        for (; ! atEnd() && peek() != ';'; ++pos)
+        {
+            const int d = digitValue (peek(), hex);
+            if (d < 0 || ++digits > (hex ? 8 : 12))
+                return false;
+            value = value * (hex ? 16u : 10u) + (juce::uint32) d;
+            if (value > 0x10ffff)
+                return false;
+        }
+        if (atEnd() || digits == 0 || value == 0 || (value >= 0xd800 && value <= 0xdfff))
+            return false;
+        ++pos;
+        out += (juce::juce_wchar) value;
+        return true;
+    }
+
+    // pos is at the opening quote.
+    bool readQuoted (juce::String& out)
+    {
+        const auto quote = peek();
+        ++pos;
+        auto runStart = pos;
+        while (! atEnd() && peek() != quote)
+        {
+            if (peek() == '&')
+            {
+                out += toString (runStart, pos);
+                if (! readReference (out))
+                    return false;
+                runStart = pos;
             }
             else
             {
-                value = juce::String::fromUTF8 (atts[2 * i + 1]);
-                p = nullptr;
+                ++pos;
             }
-            element->setAttribute (juce::String::fromUTF8 (atts[2 * i]), value);
         }
+        if (atEnd())
+            return false;
+        out += toString (runStart, pos);
+        ++pos;
+        return true;
+    }
 
-        if (b.outerElementOnly && b.open.empty())
+    std::unique_ptr<juce::XmlElement> fail()
+    {
+        failed = true;
+        return nullptr;
+    }
+
+    // pos is at markup that must be a start tag.
+    std::unique_ptr<juce::XmlElement> readElement (int depth)
+    {
+        if (depth >= SafeXml::maxDepth || peek() != '<')
+            return fail();
+        ++pos;
+        auto name = readIdentifier();
+        if (name.isEmpty())
         {
-            b.root = std::move (element);
-            return b.stop (false);
+            // JUCE allows a gap after the '<'.
+            if (! skipWhitespaceAndMarkup())
+                return fail();
+            name = readIdentifier();
+            if (name.isEmpty())
+                return fail();
         }
-        b.open.push_back ({ std::move (element), {} });
-    }
 
-    static void XMLCALL endElement (void* data, const XML_Char*)
-    {
-        auto& b = self (data);
-        if (b.stopped || b.open.empty())
-            return;
-        b.flushText();
-
-        auto closing = std::move (b.open.back());
-        b.open.pop_back();
-        for (auto i = closing.children.size(); i > 0; --i)
-            closing.element->prependChildElement (closing.children[i - 1].release());
-
-        if (b.open.empty())
+        auto element = std::make_unique<juce::XmlElement> (name);
+        int attributes = 0;
+        for (;;)
         {
-            // JUCE reads nothing after the root element.
-            b.root = std::move (closing.element);
-            return b.stop (false);
+            if (! skipWhitespaceAndMarkup() || atEnd())
+                return fail();
+            const auto c = peek();
+            if (c == '/' && peek (1) == '>')
+            {
+                pos += 2;
+                return element;
+            }
+            if (c == '>')
+            {
+                ++pos;
+                if (outerElementOnly || readChildren (*element, depth))
+                    return element;
+                return fail();
+            }
+            if (! isIdentifierChar (c))
+                return fail();
+
+            const auto attributeName = readIdentifier();
+            if (! skipWhitespaceAndMarkup() || peek() != '=')
+                return fail();
+            ++pos;
+            if (! skipWhitespaceAndMarkup() || (peek() != '"' && peek() != '\''))
+                return fail();
+            juce::String value;
+            if (! readQuoted (value) || ++attributes > SafeXml::maxAttributesPerElement
+                || element->hasAttribute (attributeName))
+                return fail();
+            element->setAttribute (attributeName, value);
         }
-        b.open.back().children.push_back (std::move (closing.element));
     }
 
-    static void XMLCALL characterData (void* data, const XML_Char* s, int len)
+    // After the parent's start tag, up to and including its end tag (of any name, as in JUCE).
+    // Children are collected and prepended at the end: addChildElement walks the whole list.
+    bool readChildren (juce::XmlElement& parent, int depth)
     {
-        auto& b = self (data);
-        if (! b.stopped && ! b.inCdata && ! b.open.empty())
-            b.pendingText.append (s, (size_t) len);
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        auto finish = [&]
+        {
+            for (auto i = children.size(); i > 0; --i)
+                parent.prependChildElement (children[i - 1].release());
+            return true;
+        };
+
+        for (;;)
+        {
+            const auto stepStart = pos;
+            if (! skipWhitespaceAndMarkup() || atEnd())
+                return false;
+
+            if (peek() == '<')
+            {
+                if (peek (1) == '/')
+                {
+                    if (! skipPast (2, ">"))
+                        return false;
+                    return finish();
+                }
+                if (startsWith ("<![CDATA["))
+                {
+                    const auto contentStart = pos + 9;
+                    if (! skipPast (9, "]]>"))
+                        return false;
+                    children.push_back (std::unique_ptr<juce::XmlElement> (
+                        juce::XmlElement::createTextElement (toString (contentStart, pos - 3))));
+                    continue;
+                }
+                auto child = readElement (depth + 1);
+                if (child == nullptr)
+                    return false;
+                children.push_back (std::move (child));
+                continue;
+            }
+
+            // Text, from before the blanks and markup skipped above: JUCE keeps leading blanks
+            // and joins the text around comments; an instruction ends the text.
+            pos = stepStart;
+            juce::String content;
+            auto runStart = pos;
+            for (;;)
+            {
+                if (atEnd())
+                    return false;
+                const auto c = peek();
+                if (c == '<')
+                {
+                    content += toString (runStart, pos);
+                    if (startsWith ("<!--"))
+                    {
+                        if (! skipPast (4, "-->"))
+                            return false;
+                        runStart = pos;
+                        continue;
+                    }
+                    if (startsWith ("<?"))
+                    {
+                        if (! skipPast (2, "?>"))
+                            return false;
+                    }
+                    break;
+                }
+                if (c == '&')
+                {
+                    content += toString (runStart, pos);
+                    if (! readReference (content))
+                        return false;
+                    runStart = pos;
+                    continue;
+                }
+                if (c == '\r')
+                {
+                    // Line ends become '\n', as JUCE reads them.
+                    content += toString (runStart, pos);
+                    content += '\n';
+                    ++pos;
+                    if (peek() == '\n')
+                        ++pos;
+                    runStart = pos;
+                    continue;
+                }
+                ++pos;
+            }
+            if (content.containsNonWhitespaceChars())
+                children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (content)));
+
+            // Every step reads at least one character; anything else would be a fault here.
+            if (pos == stepStart)
+                return false;
+        }
     }
 
-    // CDATA is one text element of its own, kept even when blank, its line breaks as written.
-    static void XMLCALL startCdata (void* data)
-    {
-        auto& b = self (data);
-        if (b.stopped)
-            return;
-        b.flushText();
-        b.inCdata = true;
-        b.cdataStart = b.currentOffset() + 9;
-    }
-
-    static void XMLCALL endCdata (void* data)
-    {
-        auto& b = self (data);
-        if (b.stopped)
-            return;
-        b.inCdata = false;
-        const auto end = b.currentOffset();
-        if (b.open.empty() || end < b.cdataStart || end > b.size)
-            return;
-        b.open.back().children.push_back (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (
-            juce::String::fromUTF8 (b.text + b.cdataStart, (int) (end - b.cdataStart)))));
-    }
-
-    // JUCE ends a text at a processing instruction and skips the instruction.
-    static void XMLCALL processingInstruction (void* data, const XML_Char*, const XML_Char*)
-    {
-        auto& b = self (data);
-        if (! b.stopped)
-            b.flushText();
-    }
-
-    // Entities declared in a DTD are not taken: they can multiply the text without bound.
-    static void XMLCALL startDoctype (void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
-    {
-        auto& b = self (data);
-        if (! b.stopped)
-            b.stop (true);
-    }
-
-    const char* text;
-    size_t size;
-    bool outerElementOnly;
-    XML_Parser parser = nullptr;
-    std::vector<Open> open;
-    std::unique_ptr<juce::XmlElement> root;
-    std::string pendingText;
-    bool inCdata = false;
-    size_t cdataStart = 0;
-    bool stopped = false, failed = false, finished = false;
+    const std::vector<juce::juce_wchar> text;
+    const bool outerElementOnly;
+    size_t pos = 0;
+    bool failed = false;
 };
+
+std::vector<juce::juce_wchar> decodeUtf8 (const Byte* p, const Byte* end)
+{
+    std::vector<juce::juce_wchar> out;
+    out.reserve ((size_t) (end - p));
+    while (p < end)
+    {
+        juce::uint32 c = *p++;
+        int extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
+        if (extra > 0)
+            c &= (0x3fu >> extra);
+        for (; extra > 0 && p < end; --extra)
+            c = (c << 6) | (*p++ & 0x3fu);
+        out.push_back ((juce::juce_wchar) c);
+    }
+    return out;
+}
 } // namespace
 
 bool SafeXml::isValidUtf8 (const juce::String& text) noexcept
@@ -368,31 +481,27 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* utf8, size_t numBy
     if (auto* zero = std::memchr (utf8, 0, numBytes))
         numBytes = (size_t) (static_cast<const char*> (zero) - utf8);
 
-    // JUCE skips a byte-order mark, blanks and everything up to the declaration's "?>" without
-    // reading it; expat would refuse blanks before it or a declaration it finds malformed.
-    const char* p = utf8;
-    const char* end = utf8 + numBytes;
-    if (end - p >= 3 && (Byte) p[0] == 0xef && (Byte) p[1] == 0xbb && (Byte) p[2] == 0xbf)
+    auto* p = reinterpret_cast<const Byte*> (utf8);
+    auto* end = p + numBytes;
+    if (end - p >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
         p += 3;
-    while (p < end && isBlank (*p))
-        ++p;
-    if (end - p >= 5 && std::memcmp (p, "<?xml", 5) == 0)
+    if (outerElementOnly)
     {
-        const char* close = nullptr;
-        for (auto* q = p + 5; q + 1 < end; ++q)
-            if (q[0] == '?' && q[1] == '>')
-            {
-                close = q;
-                break;
-            }
-        if (close == nullptr)
-            return nullptr;
-        p = close + 2;
-        while (p < end && isBlank (*p))
-            ++p;
+        // The start of a longer text may end inside a character.
+        for (int back = 1; back <= 3 && back <= end - p; ++back)
+        {
+            const Byte b = end[-back];
+            if ((b & 0xc0) == 0x80)
+                continue;
+            const int length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : b >= 0xc0 ? 2 : 1;
+            if (length > back)
+                end -= back;
+            break;
+        }
     }
-
-    return TreeBuilder (p, (size_t) (end - p), outerElementOnly).run();
+    if (p == end || ! isStrictUtf8 (p, end))
+        return nullptr;
+    return Reader (decodeUtf8 (p, end), outerElementOnly).run();
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text, bool outerElementOnly)

@@ -8,16 +8,16 @@ namespace platform
 {
 // Every stored XML text (state chunks, presets, programs, banks, themes, settings, sessions, maps)
 // is read here and never by JUCE's XmlDocument: JUCE 7.0.5's parser loops forever on some damaged
-// texts, reads past its buffer on others and recurses without bound. expat reads the text; the
-// result is the juce::XmlElement tree JUCE's parser builds for a well-formed document (attribute
-// values as written, whitespace-only text dropped, CDATA as a text element of its own, the text
-// after the root element ignored). A document type declaration is refused.
+// texts, reads past its buffer on others and recurses without bound. This reader takes JUCE's
+// grammar (its names, entities in any letter case, its handling of blanks, comments, CDATA and
+// text) and builds the same juce::XmlElement tree, but every step consumes input or ends the
+// read. What JUCE would only report and read past fails here; a document type is refused.
 class SafeXml
 {
 public:
     static constexpr int maxDepth = 128;
     // setAttribute and ValueTree::fromXml take time in the square of the count.
-    static constexpr int maxAttributesPerElement = 16384;
+    static constexpr int maxAttributesPerElement = 4096;
     // JUCE reads that much of a file for its outer element.
     static constexpr size_t outerElementBytes = 8192;
 

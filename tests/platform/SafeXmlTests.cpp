@@ -68,6 +68,14 @@ TEST (SafeXml, BuildsTheTreeJuceBuildsForWellFormedText)
         "<r/>trailing text, <unclosed and <?pi?> are not read",
         "<r>&#32;&#32;</r>",
         "<r>&lt;b/&gt;</r>",
+        "<theme-1.0><COLOURS 0_area_colour=\"ff102030\" c_1.x=\"zz\"/></theme-1.0>",  // JUCE's names
+        "<r a=\"&AMP;&Lt;&GT;&QUOT;&Apos;\">&Amp;</r>",                          // any letter case
+        "<r a=\"&#1;&#x1f;&#X41;\">&#8;</r>",                                    // JUCE writes controls so
+        "<r><!-- -- dashes -- --><a/></r>",
+        "<r <!-- between attributes --> a=\"1\"/>",
+        "< r a=\"1\"/>",
+        "<r a=\"<>\" b='\"' c=\"'\"/>",
+        "<r>\xc2\xa0<a/></r>",
         nested (SafeXml::maxDepth),
     };
     for (const auto& text : documents)
@@ -124,7 +132,13 @@ TEST (SafeXml, EndsOnEveryDamagedText)
         "<r><![CDATA[ unterminated</r>",
         "<r a=\"unterminated/>",
         "<r <b/>",
-        "<r><a></r>",                                        // mismatched end tag
+        "<r><a></r>",                                        // the inner end tag closes nothing
+        "<r a=b/>",                                           // unquoted value
+        "<r a=\"1\"",                                        // cut inside the root's start tag
+        "<r></r",
+        "<r a=\"&unknown;\"/>",
+        "<r>&#;</r>",
+        "<r><!X/></r>",
         "<r a=\"1\" a=\"2\"/>",
         "<r>",
         "text<r/>",
@@ -147,7 +161,7 @@ TEST (SafeXml, EndsOnEveryDamagedText)
 
 TEST (SafeXml, LargeDocumentsAreReadInLinearTime)
 {
-    // 200,000 children and 16,384 attributes: adding each at the end of its list would take minutes.
+    // 200,000 children and the most attributes: adding each child at the end of its list would take minutes.
     std::string text = "<r";
     for (int i = 0; i < SafeXml::maxAttributesPerElement; ++i)
         text += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
@@ -158,7 +172,7 @@ TEST (SafeXml, LargeDocumentsAreReadInLinearTime)
     auto xml = parseBytes (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumAttributes(), SafeXml::maxAttributesPerElement);
-    EXPECT_EQ (xml->getIntAttribute ("a16383"), 16383);
+    EXPECT_EQ (xml->getIntAttribute ("a" + juce::String (SafeXml::maxAttributesPerElement - 1)), SafeXml::maxAttributesPerElement - 1);
     EXPECT_EQ (xml->getNumChildElements(), 200000);
 }
 
@@ -182,7 +196,7 @@ TEST (SafeXml, StateChunkIsBoundedByItsSize)
 
     // What AudioProcessor::copyXmlToBinary writes (single-line text, then a zero) reads back.
     juce::XmlElement written ("s");
-    written.setAttribute ("name", "a \"b\" <c> & d\n\te");
+    written.setAttribute ("name", "a \"b\" <c> & d\n\te\x01\x1f");
     written.addChildElement (new juce::XmlElement ("child"));
     const auto writtenText = written.toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
     const auto binary = chunk (writtenText + '\0', (juce::uint32) writtenText.size());
