@@ -13,10 +13,16 @@
 
 namespace fuzzsupport
 {
+void prepareXDisplay();
+
 // Call first in LLVMFuzzerInitialize: the instrument's folders move below the returned folder.
 inline juce::File makeHome (const char* variable)
 {
-    static juce::ScopedJuceInitialiser_GUI* juce = new juce::ScopedJuceInitialiser_GUI();
+    static juce::ScopedJuceInitialiser_GUI* juce = []
+    {
+        prepareXDisplay();
+        return new juce::ScopedJuceInitialiser_GUI();
+    }();
     (void) juce;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("zirk-fuzz")
