@@ -16,8 +16,9 @@ class SafeXml
 {
 public:
     static constexpr int maxDepth = 128;
-    // setAttribute and ValueTree::fromXml take time in the square of the count.
-    static constexpr int maxAttributesPerElement = 4096;
+    // setAttribute and ValueTree::fromXml take time in the square of the count; the readers' own
+    // files hold at most a few hundred.
+    static constexpr int maxAttributesPerElement = 1024;
     // JUCE reads that much of a file for its outer element.
     static constexpr size_t outerElementBytes = 8192;
 
