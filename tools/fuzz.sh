@@ -107,8 +107,8 @@ printf '%s\n' "${harnesses[@]}" | "${display[@]}" xargs -P "$runners" -I{} bash 
 printf '%-24s %12s %8s %8s %8s\n' harness executions seconds corpus finds
 for name in "${harnesses[@]}"; do
     log="$build/logs/$name.log"
-    execs="$(grep 'stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}')"
-    secs="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | awk '{print $5}')"
+    execs="$(grep 'stat::number_of_executed_units' "$log" | tail -1 | awk '{print $2}' || true)"
+    secs="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -1 | awk '{print $5}' || true)"
     corpus="$(ls "$build/corpus/$name" | wc -l)"
     finds="$(ls "$build/findings/$name" | wc -l)"
     printf '%-24s %12s %8s %8s %8s\n' "$name" "${execs:--}" "${secs:--}" "$corpus" "$finds"
