@@ -2,7 +2,13 @@
 // claiming 673 MB made JUCE's reader allocate it and list 28 million loops).
 #include <gtest/gtest.h>
 
+#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKWavetableFile.h"
+
+namespace nebulortest
+{
+void ignoreXErrors();
+}
 
 namespace
 {
@@ -51,6 +57,13 @@ TEST (NebulorWavetableFile, AChunkClaimingMoreThanTheFileHoldsIsRefusedQuickly)
     ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
     EXPECT_FALSE (ZIRKWavetableFile::chunksFitTheFile (file));
     EXPECT_EQ (ZIRKWavetableFile::read (file).status, ZIRKWavetableFile::ReadResult::Status::unreadable);
+    // The sampler's loader refuses it as well.
+    nebulortest::ignoreXErrors();
+    ZIRKWaveTableEditorComponent loader (nullptr, nullptr);
+    EXPECT_EQ (loader.loadSampleFile (file.getFullPathName()), nullptr);
+    good = wavWith (60, 1, samples * 4, samples);
+    ASSERT_TRUE (file.replaceWithData (good.getData(), good.getSize()));
+    EXPECT_NE (loader.loadSampleFile (file.getFullPathName()), nullptr);
 
     // Audio data cut short is not this check's to refuse.
     auto cut = wavWith (60, 1, 0x7fffff00u, samples);
