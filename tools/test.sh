@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (editor tests on a virtual X display).
+# Installs what is missing, builds, and runs every test (editor tests on a virtual X display),
+# then every fuzzing harness for a short time (tools/fuzz.sh).
 # A test that fails is run once more and counts as failed only if it fails again: the host-load
 # tests of the audio thread measure under whatever else the machine runs.
 set -euo pipefail
@@ -33,4 +34,8 @@ status=0
 xvfb-run -a -s "-screen 0 1920x1200x24" "${tests[@]}" -LE host || status=$?
 wait "$hosted" || status=$?
 cat host-tests.log
+
+# Every reader of outside data under libFuzzer for 20 s each, several at once (its own clang
+# build with ASan and UBSan in build-fuzz/); a crash, leak or hang fails the run.
+"$root/tools/fuzz.sh" "${ZIRK_FUZZ_SECONDS:-20}" || status=$?
 exit "$status"

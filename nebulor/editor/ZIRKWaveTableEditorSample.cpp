@@ -56,7 +56,7 @@ bool findMetadata (const juce::StringPairArray& metadata, const juce::String& ke
 ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::String& path)
 {
     const auto file = ZIRKWavetableFile::fileFromPath (path);
-    if (! file.existsAsFile())
+    if (! file.existsAsFile() || ! ZIRKWavetableFile::chunksFitTheFile (file))
         return nullptr;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

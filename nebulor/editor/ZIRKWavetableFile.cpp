@@ -85,9 +85,36 @@ bool write (const juce::File& file, const CZIRKWaveTable& table)
     return temp.overwriteTargetFileWithTemporary();
 }
 
+bool chunksFitTheFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return true;
+    const auto size = in.getTotalLength();
+    char riff[12] = {};
+    if (in.read (riff, 12) != 12 || std::memcmp (riff, "RIFF", 4) != 0 || std::memcmp (riff + 8, "WAVE", 4) != 0)
+        return true;
+
+    for (juce::int64 pos = 12; pos + 8 <= size;)
+    {
+        char id[4] = {};
+        if (! in.setPosition (pos) || in.read (id, 4) != 4)
+            return true;
+        const auto length = (juce::int64) (juce::uint32) in.readInt();
+        const auto rest = size - pos - 8;
+        if (length > rest)
+            // The audio data may be cut short (its reader reads what is there); nothing else may.
+            return std::memcmp (id, "data", 4) == 0;
+        pos += 8 + length + (length & 1);
+    }
+    return true;
+}
+
 ReadResult read (const juce::File& file)
 {
     ReadResult result;
+    if (! chunksFitTheFile (file))
+        return result;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));

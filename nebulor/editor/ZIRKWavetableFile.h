@@ -35,6 +35,11 @@ struct ReadResult
 
 ReadResult read (const juce::File& file);
 
+// False for a WAV file with a chunk (other than the audio data) that claims more bytes than the
+// file holds: JUCE's reader allocates what such a header claims and loops over what it counts.
+// Other files pass.
+bool chunksFitTheFile (const juce::File& file);
+
 // A path handed in from outside (a drop, a setting); empty for an empty path.
 juce::File fileFromPath (const juce::String& path);
 } // namespace ZIRKWavetableFile

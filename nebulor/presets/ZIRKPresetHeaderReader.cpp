@@ -43,8 +43,7 @@ ZIRKPresetHeaderReader::Result ZIRKPresetHeaderReader::readHeader (const juce::F
                                                                   ZIRKPresetElement& target)
 {
     // Only the first few kilobytes are read: the outer element is all that is wanted.
-    juce::XmlDocument document (platform::SafeXml::readFile (file, 8192));
-    const auto root = document.getDocumentElement (true);
+    const auto root = platform::SafeXml::parseFile (file, true);
     if (root == nullptr)
         return Result::notParsed;
 

@@ -1504,10 +1504,9 @@ bool ZIRKAudioProcessor::savePatchXML (const juce::File& file)
     return true;
 }
 
-bool ZIRKAudioProcessor::loadPatchXMLDocument (juce::XmlDocument& document, int headerOnly,
+bool ZIRKAudioProcessor::loadPatchXMLDocument (const juce::XmlElement* element, int headerOnly,
                                                const ZIRKPresetElement& source, int index, ZIRKPresetElement& target)
 {
-    auto element = document.getDocumentElement (headerOnly != 0);
     if (element == nullptr)
     {
         setErrorState (6);
@@ -1553,10 +1552,10 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
 
         if (! element.isInit && ! element.invalid)
         {
-            juce::XmlDocument document (juce::File::isAbsolutePath (element.path)
-                                            ? platform::SafeXml::readFile (juce::File (element.path)) : juce::String());
+            const auto document = juce::File::isAbsolutePath (element.path)
+                                      ? platform::SafeXml::parseFile (juce::File (element.path)) : nullptr;
             ZIRKPresetElement copy (current);
-            if (! loadPatchXMLDocument (document, 0, current, index, copy))
+            if (! loadPatchXMLDocument (document.get(), 0, current, index, copy))
             {
                 m_pendingProgram.store (-1);
                 m_presetData.reloadPresetArray (false);
@@ -1588,8 +1587,8 @@ void ZIRKAudioProcessor::loadPresetNow (int index)
 void ZIRKAudioProcessor::loadPatchFromFile (const juce::File& file)
 {
     ZIRKPresetElement element;
-    juce::XmlDocument document (platform::SafeXml::readFile (file));
-    loadPatchXMLDocument (document, 0, element, 0, element);
+    const auto document = platform::SafeXml::parseFile (file);
+    loadPatchXMLDocument (document.get(), 0, element, 0, element);
 }
 
 int ZIRKAudioProcessor::getNumPrograms()

@@ -82,7 +82,7 @@ public:
     void writeChunkData (juce::ValueTree& root);
     // Six significant digits in the general form ("0.5", "1e-05", "1.23457e+06").
     static juce::String formatPatchNumber (double value);
-    bool loadPatchXMLDocument (juce::XmlDocument& document, int headerOnly, const ZIRKPresetElement& source,
+    bool loadPatchXMLDocument (const juce::XmlElement* element, int headerOnly, const ZIRKPresetElement& source,
                                int index, ZIRKPresetElement& target);
     void loadPatchTree (const juce::XmlElement& xml, int headerOnly, const ZIRKPresetElement& source, int index,
                         bool isV21OrLater, bool synchronous, ZIRKPresetElement& target);

@@ -83,8 +83,7 @@ bool ZIRKSettingsFile::read (ZIRKAudioProcessor& p)
     while (! stream.isExhausted())
         text << stream.readNextLine();
 
-    juce::XmlDocument document (platform::SafeXml::checked (text));
-    auto root = document.getDocumentElement();
+    auto root = platform::SafeXml::parse (text);
     if (root == nullptr)
     {
         p.setErrorState (13);

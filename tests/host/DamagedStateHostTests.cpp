@@ -71,6 +71,14 @@ TEST_P (DamagedHostedState, IsAnsweredAsAFailedParse)
         EXPECT_EQ (plughost::saveState (*plugin), failed) << damaged.label;
     }
 
+    // Instructions and comments inside the text are read past.
+    for (const auto& readable : testsupport::readablePiecesInsideOf (real))
+    {
+        restore (componentChunkOf (saved), "the real chunk");
+        restore (testsupport::stateChunkOf (readable.bytes), readable.label);
+        EXPECT_EQ (plughost::saveState (*plugin), saved) << readable.label;
+    }
+
     // The real chunk still loads afterwards.
     restore (componentChunkOf (saved), "the real chunk");
     EXPECT_EQ (plughost::saveState (*plugin), saved);

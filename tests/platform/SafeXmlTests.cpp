@@ -10,7 +10,7 @@ using platform::SafeXml;
 
 namespace
 {
-bool parseable (const std::string& s) { return SafeXml::isParseable (s.data(), s.size()); }
+std::unique_ptr<juce::XmlElement> parseBytes (const std::string& s) { return SafeXml::parse (s.data(), s.size()); }
 
 std::string nested (int depth)
 {
@@ -21,15 +21,92 @@ std::string nested (int depth)
         s += "</a>";
     return s;
 }
+
+// The whole tree, text elements and attribute order included, so two parsers' trees compare.
+juce::String describe (const juce::XmlElement* e)
+{
+    if (e == nullptr)
+        return "(none)";
+    if (e->isTextElement())
+        return "[" + e->getText().replace ("\r", "\\r").replace ("\n", "\\n").replace ("\t", "\\t") + "]";
+    juce::String s = "<" + e->getTagName();
+    for (int i = 0; i < e->getNumAttributes(); ++i)
+        s << " " << e->getAttributeName (i) << "=\""
+          << e->getAttributeValue (i).replace ("\r", "\\r").replace ("\n", "\\n").replace ("\t", "\\t") << "\"";
+    s << ">";
+    for (auto* child = e->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        s << describe (child);
+    return s + "</>";
+}
 } // namespace
 
-TEST (SafeXml, RefusesWhatHangsOrOverrunsTheParser)
+// The readers are handed the tree JUCE's parser builds, on every document JUCE reads to its end.
+TEST (SafeXml, BuildsTheTreeJuceBuildsForWellFormedText)
+{
+    const std::string documents[] = {
+        "<r/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\" b='x&amp;y&lt;&gt;&quot;&apos;'/>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xc3\xa9\"/>",  // declaration ignored: UTF-8
+        "<?xml version=\"1.0\"?>\r\n<!-- before -->\n<r><!-- inside --></r>\n<!-- after -->\n",
+        "  \n\t<?xml version=\"1.0\"?><r/>",                                   // blanks before the declaration
+        "<r a=\"&#10;&#x1F600;&#9;&#13;\" b=\"line\nbreak\ttab\r\nend\"/>",  // tabs and breaks kept as written
+        "<r a = \"1\"\n   b\t=\t'2' ></r>",
+        "<r>text \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 &amp; more</r>",
+        "<r>  lead and trail  </r>",
+        "<r>\n  <a/>\n  <b>x</b>\n</r>",                                     // blank text dropped
+        "<r>one<!-- joined -->two<a/>three</r>",                             // comments join text
+        "<r>one\r\ntwo\rthree&#13;</r>",
+        "<r><![CDATA[<?x?> & <<]]><![CDATA[]]><![CDATA[  ]]>tail</r>",        // CDATA: elements of their own
+        "<r>a<![CDATA[b]]>c</r>",
+        "<r><?pi data?><a/></r>",
+        "<r>before<?pi?><a/></r>",
+        "<r><a/><?pi?>\n<b/></r>",
+        "<?pi before?><r/>",
+        "<r a=\"x > y\" b=\"&#60;&#x3e;\"><b c=\"\"/></r>",
+        "<ns:r xmlns:ns=\"u\" ns:a=\"1\"><ns:b/></ns:r>",
+        "<r><a><b><c/></b></a><d e=\"f\">g</d></r>",
+        "<r/>trailing text, <unclosed and <?pi?> are not read",
+        "<r>&#32;&#32;</r>",
+        "<r>&lt;b/&gt;</r>",
+        "<theme-1.0><COLOURS 0_area_colour=\"ff102030\" c_1.x=\"zz\"/></theme-1.0>",  // JUCE's names
+        "<r a=\"&AMP;&Lt;&GT;&QUOT;&Apos;\">&Amp;</r>",                          // any letter case
+        "<r a=\"&#1;&#x1f;&#X41;\">&#8;</r>",                                    // JUCE writes controls so
+        "<r><!-- -- dashes -- --><a/></r>",
+        "<r <!-- between attributes --> a=\"1\"/>",
+        "< r a=\"1\"/>",
+        "<r a=\"<>\" b='\"' c=\"'\"/>",
+        "<r>\xc2\xa0<a/></r>",
+        nested (SafeXml::maxDepth),
+    };
+    for (const auto& text : documents)
+    {
+        const auto juceText = juce::String::fromUTF8 (text.data(), (int) text.size());
+        auto expected = juce::XmlDocument (juceText).getDocumentElement();
+        ASSERT_NE (expected, nullptr) << text;
+        EXPECT_EQ (describe (parseBytes (text).get()), describe (expected.get())) << text;
+        EXPECT_EQ (describe (SafeXml::parse (juceText).get()), describe (expected.get())) << text;
+
+        auto outer = juce::XmlDocument (juceText).getDocumentElement (true);
+        EXPECT_EQ (describe (SafeXml::parse (juceText, true).get()), describe (outer.get())) << text;
+    }
+
+    auto xml = parseBytes (documents[1]);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("b"), "x&y<>\"'");
+
+    // JUCE skips a byte-order mark only in a file; the readers' text may come from one.
+    EXPECT_EQ (describe (parseBytes ("\xef\xbb\xbf<?xml version=\"1.0\"?><r a=\"1\"/>").get()), "<r a=\"1\"></>");
+    EXPECT_EQ (describe (parseBytes ("\xef\xbb\xbf<r/>").get()), "<r></>");
+    // Text after an instruction, where JUCE loops forever.
+    EXPECT_EQ (describe (parseBytes ("<r a=\"1\">x<?x?>y</r>").get()), "<r a=\"1\">[x][y]</>");
+}
+
+TEST (SafeXml, EndsOnEveryDamagedText)
 {
     const std::string refused[] = {
-        std::string ("<0><?" "?>0", 8),                      // loops forever in JUCE 7.0.5
-        "<r a=\"1\"><?x?>y</r>",                            // processing instruction inside an element
-        "<?xml version=\"1.0\"?><?x?><r/>",                 // one after the declaration
-        "<r><?</r>",                                        // a lone "<?"
+        "<r><a b c=\"<?x?>y\"/></r>",                       // loops forever in JUCE 7.0.5
+        std::string ("<0><?" "?>0", 8),
+        "<r><?</r>",
         "<?xml version=\"1.0\"",                             // unterminated declaration
         std::string ("<e\xf9", 3),                          // lead byte of 4 with nothing after it
         "<r a=\"\xc3\"/>",                                  // truncated 2-byte sequence
@@ -46,40 +123,57 @@ TEST (SafeXml, RefusesWhatHangsOrOverrunsTheParser)
         "<r>&#1114112;</r>",
         "<r>&#0;</r>",
         "<r>&#99999999999999;</r>",
-        "<r a=\"&x\";\"><b/></r>",                          // undeclared entity: JUCE skips to the ';'
-        "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>",     // self-referring entity recurses forever
+        "<r a=\"&x\";\"><b/></r>",                          // undeclared entity
+        "<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>",     // self-referring entity
+        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><r>&b;</r>",
+        "<!DOCTYPE r SYSTEM \"/etc/passwd\"><r/>",
         "<r><!ELEMENT x></r>",
         "<r><!-- unterminated</r>",
         "<r><![CDATA[ unterminated</r>",
         "<r a=\"unterminated/>",
         "<r <b/>",
+        "<r><a></r>",                                        // the inner end tag closes nothing
+        "<r a=b/>",                                           // unquoted value
+        "<r a=\"1\"",                                        // cut inside the root's start tag
+        "<r></r",
+        "<r a=\"&unknown;\"/>",
+        "<r>&#;</r>",
+        "<r><!X/></r>",
+        "<r a=\"1\" a=\"2\"/>",
+        "<r>",
+        "text<r/>",
+        "",
+        "   ",
         nested (SafeXml::maxDepth + 1),
     };
     for (const auto& text : refused)
     {
-        EXPECT_FALSE (parseable (text)) << text;
+        EXPECT_EQ (parseBytes (text), nullptr) << text;
         EXPECT_EQ (SafeXml::parse (juce::String::fromUTF8 (text.data(), (int) text.size())), nullptr) << text;
     }
+
+    // Attributes beyond what the readers can take in reasonable time.
+    std::string many = "<r";
+    for (int i = 0; i <= SafeXml::maxAttributesPerElement; ++i)
+        many += " a" + std::to_string (i) + "=\"\"";
+    EXPECT_EQ (parseBytes (many + "/>"), nullptr);
 }
 
-TEST (SafeXml, AcceptsWellFormedStoredText)
+TEST (SafeXml, LargeDocumentsAreReadInLinearTime)
 {
-    const std::string accepted[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\" b='x&amp;y&lt;&GT;&quot;&apos;'/>",
-        "\xef\xbb\xbf<r/>",
-        "<r a=\"&#10;&#x1F600;\">text \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80 &amp; more</r>",
-        "<r><!-- a comment with <?pi?> and <b> --><![CDATA[<?x?> & <<]]><c d=\"<?>\"/></r>",
-        "<r <!-- between attributes --> a=\"1\"/>",
-        "<r a=\"x > y\"><b/></r>",
-        nested (SafeXml::maxDepth),
-        "",
-    };
-    for (const auto& text : accepted)
-        EXPECT_TRUE (parseable (text)) << text;
-
-    auto xml = SafeXml::parse (accepted[0].c_str());
+    // 200,000 children and the most attributes: adding each child at the end of its list would take minutes.
+    std::string text = "<r";
+    for (int i = 0; i < SafeXml::maxAttributesPerElement; ++i)
+        text += " a" + std::to_string (i) + "=\"" + std::to_string (i) + "\"";
+    text += ">";
+    for (int i = 0; i < 200000; ++i)
+        text += "<c/>";
+    text += "</r>";
+    auto xml = parseBytes (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getStringAttribute ("b"), "x&y<>\"'");
+    EXPECT_EQ (xml->getNumAttributes(), SafeXml::maxAttributesPerElement);
+    EXPECT_EQ (xml->getIntAttribute ("a" + juce::String (SafeXml::maxAttributesPerElement - 1)), SafeXml::maxAttributesPerElement - 1);
+    EXPECT_EQ (xml->getNumChildElements(), 200000);
 }
 
 TEST (SafeXml, StateChunkIsBoundedByItsSize)
@@ -100,6 +194,16 @@ TEST (SafeXml, StateChunkIsBoundedByItsSize)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("a"), "1");
 
+    // What AudioProcessor::copyXmlToBinary writes (single-line text, then a zero) reads back.
+    juce::XmlElement written ("s");
+    written.setAttribute ("name", "a \"b\" <c> & d\n\te\x01\x1f");
+    written.addChildElement (new juce::XmlElement ("child"));
+    const auto writtenText = written.toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    const auto binary = chunk (writtenText + '\0', (juce::uint32) writtenText.size());
+    auto back = SafeXml::parseStateChunk (binary.getData(), (int) binary.getSize());
+    ASSERT_NE (back, nullptr);
+    EXPECT_TRUE (back->isEquivalentTo (&written, false));
+
     // A length beyond the chunk reads only the chunk; the 12-byte chunk that overran JUCE.
     const auto longLength = chunk ("<r a=\"1\"/>", 0x7fffffff);
     EXPECT_NE (SafeXml::parseStateChunk (longLength.getData(), (int) longLength.getSize()), nullptr);
@@ -107,11 +211,13 @@ TEST (SafeXml, StateChunkIsBoundedByItsSize)
     EXPECT_EQ (SafeXml::parseStateChunk (overrun.getData(), (int) overrun.getSize()), nullptr);
     const auto negative = chunk ("<r/>", 0x80000000u);
     EXPECT_EQ (SafeXml::parseStateChunk (negative.getData(), (int) negative.getSize()), nullptr);
+    const auto hang = chunk ("<r><a b c=\"<?x?>y\"/></r>", 25);
+    EXPECT_EQ (SafeXml::parseStateChunk (hang.getData(), (int) hang.getSize()), nullptr);
     EXPECT_EQ (SafeXml::parseStateChunk (good.getData(), 8), nullptr);
     EXPECT_EQ (SafeXml::parseStateChunk (nullptr, 100), nullptr);
 }
 
-TEST (SafeXml, FilesAreCheckedAndTheOuterElementIsReadFromTheStart)
+TEST (SafeXml, FilesAreReadInTheirEncodingAndTheOuterElementFromTheStart)
 {
     const auto file = juce::File::createTempFile (".xml");
     const std::string start = "<r name=\"\xc3\xa9t\xc3\xa9\" v=\"2\">";
@@ -123,19 +229,44 @@ TEST (SafeXml, FilesAreCheckedAndTheOuterElementIsReadFromTheStart)
     ASSERT_TRUE (file.replaceWithData (body.data(), body.size()));
 
     EXPECT_EQ (SafeXml::parseFile (file)->getNumChildElements(), children);
-    // The first bytes cut inside a character, and the cut start tag is all that is handed on.
-    const auto outer = SafeXml::readFile (file, 8192);
-    EXPECT_EQ (outer, juce::String::fromUTF8 (start.data(), (int) start.size()));
-    EXPECT_EQ (juce::XmlDocument (outer).getDocumentElement (true)->getStringAttribute ("v"), "2");
+    // Only the start is read, cut inside a character, and the outer element is all there is.
+    auto outer = SafeXml::parseFile (file, true);
+    ASSERT_NE (outer, nullptr);
+    EXPECT_EQ (outer->getStringAttribute ("name"), juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ (outer->getNumChildElements(), 0);
+    const auto prefix = SafeXml::readFile (file, 8192).toStdString();
+    EXPECT_GE (prefix.size(), 8190u);
+    EXPECT_EQ (body.substr (0, prefix.size()), prefix);
 
-    // Past the start tag the outer read hands nothing on, so only the full read sees damage there.
-    ASSERT_TRUE (file.replaceWithText ("<r><?x?>y</r>"));
-    EXPECT_EQ (SafeXml::readFile (file), juce::String());
-    EXPECT_EQ (SafeXml::readFile (file, 8192), "<r>");
-    ASSERT_TRUE (file.replaceWithText ("<r a=\"&#x\">"));
-    EXPECT_EQ (SafeXml::readFile (file, 8192), juce::String());
+    // Past the start tag only the full read sees damage.
+    ASSERT_TRUE (file.replaceWithText ("<r v=\"3\"><a b c=\"<?x?>y\"/></r>"));
     EXPECT_EQ (SafeXml::parseFile (file), nullptr);
-    EXPECT_EQ (SafeXml::readFile (file.getSiblingFile ("missing.xml")), juce::String());
+    EXPECT_EQ (SafeXml::parseFile (file, true)->getIntAttribute ("v"), 3);
+    ASSERT_TRUE (file.replaceWithText ("<r a=\"&#x\">"));
+    EXPECT_EQ (SafeXml::parseFile (file, true), nullptr);
+    EXPECT_EQ (SafeXml::parseFile (file), nullptr);
+
+    // UTF-16 with a byte-order mark, both byte orders.
+    for (bool bigEndian : { false, true })
+    {
+        juce::MemoryOutputStream out;
+        out.writeByte ((char) (bigEndian ? 0xfe : 0xff));
+        out.writeByte ((char) (bigEndian ? 0xff : 0xfe));
+        for (auto c : juce::String::fromUTF8 ("<r a=\"\xc3\xa9\"/>"))
+        {
+            out.writeByte ((char) (bigEndian ? (c >> 8) : (c & 0xff)));
+            out.writeByte ((char) (bigEndian ? (c & 0xff) : (c >> 8)));
+        }
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+        auto xml = SafeXml::parseFile (file);
+        ASSERT_NE (xml, nullptr) << bigEndian;
+        EXPECT_EQ (xml->getStringAttribute ("a"), juce::String::fromUTF8 ("\xc3\xa9"));
+    }
+
+    ASSERT_TRUE (file.replaceWithData ("<r a=\"\xff\"/>", 11));
+    EXPECT_EQ (SafeXml::parseFile (file), nullptr);
+    EXPECT_EQ (SafeXml::readFile (file), juce::String());
+    EXPECT_EQ (SafeXml::parseFile (file.getSiblingFile ("missing.xml")), nullptr);
     file.deleteFile();
 }
 

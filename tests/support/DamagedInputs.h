@@ -23,25 +23,40 @@ struct DamagedText
     std::string bytes;
 };
 
+inline size_t rootStartOf (const std::string& real)
+{
+    return real.find ('<', real.rfind ("<?xml", 0) == 0 ? real.find ("?>") + 2 : 0);
+}
+
+inline std::string rootNameOf (const std::string& real)
+{
+    const auto start = rootStartOf (real) + 1;
+    return real.substr (start, real.find_first_of (" \t\r\n/>", start) - start);
+}
+
+// The real text with more put right after its root's start tag.
+inline std::string withInsideRoot (const std::string& real, const std::string& more)
+{
+    auto s = real;
+    s.insert (real.find ('>', rootStartOf (real)) + 1, more);
+    return s;
+}
+
 // The real text with damage put right after its root's start tag, at its end, or in place of it.
 inline std::vector<DamagedText> damagedVersionsOf (const std::string& real)
 {
-    const auto rootStart = real.find ('<', real.rfind ("<?xml", 0) == 0 ? real.find ("?>") + 2 : 0);
-    const auto afterRootTag = real.find ('>', rootStart) + 1;
-    auto inside = [&] (const std::string& damage)
-    {
-        auto s = real;
-        s.insert (afterRootTag, damage);
-        return s;
-    };
+    const auto afterRootTag = real.find ('>', rootStartOf (real)) + 1;
+    auto inside = [&] (const std::string& damage) { return withInsideRoot (real, damage); };
+    const auto root = rootNameOf (real);
     std::string deep = real.substr (0, afterRootTag);
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
 
     return {
         { "8 bytes that hang the parser", std::string ("<0><?" "?>0", 8) },
-        { "processing instruction inside the root", inside ("<?x?>y") },
-        { "processing instruction, then the rest", inside ("<?x?>") },
+        // An attribute without a value, then an instruction in a quoted value.
+        { "25 bytes that hang the parser", "<" + root + "><a b c=\"<?x?>y\"/></" + root + ">" },
+        { "attribute without a value inside the real text", inside ("<a b c=\"<?x?>y\"/>") },
         { "truncated multi-byte character at the end", std::string ("<e\xf9", 3) },
         { "truncated 2-byte character", inside ("<b c=\"\xc3\"/>") },
         { "truncated 3-byte character", inside ("\xe2\x82") },
@@ -54,6 +69,15 @@ inline std::vector<DamagedText> damagedVersionsOf (const std::string& real)
         { "undeclared entity", inside ("<b c=\"&x\";\"/>") },
         { "document type with entities", "<!DOCTYPE r [<!ENTITY e \"&e;\">]>" + real },
         { "nesting 100000 deep", deep },
+    };
+}
+
+// Well-formed additions the reader reads past: the text loads as the real text does.
+inline std::vector<DamagedText> readablePiecesInsideOf (const std::string& real)
+{
+    return {
+        { "processing instruction inside the root", withInsideRoot (real, "<?x?>") },
+        { "comment and instructions inside the root", withInsideRoot (real, "<!-- c --><?x y?>\n<?z?>") },
     };
 }
 
@@ -169,6 +193,14 @@ inline void expectDamagedChunksFailToParse (juce::AudioProcessor& p)
     const juce::MemoryBlock twelve ("VC2!\x03\0\0\0<e\xf9\0", 12);
     feedState (p, twelve, "12-byte chunk");
     EXPECT_EQ (stateOf (p), failed);
+
+    feedState (p, stateChunkOf (real), "the real text");
+    const auto loaded = stateOf (p);
+    for (const auto& readable : readablePiecesInsideOf (real))
+    {
+        feedState (p, stateChunkOf (readable.bytes), readable.label);
+        EXPECT_EQ (stateOf (p), loaded) << readable.label;
+    }
 }
 
 // A seeded loop of damaged copies of a real chunk; afterwards the real chunk still loads as it did.

@@ -11,8 +11,12 @@
 #include <cstring>
 #include <immintrin.h>
 
+#if defined(__clang__) // clang takes no target pragma: the same as an attribute on each function
+#pragma clang attribute push (__attribute__ ((target ("avx512f,avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx2,fma")
+#endif
 // GCC 12's AVX-512 headers fill the unused masked lanes of min, max, rounding and scaling with
 // an undefined vector, which its own -Wuninitialized then reports at every use.
 #pragma GCC diagnostic push
@@ -63,4 +67,8 @@ std::unique_ptr<RnnEngine> makeRnnEngineAvx512 (int numInputs)
 }
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -9,8 +9,12 @@
 #include <cstring>
 #include <immintrin.h>
 
+#if defined(__clang__) // clang takes no target pragma: the same as an attribute on each function
+#pragma clang attribute push (__attribute__ ((target ("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 namespace
 {
@@ -28,4 +32,8 @@ std::unique_ptr<RnnEngine> makeRnnEngineAvxFma (int numInputs)
     return std::make_unique<RnnEngineBuild<Ops, 1>>();
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -798,7 +798,8 @@ void Vornax::getStateInformation (juce::MemoryBlock& destData)
 // is written back as a plain number, so the parameter tree never converts the stored text.
 void Vornax::sanitiseStoredParameters (juce::XmlElement& xml) const
 {
-    for (auto* param : xml.getChildWithTagNameIterator ("PARAM"))
+    // The parameter tree takes a child of any tag name by its id.
+    for (auto* param : xml.getChildIterator())
     {
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (param->getStringAttribute ("id")));
         if (p == nullptr || ! param->hasAttribute ("value"))
