@@ -12,7 +12,7 @@ public:
     class Keyboard : public juce::MidiKeyboardComponent
     {
     public:
-        using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+        Keyboard (juce::MidiKeyboardState& keyState, Orientation keyOrientation);
         void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
         std::function<void (const juce::MouseWheelDetails&)> onWheel;
     };
