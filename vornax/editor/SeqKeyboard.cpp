@@ -1,15 +1,5 @@
 #include "vornax/editor/SeqKeyboard.h"
 
-SeqKeyboard::Keyboard::Keyboard (juce::MidiKeyboardState& keyState, Orientation keyOrientation)
-    : juce::MidiKeyboardComponent (keyState, keyOrientation)
-{
-    // The framework polls the key state 20 times a second to repaint keys that changed. This
-    // state only changes on the message thread (the shown note, the mouse), and the owner
-    // repaints then, so the poll would only wake an idle editor. The timer is a private base:
-    // only a C-style cast reaches it.
-    ((juce::Timer*) this)->stopTimer();
-}
-
 void SeqKeyboard::Keyboard::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
     // Replaces the framework's scrolling: the owner moves the octave.
@@ -63,14 +53,12 @@ void SeqKeyboard::showNote (int note)
 
 void SeqKeyboard::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
 {
-    keyboard.repaint();
     if (! suppressCallbacks && onNoteOn)
         onNoteOn (midiNoteNumber, velocity);
 }
 
 void SeqKeyboard::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
 {
-    keyboard.repaint();
     if (! suppressCallbacks && onNoteOff)
         onNoteOff (midiNoteNumber, velocity);
 }
