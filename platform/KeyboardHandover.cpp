@@ -7,7 +7,7 @@ KeyboardHandover::KeyboardHandover()
     for (auto& word : playedNotes)
         word.store (0);
     display.addListener (this);
-    startTimer (40);
+    startTimer (activeIntervalMs);
 }
 
 KeyboardHandover::~KeyboardHandover()
@@ -49,6 +49,7 @@ void KeyboardHandover::handleNoteOff (juce::MidiKeyboardState*, int midiChannel,
 void KeyboardHandover::processNextMidiBuffer (juce::MidiBuffer& buffer, int startSample, int numSamples,
                                               bool injectKeyboardEvents) noexcept
 {
+    blockCount.fetch_add (1, std::memory_order_relaxed);
     for (const auto metadata : buffer)
     {
         if (metadata.numBytes < 3)
@@ -98,6 +99,23 @@ void KeyboardHandover::processNextMidiBuffer (juce::MidiBuffer& buffer, int star
             const int position = juce::jlimit (0, numSamples - 1, juce::roundToInt ((event.timeMs - firstTime) * scale));
             buffer.addEvent (event.bytes, 3, startSample + position);
         }
+    }
+}
+
+void KeyboardHandover::tick()
+{
+    updateDisplay();
+    const auto blocks = blockCount.load (std::memory_order_relaxed);
+    if (blocks != lastBlockCount)
+    {
+        lastBlockCount = blocks;
+        idleTicks = 0;
+        if (getTimerInterval() != activeIntervalMs)
+            startTimer (activeIntervalMs);
+    }
+    else if (++idleTicks == idleTicksBeforeResting)
+    {
+        startTimer (restingIntervalMs);
     }
 }
 

@@ -35,6 +35,15 @@ public:
     // this every 40 ms).
     void updateDisplay();
 
+    // One tick of the timer: the display brought up to date, and the pace set. The played notes
+    // change only while blocks come: once none came for a second the timer ticks every 100 ms,
+    // and the first tick that finds a new block returns it to 40 ms.
+    void tick();
+    static constexpr int activeIntervalMs = 40;
+    static constexpr int restingIntervalMs = 100;
+    static constexpr int idleTicksBeforeResting = 25;
+    int getTickInterval() const noexcept { return getTimerInterval(); }
+
     // Keyboard events that can wait for a block; further ones are dropped while no block comes.
     static constexpr int capacity = 512;
 
@@ -47,7 +56,7 @@ private:
 
     void handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity) override;
-    void timerCallback() override { updateDisplay(); }
+    void timerCallback() override { tick(); }
     void push (const juce::MidiMessage& message);
 
     static constexpr int numWords = 16 * 128 / 64;
@@ -59,6 +68,10 @@ private:
     // Notes held by the blocks' own MIDI (the host's), per channel and note: written by the
     // audio thread, read by the timer.
     std::array<std::atomic<std::uint64_t>, numWords> playedNotes {};
+    // Blocks seen by the audio thread, so the timer knows whether any came since its last tick.
+    std::atomic<juce::uint32> blockCount { 0 };
+    juce::uint32 lastBlockCount = 0;
+    int idleTicks = 0;
     // Message thread: notes the user holds on the keyboard, and what the display shows of the
     // played ones.
     std::array<std::uint64_t, numWords> userNotes {}, shownNotes {};

@@ -1,6 +1,9 @@
 // The editor's costs on the message thread: the 50 ms refresh of every control while the voice
-// plays, and a full repaint of the main window.
+// plays, a full repaint of the main window, and the idle process's share of a core.
 #include <benchmark/benchmark.h>
+
+#include "IdleCpu.h"
+#include "bench/nebulor/EditorWindow.h"
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthData.h"
@@ -194,3 +197,33 @@ BENCHMARK (ZelindeScopeFrame)
     ->Args ({ 70, 500, 1 })
     ->Unit (benchmark::kMillisecond)
     ->MinTime (1.0);
+
+// Share of one core that the whole process takes over 3 s of the message loop: the instance
+// alone (arg 0), and with its idle editor shown on a display (1). No audio runs.
+static void ZelindeEditorIdleCpu (benchmark::State& state)
+{
+    ZelindeAudioProcessor processor;
+    processor.setPlayConfigDetails (0, 2, 48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    std::unique_ptr<Zelinde_Ui_Mainwindow> window;
+    if (state.range (0) != 0)
+    {
+        window.reset (dynamic_cast<Zelinde_Ui_Mainwindow*> (processor.createEditor()));
+        if (! benchwindow::putOnScreen (*window))
+        {
+            state.SkipWithError ("no X display; run under xvfb-run");
+            return;
+        }
+    }
+    // The first paints and glyph caching are not idle work.
+    bench::runMessageLoopCorePercent (1.5);
+    double percent = 0.0;
+    for (auto _ : state)
+        percent = bench::runMessageLoopCorePercent (3.0);
+    state.counters["core_percent"] = percent;
+    if (window != nullptr)
+        window->removeFromDesktop();
+    window.reset();
+    processor.releaseResources();
+}
+BENCHMARK (ZelindeEditorIdleCpu)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);

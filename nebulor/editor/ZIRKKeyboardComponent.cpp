@@ -10,6 +10,7 @@
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "platform/MessageThreadKeyboard.h"
 
 namespace
 {
@@ -32,10 +33,10 @@ juce::Label* makeLabel (const juce::String& text)
 
 // The framework keyboard writes its note names at most 12 pixels high, too small on a zoomed
 // editor: here they grow with the keys (12 pixels at the first-open size).
-class ScaledNamesKeyboard : public juce::MidiKeyboardComponent
+class ScaledNamesKeyboard : public platform::MessageThreadKeyboard
 {
 public:
-    using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+    using platform::MessageThreadKeyboard::MessageThreadKeyboard;
 
     void drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
                         juce::Colour lineColour, juce::Colour textColour) override

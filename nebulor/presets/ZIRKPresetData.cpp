@@ -15,8 +15,6 @@ std::atomic<bool> ZIRKPresetData::scanRunning { false };
 
 namespace
 {
-constexpr int takeOverPollMs = 50;
-
 bool fieldMatches (const juce::String& field, const juce::String& token)
 {
     return field.isNotEmpty() && (token.isEmpty() || field.containsIgnoreCase (token));
@@ -919,5 +917,21 @@ void ZIRKPresetData::timerCallback()
         return;
     }
     if (! isScanOutstanding() && ! reloadRequested.load())
+    {
         stopTimer();
+        takeOverWaitTicks = 0;
+        return;
+    }
+    // Only an audio block can accept a finished scan; with no blocks coming that can take long.
+    if (scanReady.load() && ! scanThreadActive.load())
+    {
+        if (++takeOverWaitTicks == takeOverTicksBeforeResting)
+            startTimer (takeOverRestingPollMs);
+    }
+    else
+    {
+        takeOverWaitTicks = 0;
+        if (getTimerInterval() != takeOverPollMs)
+            startTimer (takeOverPollMs);
+    }
 }

@@ -147,6 +147,15 @@ public:
     bool isScanReady() const noexcept { return scanReady.load(); }
     bool isScanAccepted() const noexcept { return scanAccepted.load(); }
     bool isScanOutstanding() const noexcept;
+
+    // One poll of the take-over timer, as the timer runs it, and its interval (0 when stopped).
+    // A finished scan waits for an audio block to accept it: while none comes for a second, the
+    // poll slows from 50 ms to 250 ms.
+    void runTakeOverPoll() { timerCallback(); }
+    int getTakeOverPollInterval() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+    static constexpr int takeOverPollMs = 50;
+    static constexpr int takeOverRestingPollMs = 250;
+    static constexpr int takeOverTicksBeforeResting = 20;
     static bool isScanRunning() noexcept { return scanRunning.load(); }
 
     // The folders a reload scans, in order.
@@ -159,6 +168,7 @@ public:
 
 private:
     void timerCallback() override;
+    int takeOverWaitTicks = 0;
 
     void startHeaderThread();
     void syncElementStarsFromRatings();

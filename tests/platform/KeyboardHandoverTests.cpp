@@ -82,3 +82,29 @@ TEST (KeyboardHandover, KeysReachTheNextBlockInOrderAndTheBlocksNotesAreShown)
     EXPECT_TRUE (state.isNoteOn (2, 64));
     EXPECT_TRUE (blockStart (keyboard, {}, touched).empty());
 }
+
+// With no blocks the timer slows down; the first tick after a block shows its notes and runs it
+// at full pace again.
+TEST (KeyboardHandover, TimerRestsWithoutBlocksAndTheFirstTickAfterABlockShowsItsNotes)
+{
+    platform::KeyboardHandover keyboard;
+    auto& state = keyboard.getDisplayState();
+    EXPECT_EQ (keyboard.getTickInterval(), platform::KeyboardHandover::activeIntervalMs);
+    for (int i = 0; i < platform::KeyboardHandover::idleTicksBeforeResting; ++i)
+        keyboard.tick();
+    EXPECT_EQ (keyboard.getTickInterval(), platform::KeyboardHandover::restingIntervalMs);
+
+    size_t touched = 0;
+    blockStart (keyboard, { juce::MidiMessage::noteOn (1, 36, (juce::uint8) 90) }, touched);
+    keyboard.tick();
+    EXPECT_TRUE (state.isNoteOn (1, 36));
+    EXPECT_EQ (keyboard.getTickInterval(), platform::KeyboardHandover::activeIntervalMs);
+
+    // Blocks that keep coming keep the pace, notes or not.
+    for (int i = 0; i < 2 * platform::KeyboardHandover::idleTicksBeforeResting; ++i)
+    {
+        blockStart (keyboard, {}, touched);
+        keyboard.tick();
+    }
+    EXPECT_EQ (keyboard.getTickInterval(), platform::KeyboardHandover::activeIntervalMs);
+}

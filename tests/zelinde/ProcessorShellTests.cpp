@@ -109,6 +109,35 @@ TEST_F (ZelindeProcessor, EveryProgramIsSelectableFromAFreshInstance)
     static_cast<juce::AudioProcessor&> (p).removeListener (&changes);
 }
 
+// Without blocks the host echo slows down; a program change from the host's thread is served
+// by the next tick, which runs it at full pace again, and so does a block.
+TEST_F (ZelindeProcessor, HostEchoRestsWithoutBlocksAndServesTheNextChangeInOneTick)
+{
+    ZelindeAudioProcessor p;
+    auto rest = [&] {
+        for (int i = 0; i < ZelindeAudioProcessor::host_echo_idle_ticks; ++i)
+            p.run_host_echo_tick();
+    };
+    rest();
+    EXPECT_EQ (p.host_echo_interval(), ZelindeAudioProcessor::host_echo_resting_ms);
+
+    std::thread host ([&] { p.setCurrentProgram (3); });
+    host.join();
+    p.run_host_echo_tick();
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_EQ (p.host_echo_interval(), ZelindeAudioProcessor::host_echo_active_ms);
+
+    rest();
+    ASSERT_EQ (p.host_echo_interval(), ZelindeAudioProcessor::host_echo_resting_ms);
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    p.run_host_echo_tick();
+    EXPECT_EQ (p.host_echo_interval(), ZelindeAudioProcessor::host_echo_active_ms);
+    p.releaseResources();
+}
+
 namespace
 {
 // Runs ask() over and over on a host's thread of its own while this thread makes the given

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageThreadKeyboard.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <functional>
@@ -9,10 +11,10 @@
 class SeqKeyboard : public juce::Component, public juce::MidiKeyboardState::Listener
 {
 public:
-    class Keyboard : public juce::MidiKeyboardComponent
+    class Keyboard : public platform::MessageThreadKeyboard
     {
     public:
-        using juce::MidiKeyboardComponent::MidiKeyboardComponent;
+        using platform::MessageThreadKeyboard::MessageThreadKeyboard;
         void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
         std::function<void (const juce::MouseWheelDetails&)> onWheel;
     };

@@ -116,7 +116,7 @@ VornaxEditor::VornaxEditor (Vornax& owner, juce::AudioProcessorValueTreeState& p
     layoutComponents();
     setSize (editorWidth, editorHeight);
     setResizable (false, false);
-    startTimer (30);
+    startTimer (activeIntervalMs);
 }
 
 VornaxEditor::~VornaxEditor()
@@ -415,7 +415,8 @@ void VornaxEditor::timerCallback()
     if (seq.stepRecordEnabled.load())
         selectedStep = seq.recordPosition.load() % numSteps;
 
-    const bool blinkOn = ((juce::Time::getMillisecondCounter() / 250) % 2) == 1;
+    const auto now = juce::Time::getMillisecondCounter();
+    const bool blinkOn = ((now / blinkHalfPeriodMs) % 2) == 1;
 
     for (int i = 0; i < numSteps; ++i)
     {
@@ -440,6 +441,23 @@ void VornaxEditor::timerCallback()
     }
 
     updateKeyboardFromSelectedStep();
+
+    timerResting = ! running && ! seq.stepRecordEnabled.load();
+    const int interval = nextTimerInterval (! timerResting, now);
+    if (getTimerInterval() != interval)
+        startTimer (interval);
+}
+
+int VornaxEditor::nextTimerInterval (bool sequencerActive, juce::uint32 now) noexcept
+{
+    if (sequencerActive)
+        return activeIntervalMs;
+    // Resting, only the selected step's blink and outside changes (the host starting the
+    // sequencer, a restored pattern) can change what shows: four ticks per blink half-period,
+    // one just past each blink edge.
+    const int phase = (int) (now % (juce::uint32) blinkHalfPeriodMs);
+    const int quarter = (phase * 4) / blinkHalfPeriodMs + 1;
+    return (quarter * blinkHalfPeriodMs) / 4 - phase + 1;
 }
 
 //==============================================================================

@@ -20,7 +20,8 @@
 class Vornax;
 
 // The Vornax window: knobs and switches bound to parameters, the menu page, the sequencer's
-// step rows and keyboard. It polls the sequencer on a 30 ms timer and edits the pattern directly.
+// step rows and keyboard. It polls the sequencer on a timer (every 30 ms while the sequencer runs
+// or records, at most 63 ms apart while it rests) and edits the pattern directly.
 class VornaxEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -39,8 +40,19 @@ public:
     void selectMenuPage (int index);
     void updateKeyboardFromSelectedStep();
 
-    // One poll of the sequencer, as the timer does it.
+    static constexpr int activeIntervalMs = 30;
+    static constexpr int blinkHalfPeriodMs = 250;
+
+    // One poll of the sequencer, as the timer does it; it also sets the interval to the next.
     void timerCallback() override;
+    // The timer's next interval: the active one, or one that lands just past the next quarter
+    // of the selected step's blink half-period (63 ms at most).
+    static int nextTimerInterval (bool sequencerActive, juce::uint32 nowMs) noexcept;
+    using juce::Timer::getTimerInterval;
+    // Whether the timer runs at its resting pace (the sequencer neither runs nor records).
+    bool isTimerResting() const noexcept { return timerResting; }
+
+    const juce::Image& getOverlayImage() const noexcept { return overlayImage; }
 
     // Declared first so that every component that refers to them is gone before them.
     KnobLookAndFeel knobLookAndFeel;
@@ -109,6 +121,7 @@ private:
 
     juce::Image backgroundImage;
     juce::Image overlayImage;
+    bool timerResting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaxEditor)
 };

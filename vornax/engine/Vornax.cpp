@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/SafeXml.h"
 
+#include "vornax/editor/EditorImages.h"
 #include "vornax/editor/VornaxEditor.h"
 
 #include <cmath>
@@ -256,6 +257,8 @@ bool Vornax::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* Vornax::createEditor()
 {
+    if (editorImages == nullptr)
+        editorImages = std::make_shared<juce::SharedResourcePointer<EditorImages>>();
     return new VornaxEditor (*this, parameters);
 }
 

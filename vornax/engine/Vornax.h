@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 // The processor of the Vornax bass-line synthesizer: the bass voice played from MIDI or from
 // the 16-step sequencer on the internal clock, the host transport or MIDI clock.
@@ -95,6 +96,9 @@ private:
     int lastRecordedNote = -1;
     bool recordPedalArmed = true;
     bool wasStepRecording = false;
+    // The editor's decoded bitmaps, shared by every instance of the process; taken when the first
+    // editor opens and kept, so a window opened again does not decode them anew.
+    std::shared_ptr<void> editorImages;
 
 public:
     // The user's data folder and the folder searched for overdrive models; they and the amp

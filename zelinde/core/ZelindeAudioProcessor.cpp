@@ -70,7 +70,7 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
     if (juce::MessageManager::existsAndIsCurrentThread())
         zel::note_message_thread();
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        host_echo.startTimer (20);
+        host_echo.startTimer (host_echo_active_ms);
 }
 
 ZelindeAudioProcessor::~ZelindeAudioProcessor()
@@ -317,9 +317,24 @@ bool ZelindeAudioProcessor::defer_host_notification (int index) noexcept
 void ZelindeAudioProcessor::HostEcho::timerCallback()
 {
     zel::note_message_thread();
+    const bool waiting = owner.any_host_pending.load() || owner.pending_program.load() != -2
+                      || owner.pending_bank_program.load() >= 0;
     owner.flush_host_notifications();
     owner.handleAsyncUpdate();
     owner.tell_host_program();
+
+    const auto blocks = owner.block_count.load (std::memory_order_relaxed);
+    if (waiting || blocks != last_block_count)
+    {
+        last_block_count = blocks;
+        idle_ticks = 0;
+        if (getTimerInterval() != host_echo_active_ms)
+            startTimer (host_echo_active_ms);
+    }
+    else if (++idle_ticks == host_echo_idle_ticks)
+    {
+        startTimer (host_echo_resting_ms);
+    }
 }
 
 void ZelindeAudioProcessor::tell_host_program()
@@ -441,6 +456,7 @@ void ZelindeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 
 void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    block_count.fetch_add (1, std::memory_order_relaxed);
     if (buffer.getNumChannels() == 0)
         return;
     note_audio_thread();

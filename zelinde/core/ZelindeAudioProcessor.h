@@ -41,6 +41,12 @@ class ZelindeAudioProcessor : public juce::AudioProcessor,
                               private juce::AsyncUpdater
 {
 public:
+    // The host-echo timer's tick as the timer runs it, and its current interval.
+    void run_host_echo_tick() { host_echo.timerCallback(); }
+    int host_echo_interval() const noexcept { return host_echo.getTimerInterval(); }
+    static constexpr int host_echo_active_ms = 20;
+    static constexpr int host_echo_resting_ms = 100;
+    static constexpr int host_echo_idle_ticks = 50;
     ZelindeAudioProcessor();
     ~ZelindeAudioProcessor() override;
 
@@ -186,12 +192,18 @@ private:
     bool restoring_state = false;
 
     // Tells the host on the message thread what changed on other threads.
+    // Tells the host what other threads marked and serves program changes that came with
+    // MIDI. Both come from blocks (or rarely the host's threads): every 20 ms while blocks come
+    // or anything waits, every 100 ms after a second of neither.
     struct HostEcho : juce::Timer
     {
         explicit HostEcho (ZelindeAudioProcessor& p) : owner (p) {}
         void timerCallback() override;
         ZelindeAudioProcessor& owner;
+        juce::uint32 last_block_count = 0;
+        int idle_ticks = 0;
     } host_echo { *this };
+    std::atomic<juce::uint32> block_count { 0 };
     std::unique_ptr<std::atomic<bool>[]> host_pending;
     std::atomic<bool> any_host_pending { false };
 

@@ -111,6 +111,26 @@ TEST_F (PresetScan, ProvisionalElementsFromFileNamesUntilTheHeadersAreTakenOver)
     EXPECT_EQ (namesOf (library.getSearchResults()), strings ({ "Init Patch", "Short", "Header Name" }));
 }
 
+// A finished scan that no audio block accepts slows the poll down; the first poll after a
+// block accepted it installs it and the timer stops.
+TEST_F (PresetScan, TakeOverPollRestsWhileNoBlockAcceptsAndInstallsOnTheNextPoll)
+{
+    writePreset (home.userPresets(), "BA Deep Bass.znp", { "Header Name", "PD" });
+    ZIRKPresetData library (&host);
+    library.reloadPresetArray (false);
+    ASSERT_TRUE (waitForScanReady (library));
+    EXPECT_EQ (library.getTakeOverPollInterval(), ZIRKPresetData::takeOverPollMs);
+    for (int i = 0; i < ZIRKPresetData::takeOverTicksBeforeResting; ++i)
+        library.runTakeOverPoll();
+    EXPECT_EQ (library.getTakeOverPollInterval(), ZIRKPresetData::takeOverRestingPollMs);
+    EXPECT_EQ (library.getPreset (1)->name, "Deep Bass");
+
+    library.applyScannedPresetArray();
+    library.runTakeOverPoll();
+    EXPECT_EQ (library.getPreset (1)->name, "Header Name");
+    EXPECT_EQ (library.getTakeOverPollInterval(), 0);
+}
+
 TEST_F (PresetScan, DamagedFilesAreFlaggedOrLeftProvisionalWithoutStoppingTheScan)
 {
     auto folder = home.userPresets();

@@ -5,6 +5,7 @@
 #include "vornax/editor/VornaxEditor.h"
 #include "vornax/engine/Vornax.h"
 
+#include "EditorResources.h"
 #include "EditorTestSupport.h"
 #include "support/MessageLoop.h"
 
@@ -302,6 +303,58 @@ TEST_F (EditorFixture, PlayingStepOutshinesTheBlinkAndButtonFollowsTheSequencer)
     EXPECT_EQ (editor->stepLeds[(size_t) current]->litState, 2);
 }
 
+// Resting, the timer slows down; the first tick after the host starts the sequencer shows it
+// and runs the timer fast again, and stopping slows it once more.
+TEST_F (EditorFixture, TimerSlowsWhileTheSequencerRestsAndFollowsItsStartInOneTick)
+{
+    processor.prepareToPlay (48000.0, 256);
+    editor->timerCallback();
+    EXPECT_TRUE (editor->isTimerResting());
+    EXPECT_LE (editor->getTimerInterval(), 63);
+
+    processor.pendingCommand.store (Vornax::commandStart);
+    renderBlocks (processor, 1);
+    ASSERT_TRUE (seq().isRunning());
+    editor->timerCallback();
+    EXPECT_TRUE (editor->playStopButton->getToggleState());
+    EXPECT_EQ (editor->stepLeds[(size_t) seq().currentStep.load()]->litState, 2);
+    EXPECT_FALSE (editor->isTimerResting());
+    EXPECT_EQ (editor->getTimerInterval(), VornaxEditor::activeIntervalMs);
+
+    processor.pendingCommand.store (Vornax::commandStop);
+    renderBlocks (processor, 1);
+    ASSERT_FALSE (seq().isRunning());
+    editor->timerCallback();
+    EXPECT_FALSE (editor->playStopButton->getToggleState());
+    EXPECT_TRUE (editor->isTimerResting());
+    EXPECT_LE (editor->getTimerInterval(), 63);
+
+    // Step recording shows its moving position at the active rate.
+    click (*editor->recordButton);
+    ASSERT_TRUE (seq().stepRecordEnabled.load());
+    editor->timerCallback();
+    EXPECT_FALSE (editor->isTimerResting());
+    EXPECT_EQ (editor->getTimerInterval(), VornaxEditor::activeIntervalMs);
+}
+
+// The resting interval lands each tick just past a quarter of the blink's half-period, so every
+// blink edge is shown within a millisecond and no two ticks are more than 63 ms apart.
+TEST (VornaxEditorTimer, RestingTicksLandOnEveryBlinkEdge)
+{
+    for (juce::uint32 now = 1000; now < 1000 + 2 * VornaxEditor::blinkHalfPeriodMs; ++now)
+    {
+        const int interval = VornaxEditor::nextTimerInterval (false, now);
+        ASSERT_GE (interval, 1) << now;
+        ASSERT_LE (interval, 63) << now;
+        const auto edge = (now / VornaxEditor::blinkHalfPeriodMs + 1) * VornaxEditor::blinkHalfPeriodMs;
+        if (now + (juce::uint32) interval > edge)
+        {
+            ASSERT_EQ (now + (juce::uint32) interval, edge + 1) << now;
+        }
+    }
+    EXPECT_EQ (VornaxEditor::nextTimerInterval (true, 1234), VornaxEditor::activeIntervalMs);
+}
+
 TEST_F (EditorFixture, OctaveShiftStopsAtTheTopNote)
 {
     seq().setStepNote (0, 120);
@@ -385,4 +438,37 @@ TEST (VornaxEditorLifecycle, OpensAndClosesRepeatedlyWhileAudioRuns)
     stop.store (true);
     audio.join();
     EXPECT_TRUE (processor.sequencer.isRunning());
+}
+
+// The bitmaps decode once: a window opened again, even after JUCE's cache dropped what nobody
+// used, shares the same pixels while its instance lives; they go with the last instance.
+TEST (VornaxEditorImages, DecodedOnceAndKeptWhileAnInstanceLives)
+{
+    const auto overlayKey = (juce::int64) (juce::pointer_sized_int) EditorResources::vornaxgui_png;
+    juce::ImageCache::releaseUnusedImages();
+    ASSERT_FALSE (juce::ImageCache::getFromHashCode (overlayKey).isValid());
+    {
+        Vornax processor;
+        juce::ImagePixelData* firstPixels = nullptr;
+        {
+            std::unique_ptr<VornaxEditor> editor (dynamic_cast<VornaxEditor*> (processor.createEditor()));
+            ASSERT_NE (editor, nullptr);
+            ASSERT_TRUE (editor->getOverlayImage().isValid());
+            EXPECT_EQ (editor->getOverlayImage().getWidth(), 1800);
+            EXPECT_EQ (editor->getOverlayImage().getHeight(), 1080);
+            firstPixels = editor->getOverlayImage().getPixelData();
+        }
+        juce::ImageCache::releaseUnusedImages();
+        std::unique_ptr<VornaxEditor> again (dynamic_cast<VornaxEditor*> (processor.createEditor()));
+        EXPECT_EQ (again->getOverlayImage().getPixelData(), firstPixels);
+        EXPECT_EQ (juce::ImageCache::getFromHashCode (overlayKey).getPixelData(), firstPixels);
+        // Every control's bitmap came from the shared set too: all of them decoded.
+        for (const auto* data : { EditorResources::vornaxguibackground_png, EditorResources::knob_large_silver_png,
+                                  EditorResources::vornaxmodknob_png, EditorResources::sequencer_step_selector_png,
+                                  EditorResources::switch_png, EditorResources::sequencerbutton1_png,
+                                  EditorResources::sequencerbutton2_png })
+            EXPECT_TRUE (juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data).isValid());
+    }
+    juce::ImageCache::releaseUnusedImages();
+    EXPECT_FALSE (juce::ImageCache::getFromHashCode (overlayKey).isValid());
 }

@@ -4,7 +4,10 @@
 #include "support/MessageLoop.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
 
+#include "platform/MessageThreadKeyboard.h"
 #include "vornax/editor/AssignableSlider.h"
 #include "vornax/editor/KnobLookAndFeel.h"
 #include "vornax/editor/MenuPage.h"
@@ -419,4 +422,55 @@ TEST_F (MenuFixture, LongItemTextShrinksTheFont)
     EXPECT_LT (narrow, 12.0f);
     const float tiny = page.fitFont ("Soon to be implemented", 20).getHeight();
     EXPECT_NEAR (tiny, 12.0f * 0.85f * 0.85f, 1.0e-3f);
+}
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+// The keyboard does not poll its state: a note the state reports is painted by the next frame
+// on a real display all the same, and a note outside its range paints nothing.
+TEST (VornaxSeqKeyboard, StateChangesPaintTheKeyWithoutAPoll)
+{
+    struct Counting : platform::MessageThreadKeyboard
+    {
+        using platform::MessageThreadKeyboard::MessageThreadKeyboard;
+        void drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool down, bool over,
+                            juce::Colour line, juce::Colour text) override
+        {
+            if (down)
+                downNotesDrawn.add (note);
+            platform::MessageThreadKeyboard::drawWhiteNote (note, g, area, down, over, line, text);
+        }
+        juce::SortedSet<int> downNotesDrawn;
+    };
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    // Without a window manager X complains about window properties; that is no fault here.
+    using Handler = int (*) (void*, void*);
+    if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+        if (auto set = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
+            set ([] (void*, void*) { return 0; });
+
+    juce::MidiKeyboardState state;
+    Counting keyboard (state, juce::MidiKeyboardComponent::horizontalKeyboard);
+    EXPECT_FALSE (keyboard.isPollingState());
+    keyboard.setAvailableRange (48, 59);
+    keyboard.setBounds (0, 0, 300, 80);
+    keyboard.addToDesktop (0);
+    keyboard.setVisible (true);
+    auto pump = [] {
+        const auto end = juce::Time::getMillisecondCounter() + 200;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    };
+    pump();
+    keyboard.downNotesDrawn.clear();
+
+    state.noteOn (1, 52, 1.0f);
+    pump();
+    EXPECT_TRUE (keyboard.downNotesDrawn.contains (52));
+    keyboard.removeFromDesktop();
 }
