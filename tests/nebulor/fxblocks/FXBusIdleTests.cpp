@@ -134,8 +134,11 @@ TEST (FXBusIdle, SleepsAfterTheTailsAndWakesOnTheFirstSampleAsARunningBusWould)
     ASSERT_GT (peak, 0.01f);
     // The tail before the sleep and the wake with its onset, within -90 dB of the running bus.
     EXPECT_LT (worst, peak * 3.1623e-5f) << "at sample " << worstAt << ", asleep from " << sleptAt << ", onset " << onset;
-    EXPECT_EQ (firstSounding (sleeping, sleptAt), onset);
-    EXPECT_EQ (firstSounding (running, sleptAt), onset);
+    // The chain's own latency delays the onset alike in both.
+    const int heard = firstSounding (running, sleptAt);
+    EXPECT_EQ (firstSounding (sleeping, sleptAt), heard);
+    EXPECT_GE (heard, onset);
+    EXPECT_LT (heard, onset + 2 * block);
     // The tail was there to be kept: still sounding two seconds after the input ended.
     float tail = 0.0f;
     for (int i = rate / 4 + 2 * rate; i < rate / 4 + 2 * rate + block; ++i)
