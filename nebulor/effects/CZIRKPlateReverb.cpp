@@ -62,6 +62,9 @@ void CZIRKPlateReverb::prepareMemory()
 {
     if (hasMemory())
         return;
+    const std::lock_guard<std::mutex> lock (memoryLock);
+    if (hasMemory())
+        return;
     // The longest length each line takes at memoryRate (the size factor is at most 1).
     auto longest = [] (double seconds) { return std::min (lineCapacity, (int) (memoryRate * seconds) + 1); };
     int capacities[13];
@@ -105,9 +108,10 @@ CZIRKPlateReverb::CZIRKPlateReverb()
     reset();
 }
 
-int CZIRKPlateReverb::clampLength (double samples, const Line& line)
+int CZIRKPlateReverb::clampLength (double samples, const Line& line) const noexcept
 {
-    return std::clamp ((int) samples, 0, line.data != nullptr ? line.capacity : lineCapacity);
+    // The lines are bound before the memory is published: read them only after that.
+    return std::clamp ((int) samples, 0, hasMemory() ? line.capacity : lineCapacity);
 }
 
 void CZIRKPlateReverb::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "nebulor/effects/CZIRKPlateFilter.h"
@@ -60,9 +61,11 @@ private:
     };
 
     void resetTank();
-    static int clampLength (double samples, const Line& line);
+    int clampLength (double samples, const Line& line) const noexcept;
 
     std::vector<float> memory;
+    // The processor's timer and the patch loader may both ask for the memory at once.
+    std::mutex memoryLock;
     std::atomic<bool> memoryReady { false };
     Line diffuser[4];
     Line tankAllPass[4]; // left stage 1, left stage 2, right stage 1, right stage 2
