@@ -73,10 +73,8 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
     const bool plainFormat = reader->getFormatName() == "WAV file" || reader->getFormatName() == "AIFF file";
     if (plainFormat)
         watch->startWatching();
-    // Their audio is stored as it plays: a header that claims more of it than the file holds is
-    // refused before room for it is made.
-    if (plainFormat
-        && reader->lengthInSamples * (juce::int64) reader->numChannels * (juce::int64) (reader->bitsPerSample / 8) > file.getSize())
+    // A header that claims more audio than the file holds is refused before room for it is made.
+    if (! ZIRKWavetableFile::audioClaimFitsTheFile (*reader, file.getSize()))
         return nullptr;
     // A damaged header can claim no rate at all: no length in seconds to check.
     if (! (reader->sampleRate > 0.0) || ! std::isfinite (reader->sampleRate))

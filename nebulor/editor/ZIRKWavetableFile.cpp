@@ -110,6 +110,16 @@ bool chunksFitTheFile (const juce::File& file)
     return true;
 }
 
+bool audioClaimFitsTheFile (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+{
+    if (reader.getFormatName() != "WAV file" && reader.getFormatName() != "AIFF file")
+        return true;
+    // A damaged header can come out below a byte a sample (JUCE derives the width from the byte
+    // rate when the stated one is out of range).
+    const auto bytesPerSample = (juce::int64) juce::jmax (1u, (reader.bitsPerSample + 7) / 8);
+    return reader.lengthInSamples * (juce::int64) reader.numChannels * bytesPerSample <= fileSize;
+}
+
 ReadResult read (const juce::File& file)
 {
     ReadResult result;

@@ -40,6 +40,10 @@ ReadResult read (const juce::File& file);
 // Other files pass.
 bool chunksFitTheFile (const juce::File& file);
 
+// False for a plain (WAV or AIFF) reader whose header claims more audio than a file of this size
+// can hold; its audio is stored as it plays, at a byte a sample at least. Other readers pass.
+bool audioClaimFitsTheFile (const juce::AudioFormatReader& reader, juce::int64 fileSize);
+
 // A path handed in from outside (a drop, a setting); empty for an empty path.
 juce::File fileFromPath (const juce::String& path);
 } // namespace ZIRKWavetableFile

@@ -12,6 +12,7 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/ZIRKWavetableFile.h"
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/ZIRKHexSampleText.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
@@ -251,4 +252,39 @@ TEST_F (DamagedSampleDrop, AFileHoldingLessAudioThanItsHeaderClaimsIsRefusedAndT
     auto sound = hub.loadSampleFile (truthful.getFile().getFullPathName());
     ASSERT_NE (sound, nullptr);
     EXPECT_EQ (sound->getLengthPending(), 2048);
+}
+
+// A format chunk whose width is out of range makes JUCE derive the width from the byte rate: with
+// many channels that comes out below 8 bits, and the claim must still be weighed against the file.
+TEST_F (DamagedSampleDrop, AHeaderWhoseSamplesComeOutNarrowerThanAByteStillCannotClaimMoreThanTheFile)
+{
+    juce::MemoryOutputStream wav;
+    const int dataBytes = 2000000;
+    wav.write ("RIFF", 4);
+    wav.writeInt (36 + dataBytes);
+    wav.write ("WAVEfmt ", 8);
+    wav.writeInt (16);
+    wav.writeShort (1);          // PCM
+    wav.writeShort (16);         // channels
+    wav.writeInt (1000000);      // rate
+    wav.writeInt (1000000);      // bytes a second: one byte a frame, under a bit a sample
+    wav.writeShort (1);
+    wav.writeShort (100);        // a width JUCE does not take as it stands
+    wav.write ("data", 4);
+    wav.writeInt (dataBytes);    // claimed, not held
+    for (int i = 0; i < 256; ++i)
+        wav.writeByte ((char) (i * 37));
+    juce::TemporaryFile file (".wav");
+    ASSERT_TRUE (file.getFile().replaceWithData (wav.getData(), wav.getDataSize()));
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file.getFile()));
+    ASSERT_NE (reader, nullptr);
+    ASSERT_LT (reader->bitsPerSample, 8u);   // the case itself: the width rounds down to no bytes
+    ASSERT_EQ (reader->lengthInSamples, dataBytes);
+
+    // Refused before the loader makes room for the claim (read, the short audio is refused too).
+    EXPECT_FALSE (ZIRKWavetableFile::audioClaimFitsTheFile (*reader, file.getFile().getSize()));
+    EXPECT_EQ (hub.loadSampleFile (file.getFile().getFullPathName()), nullptr);
 }
