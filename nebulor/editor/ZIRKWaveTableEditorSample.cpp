@@ -66,7 +66,7 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
     auto watched = std::make_unique<ShortReadWatch> (std::move (input));
     auto* watch = watched.get();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (watched)));
-    if (reader == nullptr || reader->lengthInSamples <= 0 || reader->numChannels <= 0)
+    if (reader == nullptr || reader->lengthInSamples <= 0 || ! ZIRKWavetableFile::channelCountIsReadable (*reader))
         return nullptr;
     // The decoders (FLAC, MP3) read ahead in blocks of their own: only the plain formats' reads
     // are exactly the audio the header claims.

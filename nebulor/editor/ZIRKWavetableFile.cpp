@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace ZIRKWavetableFile
 {
@@ -120,6 +121,11 @@ bool audioClaimFitsTheFile (const juce::AudioFormatReader& reader, juce::int64 f
     return reader.lengthInSamples * (juce::int64) reader.numChannels * bytesPerSample <= fileSize;
 }
 
+bool channelCountIsReadable (const juce::AudioFormatReader& reader)
+{
+    return reader.numChannels >= 1 && reader.numChannels <= (unsigned int) std::numeric_limits<juce::int16>::max();
+}
+
 ReadResult read (const juce::File& file)
 {
     ReadResult result;
@@ -128,7 +134,7 @@ ReadResult read (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->numChannels < 1)
+    if (reader == nullptr || ! channelCountIsReadable (*reader))
         return result;
 
     result.status = ReadResult::Status::invalidStructure;

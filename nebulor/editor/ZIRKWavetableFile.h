@@ -44,6 +44,10 @@ bool chunksFitTheFile (const juce::File& file);
 // can hold; its audio is stored as it plays, at a byte a sample at least. Other readers pass.
 bool audioClaimFitsTheFile (const juce::AudioFormatReader& reader, juce::int64 fileSize);
 
+// False for a reader with no channels, or with a count JUCE read as a negative 16-bit number
+// (it then indexes the caller's channel list backwards).
+bool channelCountIsReadable (const juce::AudioFormatReader& reader);
+
 // A path handed in from outside (a drop, a setting); empty for an empty path.
 juce::File fileFromPath (const juce::String& path);
 } // namespace ZIRKWavetableFile

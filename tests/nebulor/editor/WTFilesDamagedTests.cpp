@@ -84,6 +84,13 @@ std::vector<Damaged> damagedWavs (const std::string& wav)
     with ("data size 0", [&] (std::string& s) { put32le (s, data + 4, 0); });
     with ("zero channels", [&] (std::string& s) { put16 (s, fmt + 10, 0, false); });
     with ("65535 channels", [&] (std::string& s) { put16 (s, fmt + 10, 65535, false); });
+    // A count over 32767 reads as negative; with a width over 64 JUCE takes the frame size from
+    // the byte rate, so the length still comes out positive.
+    with ("44802 channels, width from the byte rate", [&] (std::string& s) {
+        put16 (s, fmt + 10, 44802, false);
+        put32le (s, fmt + 16, 44100 * 4);
+        put16 (s, fmt + 22, 69, false);
+    });
     with ("sample rate 0", [&] (std::string& s) { put32le (s, fmt + 12, 0); });
     with ("block align 0", [&] (std::string& s) { put16 (s, fmt + 20, 0, false); });
     for (int bits : { 0, 7, 12, 64, 65535 })
