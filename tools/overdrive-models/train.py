@@ -572,10 +572,24 @@ def linear_system(stages, level):
 
 
 def scaled_states(A, B, C, D, kappa):
-    """The same system with each state at rms kappa for a white input of unit rms."""
+    """The same system in balanced coordinates, each state at rms kappa for a white input of unit
+    rms and uncorrelated with the others. The cascaded biquads' own (companion) states are nearly
+    equal at low corners, so their output and the readers' inputs came out of large terms that
+    cancel: in float32 those models strayed from the same network in double precision by up to
+    3e-4 rms. Here no sum cancels more than the signal itself asks for: x = T x' with T^-1 P T^-T
+    = I for the states' covariance P (each row of A' then has a norm below 1), T rotated so that
+    the output's covariance is diagonal too."""
     from scipy import linalg
-    t = kappa / np.sqrt(np.diag(linalg.solve_discrete_lyapunov(A, np.outer(B, B))))
-    return t[:, None] * A / t[None, :], t * B, C / t, D
+    P = linalg.solve_discrete_lyapunov(A, np.outer(B, B))
+    Q = linalg.solve_discrete_lyapunov(A.T, np.outer(C, C))
+    s, V = np.linalg.eigh((P + P.T) / 2.0)
+    L = V * np.sqrt(s)
+    q, U = np.linalg.eigh(L.T @ Q @ L)
+    U = U[:, ::-1]
+    U *= np.where(C @ L @ U < 0.0, -1.0, 1.0)    # a fixed sign per state: reruns give the same weights
+    T = (L @ U) / kappa
+    Ti = np.linalg.inv(T)
+    return Ti @ A @ T, Ti @ B, C @ T, D
 
 
 def document(state, inputs):
@@ -919,6 +933,9 @@ def main():
                     help="write into --out, per model, the checkpoint's weights where better than the current document (better())")
     ap.add_argument("--worst", type=float, default=0.0499, help="--ship: the largest held-out ESR a model may ship with")
     ap.add_argument("--median", type=float, default=0.0199, help="--ship: the largest median held-out ESR of the set")
+    ap.add_argument("--esr-tie", type=float, default=0.0,
+                    help="--ship: as many points pass and the ESR at most this much (relative) higher also ships:"
+                         " for built weights rebuilt better conditioned, whose ESR moves only in its last digits")
     ap.add_argument("--results", default=None, help="--ship writes every measurement here (JSON); --report reads them")
     ap.add_argument("--report", action="store_true", help="only measure the shipped documents and write the report")
     ap.add_argument("--notes", default=None, help="with --report: a file of lines on how the set was trained")
@@ -989,11 +1006,11 @@ def compare(args):
 def better(old, new, others, opts):
     """Whether the new weights ship: the held-out ESR stays within --worst, the median of the
     set (others: the ESRs of the other models) within --median, no fewer gain/THD points pass,
-    and either more pass or the ESR is lower."""
+    and either more pass or the ESR is lower (with --esr-tie: not more than that much higher)."""
     rows_old, rows_new = rows_passing(old["points"]), rows_passing(new["points"])
     if new["esr"] > opts.worst or statistics.median(others + [new["esr"]]) > opts.median:
         return False
-    return rows_new > rows_old or (rows_new == rows_old and new["esr"] < old["esr"])
+    return rows_new > rows_old or (rows_new == rows_old and new["esr"] < old["esr"] * (1.0 + opts.esr_tie))
 
 
 def ship(chosen, opts):

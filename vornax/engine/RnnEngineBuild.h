@@ -127,10 +127,15 @@ public:
 
     void process (float* signal, const float* condition, int numSamples) noexcept override
     {
+        // A denormal operand costs a hundredfold in the product; whatever the caller has set,
+        // the model runs with them flushed, so every host renders it alike.
+        const unsigned int callerCsr = _mm_getcsr();
+        _mm_setcsr (callerCsr | 0x8040u);
         if (s.delay == 1 && s.a == 0.0f)
             run<true> (signal, condition, numSamples);
         else
             run<false> (signal, condition, numSamples);
+        _mm_setcsr (callerCsr);
     }
 
 private:

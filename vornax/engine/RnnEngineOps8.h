@@ -39,11 +39,15 @@ struct Ops8
     static V floorOf (V x) noexcept { return _mm256_round_ps (x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
     static V rsqrtEstimate (V x) noexcept { return _mm256_rsqrt_ps (x); }
 
-    // q * 2^n for whole n in -126 .. 126. AVX has no 256-bit integer shift: the exponent bits
-    // are made as (n + 127) * 2^23, exact in float.
+    // q * 2^n for whole n in -126 .. 126 and a normal q: exact either way. AVX2 adds n to the
+    // exponent bits of q in integers, off the multipliers the recurrent product keeps busy; AVX
+    // has no 256-bit integer add, and makes the power of two as (n + 127) * 2^23, exact in float.
     static V timesPow2 (V q, V n) noexcept
     {
-        return mul (q, _mm256_castsi256_ps (_mm256_cvttps_epi32 (mul (add (n, set1 (127.0f)), set1 (8388608.0f)))));
+        if constexpr (Fused)
+            return _mm256_castsi256_ps (_mm256_add_epi32 (_mm256_castps_si256 (q), _mm256_slli_epi32 (_mm256_cvttps_epi32 (n), 23)));
+        else
+            return mul (q, _mm256_castsi256_ps (_mm256_cvttps_epi32 (mul (add (n, set1 (127.0f)), set1 (8388608.0f)))));
     }
 
     // From the estimate and one Newton step: a divide sits on the recurrence's critical path

@@ -37,10 +37,10 @@ struct Ops4
         return sub (n, _mm_and_ps (_mm_cmplt_ps (x, n), set1 (1.0f)));
     }
 
-    // q * 2^n for whole n in -126 .. 126, the exponent bits made as (n + 127) * 2^23.
+    // q * 2^n for whole n in -126 .. 126 and a normal q, exact: n added to the exponent bits.
     static V timesPow2 (V q, V n) noexcept
     {
-        return mul (q, _mm_castsi128_ps (_mm_cvttps_epi32 (mul (add (n, set1 (127.0f)), set1 (8388608.0f)))));
+        return _mm_castsi128_ps (_mm_add_epi32 (_mm_castps_si128 (q), _mm_slli_epi32 (_mm_cvttps_epi32 (n), 23)));
     }
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include "vornax/engine/RnnModel2.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P (BuildsInputsAndRates, RnnEngineAgainstReference,
                                              EngineCase { RnnBuild::avx8Lanes, 2, 96000.0 },
                                              EngineCase { RnnBuild::avx8Lanes, 2, 88200.0 },
                                              EngineCase { RnnBuild::avx8LanesFma, 1, 44100.0 },
+                                             EngineCase { RnnBuild::avx8LanesFma, 1, 96000.0 },
+                                             EngineCase { RnnBuild::avx8LanesFma, 2, 44100.0 },
                                              EngineCase { RnnBuild::avx8LanesFma, 2, 96000.0 },
+                                             EngineCase { RnnBuild::avx8LanesFma, 1, 66150.0 },
                                              EngineCase { RnnBuild::avx16Lanes, 1, 44100.0 },
                                              EngineCase { RnnBuild::avx16Lanes, 1, 96000.0 },
                                              EngineCase { RnnBuild::avx16Lanes, 2, 44100.0 },
@@ -250,4 +254,29 @@ TEST (RnnEngine, ExtremeWeightsStayFiniteInEveryBuild)
         for (auto v : x)
             ASSERT_TRUE (std::isfinite (v)) << "build " << (int) build;
     }
+}
+
+// The engine flushes denormals while it runs, whatever the caller has set, and hands the
+// caller's floating-point mode back unchanged in every build.
+TEST (RnnEngine, EveryBuildLeavesTheCallersFloatingPointModeAsItWas)
+{
+    const auto doc = overdrivetest::modelDocument (1, 21);
+    const unsigned int before = _mm_getcsr();
+    _mm_setcsr (before & ~0x8040u); // denormals kept, as a host may have it
+    const unsigned int callerMode = _mm_getcsr();
+    for (auto build : { RnnBuild::sse4Lanes, RnnBuild::avx8Lanes, RnnBuild::avx8LanesFma, RnnBuild::avx16Lanes })
+    {
+        if (! RnnEngine::isBuildSupported (build))
+            continue;
+        RnnModel1 model (build);
+        model.loadModelStateDict (doc);
+        model.prepare (1.0f);
+        auto x = testSignal (256, 44100.0);
+        x[10] = 1e-40f;
+        model.process (x.data(), (int) x.size());
+        EXPECT_EQ (_mm_getcsr(), callerMode) << "build " << (int) build;
+        for (auto v : x)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+    _mm_setcsr (before);
 }
