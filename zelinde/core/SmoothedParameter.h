@@ -48,6 +48,10 @@ public:
         return (int) ((float) sample_rate * ((float) smoothing_ms * 0.001f));
     }
 
+    // Set by the voice while a morph group writes this buffer in the same segment: the plain
+    // ramp then only advances its state.
+    bool morph_owned = false;
+
     SmoothManager* manager;
     juce::AudioBuffer<float> values;
     int values_size = 0;
@@ -65,5 +69,11 @@ public:
     int ramp8_countdown = -1;
 
 private:
+    // A morph blend of equal sources is the source value: the buffers keep it until another
+    // writer touches them.
+    bool flat_morph_filled = false;
+    float flat_morph_value = 0.0f;
+    float flat_morph_modulation = 0.0f;
+
     void for_each_ramp (void (*fn) (LinearRamp&, float), float arg);
 };
