@@ -47,7 +47,6 @@ void SmoothedParameter::for_each_ramp (void (*fn) (LinearRamp&, float), float ar
 
 void SmoothedParameter::sample_rate_or_block_changed()
 {
-    flat_morph_filled = false;
     if (values.getNumChannels() != 1 || values.getNumSamples() != block_size)
         values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
@@ -100,13 +99,11 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
             out[i] = juce::jlimit (min_value, max_value, value_ramp.output);
         }
         value_ramp.filled = false;
-        flat_morph_filled = false;
     }
     else if (! value_ramp.filled)
     {
         juce::FloatVectorOperations::fill (out, juce::jlimit (min_value, max_value, value_ramp.output), values.getNumSamples());
         value_ramp.filled = true;
-        flat_morph_filled = false;
     }
     parameter->get_runtime_info()->last_block_value = out[count - 1];
 }
@@ -155,7 +152,6 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
         for (int i = 0; i < count; ++i)
             modulate (i, follow (ramp7, ramp7_countdown, modulator[i], total));
         value_ramp.filled = false;
-        flat_morph_filled = false;
     }
     else
     {
@@ -168,7 +164,6 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
                 modulate (i, juce::jlimit (0.0f, 1.0f, ramp7.output) * modulator[i]);
             }
             value_ramp.filled = false;
-            flat_morph_filled = false;
         }
         ramp7_countdown = total;
     }
@@ -268,28 +263,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         using zel::Lanes4;
         const Lanes4 one (1.0f), low (min_value), high (max_value);
         const float l0 = ramps[0].output, r0 = ramps[1].output;
-        const float l1 = ramps[2].output, r1 = ramps[3].output;
-        if (l0 == r0 && (! modulatable || l1 == r1))
-        {
-            if (! flat_morph_filled || flat_morph_value != l0 || flat_morph_modulation != l1)
-            {
-                juce::FloatVectorOperations::fill (v, juce::jlimit (min_value, max_value, l0), values.getNumSamples());
-                if (modulatable)
-                    juce::FloatVectorOperations::fill (m, l1, modulation_values.getNumSamples());
-                flat_morph_filled = true;
-                flat_morph_value = l0;
-                flat_morph_modulation = l1;
-            }
-            if (count > 0)
-            {
-                position.current = position.output = position.target = source[count - 1];
-                position.counter = 0;
-                parameter->get_runtime_info()->last_block_value = v[count - 1];
-            }
-            value_ramp.filled = false;
-            return;
-        }
-        flat_morph_filled = false;
         const Lanes4 vl0 (l0), vr0 (r0);
         int i = 0;
         for (; i + 4 <= count; i += 4)
@@ -302,6 +275,7 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
             v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
         if (modulatable)
         {
+            const float l1 = ramps[2].output, r1 = ramps[3].output;
             const Lanes4 vl1 (l1), vr1 (r1);
             i = 0;
             for (; i + 4 <= count; i += 4)
@@ -320,7 +294,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
     }
     else
     {
-        flat_morph_filled = false;
         // Locals: stores to the value buffers could otherwise alias the ramps' members.
         LinearRamp r[5] = { ramps[0], ramps[1], ramps[2], ramps[3], ramps[4] };
         int countdown = ramp6_steps_copy;

@@ -69,11 +69,5 @@ public:
     int ramp8_countdown = -1;
 
 private:
-    // A morph blend of equal sources is the source value: the buffers keep it until another
-    // writer touches them.
-    bool flat_morph_filled = false;
-    float flat_morph_value = 0.0f;
-    float flat_morph_modulation = 0.0f;
-
     void for_each_ramp (void (*fn) (LinearRamp&, float), float arg);
 };
