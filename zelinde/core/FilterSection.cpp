@@ -396,6 +396,37 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
     float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
     bool fade_took_coefficients = false;
 
+    // A type that passes its input, with no crossfade, uses no ladder: the rows are the input
+    // driven twice, and only the block's last coefficients are kept.
+    if (kind == 0 && ! run.fading)
+    {
+        if (count > 0)
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, count - 1),
+                                           zel::value_at (resonance, data->resonance, count - 1));
+        for (int i = 0; i < count; i += 4)
+        {
+            const int n = std::min (4, count - i);
+            const Lanes4 dd = drive != nullptr ? ln::load_n (drive + i, n) : Lanes4 (data->distortion->value.load());
+            for (int r = 0; r < used; ++r)
+            {
+                Lanes4 x = drive_where_set (ln::load_n (in[r] + i, n), dd);
+                if (high_pass_type)
+                    x = ln::soft_clip (x);
+                ln::store_n (drive_where_set (x, dd), out[r] + i, n);
+            }
+        }
+        for (int r = 0; r < used; ++r)
+            if (count > 0)
+                for (auto* f : { &rows[r]->a, &rows[r]->b })
+                {
+                    f->p = coefficients.p;
+                    f->k = coefficients.k;
+                    f->r = coefficients.r;
+                    f->res = coefficients.res;
+                }
+        return;
+    }
+
     for (int start = 0; start < count; start += RowRun::chunk)
     {
         const int len = std::min (RowRun::chunk, count - start);

@@ -79,6 +79,8 @@ float OscillatorCore::waveform (float w, double shift) noexcept
         return (1.0f - w) * sin_value + w * generator.square (cycle.phase, shift);
     }
     const float saw = generator.saw (cycle.half_phase, shift);
+    if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
+        return saw;
     if (w <= 2.0f)
         return (2.0f - w) * generator.square (cycle.phase, shift) + (w - 1.0f) * saw;
     const float n = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;

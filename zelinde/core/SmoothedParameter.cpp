@@ -81,6 +81,15 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
     value_ramp.steps = steps_for (sample_rate, smoothing_ms);
     value_ramp.aim (parameter->value);
 
+    if (morph_owned)
+    {
+        // The morph blend overwrites the buffer after this: only the ramp moves on.
+        for (int i = 0; i < count && value_ramp.is_running(); ++i)
+            value_ramp.tick();
+        value_ramp.filled = false;
+        return;
+    }
+
     auto* out = values.getWritePointer (0);
     if (value_ramp.is_running())
     {

@@ -48,6 +48,10 @@ public:
         return (int) ((float) sample_rate * ((float) smoothing_ms * 0.001f));
     }
 
+    // Set by the voice while a morph group writes this buffer in the same segment: the plain
+    // ramp then only advances its state.
+    bool morph_owned = false;
+
     SmoothManager* manager;
     juce::AudioBuffer<float> values;
     int values_size = 0;

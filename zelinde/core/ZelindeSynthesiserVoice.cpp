@@ -423,11 +423,22 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
     const bool scope = processor != nullptr && processor->is_scope_open();
     const bool live = scope || current_note != -1 || fx->silence_count < fx->delay_length() + 10 || fx->output_env.is_active();
 
+    // The groups that blend this segment overwrite their smoothers' plain ramps.
+    bool modulated_groups[4];
+    for (int i = 0; i < 4; ++i)
+        modulated_groups[i] = synth_data->slot->is_morph_modulated[i]->is_on();
+    for (int i = 0; i < 4; ++i)
+        for (auto& link : morph_links[i])
+            link.smoother->morph_owned = false;
+    for (int i = 0; i < 4; ++i)
+        if ((modulated_groups[i] || morph_fading[i]) && synth_data->get_morph_group (i) != nullptr)
+            for (auto& link : morph_links[i])
+                link.smoother->morph_owned = true;
     run_smoothers (d);
     for (int i = 0; i < 4; ++i)
     {
         // A morph LFO that moves nothing only advances the value the editor shows.
-        const bool modulated = synth_data->slot->is_morph_modulated[i]->is_on();
+        const bool modulated = modulated_groups[i];
         if (modulated || morph_fading[i])
             mfos[i]->process (db.mfo_outputs.getWritePointer (i), t, d, true);
         else

@@ -34,5 +34,5 @@ public:
 
 private:
     void build_line();
-    float taps (const float* l, float write_at, float t, zel::Lanes4 f) const noexcept;
+    static float taps (const float* l, int cells, float write_at, float t, zel::Lanes4 f) noexcept;
 };

@@ -1,6 +1,7 @@
 // Whole-patch renders compared against references stored next to this file, so that work on
 // the speed of the voice engine cannot change its sound beyond float rounding.
-// ZELINDE_WRITE_RENDER_REFERENCE=1 rewrites the references from the current engine.
+// ZELINDE_WRITE_RENDER_REFERENCE=1 rewrites the references from the current engine;
+// ZELINDE_SHOW_RENDER_ERROR=1 prints each difference.
 #include "../ZelindeTestHome.h"
 #include "tools/plughost/TransportPlayHead.h"
 #include "support/ZelindeLivePatch.h"
@@ -16,10 +17,12 @@
 #include "zelinde/core/SecondOSC.h"
 #include "zelinde/core/SlotParameters.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
+#include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -31,7 +34,8 @@ enum class Patch
     everything_live,
     stereo_with_type_change,
     mono_everything_live,
-    everything_moving
+    everything_moving,
+    factory_program
 };
 
 struct Scene
@@ -41,12 +45,25 @@ struct Scene
     double rate;
     int block;
     double seconds;
+    const char* program = nullptr; // bank/name of a factory program
 };
+
+// Loads a factory program as a host restores it.
+void load_factory_program (ZelindeAudioProcessor& processor, const juce::String& bank_and_name)
+{
+    const auto file = get_bank_folder (bank_and_name.upToFirstOccurrenceOf ("/", false, false))
+                          .getChildFile (bank_and_name.fromFirstOccurrenceOf ("/", false, false) + ".mlprog");
+    auto program = juce::parseXML (file);
+    ASSERT_NE (program, nullptr) << file.getFullPathName();
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*program, state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
 
 // The stereo scene also rotates the filter types and pans the sections.
 void configure (ZelindeSynthData& d, Patch patch)
 {
-    if (patch == Patch::factory_default)
+    if (patch == Patch::factory_default || patch == Patch::factory_program)
         return;
     const bool stereo = patch == Patch::stereo_with_type_change;
     if (patch == Patch::mono_everything_live)
@@ -67,6 +84,18 @@ void configure (ZelindeSynthData& d, Patch patch)
 juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
 {
     juce::MidiBuffer midi;
+    if (patch == Patch::factory_program)
+    {
+        // A held note, then a second key over it and back (legato and glide).
+        const int second_on = (int) (0.25 * rate), second_off = (int) (0.4 * rate);
+        if (pos == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        if (second_on >= pos && second_on < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 55, (juce::uint8) 90), second_on - pos);
+        if (second_off >= pos && second_off < pos + block)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 55), second_off - pos);
+        return midi;
+    }
     if (patch != Patch::factory_default)
     {
         if (pos == 0)
@@ -98,6 +127,8 @@ std::vector<float> render (const Scene& scene)
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (scene.rate, scene.block);
     processor.prepareToPlay (scene.rate, scene.block);
+    if (scene.program != nullptr)
+        load_factory_program (processor, scene.program);
     configure (*processor.get_synth_data(), scene.patch);
     // The oscillators draw drift and noise from system-seeded generators: fix their seeds.
     auto& voice = *processor.get_voice();
@@ -142,10 +173,20 @@ const Scene scenes[] = {
     { "reference_mono_odd_blocks_22k.f32", Patch::mono_everything_live, 22050.0, 101, 0.5 },
     // Morph groups under their morph LFOs and oscillators under their LFOs.
     { "reference_everything_moving_48k.f32", Patch::everything_moving, 48000.0, 512, 0.5 },
+    { "reference_everything_moving_48k_64.f32", Patch::everything_moving, 48000.0, 64, 0.5 },
+    // The factory programs that cost the most: arpeggiator, LFO vibrato, morphing pad.
+    { "reference_arp_trance_48k.f32", Patch::factory_program, 48000.0, 512, 0.5, "B/ARP TRANCE" },
+    { "reference_lead_vibrato_48k.f32", Patch::factory_program, 48000.0, 64, 0.5, "A/LEAD VIBRATO" },
+    { "reference_pad_morph_44k.f32", Patch::factory_program, 44100.0, 512, 0.5, "B/PAD MORPH" },
 };
 
 class ZelindeFullPatchRender : public zelindetest::WithHome, public ::testing::WithParamInterface<Scene>
 {
+protected:
+    void SetUp() override
+    {
+        ZelindeAudioProcessor installer; // the first instance unpacks the factory banks
+    }
 };
 
 std::vector<float> load_reference (const Scene& scene)
@@ -174,9 +215,12 @@ std::vector<float> load_reference (const Scene& scene)
     // A silent reference would let anything pass.
     if (energy / (double) rendered.size() <= 1e-4)
         return ::testing::AssertionFailure() << "the reference is all but silent";
+    // The difference stays 90 dB below the reference.
     const double relative = std::sqrt (error / energy);
-    if (relative >= 1e-4)
-        return ::testing::AssertionFailure() << "relative RMS error " << relative;
+    if (std::getenv ("ZELINDE_SHOW_RENDER_ERROR") != nullptr)
+        std::printf ("relative RMS error %.3g (%.1f dB)\n", relative, 20.0 * std::log10 (relative + 1e-30));
+    if (relative >= std::pow (10.0, -90.0 / 20.0))
+        return ::testing::AssertionFailure() << "relative RMS error " << relative << " (" << 20.0 * std::log10 (relative) << " dB)";
     return ::testing::AssertionSuccess();
 }
 } // namespace
