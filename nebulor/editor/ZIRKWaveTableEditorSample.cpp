@@ -60,7 +60,7 @@ ZIRKSamplerSound::Ptr ZIRKWaveTableEditorComponent::loadSampleFile (const juce::
         return nullptr;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::InputStream> input (file.createInputStream());
+    auto input = ZIRKWavetableFile::openForReading (file);
     if (input == nullptr)
         return nullptr;
     auto watched = std::make_unique<ShortReadWatch> (std::move (input));

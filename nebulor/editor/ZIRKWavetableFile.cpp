@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace ZIRKWavetableFile
 {
@@ -86,6 +87,67 @@ bool write (const juce::File& file, const CZIRKWaveTable& table)
     return temp.overwriteTargetFileWithTemporary();
 }
 
+namespace
+{
+// Shows the chunk ids at the given offsets as "JUNK", whatever the reads that cover them.
+class MaskedChunkIds : public juce::InputStream
+{
+public:
+    MaskedChunkIds (std::unique_ptr<juce::InputStream> s, std::vector<juce::int64> ids)
+        : source (std::move (s)), idOffsets (std::move (ids)) {}
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition (juce::int64 position) override { return source->setPosition (position); }
+    int read (void* destination, int bytes) override
+    {
+        const auto start = source->getPosition();
+        const int got = source->read (destination, bytes);
+        auto* out = static_cast<char*> (destination);
+        for (const auto id : idOffsets)
+            for (int i = 0; i < 4; ++i)
+                if (id + i >= start && id + i < start + got)
+                    out[id + i - start] = "JUNK"[i];
+        return got;
+    }
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    std::vector<juce::int64> idOffsets;
+};
+} // namespace
+
+std::unique_ptr<juce::InputStream> openForReading (const juce::File& file)
+{
+    auto in = std::make_unique<juce::FileInputStream> (file);
+    if (! in->openedOk())
+        return nullptr;
+    std::vector<juce::int64> xmlChunks;
+    const auto size = in->getTotalLength();
+    char riff[12] = {};
+    if (in->read (riff, 12) == 12 && (std::memcmp (riff, "RIFF", 4) == 0 || std::memcmp (riff, "RF64", 4) == 0)
+        && std::memcmp (riff + 8, "WAVE", 4) == 0)
+    {
+        // The top-level chunks, as JUCE walks them; every step moves on by 8 bytes at least.
+        for (juce::int64 pos = 12; pos + 8 <= size;)
+        {
+            char id[4] = {};
+            if (! in->setPosition (pos) || in->read (id, 4) != 4)
+                break;
+            if (std::memcmp (id, "iXML", 4) == 0 || std::memcmp (id, "axml", 4) == 0)
+                xmlChunks.push_back (pos);
+            const auto length = (juce::int64) (juce::uint32) in->readInt();
+            pos += 8 + length + (length & 1);
+        }
+    }
+    if (! in->setPosition (0))
+        return nullptr;
+    if (xmlChunks.empty())
+        return in;
+    return std::make_unique<MaskedChunkIds> (std::move (in), std::move (xmlChunks));
+}
+
 bool chunksFitTheFile (const juce::File& file)
 {
     juce::FileInputStream in (file);
@@ -133,7 +195,10 @@ ReadResult read (const juce::File& file)
         return result;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    auto input = openForReading (file);
+    if (input == nullptr)
+        return result;
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::move (input)));
     if (reader == nullptr || ! channelCountIsReadable (*reader))
         return result;
 

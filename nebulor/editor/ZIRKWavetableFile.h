@@ -40,6 +40,11 @@ ReadResult read (const juce::File& file);
 // Other files pass.
 bool chunksFitTheFile (const juce::File& file);
 
+// The file to hand to JUCE's readers. JUCE's WAV reader parses the iXML and axml metadata chunks
+// with its own XML parser, which can hang or read past its text on damaged input; nothing here
+// uses that metadata, so those chunks are shown to it as JUNK. Null if the file cannot be opened.
+std::unique_ptr<juce::InputStream> openForReading (const juce::File& file);
+
 // False for a plain (WAV or AIFF) reader whose header claims more audio than a file of this size
 // can hold; its audio is stored as it plays, at a byte a sample at least. Other readers pass.
 bool audioClaimFitsTheFile (const juce::AudioFormatReader& reader, juce::int64 fileSize);

@@ -194,3 +194,46 @@ TEST (WTFilesDamaged, TheReadersRefuseOrReadDamagedFilesAndNeverCrash)
     EXPECT_GT (soundsRefused, (int) cases.size() / 3);
     folder.deleteRecursively();
 }
+
+// JUCE's WAV reader would parse XML metadata chunks with JUCE's own XML parser, which loops for
+// ever on some damaged texts and reads past others. Neither reader needs that metadata: a file
+// carrying such chunks loads as the same file without them.
+TEST (WTFilesDamaged, XmlMetadataChunksAreNotParsed)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("zirk-tests")
+                            .getNonexistentChildFile ("wtxmlchunks", "", false);
+    ASSERT_TRUE (folder.createDirectory());
+    const auto plainFile = folder.getChildFile ("plain.wav");
+    ASSERT_TRUE (wtfiles::writeAudioFile (plainFile, false, 1, 2 * N, 44100.0, 16, wtfiles::rampValue));
+    const auto plain = ZIRKWavetableFile::read (plainFile);
+    ASSERT_EQ (plain.status, ZIRKWavetableFile::ReadResult::Status::loaded);
+
+    nebulortest::ignoreXErrors();
+    ZIRKWaveTableEditorComponent loader (nullptr, nullptr);
+    const std::string hangs = "<BWFXML><a b c=\"<?x?>y\"/></BWFXML>";
+    const std::string cut ("\xbc\x58\xbe\x30\xf5\x01\x36\xfd\xbe\x8a\x4e\x10\x73\xd5\x8a\x6c\xff", 17);
+    for (const char* id : { "iXML", "axml" })
+        for (const auto& text : { hangs, cut })
+        {
+            SCOPED_TRACE (std::string (id) + " " + std::to_string (text.size()));
+            auto bytes = fileBytes (plainFile);
+            std::string chunk = std::string (id) + "    " + text;
+            put32le (chunk, 4, (juce::uint32) text.size());
+            if (text.size() & 1)
+                chunk += '\0';
+            bytes.insert (12, chunk);   // before the format chunk, as some recorders write it
+            put32le (bytes, 4, (juce::uint32) bytes.size() - 8);
+            const auto file = folder.getChildFile ("with-xml.wav");
+            ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+            const auto result = ZIRKWavetableFile::read (file);
+            ASSERT_EQ (result.status, ZIRKWavetableFile::ReadResult::Status::loaded);
+            EXPECT_EQ (result.source->samples, plain.source->samples);
+            auto sound = loader.loadSampleFile (file.getFullPathName());
+            ASSERT_NE (sound, nullptr);
+            EXPECT_EQ (sound->getLengthPending(), 2 * N);
+            wtfiles::takeMessages();
+        }
+    folder.deleteRecursively();
+}
