@@ -28,6 +28,37 @@ inline float wrapPhase (float q) noexcept
         q -= std::floor (q);
     return q >= 1.0f ? 0.0f : q;
 }
+
+// phase j = frac (base + j x step + offset j) for phases, increments and offsets that keep q
+// below 2^31. The AVX2 build computes the same operations eight lanes at a time (no fused
+// multiply-add), so both give the same phases.
+void closedFormPhasesScalar (float* out, const float* off, int n, float base, float step) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const float q = base + (float) j * step + off[j];
+        out[j] = q - (float) (int) q;
+    }
+}
+
+__attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (float* out, const float* off, int n, float base,
+                                                             float step) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const float q = base + (float) j * step + off[j];
+        out[j] = q - (float) (int) q;
+    }
+}
+
+void closedFormPhases (float* out, const float* off, int n, float base, float step) noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+        closedFormPhasesAvx2 (out, off, n, base, step);
+    else
+        closedFormPhasesScalar (out, off, n, base, step);
+}
 } // namespace
 
 //==============================================================================
@@ -438,13 +469,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
                 n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
                 wrapped = (double) n >= untilWrap;
             }
-            float* out = ph + from;
-            const float* off = offsets + from;
-            for (int j = 0; j < n; ++j)
-            {
-                const float q = phase + (float) j * step + off[j];
-                out[j] = q - (float) (int) q;
-            }
+            closedFormPhases (ph + from, offsets + from, n, phase, step);
             float next = phase + (float) n * step;
             if (wrapped)
                 next = next >= 1.0f ? next - 1.0f : 0.0f;
@@ -484,14 +509,8 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
         if (step >= 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
         {
             const int n = s - from;
-            float* out = ph + from;
-            const float* off = offsets + from;
             const float base = phase;
-            for (int j = 0; j < n; ++j)
-            {
-                const float q = base + (float) j * step + off[j];
-                out[j] = q - (float) (int) q;
-            }
+            closedFormPhases (ph + from, offsets + from, n, base, step);
             const float next = base + (float) n * step;
             phase = next - (float) (int) next;
         }

@@ -504,6 +504,7 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
             returnLentTable (rec, band);
         if (&band.table != &table)
             copyBandData (band.table, table.data(), table.size());
+        band.holdsSilence = false;
         // A band left for later is built on the audio thread: give it its memory now, up to a
         // budget per table (a full 256-position table would take some 55 MB; beyond the budget
         // bands get their memory when first played).
@@ -580,6 +581,7 @@ void CZIRKWaveTable::returnLentTable (CZIRKWaveTablePosition& rec, CZIRKWaveTabl
     if (e < 0)
         return;
     band.lentFrom = -1;
+    band.holdsSilence = false;
     if ((size_t) e < rec.wavetableFreqsWtfx.size())
     {
         auto& entry = rec.wavetableFreqsWtfx[(size_t) e];
@@ -625,6 +627,7 @@ void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTablePosition& rec, int bandInd
     }
     band.regenerate = entry.regenerate;
     band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
+    band.holdsSilence = false;
     band.sourceTable.clear();
     band.sourcePendingType = 0;
 }
@@ -690,6 +693,7 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
     band.regenerate = false;
     band.wtfxValue = wtfxAmount;
     band.wtfxType = wtfxType;
+    band.holdsSilence = false;
     ++changeCounter;
 }
 
@@ -751,10 +755,10 @@ void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
             slot.position = -1;
 }
 
-// Fills synthOut with the band of the first `harmonics` harmonics, weighted by the mode, where
+// Fills `out` (memory from ZIRKRealFFT::allocateReal) with the band of the first `harmonics` harmonics, weighted by the mode, where
 // coefficient(k) is bin k of the Hermitian half spectrum (not normalised) of the cycle.
 template <typename Coefficient>
-void CZIRKWaveTable::synthesiseBand (int n, int wtMode, Coefficient&& coefficient) noexcept
+void CZIRKWaveTable::synthesiseBand (int n, int wtMode, float* out, Coefficient&& coefficient) noexcept
 {
     auto* bins = synthBins.get();
     std::fill (bins, bins + ZIRKRealFFT::numBins, std::complex<float> {});
@@ -787,7 +791,7 @@ void CZIRKWaveTable::synthesiseBand (int n, int wtMode, Coefficient&& coefficien
             jassertfalse;
             break;
     }
-    realFFT.inverse (bins, synthOut.get());
+    realFFT.inverse (bins, out);
 }
 
 void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeBottom, float rangeTop, int harmonics,
@@ -806,6 +810,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     int n = harmonics;
     float top = rangeTop;
     const float* built = nullptr;
+    bool silentBuild = false;
     if (t <= 0)
     {
         rec.wtfxTableValid = false;
@@ -813,7 +818,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
         // the imaginary part of the forward transform of S, which is the real transform of the
         // Hermitian half i·(conj S[k] - S[N-k]) / 2.
         const auto* S = rec.naiveTableFD.data();
-        synthesiseBand (juce::jlimit (0, 1024, n), wtMode, [S] (int k)
+        synthesiseBand (juce::jlimit (0, 1024, n), wtMode, synthOut.get(), [S] (int k)
         {
             const auto d = std::conj (S[k]) - S[(N - k) & (N - 1)];
             return std::complex<float> (-0.5f * d.imag(), 0.5f * d.real());
@@ -829,16 +834,37 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
         top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
         n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
-        if (fx.silent)
-            std::fill (synthOut.get(), synthOut.get() + N, 0.0f);
-        else
+        silentBuild = fx.silent;
+        if (! silentBuild)
             built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode);
     }
+
+    const bool toBand = inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size();
+    if (toBand && silentBuild)
+    {
+        // Silence rebuilt into a band that holds it: nothing to write.
+        auto& band = rec.wavetableFreqs[(size_t) bandIndex];
+        if (band.holdsSilence && band.lentFrom < 0 && band.table.size() == (size_t) length)
+        {
+            band.rangeBottom = rangeBottom;
+            band.rangeTop = top;
+            band.tableLength = length;
+            band.numHarmonics = harmonics;
+            band.stale = false;
+            band.regenerate = false;
+            band.wtfxValue = wtfxAmount;
+            band.wtfxType = t;
+            changeCounter += 2;
+            return;
+        }
+    }
+    if (silentBuild)
+        std::fill (synthOut.get(), synthOut.get() + N, 0.0f);
 
     const float* table = built != nullptr ? built : synthOut.get();
     const bool isStale = std::isnan (table[0]);
 
-    if (inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size())
+    if (toBand)
     {
         auto& band = rec.wavetableFreqs[(size_t) bandIndex];
         if (t != 0)
@@ -859,6 +885,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
         band.regenerate = false;
         band.wtfxValue = wtfxAmount;
         band.wtfxType = t;
+        band.holdsSilence = silentBuild && band.table.size() == (size_t) length;
         ++changeCounter;
     }
     else if (! inPlace)
@@ -878,9 +905,8 @@ const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics
         return found;
 
     const auto* H = fx.bins.get();
-    synthesiseBand (harmonics, wtMode, [H] (int k) { return H[k]; });
     auto* slot = built.store (key);
-    std::copy (synthOut.get(), synthOut.get() + N, slot);
+    synthesiseBand (harmonics, wtMode, slot, [H] (int k) { return H[k]; });
     return slot;
 }
 
@@ -904,7 +930,10 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     entry.sourcePendingType = record.wtfxPendingType;
     entry.sourcePendingAmount = record.wtfxPendingAmount;
     if (band.lentFrom < 0 && entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
+    {
         entry.table.swap (band.table);
+        band.holdsSilence = false;
+    }
     else
         copyBandData (entry.table, band.table.data(), band.table.size());
     returnLentTable (record, band);
@@ -1135,10 +1164,11 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (band->table.size() < (size_t) N)
         return false;
 
-    if (numUnison <= 0 || n <= 0)
+    if (numUnison <= 0 || n <= 0 || band->holdsSilence)
         return true;
     // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
     // alternate left and right; slot 0 is inverted when asked.
+    readsAddedSignal = true;
     const float* table = band->table.data();
     float* left = dest.getWritePointer (0, start);
     float* right = dest.getWritePointer (1, start);
@@ -1229,6 +1259,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         r0s, r0e, r0ns, r0ne, r1s, r1e, r1ns, r1ne
     };
     bool ok = true;
+    readsAddedSignal = false;
     auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay)
     {
         auto& buf = reads[which];
@@ -1263,6 +1294,14 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     {
         output.clear (start, n);
         return false;
+    }
+
+    // Every read was silent: the mix below would add silence, or, while moving, write it.
+    if (! readsAddedSignal)
+    {
+        if (moves)
+            output.clear (start, n);
+        return true;
     }
 
     if (! hasNext0 && ! fxChanged && ! moves)

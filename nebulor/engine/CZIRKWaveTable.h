@@ -199,7 +199,7 @@ private:
     const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
     void forgetEffectSpectra (int position = -1) noexcept;
     template <typename Coefficient>
-    void synthesiseBand (int harmonics, int wtMode, Coefficient&& coefficient) noexcept;
+    void synthesiseBand (int harmonics, int wtMode, float* out, Coefficient&& coefficient) noexcept;
 
     // The band of an effect spectrum, built or found among the host's built bands.
     const float* effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept;
@@ -240,6 +240,7 @@ private:
     static constexpr int baseSpareBands = 32;
     ZIRKSpareBuffers spareBands { cycleLength };
     bool rendering = false;
+    bool readsAddedSignal = false; // a band read of this voice block added samples
     ZIRKRealFFT realFFT;
     EffectSpectrum effectSpectra[numEffectSpectra];
     int nextEffectSpectrum = 0;

@@ -19,5 +19,6 @@ void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
     sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
     sourcePendingType = other.sourcePendingType;
     sourcePendingAmount = other.sourcePendingAmount;
+    holdsSilence = other.holdsSilence;
     lentFrom = lentTo = -1;
 }

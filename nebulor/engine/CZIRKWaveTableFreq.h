@@ -32,6 +32,10 @@ public:
     // until the band changes and gives it back.
     int lentFrom = -1;
     int lentTo = -1;
+    // The table is all zeros, built from a silent cycle by an effect that keeps silence: a
+    // rebuild of it at another amount gives zeros again, and reading it adds nothing. Set by
+    // the build only; anything else that changes the table clears it.
+    bool holdsSilence = false;
 
     // Copies every field into existing storage, so a reused slot does not reallocate; the copy
     // lends nothing.

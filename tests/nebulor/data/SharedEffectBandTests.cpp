@@ -130,3 +130,52 @@ TEST (SharedEffectBands, ABandTakenBackFromTheEffectCachePlaysAsWhenItWasBuilt)
             ASSERT_TRUE (shared->isConsistent());
         }
 }
+
+// A silent position under a moving effect that keeps silence stays silent without being
+// rebuilt, whether the effect cache has memory or not; once the position is given a cycle, the
+// next block plays it exactly as a table that never was silent.
+TEST (SharedEffectBands, ASilentPositionStaysSilentUntilItGetsACycleAndThenPlaysIt)
+{
+    const float increment = 0.004f;
+    auto blockOf = [&] (CZIRKWaveTable& wt, int voice, float amount, bool start)
+    {
+        wttest::Phases ph (numUnison, block, increment, 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          start, true, 0.0f, amount, 1, 0, 0, nullptr, regenerated, false));
+        std::vector<float> out;
+        for (int ch = 0; ch < 2; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + block);
+        return out;
+    };
+
+    for (bool cacheMemory : { true, false })
+    {
+        SCOPED_TRACE (cacheMemory);
+        wttest::Host host;
+        auto silent = std::make_unique<CZIRKWaveTable> (host);
+        silent->prepareBlockBuffers (block);
+        silent->addPositions (1);
+        silent->setNaiveTable (0, std::vector<float> ((size_t) wttest::N, 0.0f), false, 0);
+        silent->prepareChangedPositions();
+        silent->prepareEffectMemory (cacheMemory);
+
+        // Two voices at amounts that move apart block by block.
+        for (int round = 0; round < 40; ++round)
+            for (int v = 0; v < 2; ++v)
+            {
+                SCOPED_TRACE (round);
+                for (float x : blockOf (*silent, v, 5.0f + (float) round * (v == 0 ? 1.5f : 2.0f), round == 0))
+                    ASSERT_EQ (x, 0.0f);
+                ASSERT_TRUE (silent->isConsistent());
+            }
+
+        silent->setNaiveTable (0, wttest::ramp(), false, 0);
+        wttest::Host freshHost;
+        auto fresh = makeTable (freshHost, wttest::ramp());
+        for (float amount : { 64.0f, 66.5f, 20.0f })
+            EXPECT_EQ (blockOf (*silent, 0, amount, true), blockOf (*fresh, 0, amount, true)) << amount;
+    }
+}
