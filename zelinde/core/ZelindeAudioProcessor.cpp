@@ -67,6 +67,9 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
 
     build_host_parameters();
     read_host_programs();
+    // The host reads the first program itself. Told again from the timer, it would be told while
+    // it is still setting up its edit controller on its own thread.
+    told_program = reported_program.load();
     if (juce::MessageManager::existsAndIsCurrentThread())
         zel::note_message_thread();
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -740,7 +743,12 @@ void ZelindeAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     last_state_restore_ms = platform::Clock::nowMs();
     // The host's own restore brings its program parameter up to date; the timer tells it otherwise.
-    const juce::ScopedValueSetter<bool> restoring (restoring_state, true);
+    struct Restoring
+    {
+        explicit Restoring (std::atomic<bool>& f) : flag (f) { flag.store (true); }
+        ~Restoring() { flag.store (false); }
+        std::atomic<bool>& flag;
+    } restoring (restoring_state);
     const HeldState held (*this);
     if (xml == nullptr)
     {

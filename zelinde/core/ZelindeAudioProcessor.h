@@ -189,7 +189,8 @@ private:
     // A restored state's program becomes current: the one it names, or none.
     void select_program_named (const juce::String& name);
     int told_program = -1;
-    bool restoring_state = false;
+    // Set on the host's thread around a restore, read by the timer on the message thread.
+    std::atomic<bool> restoring_state { false };
 
     // Tells the host on the message thread what changed on other threads.
     // Tells the host what other threads marked and serves program changes that came with
