@@ -50,6 +50,13 @@ public:
     juce::String getOnOffParameterId() const;
     juce::Array<juce::RangedAudioParameter*> getParameters() const;
     bool isFullyOff() const;
+    // Fully on or fully off, no fade in progress.
+    bool isOnOffSteady() const noexcept
+    {
+        const bool off = isOff.load(), requested = offRequested.load();
+        const int counter = fadeCounter.load();
+        return off == requested && counter == (off ? 0 : fadeSteps);
+    }
     // Set by switching off, cleared by switching on; the fade's own state is isFullyOff.
     bool isSwitchOffRequested() const noexcept { return offRequested.load(); }
     void restartFadeIn();
