@@ -38,6 +38,9 @@ public:
     // Off the audio thread: memory the effect's present settings need and do not have yet.
     virtual void prepareSelectionMemory() {}
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
+    // Audio thread, for numSamples of silence the bus does not run: moves on what runs free of the
+    // input (LFO phases, smoothing, frame positions), so the effect wakes as if it had run.
+    virtual void advanceSilently (int numSamples) { juce::ignoreUnused (numSamples); }
 
     void setOversampling (int hostSampleRate, bool oversample);
     bool isOffOrSwitchingOff() const;

@@ -272,6 +272,10 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
     const bool inputSilent = blockIsSilent();
     if (idle && inputSilent && idleSkipEnabled && allFadesSteady())
     {
+        // What runs free of the input (the LFOs) moves on, so the bus wakes as a running one.
+        for (const auto& entry : effectEntries)
+            if (! entry.effect->isFullyOff())
+                entry.effect->advanceSilently (entry.oversampled ? oversamplingFactor * n : n);
         busBuffer.clear (0, n);
         return;
     }

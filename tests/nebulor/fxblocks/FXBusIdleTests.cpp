@@ -1,5 +1,6 @@
 // A bus that sleeps through silence must sound exactly as one that runs every block: its tails
-// play out in full before it sleeps, and the first sample that reaches it wakes it on that sample.
+// play out in full before it sleeps, the first sample that reaches it wakes it on that sample, and
+// the LFOs of the modulated effects run on through the sleep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,19 +24,34 @@ struct Render
 };
 
 // Bus 1 alone, fed from oscillator A's buffer of the block pool with input (sample), every
-// effect on that has no free-running modulation; with stopWhenIdle the render ends at the first
-// block after the bus fell asleep.
-Render render (bool skipIdle, const std::function<float (int)>& input, int totalSamples, bool stopWhenIdle)
+// effect on that has no free-running modulation, and with withLFOs the chorus, phaser, flanger and
+// atomizer too, at quick rates and on the random waves; with stopWhenIdle the render ends at the
+// first block after the bus fell asleep.
+Render render (bool skipIdle, const std::function<float (int)>& input, int totalSamples, bool stopWhenIdle, bool withLFOs)
 {
     auto processor = std::make_unique<ZIRKAudioProcessor>();
     auto& engine = processor->getEngine();
     auto& bus = engine.getFXBus (0);
+    auto set = [&processor] (const juce::String& id, float value)
+    {
+        auto* parameter = processor->getParameterTree().getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
     for (int number = 0; number < CZIRKFXBus::numEffects; ++number)
     {
         const bool modulated = number == CZIRKFXBus::chorus || number == CZIRKFXBus::phaser
                                || number == CZIRKFXBus::flanger || number == CZIRKFXBus::atomizer;
-        if (auto* onOff = processor->getParameterTree().getParameter (bus.getEffect (number)->getOnOffParameterId()))
-            onOff->setValueNotifyingHost (modulated ? 0.0f : 1.0f);
+        set (bus.getEffect (number)->getOnOffParameterId(), withLFOs || ! modulated ? 1.0f : 0.0f);
+    }
+    if (withLFOs)
+    {
+        set ("m_fChorusRate_hz", 2.7f);
+        set ("m_fPhaserLFOFreq", 1.7f);
+        set ("m_uPhaserLFOWave", 6.0f);   // "Sample&Hold"
+        set ("m_fFlangerLFOFreq", 0.9f);
+        set ("m_uFlangerLFOWave", 4.0f);  // "Noise"
+        set ("m_fAtomizerLFOFreq", 3.3f);
     }
     processor->prepareToPlay (rate, block);
     auto& p = *engine.getParamState();
@@ -102,11 +118,10 @@ int firstSounding (const Render& r, int from)
             return i;
     return -1;
 }
-} // namespace
 
-TEST (FXBusIdle, SleepsAfterTheTailsAndWakesOnTheFirstSampleAsARunningBusWould)
+void expectSleepsAndWakesAsARunningBus (bool withLFOs)
 {
-    const auto first = render (true, bursts (-1), 60 * rate, true);
+    const auto first = render (true, bursts (-1), 60 * rate, true, withLFOs);
     ASSERT_GE (first.firstIdleBlock, 0) << "the bus never fell asleep";
     const int sleptAt = (first.firstIdleBlock + 1) * block;
     // Longer than the longest echo gap after the tail died: the delay and reverb memories.
@@ -114,8 +129,8 @@ TEST (FXBusIdle, SleepsAfterTheTailsAndWakesOnTheFirstSampleAsARunningBusWould)
 
     const int onset = sleptAt + 4 * block + 37;
     const int total = onset + 3 * rate;
-    const auto sleeping = render (true, bursts (onset), total, false);
-    const auto running = render (false, bursts (onset), total, false);
+    const auto sleeping = render (true, bursts (onset), total, false, withLFOs);
+    const auto running = render (false, bursts (onset), total, false, withLFOs);
     ASSERT_EQ (sleeping.firstIdleBlock, first.firstIdleBlock);
     ASSERT_LT (running.firstIdleBlock, 0);
 
@@ -144,4 +159,16 @@ TEST (FXBusIdle, SleepsAfterTheTailsAndWakesOnTheFirstSampleAsARunningBusWould)
     for (int i = rate / 4 + 2 * rate; i < rate / 4 + 2 * rate + block; ++i)
         tail = juce::jmax (tail, std::abs (running.left[(size_t) i]));
     EXPECT_GT (tail, 1.0e-6f);
+}
+} // namespace
+
+TEST (FXBusIdle, SleepsAfterTheTailsAndWakesOnTheFirstSampleAsARunningBusWould)
+{
+    expectSleepsAndWakesAsARunningBus (false);
+}
+
+// Asleep for seconds, the LFOs must stand where a running bus has them, or the wake sounds other.
+TEST (FXBusIdle, ModulatedEffectsWakeWithTheirLFOsWhereARunningBusHasThem)
+{
+    expectSleepsAndWakesAsARunningBus (true);
 }
