@@ -80,12 +80,12 @@ const bool registered = []
 } // namespace
 
 // The whole instrument with all 14 effects on in all three busses, Poly32, at 48 kHz: real-time
-// factor of the ten-second phrase at the block size given as the argument.
+// factor of the ten-second phrase at the block size given as the argument, after one pass.
 #include "RealTimeBench.h"
 
 namespace
 {
-void allEffectsPhrase (benchmark::State& state)
+void allEffectsPhrase (benchmark::State& state, bool skipIdleBusses)
 {
     const int block = (int) state.range (0);
     auto processor = std::make_unique<ZIRKAudioProcessor>();
@@ -99,15 +99,15 @@ void allEffectsPhrase (benchmark::State& state)
 
     processor->setRateAndBufferSizeDetails (bench::sampleRate, block);
     processor->prepareToPlay (bench::sampleRate, block);
+    for (int busIndex = 0; busIndex < 3; ++busIndex)
+        processor->getEngine().getFXBus (busIndex).setIdleSkipEnabled (skipIdleBusses);
     const auto seq = bench::phrase();
     juce::AudioBuffer<float> buffer (2, block);
     juce::MidiBuffer midi;
     const int total = (int) (bench::phraseSeconds * bench::sampleRate);
 
-    double cpu = 0.0;
-    for (auto _ : state)
+    auto playPhrase = [&]
     {
-        const double start = bench::threadCpuSeconds();
         int nextEvent = 0;
         for (int pos = 0; pos < total; pos += block)
         {
@@ -121,6 +121,15 @@ void allEffectsPhrase (benchmark::State& state)
             processor->processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
+    };
+    // One untimed pass: the steady state of a playing session, where the silent busses sleep.
+    playPhrase();
+
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double start = bench::threadCpuSeconds();
+        playPhrase();
         cpu += bench::threadCpuSeconds() - start;
     }
     state.counters["rtf"] = benchmark::Counter ((double) state.iterations() * bench::phraseSeconds / juce::jmax (cpu, 1e-9));
@@ -128,4 +137,6 @@ void allEffectsPhrase (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (allEffectsPhrase)->Name ("AllEffectsThreeBussesPoly32")->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK_CAPTURE (allEffectsPhrase, skip, true)->Name ("AllEffectsThreeBussesPoly32")->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+// The same with every bus running its chain every block, silent or not.
+BENCHMARK_CAPTURE (allEffectsPhrase, noskip, false)->Name ("AllEffectsThreeBussesPoly32NoIdleSkip")->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (1.0);

@@ -43,6 +43,21 @@ float CModDelayModule::TriangleLFO::getNextSample()
     return value;
 }
 
+void CModDelayModule::TriangleLFO::advance (int numSamples)
+{
+    // Step by step as getNextSample does: the float sum drifts, and the running LFO drifts alike.
+    for (int i = 1; i < numSamples; ++i)
+    {
+        phase += increment;
+        if (phase >= 1.0f)
+            phase -= (float) (int) phase;
+        else if (phase < 0.0f)
+            phase = 0.0f;
+    }
+    if (numSamples > 0)
+        getNextSample();   // the last one sets lastOutput, which the editor follows
+}
+
 CModDelayModule::CModDelayModule (CZIRKSettings* settings)
     : ddl (settings)
 {
@@ -131,4 +146,9 @@ void CModDelayModule::processSample (const float* in, float* out)
     ddl.update();
     ddl.processSample (in, out);
     lastDelayedSample = ddl.getLastDelayedSample();
+}
+
+void CModDelayModule::advanceLFO (int numSamples)
+{
+    lfo.advance (numSamples);
 }

@@ -28,6 +28,8 @@ public:
     float delayForLFO (float v) const;
 
     void processSample (const float* in, float* out);
+    // The LFO as numSamples samples would move it, with no audio through the line.
+    void advanceLFO (int numSamples);
 
     void setDepth (float percent) { depth = percent; }
     void setLFORate (float hz) { lfoRate = hz; }
@@ -68,6 +70,7 @@ private:
         void reset();
         void start (float hz, int rate);
         float getNextSample();
+        void advance (int numSamples);
     };
 
     TriangleLFO lfo;

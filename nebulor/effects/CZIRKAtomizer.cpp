@@ -237,14 +237,7 @@ void CZIRKAtomizer::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     juce::ScopedNoDenormals noDenormals;
     m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
-
-    if (m_timingUpdateRequested.exchange (false))
-        updateTiming();
-    if (m_waveChangeRequested.exchange (false))
-    {
-        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
-        retuneLFO (m_pLfoFrequency->load());
-    }
+    applyRequestedChanges();
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     processFrames (buffer, numSamples);
@@ -253,4 +246,66 @@ void CZIRKAtomizer::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (factor != 1.0f)
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
+}
+
+void CZIRKAtomizer::applyRequestedChanges()
+{
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        retuneLFO (m_pLfoFrequency->load());
+    }
+}
+
+void CZIRKAtomizer::advanceSilently (int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || frameSize == 0 || hopSize <= 0 || numSamples <= 0)
+        return;
+    m_modContext.voiceNo = modulationVoice();
+    m_modContext.sampleIndex = 0;
+    applyRequestedChanges();
+
+    // The modulated values as the block's first sample reads them, held over the silence.
+    const std::pair<juce::SmoothedValue<float>*, float*> smoothers[] = {
+        { &m_dryWet, nullptr }, { &m_dephaseSmoother, &m_dephase }, { &m_emphasisSmoother, &m_emphasis },
+        { &m_harmonicsSmoother, &m_harmonics }, { &m_highCut, &m_highCutValue }, { &m_lowCut, &m_lowCutValue },
+        { &m_gain, &m_outputGain }
+    };
+    const float targets[] = {
+        modulatedValue (m_settings, m_pDryWet, 122, m_modContext), modulatedValue (m_settings, m_pDephase, 127, m_modContext),
+        modulatedValue (m_settings, m_pEmphasis, 126, m_modContext), modulatedValue (m_settings, m_pHarmonics, 125, m_modContext),
+        modulatedValue (m_settings, m_pHighCut, 124, m_modContext), modulatedValue (m_settings, m_pLowCut, 123, m_modContext),
+        modulatedValue (m_settings, m_pGain, 129, m_modContext)
+    };
+    for (size_t k = 0; k < std::size (targets); ++k)
+    {
+        smoothers[k].first->setTargetValue (targets[k]);
+        smoothers[k].first->skip (numSamples);
+        if (smoothers[k].second != nullptr)
+            *smoothers[k].second = smoothers[k].first->getCurrentValue();
+    }
+
+    if (m_pSync->load() == 0.0f)
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 128, m_modContext));
+    int i = 0;
+    for (; i < numSamples && m_lfoFrequency.isSmoothing(); ++i)
+    {
+        retuneLFO (m_lfoFrequency.getNextValue());
+        m_lfoValue = m_lfo.getNextSample();
+    }
+    m_lfo.advance (numSamples - i);
+
+    // The rings hold silence; the frame grid moves on as the running effect's would.
+    inputWritePosition = (int) ((inputWritePosition + (juce::int64) numSamples) % inputLength);
+    outputReadPosition = (int) ((outputReadPosition + (juce::int64) numSamples) % outputLength);
+    const juce::int64 due = samplesSinceLastFrame + (juce::int64) numSamples;
+    for (juce::int64 frames = due / hopSize; frames > 0; --frames)
+    {
+        outputWritePosition += hopSize;
+        if (outputWritePosition >= outputLength)
+            outputWritePosition = 0;
+    }
+    samplesSinceLastFrame = (int) (due % hopSize);
 }

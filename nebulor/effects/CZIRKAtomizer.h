@@ -21,6 +21,7 @@ public:
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
+    void advanceSilently (int numSamples) override;
 
 private:
     void initParameters();
@@ -37,6 +38,7 @@ private:
     void transformSpectrum() override;
     void processFrames (juce::AudioBuffer<float>& buffer, int n);
     void retuneLFO (float frequency);
+    void applyRequestedChanges();
 
     float m_harmonics = 0.0f, m_dephase = 0.0f, m_lowCutValue = 0.0f, m_highCutValue = 0.0f,
           m_emphasis = 0.0f, m_outputGain = 100.0f, m_lfoValue = 0.0f;

@@ -186,3 +186,52 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         right[i] = ((0.1f * c + 0.8f * r) * q + (1.0f - q) * inR) * m_currentGain * 0.01f;
     }
 }
+
+void CZIRKChorus::advanceSilently (int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || numSamples <= 0)
+        return;
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+
+    // The modulated values as the block's first sample reads them, held over the silence.
+    ZIRKModulationContext context;
+    context.voiceNo = modulationVoice();
+    context.sampleIndex = 0;
+    if (m_pSync->load() == 0.0f)
+        m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, 108, context));
+    m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, 109, context));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 107, context));
+    m_dryWet.skip (numSamples);
+    m_dryWetFraction = m_dryWet.getCurrentValue() * 0.01f;
+    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 110, context));
+    m_gain.skip (numSamples);
+    m_currentGain = m_gain.getCurrentValue();
+
+    // While rate or depth glide, the modules retune on every sample, as in processBlock.
+    int i = 0;
+    while (i < numSamples)
+    {
+        bool changed = false;
+        if (m_rate.getNextValue() != m_rateInUse)
+        {
+            m_rateInUse = m_rate.getNextValue();
+            changed = true;
+        }
+        if (m_depth.getNextValue() != m_depthInUse)
+        {
+            m_depthInUse = m_depth.getNextValue();
+            changed = true;
+        }
+        const bool steady = ! changed && ! m_rate.isSmoothing() && ! m_depth.isSmoothing();
+        if (! steady)
+            updateModules();
+        for (auto* module : { &m_left, &m_middle, &m_right })
+            module->advanceLFO (1);
+        ++i;
+        if (steady)
+            break;
+    }
+    for (auto* module : { &m_left, &m_middle, &m_right })
+        module->advanceLFO (numSamples - i);
+}

@@ -18,6 +18,7 @@ public:
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
+    void advanceSilently (int numSamples) override;
 
 private:
     void initParameters();

@@ -38,6 +38,9 @@ public:
     // Off the audio thread: memory the effect's present settings need and do not have yet.
     virtual void prepareSelectionMemory() {}
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
+    // Audio thread, for numSamples of silence the bus does not run: moves on what runs free of the
+    // input (LFO phases, smoothing, frame positions), so the effect wakes as if it had run.
+    virtual void advanceSilently (int numSamples) { juce::ignoreUnused (numSamples); }
 
     void setOversampling (int hostSampleRate, bool oversample);
     bool isOffOrSwitchingOff() const;
@@ -50,6 +53,13 @@ public:
     juce::String getOnOffParameterId() const;
     juce::Array<juce::RangedAudioParameter*> getParameters() const;
     bool isFullyOff() const;
+    // Fully on or fully off, no fade in progress.
+    bool isOnOffSteady() const noexcept
+    {
+        const bool off = isOff.load(), requested = offRequested.load();
+        const int counter = fadeCounter.load();
+        return off == requested && counter == (off ? 0 : fadeSteps);
+    }
     // Set by switching off, cleared by switching on; the fade's own state is isFullyOff.
     bool isSwitchOffRequested() const noexcept { return offRequested.load(); }
     void restartFadeIn();

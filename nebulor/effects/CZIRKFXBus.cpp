@@ -84,6 +84,8 @@ void CZIRKFXBus::prepareToPlay (int samplesPerBlock)
 
     monoCutFilterLeft.clearState();
     monoCutFilterRight.clearState();
+    idle = false;
+    quietSamples = 0;
 
     for (auto& o : oversamplers)
     {
@@ -255,6 +257,30 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
 
     sumRoutedSources (pool, busBuffer, n);
 
+    auto blockIsSilent = [&busBuffer, n]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto range = busBuffer.findMinMax (ch, 0, n);
+            if (range.getStart() < -silenceThreshold || range.getEnd() > silenceThreshold)
+                return false;
+        }
+        return true;
+    };
+
+    // Asleep, a silent block stays silent; a fade in progress wakes the chain so it completes in time.
+    const bool inputSilent = blockIsSilent();
+    if (idle && inputSilent && idleSkipEnabled && allFadesSteady())
+    {
+        // What runs free of the input (the LFOs) moves on, so the bus wakes as a running one.
+        for (const auto& entry : effectEntries)
+            if (! entry.effect->isFullyOff())
+                entry.effect->advanceSilently (entry.oversampled ? oversamplingFactor * n : n);
+        busBuffer.clear (0, n);
+        return;
+    }
+    idle = false;
+
     const bool monoCut = monoFrequency > 0.0f;
     if (monoCut)
         splitMonoBand (busBuffer, n, monoFrequency);
@@ -268,6 +294,30 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
         busBuffer.addFrom (0, 0, monoBuffer, 0, 0, n);
         busBuffer.addFrom (1, 0, monoBuffer, 0, 0, n);
     }
+
+    // Only the output tells when the tails have died; the hold spans the longest echo gap.
+    quietSamples = inputSilent && blockIsSilent() ? quietSamples + n : 0;
+    idle = idleSkipEnabled && quietSamples >= idleHoldSamples() && allFadesSteady();
+}
+
+int64_t CZIRKFXBus::idleHoldSamples() const
+{
+    double seconds = 0.5;   // the short delays, the spectral effect's frames, the filters
+    if (! stereoDelayEffect.isFullyOff())
+        seconds += 5.0;
+    if (! reverbEffect.isFullyOff())
+        seconds += 2.0 + 0.5;   // pre-delay and the tank
+    if (! combFilterEffect.isFullyOff())
+        seconds += 1.0;
+    return (int64_t) (seconds * (double) juce::jmax (1, settings->sampleRate.load()));
+}
+
+bool CZIRKFXBus::allFadesSteady() const
+{
+    for (const auto& entry : effectEntries)
+        if (! entry.effect->isOnOffSteady())
+            return false;
+    return true;
 }
 
 void CZIRKFXBus::sumRoutedSources (ZIRKBlockBuffers& pool, juce::AudioBuffer<float>& busBuffer, int n)

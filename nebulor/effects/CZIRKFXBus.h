@@ -68,6 +68,13 @@ public:
     int getLastBlockRunOversampler (int run) const noexcept;
     bool wasMonoCutActiveLastBlock() const noexcept { return monoCutWasActive; }
 
+    // A bus whose input and output have stayed silent for longer than its longest delay memory
+    // sleeps: it writes silence without running the chain until a block brings a sample again.
+    bool isIdle() const noexcept { return idle; }
+    // Off for comparisons against the chain running every block.
+    void setIdleSkipEnabled (bool shouldSkip) noexcept { idleSkipEnabled = shouldSkip; idle = idle && shouldSkip; }
+    static constexpr float silenceThreshold = 1.0e-9f;
+
     int getBusIndex() const { return busIndex; }
     CZIRKEffect* getEffect (int effectNumber) const;
     bool isEffectOversampled (int effectNumber) const;
@@ -91,6 +98,8 @@ private:
     void splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, float frequency);
     void runChain (juce::AudioBuffer<float>& busBuffer, juce::MidiBuffer& midiMessages, int n);
     bool isActiveOversampled (int effectNumber) const;
+    int64_t idleHoldSamples() const;
+    bool allFadesSteady() const;
 
     struct EffectEntry
     {
@@ -132,6 +141,11 @@ private:
     static constexpr int maxLoggedRuns = 8;
     int lastBlockRunCount = 0;
     std::array<int, maxLoggedRuns> lastBlockRunOversampler {};
+
+    bool idleSkipEnabled = true;
+    bool idle = false;
+    // Consecutive samples with silent input and silent output.
+    int64_t quietSamples = 0;
 
     mutable juce::SpinLock sequenceLock;
     juce::Array<int> fxSequence;

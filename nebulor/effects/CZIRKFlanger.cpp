@@ -122,14 +122,7 @@ void CZIRKFlanger::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
     juce::ScopedNoDenormals noDenormals;
     m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
-
-    if (m_timingUpdateRequested.exchange (false))
-        updateTiming();
-    if (m_waveChangeRequested.exchange (false))
-    {
-        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
-        m_lfo.start (m_pLfoFrequency->load());
-    }
+    applyRequestedChanges();
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* io[2] = { buffer.getWritePointer (0), buffer.getWritePointer (1) };
@@ -186,4 +179,50 @@ void CZIRKFlanger::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
             p -= J;
     }
     m_writeIndex = p;
+}
+
+void CZIRKFlanger::applyRequestedChanges()
+{
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+}
+
+void CZIRKFlanger::advanceSilently (int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || m_lineLength == 0 || numSamples <= 0)
+        return;
+    m_modContext.voiceNo = modulationVoice();
+    m_modContext.sampleIndex = 0;
+    applyRequestedChanges();
+
+    // The modulated values as the block's first sample reads them, held over the silence.
+    if (m_pSync->load() == 0.0f)
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 120, m_modContext));
+    const std::pair<juce::SmoothedValue<float>*, float> targets[] = {
+        { &m_delay, modulatedValue (m_settings, m_pDelay, 117, m_modContext) },
+        { &m_width, modulatedValue (m_settings, m_pWidth, 118, m_modContext) },
+        { &m_feedback, modulatedValue (m_settings, m_pFeedback, 119, m_modContext) },
+        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, 116, m_modContext) },
+        { &m_gain, modulatedValue (m_settings, m_pGain, 121, m_modContext) }
+    };
+    for (const auto& [smoother, target] : targets)
+    {
+        smoother->setTargetValue (target);
+        smoother->skip (numSamples);
+    }
+
+    int i = 0;
+    for (; i < numSamples && m_lfoFrequency.isSmoothing(); ++i)
+    {
+        m_lfo.start (m_lfoFrequency.getNextValue());
+        m_lfo.getNextSample();
+    }
+    m_lfo.advance (numSamples - i);
+    // The line holds silence; its write position moves on as the running line's would.
+    m_writeIndex = (int) ((m_writeIndex + (juce::int64) numSamples) % m_lineLength);
 }

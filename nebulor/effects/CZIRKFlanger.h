@@ -19,9 +19,11 @@ public:
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
+    void advanceSilently (int numSamples) override;
 
 private:
     void initParameters();
+    void applyRequestedChanges();
 
     CZIRKSettings* m_settings = nullptr;
     ZIRKModulationContext m_modContext; // of the sample being processed

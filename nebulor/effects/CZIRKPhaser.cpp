@@ -139,6 +139,23 @@ float CZIRKPhaser::ModulationLFO::getNextSample()
     return value;
 }
 
+void CZIRKPhaser::ModulationLFO::advance (int numSamples)
+{
+    // The random waves draw as they go, so only stepping them keeps the sequence.
+    if (initialised && (waveform == 4 || waveform == 6))
+    {
+        for (int i = 0; i < numSamples; ++i)
+            getNextSample();
+        return;
+    }
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phase += increment;
+        if (phase >= 1.0 || phase < 0.0)
+            phase -= std::floor (phase);
+    }
+}
+
 double CZIRKPhaser::syncedFrequencyTarget (bool& valid) const
 {
     double rate = 0.0;
@@ -199,14 +216,7 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
     juce::ScopedNoDenormals noDenormals;
     m_modContext.voiceNo = modulationVoice();
     m_modContext.sampleIndex = 0;
-
-    if (m_timingUpdateRequested.exchange (false))
-        updateTiming();
-    if (m_waveChangeRequested.exchange (false))
-    {
-        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
-        m_lfo.start (m_pLfoFrequency->load());
-    }
+    applyRequestedChanges();
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
@@ -238,19 +248,7 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         const float f = w * l + m_minFrequency.getNextValue();
 
         if (n % (unsigned int) updateInterval == 0)
-        {
-            const float x = juce::jmin (juce::MathConstants<float>::twoPi * f * m_inverseRate, 3.1101767270538954f);
-            const float t = std::tan (x * 0.5f);
-            const float c = (t - 1.0f) / (t + 1.0f);
-            for (auto& stage : m_stages)
-            {
-                stage.c0 = c;
-                stage.c1 = 1.0f;
-                stage.c2 = 0.0f;
-                stage.c3 = c;
-                stage.c4 = 0.0f;
-            }
-        }
+            setStageCoefficients (f);
         ++n;
 
         const float inL = left[i];
@@ -270,4 +268,86 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         right[i] = (yR * share + (1.0f - share) * inR) * g * 0.01f;
     }
     m_updateCounter = n;
+}
+
+void CZIRKPhaser::applyRequestedChanges()
+{
+    if (m_timingUpdateRequested.exchange (false))
+        updateTiming();
+    if (m_waveChangeRequested.exchange (false))
+    {
+        m_lfo.setParameters (sampleRate, (int) m_pLfoWave->load());
+        m_lfo.start (m_pLfoFrequency->load());
+    }
+}
+
+void CZIRKPhaser::setStageCoefficients (float frequency)
+{
+    const float x = juce::jmin (juce::MathConstants<float>::twoPi * frequency * m_inverseRate, 3.1101767270538954f);
+    const float t = std::tan (x * 0.5f);
+    const float c = (t - 1.0f) / (t + 1.0f);
+    for (auto& stage : m_stages)
+    {
+        stage.c0 = c;
+        stage.c1 = 1.0f;
+        stage.c2 = 0.0f;
+        stage.c3 = c;
+        stage.c4 = 0.0f;
+    }
+}
+
+void CZIRKPhaser::advanceSilently (int numSamples)
+{
+    if (isFullyOff() || m_pOnOff == nullptr || numSamples <= 0)
+        return;
+    m_modContext.voiceNo = modulationVoice();
+    m_modContext.sampleIndex = 0;
+    applyRequestedChanges();
+
+    // The modulated values as the block's first sample reads them, held over the silence.
+    if (m_pSync->load() == 0.0f)
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 114, m_modContext));
+    const std::pair<juce::SmoothedValue<float>*, float> targets[] = {
+        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, 111, m_modContext) },
+        { &m_gain, modulatedValue (m_settings, m_pGain, 115, m_modContext) },
+        { &m_width, modulatedValue (m_settings, m_pWidth, 112, m_modContext) },
+        { &m_feedback, modulatedValue (m_settings, m_pFeedback, 113, m_modContext) },
+        { &m_minFrequency, m_pMinFrequency->load() }
+    };
+    for (const auto& [smoother, target] : targets)
+    {
+        smoother->setTargetValue (target);
+        smoother->skip (numSamples);
+    }
+
+    // Sample by sample only while the rate glides; otherwise from one coefficient update to the next.
+    unsigned int n = m_updateCounter;
+    float lastUpdateValue = -1.0f;
+    for (int i = 0; i < numSamples;)
+    {
+        if (m_lfoFrequency.isSmoothing())
+        {
+            m_lfo.start (m_lfoFrequency.getNextValue());
+            const float l = m_lfo.getNextSample();
+            if (n % (unsigned int) updateInterval == 0)
+                lastUpdateValue = l;
+            ++n;
+            ++i;
+            continue;
+        }
+        const int gap = (int) ((updateInterval - n % (unsigned int) updateInterval) % (unsigned int) updateInterval);
+        const int steps = juce::jmin (gap, numSamples - i);
+        m_lfo.advance (steps);
+        n += (unsigned int) steps;
+        i += steps;
+        if (i < numSamples)
+        {
+            lastUpdateValue = m_lfo.getNextSample();
+            ++n;
+            ++i;
+        }
+    }
+    m_updateCounter = n;
+    if (lastUpdateValue >= 0.0f)
+        setStageCoefficients (m_width.getCurrentValue() * lastUpdateValue + m_minFrequency.getCurrentValue());
 }

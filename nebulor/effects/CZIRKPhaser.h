@@ -19,9 +19,12 @@ public:
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
+    void advanceSilently (int numSamples) override;
 
 private:
     void initParameters();
+    void applyRequestedChanges();
+    void setStageCoefficients (float frequency);
 
     CZIRKSettings* m_settings = nullptr;
     ZIRKModulationContext m_modContext; // of the sample being processed
@@ -38,6 +41,8 @@ public:
         void setParameters (int rate, int wave);
         void start (float frequency);   // keeps the phase
         float getNextSample();
+        // As numSamples calls of getNextSample, without the values.
+        void advance (int numSamples);
 
         int sampleRate = 44100;
         int waveform = 2;
