@@ -49,8 +49,10 @@ void ZIRKSelectionMemory::preparePending()
 
 void ZIRKSelectionMemory::parameterChanged (const juce::String& id, float)
 {
-    // A restored patch: prepared by the loading thread once the notification returned.
-    if (ZIRKAudioProcessor::isAudioThread() || processor.isCollectingParameterChanges())
+    // A restored patch: prepared by the loading thread once the notification returned. Only this
+    // instance's own audio thread defers: a host thread that once rendered another instance (or
+    // this one, offline) is an ordinary thread here.
+    if (processor.isOwnAudioThread() || processor.isCollectingParameterChanges())
     {
         pending = true;
         return;

@@ -228,3 +228,27 @@ TEST (NebulorFilterTypes, EveryTypeSoundsAtEveryRateHoweverItIsChosen)
         }
     }
 }
+
+// A host's thread that once rendered blocks (another instance's, or an offline bounce) and then
+// automates an instance is not that instance's audio thread: a comb chosen from it gets its
+// delay lines at once and sounds.
+TEST (NebulorFilterTypes, ACombChosenFromAThreadThatOnceRenderedSounds)
+{
+    constexpr int combFilter = 58, screamFilter = 59;
+    for (int type : { combFilter, screamFilter })
+    {
+        SCOPED_TRACE (type);
+        auto other = preparedProcessor (48000.0);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        other->processBlock (buffer, midi);   // on this thread
+
+        auto p = preparedProcessor (48000.0);
+        routeThroughFilter1 (*p);
+        setType (*p, (type + 31) % numFilterTypes);
+        setType (*p, type);
+        const auto audio = play (*p, 48000.0, 48, 0, 0.3);
+        EXPECT_GT (levelAfterFirstBlock (audio), audible);
+    }
+}
