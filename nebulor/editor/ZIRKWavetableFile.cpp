@@ -138,6 +138,14 @@ std::unique_ptr<juce::InputStream> openForReading (const juce::File& file)
             if (std::memcmp (id, "iXML", 4) == 0 || std::memcmp (id, "axml", 4) == 0)
                 xmlChunks.push_back (pos);
             const auto length = (juce::int64) (juce::uint32) in->readInt();
+            // JUCE names each channel beyond its layouts as a discrete speaker, an enumerator it
+            // runs out of past 128: no file with more channels is read.
+            if (std::memcmp (id, "fmt ", 4) == 0 && length >= 4)
+            {
+                in->skipNextBytes (2);
+                if ((juce::uint16) in->readShort() > 128)
+                    return nullptr;
+            }
             pos += 8 + length + (length & 1);
         }
     }
