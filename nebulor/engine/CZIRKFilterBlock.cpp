@@ -607,7 +607,9 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
                                                   laneDecimatedR);
     }
 
-    if (resetPass)
+    // The display's reset pass only settles its filters; a voice's reset pass is heard: a note
+    // that starts in it must sound as one that starts a block later.
+    if (resetPass && displayMode)
         return;
 
     if (o == 1)

@@ -62,8 +62,10 @@ void CZIRKVcf::initFilter()
     oversampler.setFactor4();
 
     chunkRamp = true;
+    // A note start resets the filter between two passes of the filter block, which prepared the
+    // records for the slot's type: they keep that oversampling factor (1 until then).
     for (auto& c : coefficients)
-        c.prepare (sampleRate, 1, a4);
+        c.prepare (sampleRate, std::max (1, c.getOversamplingFactor()), a4);
     loadLane (nullptr, 0, 0.0f, 0.0f, 0.0f, FilterTypeSetup {}, 1);
     resetSmoothers();
 }

@@ -374,6 +374,12 @@ void sequence (Patch& p, int v)
     envelope (p, 1, 1, 500, 70, 100);
     mod (p, "StepSeq1", "Filter1Cutoff", 45);
     mod (p, "StepSeq2", "OscAWTPos", 40);
+    // The pulse sequence carries an offset: a high-pass below its lowest step takes it out.
+    if (v == 2)
+    {
+        filter (p, 3, "SVF HPF 12", 30, 0, 0, "FXBus1");
+        p.text ("m_uFilterRouting_Filter1", "Filter3");
+    }
     p.set ("m_fStepSeqSpeed_STEPSEQ1", 125.0f + 20.0f * v);
     p.set ("m_fStepSeqSpeed_STEPSEQ2", 250.0f + 30.0f * v);
     delay (p, 25, 45);
@@ -384,7 +390,7 @@ void trancegate (Patch& p, int v)
     poly (p, "Poly16");
     oscillator (p, 0, { "analog stacked saw", 90, 0, 40, 25, 70, 0, 0, 7 });
     oscillator (p, 1, { pick (analogTables, v + 6), 60, 1200, 40, 15, 50, 0, 0, 3 });
-    filter (p, 1, "SVF LPF 24", 2500.0f + 500.0f * v, 20, 0);
+    filter (p, 1, "SVF LPF 24", 1800.0f + 900.0f * v, 20, 0);
     envelope (p, 1, 5, 400, 90, 300);
     lfo (p, 1, "Pulse", 4.0f + 2.0f * (v % 3));
     mod (p, "LFO1", "VoiceGain", -60);
@@ -619,6 +625,12 @@ void drumKit (Patch& p, int v)
     drum (p, v);
     p.set ("m_iOscOct_OscA", (float) (v % 3 - 2));
     mod (p, "KeyTrack", "Filter1Cutoff", 50);
+    // This kit's lowest keys carry an offset: a high-pass below the kick takes it out.
+    if (v == 0)
+    {
+        filter (p, 3, "SVF HPF 12", 30, 0, 0, "FXBus1");
+        p.text ("m_uFilterRouting_Filter1", "Filter3");
+    }
 }
 
 const std::vector<Sketch>& sketches()

@@ -173,35 +173,69 @@ TEST (FilterBlock, ChunksOfThirtyTwoReadModulationPerChunk)
     EXPECT_TRUE (f.voices.reads.empty());
 }
 
-TEST (FilterBlock, TypeChangeMutesLaneSumForOneCallOnly)
+// A reset pass (after init, a type change or a voice-count change) restarts the lane filters and
+// is heard: the sum it writes is what the same call gives after a silent reset pass, so a note
+// that starts in the first block sounds as one that starts a block later.
+TEST (FilterBlock, AResetPassWritesTheSumAFilterStartedBeforeWouldWrite)
+{
+    for (int type : { 18, 17, 25, 49, 6, 9, 41, 44, 56 })
+    {
+        SCOPED_TRACE (filterTypeNames[type]);
+        Values v;
+        v.type = type;
+        v.cutoff = 1500.0f;
+        v.resonance = 30.0f;
+        const auto fillBoth = [] (Fixture& f) { f.voices.fill (0, noise, block); f.voices.fill (1, noise, block); };
+
+        Fixture reset (2), settled (2);
+        fillBoth (reset);
+        const auto first = reset.run (v); // the first call after init is a reset pass
+        settled.run (v);                  // its reset pass on silence
+        fillBoth (settled);
+        const auto later = settled.run (v);
+        double power = 0.0, difference = 0.0;
+        for (size_t i = 0; i < (size_t) block; ++i)
+            for (const auto& [a, b] : { std::pair { first.l[i], later.l[i] }, std::pair { first.r[i], later.r[i] } })
+            {
+                power += (double) b * b;
+                difference += ((double) a - b) * ((double) a - b);
+            }
+        EXPECT_GT (power, 1.0e-3);
+        EXPECT_LT (std::sqrt (difference / power), 1.0e-4);
+        EXPECT_NE (first.l[100], 2.0f * noise (100)); // filtered, not passed through
+    }
+}
+
+TEST (FilterBlock, TypeChangeAndVoiceCountChangeRestartTheFiltersAndStayAudible)
 {
     Fixture f (2);
     Values v;
     v.type = 18;
     v.cutoff = 200.0f;
     const auto fillBoth = [&f] { f.voices.fill (0, noise, block); f.voices.fill (1, noise, block); };
-
     fillBoth();
-    auto first = f.run (v); // the first call after init is a reset pass
-    EXPECT_TRUE (std::all_of (first.l.begin(), first.l.end(), [] (float x) { return x == 0.0f; }));
-    EXPECT_NE (f.voices.buffers[0][0][100], noise (100)); // the voices were filtered all the same
-
+    f.run (v);
     fillBoth();
-    auto second = f.run (v);
-    EXPECT_NE (second.l[100], 0.0f);
+    f.run (v);
 
+    // A restart from rest: the same as a fresh block that meets the new type first.
     v.type = 26;
     fillBoth();
-    auto changed = f.run (v);
-    EXPECT_TRUE (std::all_of (changed.l.begin(), changed.l.end(), [] (float x) { return x == 0.0f; }));
-
-    fillBoth();
-    EXPECT_NE (f.run (v).l[100], 0.0f);
+    const auto changed = f.run (v);
+    Fixture fresh (2);
+    fresh.voices.fill (0, noise, block);
+    fresh.voices.fill (1, noise, block);
+    const auto expected = fresh.run (v);
+    for (int i = 0; i < block; ++i)
+        ASSERT_NEAR (changed.l[(size_t) i], expected.l[(size_t) i], 1.0e-4f) << i;
+    EXPECT_NE (changed.l[100], 0.0f);
 
     f.fb.requestReset (0);
     fillBoth();
-    EXPECT_EQ (f.run (v).l[100], 0.0f);
+    const auto requested = f.run (v);
     EXPECT_FALSE (f.fb.isResetRequested (0));
+    for (int i = 0; i < block; ++i)
+        ASSERT_NEAR (requested.l[(size_t) i], expected.l[(size_t) i], 1.0e-4f) << i;
 }
 
 TEST (FilterBlock, DirectFamiliesPassTheirInputOnAResetPass)

@@ -251,4 +251,95 @@ TEST (NebulorFilterTypes, ACombChosenFromAThreadThatOnceRenderedSounds)
         const auto audio = play (*p, 48000.0, 48, 0, 0.3);
         EXPECT_GT (levelAfterFirstBlock (audio), audible);
     }
+namespace
+{
+// The engine fades in over 50 ms after a prepare (and after a patch load), so a note at sample 0
+// starts under that fade and one at 0.05 s does not: the levels are compared after it, and the
+// first block only for being heard.
+constexpr int fadeWindow = 2400;
+
+struct NoteLevels
+{
+    double whole = 0.0;      // over the note's own length after the fade window
+    double secondHalf = 0.0; // over the second half of its first host block
+};
+
+// Renders one note held for `length` samples from `onset` on. The oscillator restarts at phase
+// 0, so two renders differ only where the engine does.
+NoteLevels noteLevels (ZIRKAudioProcessor& p, int note, int onset, int length)
+{
+    const int total = onset + length;
+    double sum = 0.0, early = 0.0;
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        for (int start = 0; start < total; start += block)
+        {
+            const int n = std::min (block, total - start);
+            buffer.setSize (2, n, false, false, true);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (onset >= start && onset < start + n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), onset - start);
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = std::max (0, onset - start); i < n; ++i)
+                {
+                    const double x = buffer.getSample (c, i);
+                    const int age = start + i - onset;
+                    if (age >= block / 2 && age < block)
+                        early += x * x;
+                    if (age >= fadeWindow)
+                        sum += x * x;
+                }
+        }
+    });
+    audio.join();
+    return { std::sqrt (sum / (2.0 * (length - fadeWindow))), std::sqrt (early / (2.0 * (block / 2))) };
+}
+
+std::unique_ptr<ZIRKAudioProcessor> freshFilterPatch (double rate, int type, int prepares)
+{
+    auto p = patchtest::makeProcessor();
+    routeThroughFilter1 (*p);
+    setText (*p, "m_bOscRetrigOnOff_OscA", "On");
+    setType (*p, type);
+    for (int i = 0; i < prepares; ++i)
+    {
+        p->setPlayConfigDetails (0, 2, rate, block);
+        p->prepareToPlay (rate, block);
+    }
+    return p;
+}
+
+double decibels (double a, double b)
+{
+    constexpr double floor = 1.0e-6; // both below it: silence either way
+    return 20.0 * std::log10 ((a + floor) / (b + floor));
+}
+} // namespace
+
+// A note in the first block after prepare is filtered as one that starts later: every type, low,
+// middle and high notes, after the host's first and after a second prepare. Under the fade the
+// second half of the early note's first block lies about 15 dB down; a muted block is far below.
+TEST (NebulorFilterTypes, ANoteSoundsTheSameWhicheverBlockItStartsIn)
+{
+    constexpr double rate = 48000.0;
+    constexpr int later = 2400, length = 12000;
+    const int notes[] = { 36, 60, 96 };
+    for (int prepares = 1; prepares <= 2; ++prepares)
+        for (int type = 0; type < numFilterTypes; ++type)
+            for (int note : notes)
+            {
+                SCOPED_TRACE ("type " + juce::String (type) + " note " + juce::String (note) + " prepares " + juce::String (prepares));
+                auto first = freshFilterPatch (rate, type, prepares);
+                auto second = freshFilterPatch (rate, type, prepares);
+                const auto atStart = noteLevels (*first, note, 0, length);
+                const auto atLater = noteLevels (*second, note, later, length);
+                EXPECT_GT (atLater.whole, 1.0e-5);
+                EXPECT_LT (std::fabs (decibels (atStart.whole, atLater.whole)), 0.5)
+                    << "rms " << atStart.whole << " at sample 0, " << atLater.whole << " at " << later;
+                EXPECT_GT (decibels (atStart.secondHalf, atLater.secondHalf), -20.0)
+                    << "first block rms " << atStart.secondHalf << " at sample 0, " << atLater.secondHalf << " at " << later;
+            }
 }
