@@ -309,16 +309,12 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
         juce::FloatVectorOperations::multiply (bandChannels[b][1], m_bands[b].gains.data(), n);
     }
 
-    const float c0 = (float) fadeCounter.load();
-    for (int i = 0; i < n; ++i)
-        stepOnOffFade();
-    const float c1 = (float) fadeCounter.load();
-
-    const float start = c0 * 0.0005f;
-    const float step = (c1 - c0) * 0.0005f / (float) n;
+    // The fade's gain sample by sample: a ramp over the chunk would stretch a fade that ends
+    // inside it over the whole chunk, so the fade would last as long as the host's block.
     for (int i = 0; i < n; ++i)
     {
-        const float g = start + step * (float) i;
+        const float g = (float) fadeCounter.load() * 0.0005f;
+        stepOnOffFade();
         left[i] = (lowL[i] + midL[i] + highL[i]) * g;
         right[i] = (lowR[i] + midR[i] + highR[i]) * g;
     }

@@ -316,6 +316,23 @@ void CZIRKXperience::setMasterGain (float gain, bool ramp) noexcept
     m_fMasterGainStep = (gain - m_fMasterGainCurrent) / (float) m_iMasterGainRampLength;
 }
 
+namespace
+{
+// Fade-in or fade-out gain over one block, with `left` samples of the fade still to go.
+void applyFade (juce::AudioBuffer<float>& buffer, int n, int left, int fadeLength, bool fadeIn) noexcept
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        float* data = buffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            const float out = juce::jlimit (0.0f, 1.0f, (float) (left - i) / (float) fadeLength);
+            data[i] *= fadeIn ? 1.0f - out : out;
+        }
+    }
+}
+} // namespace
+
 bool CZIRKXperience::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numOutputChannels,
                                         bool isPlaying, double ppqPosition, bool isLooping,
                                         double ppqPositionOfLastBarStart, double bpm)
@@ -473,19 +490,17 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
         m_iSilentMs.store (0);
     }
 
+    // Each sample's gain comes from the samples left of the fade, so the ramp is the same however
+    // the blocks cut it and ends with the fade even in a block longer than the fade.
     const int fadeLength = juce::jmax (1, m_iFadeLength.load());
     if (const int left = m_iFadeOutSamplesLeft.load(); left > 0)
     {
-        const float from = juce::jlimit (0.0f, 1.0f, (float) left / (float) fadeLength);
-        const float to = juce::jlimit (0.0f, 1.0f, (float) (left - n) / (float) fadeLength);
-        buffer.applyGainRamp (0, n, from, to);
+        applyFade (buffer, n, left, fadeLength, false);
         m_iFadeOutSamplesLeft.store (juce::jmax (0, left - n));
     }
     if (const int left = m_iFadeInSamplesLeft.load(); left > 0)
     {
-        const float from = juce::jlimit (0.0f, 1.0f, 1.0f - (float) left / (float) fadeLength);
-        const float to = juce::jlimit (0.0f, 1.0f, 1.0f - (float) (left - n) / (float) fadeLength);
-        buffer.applyGainRamp (0, n, from, to);
+        applyFade (buffer, n, left, fadeLength, true);
         m_iFadeInSamplesLeft.store (juce::jmax (0, left - n));
     }
 
