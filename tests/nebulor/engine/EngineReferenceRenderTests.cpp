@@ -3,6 +3,7 @@
 // not change what is heard beyond float rounding.
 // NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
 #include "PlayRig.h"
+#include "platform/Clock.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,13 @@ private:
     std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
 };
 
+class ManualClock
+{
+public:
+    explicit ManualClock (int64_t ms) { platform::Clock::setManualTime (ms); }
+    ~ManualClock() { platform::Clock::useRealTime(); }
+};
+
 juce::File referenceFile (const char* name)
 {
     return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (name);
@@ -176,7 +184,8 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
 // Factory presets whose voices spend most on the matrix and the filters (per-sample pitch and
 // position modulation, single-voice banks, slow envelopes): an eight-note chord of mixed
 // velocities while the mod wheel, channel pressure and pitch wheel move, then its release.
-// The noise source is switched off: its table is drawn afresh in every process.
+// The noise source is switched off (its table is drawn afresh in every process) and the clock is
+// pinned while the instance is built and played.
 TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
 {
     const char* presets[] = { "RD Clarinet Like", "WW Airy Flute", "SY Bright Poly", "BL Crystal Bell",
@@ -192,6 +201,8 @@ TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
         const auto file = folder.getChildFile (juce::String (name) + ".znp");
         ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
         const FreshHome home;
+        // The oscillators seed their own generators (sample-and-hold LFOs) from the clock.
+        const ManualClock clock (1700000000000);
         auto processor = std::make_unique<ZIRKAudioProcessor>();
         processor->setRateAndBufferSizeDetails (rate, block);
         processor->prepareToPlay (rate, block);
