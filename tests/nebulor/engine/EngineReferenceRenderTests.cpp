@@ -184,8 +184,9 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
 // Factory presets whose voices spend most on the matrix and the filters (per-sample pitch and
 // position modulation, single-voice banks, slow envelopes): an eight-note chord of mixed
 // velocities while the mod wheel, channel pressure and pitch wheel move, then its release.
-// The noise source is switched off (its table is drawn afresh in every process) and the clock is
-// pinned while the instance is built and played.
+// The noise source is switched off (its table is drawn afresh in every process), so the master
+// volume, which the factory build levels with that noise, is set here; the clock is pinned while
+// the instance is built and played.
 TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
 {
     const char* presets[] = { "RD Clarinet Like", "WW Airy Flute", "SY Bright Poly", "BL Crystal Bell",
@@ -208,9 +209,12 @@ TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
         processor->prepareToPlay (rate, block);
         // Before the first block: the load is complete on return.
         processor->loadPatchFromFile (file);
-        auto* noise = processor->getParameterTree().getParameter ("m_bNoiseOnOff");
-        ASSERT_NE (noise, nullptr);
+        auto& tree = processor->getParameterTree();
+        auto* noise = tree.getParameter ("m_bNoiseOnOff");
+        auto* volume = tree.getParameter ("m_fMasterVolumedB");
+        ASSERT_TRUE (noise != nullptr && volume != nullptr);
         noise->setValueNotifyingHost (0.0f);
+        volume->setValueNotifyingHost (volume->convertTo0to1 (-10.0f));
         processor->getEngine().getSettings().voiceRandom.seed (1);
 
         juce::AudioBuffer<float> buffer (2, block), out (2, block * blocks);
