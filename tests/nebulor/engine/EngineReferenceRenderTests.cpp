@@ -3,7 +3,6 @@
 // not change what is heard beyond float rounding.
 // NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
 #include "PlayRig.h"
-#include "platform/Clock.h"
 #include "support/ScratchHome.h"
 
 #include <gtest/gtest.h>
@@ -113,13 +112,6 @@ private:
     std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
 };
 
-class ManualClock
-{
-public:
-    explicit ManualClock (int64_t ms) { platform::Clock::setManualTime (ms); }
-    ~ManualClock() { platform::Clock::useRealTime(); }
-};
-
 juce::File referenceFile (const char* name)
 {
     return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (name);
@@ -185,8 +177,7 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
 // position modulation, single-voice banks, slow envelopes): an eight-note chord of mixed
 // velocities while the mod wheel, channel pressure and pitch wheel move, then its release.
 // The noise source is switched off (its table is drawn afresh in every process), so the master
-// volume, which the factory build levels with that noise, is set here; the clock is pinned while
-// the instance is built and played.
+// volume, which the factory build levels with that noise, is set here.
 TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
 {
     const char* presets[] = { "RD Clarinet Like", "WW Airy Flute", "SY Bright Poly", "BL Crystal Bell",
@@ -202,8 +193,6 @@ TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
         const auto file = folder.getChildFile (juce::String (name) + ".znp");
         ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
         const FreshHome home;
-        // The oscillators seed their own generators (sample-and-hold LFOs) from the clock.
-        const ManualClock clock (1700000000000);
         auto processor = std::make_unique<ZIRKAudioProcessor>();
         processor->setRateAndBufferSizeDetails (rate, block);
         processor->prepareToPlay (rate, block);
