@@ -253,18 +253,18 @@ float CZIRKSettings::evaluateInContext (const std::atomic<float>* value, int des
                                        const ZIRKModulationContext* context, bool* modulated) noexcept
 {
     const auto c = context != nullptr ? *context : getCurrentModulationContext();
-    return evaluate (value, destination, c, modulated, 0);
+    return evaluate (value, destination, c, modulated, 0, true);
 }
 
 void CZIRKSettings::getModMatrixSlotSourceValue (int slot, float& amount, float& sourceValue, int& polarity,
                                                  int destination, const ZIRKModulationContext* context) noexcept
 {
     const auto c = context != nullptr ? *context : getCurrentModulationContext();
-    slotSourceValue (slot, amount, sourceValue, polarity, destination, c, 0);
+    slotSourceValue (slot, amount, sourceValue, polarity, destination, c, 0, false);
 }
 
 float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIRKModulationContext& c,
-                               bool* modulated, uint32_t pathMask) noexcept
+                               bool* modulated, uint32_t pathMask, bool remember) noexcept
 {
     if (value == nullptr)
         return 0.0f;
@@ -276,23 +276,21 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
     float t = 1.0f;
     int polarity0 = -1;
     float amount0 = 0.0f;
-    bool first = true;
+    int slot0 = -1;
 
-    for (int k = 0; k < numMatrixSlots; ++k)
+    // The slots in slot order, as they combine.
+    for (uint32_t slots = destinationSlots[(size_t) d].load (std::memory_order_relaxed); slots != 0; slots &= slots - 1)
     {
-        if (! slotActive[(size_t) k].load (std::memory_order_relaxed)
-            || slotDestination[(size_t) k].load (std::memory_order_relaxed) != d)
-            continue;
-
+        const int k = __builtin_ctz (slots);
         float a = 0.0f, s = 1.0f;
         int polarity = 1;
-        slotSourceValue (k, a, s, polarity, d, c, pathMask);
+        slotSourceValue (k, a, s, polarity, d, c, pathMask, remember);
         if (a == 0.0f)
             continue;
 
-        if (first)
+        if (slot0 < 0)
         {
-            first = false;
+            slot0 = k;
             polarity0 = polarity;
             amount0 = a;
             t = s;
@@ -305,11 +303,43 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
         }
     }
 
+    bool ranged = false;
+    float result;
+    if (slot0 < 0 || ! remember)
+    {
+        result = mapIntoRange (d, raw, t, amount0, polarity0, ranged);
+    }
+    else
+    {
+        auto& memo = rangeMemo[(size_t) slot0][(size_t) juce::jlimit (0, maxVoices - 1, (int) c.voiceNo)];
+        const bool skew = legacyModMatrixSkew.load (std::memory_order_relaxed);
+        if (memo.destination != d || ! (memo.raw == raw) || ! (memo.t == t) || ! (memo.amount == amount0)
+            || memo.polarity != polarity0 || memo.skew != skew)
+        {
+            memo.destination = d;
+            memo.raw = raw;
+            memo.t = t;
+            memo.amount = amount0;
+            memo.polarity = polarity0;
+            memo.skew = skew;
+            memo.result = mapIntoRange (d, raw, t, amount0, polarity0, memo.ranged);
+        }
+        result = memo.result;
+        ranged = memo.ranged;
+    }
+    if (modulated != nullptr && amount0 != 0.0f && ranged)
+        *modulated = true;
+    return result;
+}
+
+float CZIRKSettings::mapIntoRange (int d, float raw, float t, float amount0, int polarity0, bool& ranged) const noexcept
+{
     const auto& record = processor->getModDestinationRecord (d);
     const float start = record.start, end = record.end, skew = record.skew;
     const float range = end - start;
     // A destination without a range has nothing to move (and would divide by zero).
-    if (! (range > 0.0f))
+    ranged = range > 0.0f;
+    if (! ranged)
         return raw;
 
     const double g = (double) ((raw - start) / range);
@@ -336,9 +366,6 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
     else
         u = amount0 < 0.0f ? 1.0 - (double) t : (double) t;
 
-    if (modulated != nullptr && amount0 != 0.0f)
-        *modulated = true;
-
     const double v = (double) start + (double) range * low + u * (high - low) * (double) range;
     if (v < (double) start)
         return start;
@@ -346,7 +373,7 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
 }
 
 void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, int& polarity, int d,
-                                     const ZIRKModulationContext& c, uint32_t pathMask) noexcept
+                                     const ZIRKModulationContext& c, uint32_t pathMask, bool remember) noexcept
 {
     if (k < 0 || k >= numMatrixSlots || ! modMatrixSlots[(size_t) k].isBound())
     {
@@ -368,18 +395,30 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
     if ((pathMask & bit) != 0)
         amount = slot.value->load();
     else
-        amount = evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, pathMask | bit);
+        amount = evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, pathMask | bit, remember);
 
-    const double bias = ((double) slot.getCurve() + 100.0) * (double) 0.005f;
-
+    const float curve = slot.getCurve();
     const int source = slot.getSource();
+    const int voice = juce::jlimit (0, maxVoices - 1, (int) c.voiceNo);
     float g = slot.getValue() == 0.0f ? 0.0f : readSource (k, source, c);
 
     if (source >= 0 && source < numMatrixSources)
-        lastSourceValues[k][source][juce::jlimit (0, maxVoices - 1, (int) c.voiceNo)] = g;
+        lastSourceValues[k][source][voice] = g;
 
     g = std::isnan (g) ? -1.0f : juce::jlimit (-1.0f, 1.0f, g);
-    const double y = applyBiasCurve ((double) (g + 1.0f) * 0.5, bias);
+    double y;
+    auto& memo = curveMemo[(size_t) k][(size_t) voice];
+    if (remember && memo.input == g && memo.curve == curve)
+    {
+        y = memo.output;
+    }
+    else
+    {
+        const double bias = ((double) curve + 100.0) * (double) 0.005f;
+        y = applyBiasCurve ((double) (g + 1.0f) * 0.5, bias);
+        if (remember)
+            memo = { g, curve, y };
+    }
     sourceValue = (float) (polarity == 1 ? 2.0 * y - 1.0 : y);
 }
 
@@ -493,6 +532,15 @@ void CZIRKSettings::updateModMatrixRouting() noexcept
         slotActive[(size_t) k].store (active, std::memory_order_relaxed);
     }
     for (int d = 0; d < numMatrixDestinations; ++d)
+    {
+        uint32_t slots = 0;
+        for (int k = 0; k < numMatrixSlots; ++k)
+            if (slotActive[(size_t) k].load (std::memory_order_relaxed)
+                && slotDestination[(size_t) k].load (std::memory_order_relaxed) == d)
+                slots |= 1u << k;
+        destinationSlots[(size_t) d].store (slots, std::memory_order_relaxed);
+    }
+    for (int d = 0; d < numMatrixDestinations; ++d)
         destinationRouted[(size_t) d].store (isModMatrixDestinationModulated (d), std::memory_order_relaxed);
     for (int s = 0; s < numMatrixSources; ++s)
         sourceUsed[(size_t) s].store (isModMatrixSourceModulating (s), std::memory_order_relaxed);
@@ -586,7 +634,7 @@ CZIRKSettings::SlotValues CZIRKSettings::getModMatrixSlotValuesModulated (int k)
 
     const auto& slot = modMatrixSlots[(size_t) k];
     const auto c = getCurrentModulationContext();
-    values.value = slot.value != nullptr ? evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, 0) : 0.0f;
+    values.value = slot.value != nullptr ? evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, 0, false) : 0.0f;
     values.curve = slot.getCurve();
     values.source = slot.getSource();
     values.destination = slot.getDestination();

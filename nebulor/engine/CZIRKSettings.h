@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,8 @@ public:
     std::array<std::atomic<bool>, numMatrixSources> sourceUsed {};
     std::array<std::atomic<bool>, numMatrixSlots> slotActive {};
     std::array<std::atomic<int>, numMatrixSlots> slotDestination {};
+    // The active slots on each destination, one bit per slot.
+    std::array<std::atomic<uint32_t>, numMatrixDestinations> destinationSlots {};
     // Raw source value of the most recent evaluation, per slot, source and voice (editor display).
     float lastSourceValues[numMatrixSlots][numMatrixSources][maxVoices] {};
 
@@ -215,10 +218,14 @@ private:
     static const std::vector<float>& sharedNoiseTable();
     // pathMask holds the slots whose amounts are being evaluated further up: a slot met again
     // contributes its plain amount, which cuts every cycle of amount-to-amount routings.
+    // `remember` lets the evaluation use and update the audio thread's memos (below).
     float evaluate (const std::atomic<float>* value, int destination, const ZIRKModulationContext& c,
-                    bool* modulated, uint32_t pathMask) noexcept;
+                    bool* modulated, uint32_t pathMask, bool remember) noexcept;
     void slotSourceValue (int slot, float& amount, float& sourceValue, int& polarity, int destination,
-                          const ZIRKModulationContext& c, uint32_t pathMask) noexcept;
+                          const ZIRKModulationContext& c, uint32_t pathMask, bool remember) noexcept;
+    // The combined slots' position t and first amount, applied to the destination's range;
+    // `ranged` is false for a destination without a range (its raw value comes back).
+    float mapIntoRange (int destination, float raw, float t, float amount0, int polarity0, bool& ranged) const noexcept;
     float readSource (int slot, int source, const ZIRKModulationContext& c) noexcept;
     bool isModMatrixDestinationModulated (int destination) const noexcept;
     bool isModMatrixSourceModulating (int source) const noexcept;
@@ -226,6 +233,25 @@ private:
     void writeSlot (int n, int destination, int source, float amount, float curve, int polarity);
 
     platform::Random15 driftRandom;
+
+    // Most sources hold still for many samples (velocity, wheels, pressure, an envelope's
+    // sustain), and voices read the same destination per sample: each slot and voice remembers
+    // its last curve input and result, and each destination (by the first slot that moves it)
+    // and voice its last mapping into the range, so the same inputs skip the arithmetic and
+    // give the same result. Written only by evaluations on the audio thread.
+    struct CurveMemo
+    {
+        float input = 0.0f, curve = std::numeric_limits<float>::quiet_NaN();
+        double output = 0.0;
+    };
+    struct RangeMemo
+    {
+        int destination = -1, polarity = 0;
+        bool skew = false, ranged = false;
+        float raw = 0.0f, t = 0.0f, amount = 0.0f, result = 0.0f;
+    };
+    std::array<std::array<CurveMemo, maxVoices>, numMatrixSlots> curveMemo {};
+    std::array<std::array<RangeMemo, maxVoices>, numMatrixSlots> rangeMemo {};
     std::array<std::atomic<float>*, numMSEGs> msegPolarity {};
     std::array<std::atomic<float>*, numLFOs> lfoPerVoice {}, lfoPolarity {};
 

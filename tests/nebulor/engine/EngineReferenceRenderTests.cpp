@@ -112,9 +112,48 @@ private:
     std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
 };
 
-juce::File referenceFile (const Scene& scene)
+juce::File referenceFile (const char* name)
 {
-    return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (scene.file);
+    return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (name);
+}
+
+bool writingReferences() { return std::getenv ("NEBULOR_WRITE_ENGINE_REFERENCE") != nullptr; }
+
+// Interleaved stereo.
+std::vector<float> interleaved (const juce::AudioBuffer<float>& out)
+{
+    std::vector<float> rendered;
+    rendered.reserve ((size_t) out.getNumSamples() * 2);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            rendered.push_back (out.getSample (c, i));
+    return rendered;
+}
+
+// The largest difference from the stored render, relative to the stored render's peak, which
+// must be at least minimumPeak.
+void expectMatchesReference (const char* name, const std::vector<float>& rendered, float minimumPeak)
+{
+    const auto file = referenceFile (name);
+    if (writingReferences())
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
+        return;
+    }
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
+    ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
+    const auto* reference = static_cast<const float*> (data.getData());
+
+    float peak = 0.0f, error = 0.0f;
+    for (size_t i = 0; i < rendered.size(); ++i)
+    {
+        peak = std::max (peak, std::abs (reference[i]));
+        error = std::max (error, std::abs (rendered[i] - reference[i]));
+    }
+    ASSERT_GT (peak, minimumPeak);
+    EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f) << "peak " << peak << " error " << error;
 }
 } // namespace
 
@@ -124,38 +163,76 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
         { "worst_case_poly32_wtfx.f32", worstCasePatch, heldNotes (32, 36, 2), 0.4 },
         { "all_effects_three_busses.f32", allEffectsPatch, chordThenSilenceThenChord(), 1.0 },
     };
-    const bool write = std::getenv ("NEBULOR_WRITE_ENGINE_REFERENCE") != nullptr;
     for (const auto& scene : scenes)
     {
         SCOPED_TRACE (scene.file);
         const FreshHome home;
         playrig::Player player (48000.0, 64);
         scene.patch (player);
-        const auto out = player.play (scene.notes, scene.seconds);
-        std::vector<float> rendered;
-        for (int i = 0; i < out.getNumSamples(); ++i)
+        expectMatchesReference (scene.file, interleaved (player.play (scene.notes, scene.seconds)), 0.05f);
+    }
+}
+
+// Factory presets whose voices spend most on the matrix and the filters (per-sample pitch and
+// position modulation, single-voice banks, slow envelopes): an eight-note chord of mixed
+// velocities while the mod wheel, channel pressure and pitch wheel move, then its release.
+// The noise source is switched off (its table is drawn afresh in every process), so the master
+// volume, which the factory build levels with that noise, is set here.
+TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
+{
+    const char* presets[] = { "RD Clarinet Like", "WW Airy Flute", "SY Bright Poly", "BL Crystal Bell",
+                              "AT Frozen Lake", "AT Slow Aurora" };
+    const auto folder = juce::File (NEBULOR_BUILT_BUNDLE).getParentDirectory().getChildFile ("Presets");
+    constexpr double rate = 48000.0;
+    constexpr int block = 64, blocks = 300, releaseAt = 200; // 0.4 s, released after 0.267 s
+    const int notes[] = { 48, 52, 55, 59, 62, 64, 67, 71 };
+
+    for (const char* name : presets)
+    {
+        SCOPED_TRACE (name);
+        const auto file = folder.getChildFile (juce::String (name) + ".znp");
+        ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
+        const FreshHome home;
+        auto processor = std::make_unique<ZIRKAudioProcessor>();
+        processor->setRateAndBufferSizeDetails (rate, block);
+        processor->prepareToPlay (rate, block);
+        // Before the first block: the load is complete on return.
+        processor->loadPatchFromFile (file);
+        auto& tree = processor->getParameterTree();
+        auto* noise = tree.getParameter ("m_bNoiseOnOff");
+        auto* volume = tree.getParameter ("m_fMasterVolumedB");
+        ASSERT_TRUE (noise != nullptr && volume != nullptr);
+        noise->setValueNotifyingHost (0.0f);
+        volume->setValueNotifyingHost (volume->convertTo0to1 (-10.0f));
+        processor->getEngine().getSettings().voiceRandom.seed (1);
+
+        juce::AudioBuffer<float> buffer (2, block), out (2, block * blocks);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            for (int k = 0; k < (int) std::size (notes); ++k)
+            {
+                if (b == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, notes[k], (juce::uint8) (60 + 9 * k)), k * 5);
+                else if (b == releaseAt)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, notes[k]), 3 * k);
+            }
+            if (b % 4 == 1)
+            {
+                const int step = juce::jmin (127, b / 2);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, step), 17);
+                midi.addEvent (juce::MidiMessage::channelPressureChange (1, step), 33);
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + 40 * step), 49);
+            }
+            buffer.clear();
+            processor->processBlock (buffer, midi);
             for (int c = 0; c < 2; ++c)
-                rendered.push_back (out.getSample (c, i));
-
-        const auto file = referenceFile (scene);
-        if (write)
-        {
-            file.getParentDirectory().createDirectory();
-            ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
-            continue;
+                out.copyFrom (c, b * block, buffer, c, 0, block);
         }
-        juce::MemoryBlock data;
-        ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
-        ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
-        const auto* reference = static_cast<const float*> (data.getData());
+        processor->releaseResources();
 
-        float peak = 0.0f, error = 0.0f;
-        for (size_t i = 0; i < rendered.size(); ++i)
-        {
-            peak = std::max (peak, std::abs (reference[i]));
-            error = std::max (error, std::abs (rendered[i] - reference[i]));
-        }
-        ASSERT_GT (peak, 0.05f);
-        EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f) << "peak " << peak << " error " << error;
+        const auto reference = juce::String ("factory_") + juce::String (name).toLowerCase().replaceCharacter (' ', '_') + ".f32";
+        expectMatchesReference (reference.toRawUTF8(), interleaved (out), 1.0e-3f);
     }
 }
