@@ -102,6 +102,7 @@ ZIRKMasterVoicingComponent::ZIRKMasterVoicingComponent (ZIRKAudioProcessorEditor
     levelMeter->setOpaque (true);
     if (processor != nullptr)
         levelMeter->setSource (&processor->getLevelMeterSource());
+        levelMeterRest.set (&processor->getViewRest(), levelMeter->getClock());
     addAndMakeVisible (*levelMeter);
 
     voicingGroup = std::make_unique<juce::GroupComponent> ("c_groupComponent", juce::String());

@@ -64,7 +64,8 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
     connectSampleEditor();
     applyEditorZooms();
     setOpaque (true);
-    startTimer (refreshTimer, 50);
+    refreshRest.set (&processor->getViewRest(), refreshClock);
+    refreshClock.startTimer (50);
     setSize (800, 575);
 
     selectOscBank (0);
@@ -77,7 +78,7 @@ ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
     storeShared (generatorBaseWavetable, {});
     storeShared (copyPasteWavetable, {});
     storeShared (loadedWavetable, {});
-    stopTimer (refreshTimer);
+    refreshClock.stopTimer();
     stopTimer (loadTimer);
     stopTimer (recordTimer);
     concertina.reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nebulor/editor/ZIRKJobLiveness.h"
+#include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
 
 class CZIRKOscillatorBank;
@@ -259,6 +260,15 @@ private:
     WaveTablePtr loadedWavetable;
     std::atomic<bool> loadFailed { false };
     bool refreshPending = false;
+    // The refresh's clock rests with the editor (edits come with the pointer); loads and
+    // recordings keep their own timers.
+    struct RefreshClock : juce::Timer
+    {
+        explicit RefreshClock (ZIRKWaveTableEditorComponent& c) : owner (c) {}
+        void timerCallback() override { owner.timerCallback (refreshTimer); }
+        ZIRKWaveTableEditorComponent& owner;
+    } refreshClock { *this };
+    platform::ViewRest::LateRegistration refreshRest;
     bool recording = false;
     bool recordBlink = false;
     int recordingBank = -1;
