@@ -91,7 +91,9 @@ public:
     void setLoadFailed();
     void startLoadCollection();
 
-    void requestRefresh() noexcept { refreshPending = true; }
+    // Work for the refresh, which also wakes the editor's resting views: it may come from a load
+    // or a job with no pointer near the window.
+    void requestRefresh();
     bool isRefreshPending() const noexcept { return refreshPending; }
     // The selection read-out: first + 1 "-" last + 1 "/" count, for example "3-5/16".
     static juce::String formatPositionLabel (int first, int last, int count);
