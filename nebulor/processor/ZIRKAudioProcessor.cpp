@@ -101,7 +101,6 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
         m_engine.getPoly().maintainVoices();
         m_engine.getPoly().retiredTables.release();
     };
-    m_loadWorker.countBlocks = [this] { return keyboardHandover.getBlockCount(); };
     m_loadWorker.onPrepareRequest = [this]
     {
         if (m_preparePending.load() && m_hostSampleRate.load() > 0.0 && m_hostBlockSize.load() > 0)

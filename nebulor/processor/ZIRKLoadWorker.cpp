@@ -3,6 +3,7 @@
 namespace
 {
 thread_local bool onWorkerThread = false;
+constexpr int pollMs = 5;
 } // namespace
 
 ZIRKLoadWorker::ZIRKLoadWorker() : juce::Thread ("Nebulor2 patch loader") {}
@@ -104,22 +105,6 @@ void ZIRKLoadWorker::run()
             continue;
         }
 
-        wait (nextWaitMs());
+        wait (pollMs);
     }
-}
-
-int ZIRKLoadWorker::nextWaitMs()
-{
-    if (countBlocks == nullptr)
-        return pollMs;
-    const auto blocks = countBlocks();
-    if (blocks != seenBlocks)
-    {
-        seenBlocks = blocks;
-        quietPolls = 0;
-        return pollMs;
-    }
-    if (quietPolls < quietPollsBeforeResting)
-        ++quietPolls;
-    return quietPolls == quietPollsBeforeResting ? restingPollMs : pollMs;
 }

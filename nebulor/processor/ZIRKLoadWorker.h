@@ -32,14 +32,6 @@ public:
     std::function<void()> onPrepareRequest;
     // Each pass of the worker, loads or not.
     std::function<void()> onPoll;
-    // The blocks played so far. The audio thread's requests come only with blocks: once none
-    // came for a second the worker looks every 25 ms instead of every 5 ms, until the next one.
-    std::function<juce::uint32()> countBlocks;
-    static constexpr int pollMs = 5;
-    static constexpr int restingPollMs = 25;
-    static constexpr int quietPollsBeforeResting = 200;
-    // How long the worker sleeps after its pass (worker thread).
-    int nextWaitMs();
 
     bool isBusy() const noexcept { return busy.load() || requestedProgram.load() >= 0; }
     // Drops a program request and a job not yet begun; a running job goes on.
@@ -56,6 +48,4 @@ private:
     std::atomic<bool> busy { false };
     std::atomic<int> requestedProgram { -1 };
     std::atomic<bool> prepareRequested { false };
-    juce::uint32 seenBlocks = 0;
-    int quietPolls = 0;
 };
