@@ -43,6 +43,8 @@ public:
     static constexpr int restingIntervalMs = 100;
     static constexpr int idleTicksBeforeResting = 25;
     int getTickInterval() const noexcept { return getTimerInterval(); }
+    // Blocks seen so far, for a clock on another thread that rests while none come.
+    juce::uint32 getBlockCount() const noexcept { return blockCount.load (std::memory_order_relaxed); }
 
     // Keyboard events that can wait for a block; further ones are dropped while no block comes.
     static constexpr int capacity = 512;

@@ -1,4 +1,5 @@
 #include "platform/PolledParameterAttachment.h"
+#include "platform/ViewRest.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +45,9 @@ private:
 
     std::vector<PolledParameterAttachment*> attachments;
     size_t next = 0;
+    // Changes on the message thread reach the controls through their listeners; the poll is for
+    // the audio thread's, which come only with blocks.
+    ViewRest::SharedRegistration rest { *this };
 };
 } // namespace detail
 

@@ -21,6 +21,10 @@ inline bool putOnScreen (juce::Component& c)
     c.setTopLeftPosition (0, 0);
     c.addToDesktop (0);
     c.setVisible (true);
+    // A musician's pointer rests in the host, not on the idle editor.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
+    juce::Desktop::setMousePosition ({ juce::jmax (c.getRight(), screen.getRight() - 1),
+                                       juce::jmax (c.getBottom(), screen.getBottom() - 1) });
     return c.isShowing();
 }
 } // namespace benchwindow

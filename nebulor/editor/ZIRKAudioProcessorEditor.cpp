@@ -37,8 +37,26 @@ ZIRKAudioProcessorEditor::ZIRKAudioProcessorEditor (ZIRKAudioProcessor& owner)
     const int height = processor->getPluginHeight();
     setBounds (getX(), getY(), (int) ((double) height * aspect), height);
 
-    startTimer (refreshTimer, 100);
+    startTimer (refreshTimer, refreshIntervalMs);
     startTimer (sliderMoveTimer, 10);
+
+    auto& rest = processor->getViewRest();
+    // Controllers mapped to plain sliders come with blocks only; while resting the window's own
+    // clock looks every 250 ms.
+    rest.onRest = [this]
+    {
+        stopTimer (sliderMoveTimer);
+        startTimer (refreshTimer, restingRefreshIntervalMs);
+    };
+    rest.onWake = [this]
+    {
+        idleSliderMoveTicks = 0;
+        startTimer (sliderMoveTimer, 10);
+        startTimer (refreshTimer, refreshIntervalMs);
+    };
+    rest.addTooltip (&tooltipWindow);
+    rest.watchPointerOver (this);
+    processor->getParameterTree().state.addListener (this);
 }
 
 ZIRKAudioProcessorEditor::~ZIRKAudioProcessorEditor()
@@ -49,9 +67,27 @@ ZIRKAudioProcessorEditor::~ZIRKAudioProcessorEditor()
         removeChildComponent (i);
     stopTimer (refreshTimer);
     stopTimer (sliderMoveTimer);
+    processor->getParameterTree().state.removeListener (this);
+    auto& rest = processor->getViewRest();
+    rest.onRest = nullptr;
+    rest.onWake = nullptr;
     setLookAndFeel (nullptr);
     tooltipWindow.setLookAndFeel (nullptr);
     mainComponent.reset();
+    rest.watchPointerOver (nullptr);
+    rest.addTooltip (nullptr);
+}
+
+void ZIRKAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    processor->getViewRest().wake();
+}
+
+bool ZIRKAudioProcessorEditor::hasRefreshRequests() const
+{
+    const auto& p = *processor;
+    return p.m_updateRequested.load() || p.isEditorReloadRequested() || p.isPresetDisplayRefreshRequested()
+        || p.isLoadFailedAlertRequested();
 }
 
 ZIRKLookAndFeel* ZIRKAudioProcessorEditor::getCurrentTheme() const
@@ -161,9 +197,12 @@ void ZIRKAudioProcessorEditor::timerCallback (int timerID)
     processor->setEditorShowing (true);
 
     if (timerID == sliderMoveTimer)
+    {
         serveSliderMove();
-    else
-        serveRefreshRequests();
+        return;
+    }
+    processor->getViewRest().look (processor->keyboardHandover.getBlockCount(), hasRefreshRequests());
+    serveRefreshRequests();
 }
 
 void ZIRKAudioProcessorEditor::serveSliderMove()

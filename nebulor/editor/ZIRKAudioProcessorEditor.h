@@ -10,14 +10,19 @@ class ZIRKLookAndFeel;
 
 // The Nebulor2 window. It owns the main component, the tooltip window and the resize
 // constrainer. The processor never calls in: two timers poll the processor's request flags
-// (100 ms for refreshes, 10 ms for MIDI-mapped sliders) and clear each once served.
+// (100 ms for refreshes, 10 ms for MIDI-mapped sliders) and clear each once served. The refresh
+// timer is the window's clock: it lets the views' timers rest while nothing they show can
+// change, and wakes them on the next block, parameter change, request or pointer move.
 class ZIRKAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                 public juce::MultiTimer
+                                 public juce::MultiTimer,
+                                 private juce::ValueTree::Listener
 {
 public:
     static constexpr int minimumWidth = 425;
     static constexpr int minimumHeight = 300;
     static constexpr int warmUpTickCount = 10;
+    static constexpr int refreshIntervalMs = 100;
+    static constexpr int restingRefreshIntervalMs = 250;
     enum TimerIds
     {
         refreshTimer = 0,
@@ -69,6 +74,8 @@ private:
     };
 
     void serveRefreshRequests();
+    bool hasRefreshRequests() const;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
     void serveSliderMove();
     void repaintControlOfDestination (int destination);
 

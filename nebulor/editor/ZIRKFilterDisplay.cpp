@@ -39,6 +39,7 @@ bool isSlotOn (const CZIRKParamState& p, int slot)
 
 ZIRKFilterDisplay::ZIRKFilterDisplay (ZIRKAudioProcessor* p) : processor (p)
 {
+    setAudioProcessor (p);
     filters = std::make_unique<FilterSet> (&processor->getEngine().getSettings());
     filterBlock = std::make_unique<CZIRKFilterBlock>();
     work.assign ((size_t) fftSize * 2, 0.0f);
@@ -333,4 +334,10 @@ bool ZIRKFilterDisplay::renderNow (bool force)
     newImageReady = true;
     ++completedRenders;
     return true;
+}
+
+void ZIRKFilterDisplay::setAudioProcessor (ZIRKAudioProcessor* p)
+{
+    processor = p;
+    rest.set (p != nullptr ? &p->getViewRest() : nullptr, *this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <atomic>
 #include <thread>
 
@@ -24,7 +25,7 @@ public:
     explicit ZIRKFilterDisplay (ZIRKAudioProcessor* processor);
     ~ZIRKFilterDisplay() override;
 
-    void setAudioProcessor (ZIRKAudioProcessor* p) { processor = p; }
+    void setAudioProcessor (ZIRKAudioProcessor* p);
     void setEditor (ZIRKAudioProcessorEditor* e) { editor = e; }
 
     void updateContentAsync (bool force);
@@ -67,6 +68,7 @@ private:
     bool filterBlockReady = false;
     ZIRKAudioProcessorEditor* editor = nullptr;
     ZIRKAudioProcessor* processor = nullptr;
+    platform::ViewRest::LateRegistration rest;
 
     std::vector<float> work, impulseLeft, impulseRight, lastResponse;
     Colours colours;

@@ -86,6 +86,7 @@ void ZIRKFreqDomainViewport::setReferences (ZIRKAudioProcessor* p, ZIRKAudioProc
                                             ZIRKWaveTableEditorComponent* c)
 {
     processor = p;
+    rest.set (p != nullptr ? &p->getViewRest() : nullptr, *this);
     pluginEditor = e;
     editorComponent = c;
     layoutPending = true;

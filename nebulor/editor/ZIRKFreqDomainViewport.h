@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -83,6 +84,7 @@ private:
     juce::Image image;
     ZIRKAudioProcessorEditor* pluginEditor = nullptr;
     ZIRKAudioProcessor* processor = nullptr;
+    platform::ViewRest::LateRegistration rest;
     ZIRKWaveTableEditorComponent* editorComponent = nullptr;
     int zoom = 8;
     float sx = 1.0f, sy = 1.0f;

@@ -58,6 +58,7 @@ public:
 ZIRKKeyboardComponent::ZIRKKeyboardComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
     : editor (e), processor (p)
 {
+    rest.set (processor != nullptr ? &processor->getViewRest() : nullptr, *this);
     midiKeyboard = std::make_unique<ScaledNamesKeyboard> (processor->keyboardState,
                                                           juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*midiKeyboard);

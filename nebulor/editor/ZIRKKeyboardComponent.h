@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -49,6 +50,7 @@ private:
 
     ZIRKAudioProcessorEditor* editor;
     ZIRKAudioProcessor* processor;
+    platform::ViewRest::LateRegistration rest;
     std::unique_ptr<juce::MidiKeyboardComponent> midiKeyboard;
     std::unique_ptr<ZIRKPitchbendSlider> pitchBendSlider;
     std::unique_ptr<ZIRKModwheelSlider> modWheelSlider;

@@ -101,7 +101,10 @@ ZIRKMasterVoicingComponent::ZIRKMasterVoicingComponent (ZIRKAudioProcessorEditor
     // would be the panel and would cover the knobs beside it.
     levelMeter->setOpaque (true);
     if (processor != nullptr)
+    {
         levelMeter->setSource (&processor->getLevelMeterSource());
+        levelMeterRest.set (&processor->getViewRest(), levelMeter->getClock());
+    }
     addAndMakeVisible (*levelMeter);
 
     voicingGroup = std::make_unique<juce::GroupComponent> ("c_groupComponent", juce::String());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<juce::Label> versionLabel;
     std::unique_ptr<ZIRKDrawableButton> sidePanelButton;
     std::unique_ptr<ZIRKVUMeter> levelMeter;
+    platform::ViewRest::LateRegistration levelMeterRest;
     std::unique_ptr<juce::GroupComponent> voicingGroup;
     std::unique_ptr<ZIRKOscilloscopeOGL2D> oscilloscope;
 

@@ -685,3 +685,9 @@ void ZIRKOscilloscope::lookAndFeelChanged()
     changed.store (true);
     perspectiveCacheValid = false;
 }
+
+void ZIRKOscilloscope::setProcessor (ZIRKAudioProcessor* p)
+{
+    processor = p;
+    rest.set (p != nullptr ? &p->getViewRest() : nullptr, *this);
+}

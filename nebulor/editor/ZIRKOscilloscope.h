@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <array>
 #include <atomic>
 #include <memory>
@@ -33,7 +34,7 @@ public:
     ZIRKOscilloscope();
     ~ZIRKOscilloscope() override;
 
-    void setProcessor (ZIRKAudioProcessor* p) noexcept { processor = p; }
+    void setProcessor (ZIRKAudioProcessor* p);
     void setEditor (ZIRKAudioProcessorEditor* e) noexcept { editor = e; }
     // Any non-null component puts the oscilloscope in editor mode.
     void setWaveTableEditor (juce::Component* editorComponent) noexcept { waveTableEditor = editorComponent; }
@@ -139,6 +140,7 @@ private:
     void useMSEGAsCycle (int mseg);
 
     ZIRKAudioProcessor* processor = nullptr;
+    platform::ViewRest::LateRegistration rest;
     ZIRKAudioProcessorEditor* editor = nullptr;
     juce::Component* waveTableEditor = nullptr;
 

@@ -15,6 +15,7 @@ const char* const fragmentShader =
 
 ZIRKOscilloscopeOGL2D::ZIRKOscilloscopeOGL2D (ZIRKAudioProcessor& p) : processor (p)
 {
+    rest.set (&processor.getViewRest(), *this);
     samples.clear();
     readThemeColours();
 }

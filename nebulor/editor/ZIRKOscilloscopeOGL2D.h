@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <array>
 #include <atomic>
 
@@ -50,6 +51,7 @@ private:
     void forceFrames (int count);
 
     ZIRKAudioProcessor& processor;
+    platform::ViewRest::LateRegistration rest;
     // Written on the message thread, read by the render thread once per frame.
     std::atomic<juce::uint32> lineColour { 0xff66e61a };
     std::atomic<juce::uint32> backgroundColour { 0xff1a1a1f };

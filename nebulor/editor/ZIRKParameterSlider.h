@@ -9,6 +9,7 @@
 #include "nebulor/editor/ZIRKModulationTarget.h"
 #include "nebulor/editor/ZIRKPopupHandler.h"
 #include "platform/PolledParameterAttachment.h"
+#include "platform/ViewRest.h"
 
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
@@ -28,6 +29,7 @@ private:
     void timerCallback() override;
     juce::Array<ZIRKParameterSlider*> sliders;
     int idleTicks = 0;
+    platform::ViewRest::SharedRegistration rest { *this };
 };
 
 // A knob or fader bound to one host parameter by id: moves it with undo and host gestures,

@@ -52,6 +52,7 @@ ZIRKPositionViewport::~ZIRKPositionViewport()
 void ZIRKPositionViewport::setReferences (ZIRKAudioProcessor* p, ZIRKAudioProcessorEditor* e, ZIRKWaveTableEditorComponent* w)
 {
     processor = p;
+    rest.set (p != nullptr ? &p->getViewRest() : nullptr, *this);
     editor = e;
     wtEditor = w;
     changed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -79,6 +80,7 @@ private:
     void openCycleDialog (int item, std::shared_ptr<CZIRKWaveTable> table, int cell);
 
     ZIRKAudioProcessor* processor = nullptr;
+    platform::ViewRest::LateRegistration rest;
     ZIRKAudioProcessorEditor* editor = nullptr;
     ZIRKWaveTableEditorComponent* wtEditor = nullptr;
     bool changed = true;

@@ -816,3 +816,9 @@ void ZIRKSamplerViewport::editSample (int itemId)
     }
     refresh();
 }
+
+void ZIRKSamplerViewport::setProcessor (ZIRKAudioProcessor* p)
+{
+    processor = p;
+    rest.set (p != nullptr ? &p->getViewRest() : nullptr, *this);
+}

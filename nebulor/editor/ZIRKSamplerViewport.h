@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ViewRest.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "nebulor/editor/ZIRKViewport.h"
@@ -27,11 +28,11 @@ public:
     ~ZIRKSamplerViewport() override;
 
     void setEditorComponent (ZIRKWaveTableEditorComponent* c) noexcept { editorComponent = c; }
-    void setProcessor (ZIRKAudioProcessor* p) noexcept { processor = p; }
+    void setProcessor (ZIRKAudioProcessor* p);
     void setEditor (ZIRKAudioProcessorEditor* e) noexcept { editor = e; }
-    void setReferences (ZIRKAudioProcessor* p, ZIRKAudioProcessorEditor* e, ZIRKWaveTableEditorComponent* c) noexcept
+    void setReferences (ZIRKAudioProcessor* p, ZIRKAudioProcessorEditor* e, ZIRKWaveTableEditorComponent* c)
     {
-        processor = p;
+        setProcessor (p);
         editor = e;
         editorComponent = c;
     }
@@ -98,6 +99,7 @@ private:
     juce::Image waveformImage, backgroundImage, overlayImage;
     ZIRKAudioProcessorEditor* editor = nullptr;
     ZIRKAudioProcessor* processor = nullptr;
+    platform::ViewRest::LateRegistration rest;
     ZIRKWaveTableEditorComponent* editorComponent = nullptr;
     int selectionStart = 0, selectionEnd = 0;
     int zeroCrossings = 0;

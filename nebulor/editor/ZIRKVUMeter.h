@@ -32,6 +32,8 @@ public:
     static juce::Rectangle<int> getInnerRectangle (juce::Rectangle<float> barBox);
 
     void timerCallback() override;
+    // The meter's decay clock, for the editor's rest.
+    juce::Timer& getClock() noexcept { return *this; }
 
     // True while every bar is empty, no hold line shows and no clip box is lit.
     bool showsSilence() const;

@@ -405,7 +405,7 @@ void ZIRKWaveTableEditorComponent::buttonClicked (juce::Button* button)
     if (! matched && getSampleEditorHeader() != nullptr)
         sampleHeaderButtonClicked (button);
     resetEditSliders();
-    refreshPending = true;
+    requestRefresh();
 }
 
 bool ZIRKWaveTableEditorComponent::sampleHeaderButtonClicked (juce::Button* button)
@@ -453,7 +453,7 @@ void ZIRKWaveTableEditorComponent::chooseSampleFile()
                                         synthSound->addSamplerSoundChanged (sound.get());
                                         if (auto* view = self->getSamplerViewport())
                                             view->selectAll();
-                                        self->refreshPending = true;
+                                        self->requestRefresh();
                                     });
 }
 

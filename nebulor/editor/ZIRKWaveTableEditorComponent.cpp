@@ -64,7 +64,8 @@ ZIRKWaveTableEditorComponent::ZIRKWaveTableEditorComponent (ZIRKAudioProcessorEd
     connectSampleEditor();
     applyEditorZooms();
     setOpaque (true);
-    startTimer (refreshTimer, 50);
+    refreshRest.set (processor != nullptr ? &processor->getViewRest() : nullptr, refreshClock);
+    refreshClock.startTimer (50);
     setSize (800, 575);
 
     selectOscBank (0);
@@ -77,7 +78,7 @@ ZIRKWaveTableEditorComponent::~ZIRKWaveTableEditorComponent()
     storeShared (generatorBaseWavetable, {});
     storeShared (copyPasteWavetable, {});
     storeShared (loadedWavetable, {});
-    stopTimer (refreshTimer);
+    refreshClock.stopTimer();
     stopTimer (loadTimer);
     stopTimer (recordTimer);
     concertina.reset();
@@ -237,7 +238,7 @@ void ZIRKWaveTableEditorComponent::resetEditorState()
             strip->startAutoUpdate();
     }
     resetHeaderState();
-    refreshPending = true;
+    requestRefresh();
 }
 
 bool ZIRKWaveTableEditorComponent::storeMode (int& stored, int value, const char* key)
@@ -301,7 +302,7 @@ void ZIRKWaveTableEditorComponent::collectLoadedWavetable()
                                                 "chunks of 2048 mono samples.",
                                                 "Continue", this);
         stopTimer (loadTimer);
-        refreshPending = true;
+        requestRefresh();
         applyPositionStripZoom();
     }
 
@@ -314,7 +315,7 @@ void ZIRKWaveTableEditorComponent::collectLoadedWavetable()
             bank->setWavetable (table);
             bank->endBackgroundEdit();
         }
-        refreshPending = true;
+        requestRefresh();
         applyPositionStripZoom();
         stopTimer (loadTimer);
     }
@@ -336,6 +337,13 @@ void ZIRKWaveTableEditorComponent::timerCallback (int timerID)
         recordTimerTick();
 }
 
+void ZIRKWaveTableEditorComponent::requestRefresh()
+{
+    refreshPending = true;
+    if (processor != nullptr)
+        processor->getViewRest().wake();
+}
+
 void ZIRKWaveTableEditorComponent::visibilityChanged()
 {
     if (! isVisible())
@@ -343,7 +351,7 @@ void ZIRKWaveTableEditorComponent::visibilityChanged()
     applyEditorZooms();
     if (auto* oscilloscope = getEditorOscilloscope()) oscilloscope->selectWholeCycle (true);
     resetEditSliders();
-    refreshPending = true;
+    requestRefresh();
 }
 
 void ZIRKWaveTableEditorComponent::resized()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nebulor/editor/ZIRKJobLiveness.h"
+#include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
 
 class CZIRKOscillatorBank;
@@ -90,7 +91,9 @@ public:
     void setLoadFailed();
     void startLoadCollection();
 
-    void requestRefresh() noexcept { refreshPending = true; }
+    // Work for the refresh, which also wakes the editor's resting views: it may come from a load
+    // or a job with no pointer near the window.
+    void requestRefresh();
     bool isRefreshPending() const noexcept { return refreshPending; }
     // The selection read-out: first + 1 "-" last + 1 "/" count, for example "3-5/16".
     static juce::String formatPositionLabel (int first, int last, int count);
@@ -259,6 +262,15 @@ private:
     WaveTablePtr loadedWavetable;
     std::atomic<bool> loadFailed { false };
     bool refreshPending = false;
+    // The refresh's clock rests with the editor (edits come with the pointer); loads and
+    // recordings keep their own timers.
+    struct RefreshClock : juce::Timer
+    {
+        explicit RefreshClock (ZIRKWaveTableEditorComponent& c) : owner (c) {}
+        void timerCallback() override { owner.timerCallback (refreshTimer); }
+        ZIRKWaveTableEditorComponent& owner;
+    } refreshClock { *this };
+    platform::ViewRest::LateRegistration refreshRest;
     bool recording = false;
     bool recordBlink = false;
     int recordingBank = -1;

@@ -61,7 +61,7 @@ void ZIRKWaveTableEditorComponent::loadWavetableFile (const juce::String& path)
     loadWavetableFileAsync (file);
     resetEditSliders();
     resetSelection();
-    refreshPending = true;
+    requestRefresh();
 }
 
 void ZIRKWaveTableEditorComponent::loadWavetableFileAsync (const juce::File& file)

@@ -203,7 +203,7 @@ void ZIRKWaveTableEditorComponent::importFilesAsCycles (const juce::StringArray&
         }
     }
     applyPositionStripZoom();
-    refreshPending = true;
+    requestRefresh();
 }
 
 void ZIRKWaveTableEditorComponent::findZeroLoop()

@@ -11,6 +11,7 @@
 
 #include "nebulor/engine/CZIRKXperience.h"
 #include "platform/KeyboardHandover.h"
+#include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
@@ -320,8 +321,12 @@ public:
     platform::KeyboardHandover keyboardHandover;
     juce::MidiKeyboardState& keyboardState = keyboardHandover.getDisplayState();
 
+    // The open editor's views rest through this (message thread).
+    platform::ViewRest& getViewRest() noexcept { return m_viewRest; }
+
 private:
     friend class ZIRKSettingsFile;
+    platform::ViewRest m_viewRest;
 
     void timerCallback() override;
     void loadPresetNow (int index);

@@ -147,6 +147,8 @@ public:
 
     // The on-screen keyboard's state (message thread): its notes play from the next block on.
     juce::MidiKeyboardState& get_keyboard_state() noexcept { return keyboard.getDisplayState(); }
+    // Blocks processed so far, for the editor's clock to tell whether audio runs.
+    juce::uint32 get_block_count() const noexcept { return block_count.load (std::memory_order_relaxed); }
     ZelindeSynthesiserVoice* get_voice() const noexcept { return voice; }
     // The editor's refresh clock: made with the first editor, kept for the processor's life.
     Zelinde_Ui_Refresher* get_refresher();

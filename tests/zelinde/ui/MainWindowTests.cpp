@@ -8,6 +8,7 @@
 #include "zelinde/core/ZelindeFiles.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
+#include "platform/Clock.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 #include "zelinde/ui/panels/zelinde_ui_Overlay.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 
@@ -691,4 +693,53 @@ TEST_F (MainWindow, AnIdleRefreshRepaintsNothingAndRebuildsNoList)
     window->refresh();
     EXPECT_GT (banks.take(), 0);
     EXPECT_EQ (window->shown_program, 1);
+}
+
+// With no block, no change and the pointer elsewhere the window's clock slows to its resting
+// pace after a second; a host change from another thread shows on its next tick and wakes it.
+TEST_F (MainWindow, ARestingWindowShowsAHostChangeOnItsNextTickAndWakes)
+{
+    platform::Clock::setManualTime (9'000'000);
+    auto& refresher = *window->refresher;
+    auto tick = [&]
+    {
+        platform::Clock::advanceManualTime (Zelinde_Ui_Mainwindow::refresh_interval_ms);
+        refresher.timerCallback();
+    };
+    ASSERT_EQ (refresher.getTimerInterval(), Zelinde_Ui_Mainwindow::refresh_interval_ms);
+    for (int i = 0; i < 30; ++i)
+        tick();
+    EXPECT_EQ (refresher.getTimerInterval(), Zelinde_Ui_Mainwindow::resting_refresh_interval_ms);
+
+    Zelinde_Ui_DualSlider* knob = nullptr;
+    for (auto* s : window->dual_sliders)
+        if (s->front_parameter != nullptr && s->front_parameter->get_name() == "FLT_0_cutoff")
+            knob = s;
+    ASSERT_NE (knob, nullptr);
+    auto& cutoff = *knob->front_parameter;
+    const float target = cutoff.get_normalized_value() < 0.5f ? 0.8f : 0.2f;
+    std::thread host ([&] { processor->getParameters()[cutoff.info->host_index]->setValueNotifyingHost (target); });
+    host.join();
+    EXPECT_NEAR (cutoff.get_normalized_value(), target, 1.0e-3);
+    EXPECT_NE (knob->front_slider->getValue(), cutoff.get_value());
+
+    tick();
+    EXPECT_NEAR (knob->front_slider->getValue(), cutoff.get_value(), 1.0e-3);
+    EXPECT_EQ (refresher.getTimerInterval(), Zelinde_Ui_Mainwindow::refresh_interval_ms);
+
+    // Blocks keep it awake; a second after the last one it rests again.
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 30; ++i)
+    {
+        processor->processBlock (buffer, midi);
+        tick();
+    }
+    EXPECT_EQ (refresher.getTimerInterval(), Zelinde_Ui_Mainwindow::refresh_interval_ms);
+    for (int i = 0; i < 30; ++i)
+        tick();
+    EXPECT_EQ (refresher.getTimerInterval(), Zelinde_Ui_Mainwindow::resting_refresh_interval_ms);
+    processor->releaseResources();
+    platform::Clock::useRealTime();
 }

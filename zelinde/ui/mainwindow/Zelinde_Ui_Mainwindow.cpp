@@ -9,6 +9,7 @@
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
+#include "platform/MessageThreadKeyboard.h"
 
 Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (Zelinde_Ui_Refresher* r)
     : juce::AudioProcessorEditor (r->processor),
@@ -118,7 +119,8 @@ Zelinde_Ui_Mainwindow::Zelinde_Ui_Mainwindow (Zelinde_Ui_Refresher* r)
     if (synth_data->slot->is_osci_open->is_on())
         buttonClicked (oscilloscope_button.get());
     update_all_controls();
-    refresher->startTimer (50);
+    view_rest.watchPointerOver (this);
+    refresher->startTimer (refresh_interval_ms);
     if (auto* top = delay_record_slider->get_top_button())
         top->main_window = this;
 }
@@ -212,8 +214,8 @@ std::unique_ptr<juce::ComboBox> Zelinde_Ui_Mainwindow::combo (const juce::String
 
 std::unique_ptr<juce::MidiKeyboardComponent> Zelinde_Ui_Mainwindow::make_keyboard()
 {
-    auto k = std::make_unique<juce::MidiKeyboardComponent> (audio_processor->get_keyboard_state(),
-                                                             juce::MidiKeyboardComponent::horizontalKeyboard);
+    auto k = std::make_unique<platform::MessageThreadKeyboard> (audio_processor->get_keyboard_state(),
+                                                                 juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*k);
     return k;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zelinde/core/ParameterListener.h"
+#include "platform/ViewRest.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,7 +33,8 @@ class Zelinde_Ui_AmpPainter;
 
 // The editor of the monosynth: 103 dual sliders, the section buttons, the arpeggiator step row,
 // the program bar and the keyboard, laid out on a 1465 x 1210 design grid and stretched to the
-// window. It listens to no parameter: the refresher's 50 ms tick brings it in step.
+// window. It listens to no parameter: the refresher's 50 ms tick brings it in step, every
+// 250 ms while no block comes, the pointer is elsewhere and nothing changed for a second.
 class Zelinde_Ui_Mainwindow : public juce::AudioProcessorEditor,
                               public Zelinde_Ui_Refreshable,
                               public juce::AsyncUpdater,
@@ -188,6 +190,14 @@ public:
     std::unique_ptr<juce::TooltipWindow> tooltip_window;
     // The delay last given to tooltip_window (the window does not tell it).
     int tooltip_delay_ms = 0;
+    static constexpr int refresh_interval_ms = 50;
+    static constexpr int resting_refresh_interval_ms = 250;
+    platform::ViewRest view_rest;
+    // Every parameter's value folded into one number, so the clock sees a change from any
+    // thread (the host's included) without listening.
+    juce::uint64 parameter_fingerprint() const;
+    juce::uint64 last_parameter_fingerprint = 0;
+    platform::ViewRest::Registration refresher_rest { view_rest, *refresher, resting_refresh_interval_ms };
 
     // The controls, in creation order (also their z-order).
     std::unique_ptr<zelinde_ui_Overlay> overlay;

@@ -1,6 +1,9 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
+#include <cstring>
+
 #include "zelinde/core/MIDIControl.h"
+#include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeSynthData.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
@@ -18,8 +21,25 @@ void Zelinde_Ui_Mainwindow::set_light (juce::Component* component, const juce::v
     component->repaint();
 }
 
+juce::uint64 Zelinde_Ui_Mainwindow::parameter_fingerprint() const
+{
+    juce::uint64 print = 0;
+    for (auto* p : synth_data->get_all_parameters())
+    {
+        const float value = p->get_value();
+        juce::uint32 bits;
+        std::memcpy (&bits, &value, sizeof (bits));
+        print = (print ^ bits) * 0x100000001b3ull;
+    }
+    return print;
+}
+
 void Zelinde_Ui_Mainwindow::refresh()
 {
+    const auto print = parameter_fingerprint();
+    const bool changed = print != last_parameter_fingerprint;
+    last_parameter_fingerprint = print;
+    view_rest.look (audio_processor->get_block_count(), changed);
     auto* env_popup = synth_data->slot->midi_env_popup;
     auto* lfo_popup = synth_data->slot->midi_lfo_popup;
     if (env_popup->get_value() != (float) last_env_popup_value)
@@ -191,7 +211,7 @@ void Zelinde_Ui_Mainwindow::sync_shift_mode()
         }
         slider->show_front_or_back();
     }
-    refresher->startTimer (50);
+    refresher->startTimer (refresh_interval_ms);
 }
 
 void Zelinde_Ui_Mainwindow::handleAsyncUpdate()
@@ -212,7 +232,10 @@ void Zelinde_Ui_Mainwindow::set_tooltip_delay (int milliseconds)
     if (tooltip_window != nullptr)
         tooltip_window->setMillisecondsBeforeTipAppears (milliseconds);
     else
+    {
         tooltip_window = std::make_unique<juce::TooltipWindow> (nullptr, milliseconds);
+        view_rest.addTooltip (tooltip_window.get());
+    }
     tooltip_delay_ms = milliseconds;
 }
 
