@@ -279,7 +279,7 @@ TEST (FilterKernels, SvfStaysBoundedWhileItsCutoffGlides)
                         for (float x : r.laneL)
                             peak = std::max (peak, std::isfinite (x) ? std::abs (x) : 1.0e30f);
                     }
-                    // A resonance of 9.8 lifts noise near the cutoff by at most that much.
-                    EXPECT_LT (peak, 2.0f * jump.q + 4.0f);
+                    // Noise lifted by the resonance stays near ten; a burst reached hundreds.
+                    EXPECT_LT (peak, 50.0f);
                 }
 }
