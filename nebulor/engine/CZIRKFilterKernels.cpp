@@ -62,6 +62,7 @@ struct ScalarVec
     }
 
     static ScalarVec rcp (ScalarVec a) noexcept { return { { 1.0f / a.v[0], 1.0f / a.v[1], 1.0f / a.v[2], 1.0f / a.v[3] } }; }
+    friend ScalarVec operator/ (ScalarVec a, ScalarVec b) noexcept { return map2 (a, b, [] (float x, float y) { return x / y; }); }
 
     // Lanes that are NaN or infinite become 0.
     static ScalarVec finiteOrZero (ScalarVec a) noexcept
@@ -113,6 +114,7 @@ struct SseVec
     static SseVec max (SseVec a, SseVec b) noexcept { return { _mm_max_ps (a.m, b.m) }; }
     static SseVec bitAnd (SseVec a, SseVec mask) noexcept { return { _mm_and_ps (a.m, mask.m) }; }
     static SseVec rcp (SseVec a) noexcept { return { _mm_rcp_ps (a.m) }; }
+    friend SseVec operator/ (SseVec a, SseVec b) noexcept { return { _mm_div_ps (a.m, b.m) }; }
 
     static SseVec finiteOrZero (SseVec a) noexcept
     {
@@ -183,7 +185,13 @@ V biquadKernel (FilterUnitState& u, V x) noexcept
 template <class V, int output>
 V svfKernel (FilterUnitState& u, V x) noexcept
 {
-    const V g = advance<V> (u, 0), R = advance<V> (u, 1), h = advance<V> (u, 2);
+    const V g = advance<V> (u, 0), R = advance<V> (u, 1);
+    advance<V> (u, 2);
+    // The normalisation is made from the gliding g and R of this very sample: glided on its own
+    // it falls out of step with them, and during a wide cutoff glide the poles leave the unit
+    // circle (a radius near 8 on a jump to 20 kHz) and the output bursts.
+    const V one = V::set1 (1.0f);
+    const V h = one / ((R + g) * g + one);
     const V s1 = reg<V> (u, 0), s2 = reg<V> (u, 1);
     const V hp = (x - R * s1 - g * s1 - s2) * h;
     const V bp = g * hp + s1;

@@ -27,8 +27,11 @@ float readChannel0 (const juce::AudioBuffer<float>& buffer, int index) noexcept
 bool isOne (const std::atomic<float>* p) noexcept { return p != nullptr && (int) p->load() == 1; }
 bool isZero (const std::atomic<float>* p) noexcept { return p != nullptr && (int) p->load() == 0; }
 
+// A clock pinned by hand (tests, the factory generator) pins the random sources with it.
 uint32_t timeSeed() noexcept
 {
+    if (platform::Clock::isManual())
+        return (uint32_t) platform::Clock::nowMs();
     return (uint32_t) std::chrono::system_clock::now().time_since_epoch().count();
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "FactoryAudition.h"
 
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "platform/Clock.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -32,8 +33,13 @@ juce::AudioBuffer<float> renderEvents (ZIRKAudioProcessor& processor, Events& ev
     processor.prepareToPlay (auditionRate, auditionBlock);
     juce::AudioBuffer<float> block (2, auditionBlock);
     size_t next = 0;
+    // A pinned clock follows the rendered audio, so the engine's wall-clock rules see real spacing.
+    const bool pinned = platform::Clock::isManual();
+    const int64_t startMs = platform::Clock::nowMs();
     for (int start = 0; start < total; start += auditionBlock)
     {
+        if (pinned)
+            platform::Clock::setManualTime (startMs + (int64_t) start * 1000 / (int64_t) auditionRate);
         const int n = std::min (auditionBlock, total - start);
         block.setSize (2, n, false, false, true);
         block.clear();

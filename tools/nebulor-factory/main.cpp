@@ -7,11 +7,15 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKFolders.h"
 
+#include "platform/Clock.h"
+
 #include <cstdlib>
 #include <iostream>
 
 namespace
 {
+constexpr int64_t factoryClockMs = 1700000000000;
+
 // Replaces one factory folder as a whole, so removed content does not linger.
 bool writeFolder (const juce::File& folder, const std::function<bool (const juce::File&)>& fill)
 {
@@ -34,6 +38,9 @@ int main (int argc, char** argv)
     setenv ("NEBULOR_HOME", scratch.getFile().getFullPathName().toRawUTF8(), 1);
 
     juce::ScopedJuceInitialiser_GUI init;
+    // Every build writes the same content: a pinned clock seeds the engine's random sources (drift,
+    // random phase, the noise table) and the auditions move it on by the audio they render.
+    platform::Clock::setManualTime (factoryClockMs);
     auto processor = std::make_unique<ZIRKAudioProcessor>();
 
     if (juce::String (argv[1]) == "--params")

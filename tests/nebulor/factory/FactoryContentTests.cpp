@@ -187,6 +187,35 @@ TEST (NebulorFactoryContent, EveryPresetLoadsPlaysAndDiffersFromTheOthers)
 
 // The install script puts the factory folders where the installation-folder search finds
 // them: below NEBULOR_HOME/Install here, beside the bundle otherwise. The user's folders stay.
+// The generator runs at every build; two runs of one category must write the same presets, down
+// to the level each is set to.
+TEST (NebulorFactoryContent, GeneratorWritesTheSamePresetsTwice)
+{
+    juce::TemporaryFile first, second;
+    setenv ("NEBULOR_FACTORY_ONLY", "DK", 1);
+    for (auto* out : { &first, &second })
+    {
+        juce::ChildProcess tool;
+        ASSERT_TRUE (tool.start (juce::StringArray { NEBULOR_FACTORY_TOOL, out->getFile().getFullPathName() }, 0));
+        ASSERT_TRUE (tool.waitForProcessToFinish (600000));
+        ASSERT_EQ (tool.getExitCode(), 0u);
+    }
+    unsetenv ("NEBULOR_FACTORY_ONLY");
+
+    const auto presets = first.getFile().getChildFile (ZIRKFolders::presetsFolderName).findChildFiles (juce::File::findFiles, false, "*.znp");
+    ASSERT_EQ (presets.size(), 6);
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.getFileName().toStdString());
+        juce::MemoryBlock a, b;
+        ASSERT_TRUE (preset.loadFileAsData (a));
+        ASSERT_TRUE (second.getFile().getChildFile (ZIRKFolders::presetsFolderName).getChildFile (preset.getFileName()).loadFileAsData (b));
+        EXPECT_TRUE (a == b);
+    }
+    first.getFile().deleteRecursively();
+    second.getFile().deleteRecursively();
+}
+
 TEST (NebulorFactoryContent, InstalledFolderIsFoundAndScannedInNameOrder)
 {
     EXPECT_EQ (platform::UserFolders::installationFolderFor (builtBundle.getChildFile ("Contents/x86_64-linux/ZIRKnebulor2.so")),

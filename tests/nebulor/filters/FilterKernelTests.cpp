@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "nebulor/engine/CZIRKFilterKernels.h"
+#include "nebulor/engine/FilterCoefficients.h"
+#include "platform/Random15.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -231,4 +235,51 @@ TEST (FilterKernels, EmptyLaneStaysSilentAndKeepsNoFeedback)
         EXPECT_EQ (g->feedbackL[3], 0.0f);
         EXPECT_NE (g->feedbackL[2], 0.0f);
     }
+}
+
+// A voice whose cutoff jumps (an envelope's attack, key tracking to the top of the range) glides
+// the SVF's coefficients over the following chunks. White noise through every glide, at every
+// seed, stays within the filter's own gain.
+TEST (FilterKernels, SvfStaysBoundedWhileItsCutoffGlides)
+{
+    struct Jump { float from, to, q; };
+    const Jump jumps[] = { { 2000.0f, 20000.0f, 2.52f }, { 500.0f, 20000.0f, 2.52f }, { 8000.0f, 20000.0f, 0.71f },
+                           { 20000.0f, 500.0f, 2.52f }, { 200.0f, 20000.0f, 9.8f }, { 20000.0f, 100.0f, 9.8f } };
+    constexpr int chunk = 128, chunks = 12;
+    for (auto impl : implementations())
+        for (int subtype = 1; subtype <= 3; ++subtype)
+            for (const auto& jump : jumps)
+                for (uint32_t seed = 1; seed <= 16; ++seed)
+                {
+                    SCOPED_TRACE ("impl " + std::to_string ((int) impl) + " subtype " + std::to_string (subtype) + " from " + std::to_string (jump.from)
+                                  + " to " + std::to_string (jump.to) + " seed " + std::to_string (seed));
+                    FilterCoefficients rec;
+                    rec.prepare (48000.0, 1, 440.0);
+                    rec.make (jump.from, jump.q, 2, subtype, 0.0f);
+                    auto g = makePassGroup();
+                    auto& u = g->units[FilterGroupState::stage1L];
+                    platform::Random15 noise (seed);
+                    float peak = 0.0f;
+                    for (int c = 0; c < chunks; ++c)
+                    {
+                        if (c > 0)
+                        {
+                            rec.make (jump.to, jump.q, 2, subtype, 0.0f);
+                            for (int k = 0; k < 8; ++k)
+                                for (int lane = 0; lane < 4; ++lane)
+                                    u.C[k][lane] = rec.C[k], u.dC[k][lane] = rec.dC[k];
+                        }
+                        for (int i = 0; i < chunk; ++i)
+                            for (int lane = 0; lane < 4; ++lane)
+                                g->inL[i][lane] = g->inR[i][lane] = noise.nextUnit() * 2.0f - 1.0f;
+                        ChainRun r;
+                        r.go (K::chooseChain (impl, { 2, subtype }, 0), *g, chunk);
+                        for (int k = 0; k < 8; ++k)
+                            rec.C[k] = u.C[k][0];
+                        for (float x : r.laneL)
+                            peak = std::max (peak, std::isfinite (x) ? std::abs (x) : 1.0e30f);
+                    }
+                    // Noise lifted by the resonance stays near ten; a burst reached hundreds.
+                    EXPECT_LT (peak, 50.0f);
+                }
 }
