@@ -251,6 +251,8 @@ TEST (NebulorFilterTypes, ACombChosenFromAThreadThatOnceRenderedSounds)
         const auto audio = play (*p, 48000.0, 48, 0, 0.3);
         EXPECT_GT (levelAfterFirstBlock (audio), audible);
     }
+}
+
 namespace
 {
 // The engine fades in over 50 ms after a prepare (and after a patch load), so a note at sample 0
