@@ -152,8 +152,10 @@ void expectSounding (const juce::AudioBuffer<float>& audio, double rate, const j
 {
     EXPECT_EQ (plughost::countNonFinite (audio), 0) << what;
     const auto levels = noteLevels (audio, rate);
+    // Not silent: a steep low-pass at 1500 Hz leaves C7 near 1e-4, which is right; a note that
+    // plays muffled or drops out is caught by the comparison between block sizes.
     for (size_t i = 0; i < levels.size(); ++i)
-        EXPECT_GT (levels[i], 1.0e-3) << what << ", note " << notes[i] << " rms " << levels[i];
+        EXPECT_GT (levels[i], 2.0e-5) << what << ", note " << notes[i] << " rms " << levels[i];
 }
 
 void run (const Sweep& sweep)
