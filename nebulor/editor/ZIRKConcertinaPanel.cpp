@@ -4,6 +4,15 @@
 
 #include <climits>
 
+namespace
+{
+// An unbounded panel keeps INT_MAX as its maximum: moving it with the header must not overflow.
+int addToLimit (int limit, int amount) noexcept
+{
+    return (int) juce::jlimit ((juce::int64) INT_MIN, (juce::int64) INT_MAX, (juce::int64) limit + amount);
+}
+} // namespace
+
 //==============================================================================
 struct ZIRKConcertinaPanel::PanelSizes
 {
@@ -460,7 +469,7 @@ void ZIRKConcertinaPanel::setMaximumPanelSize (juce::Component* component, int m
     if (index < 0)
         return;
     auto& panel = currentSizes->get (index);
-    panel.maxSize = panel.minSize + maximumSize;
+    panel.maxSize = addToLimit (panel.minSize, maximumSize);
     resized();
 }
 
@@ -483,7 +492,7 @@ void ZIRKConcertinaPanel::updateLayout (bool animate)
         // The second panel's header follows the zoom; its size keeps its content extent.
         auto& second = currentSizes->get (1);
         second.size += headerSize - second.minSize;
-        second.maxSize += headerSize - second.minSize;
+        second.maxSize = second.maxSize == INT_MAX ? INT_MAX : addToLimit (second.maxSize, headerSize - second.minSize);
         second.minSize = headerSize;
     }
 

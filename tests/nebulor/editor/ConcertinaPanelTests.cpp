@@ -136,3 +136,18 @@ TEST (NebulorConcertina, ResizedPanelArithmeticKeepsTheTotal)
     const auto squeezed = ZIRKConcertinaPanel::resizedPanelSizes ({ 300, 400 }, { 0, 10 }, { 20010, big }, 0, 900, 700);
     EXPECT_EQ (squeezed, (juce::Array<int> { 690, 10 }));
 }
+
+TEST (NebulorConcertina, AnUnboundedPanelKeepsItsRoomAtEveryZoom)
+{
+    // The second panel has no maximum; its limit follows the zoomed header without wrapping round.
+    ZIRKAudioProcessor p;
+    for (const auto& [width, height, header] : { std::tuple { 1420, 820, 10 }, std::tuple { 2130, 1230, 15 }, std::tuple { 2840, 1640, 20 } })
+    {
+        p.setPluginSize (width, height);
+        Concertina c (p, true, 0.89339f, true, true, false);
+        c.panel.mode = ZIRKConcertinaPanel::maximized;
+        c.panel.updateLayout (false);
+        EXPECT_EQ (c.first.getHeight(), 0) << width;
+        EXPECT_EQ (c.second.getHeight(), 742 - header) << width;
+    }
+}
