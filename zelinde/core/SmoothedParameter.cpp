@@ -14,8 +14,6 @@ SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     // Cleared: a note-on can read them before the block's first segment has filled them.
     values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
-    modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
-    modulation_values_size = block_size;
 
     if (manager != nullptr)
     {
@@ -50,9 +48,6 @@ void SmoothedParameter::sample_rate_or_block_changed()
     if (values.getNumChannels() != 1 || values.getNumSamples() != block_size)
         values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
-    if (modulation_values.getNumChannels() != 1 || modulation_values.getNumSamples() != block_size)
-        modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
-    modulation_values_size = block_size;
 
     // Re-aim every ramp at the sixth ramp's output; with no valid length a ramp holds
     // where it is until the next block aims it with real step counts.
@@ -245,6 +240,8 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
     }
     ramps[0].aim (left->value);
     ramps[1].aim (right->value);
+    // The sources' modulation amounts only glide (a moving one keeps the per-sample form):
+    // modulation reads the parameter's own amount, so no blend of them is kept.
     const bool modulatable = parameter->is_modulatable();
     if (modulatable)
     {
@@ -253,7 +250,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
     }
 
     auto* v = values.getWritePointer (0);
-    auto* m = modulation_values.getWritePointer (0);
     const bool sources_rest = ! ramps[0].is_running() && ! ramps[1].is_running() && ! ramps[2].is_running()
                               && ! ramps[3].is_running();
     if (morph_modulated && ramp6_steps_copy < 1 && sources_rest)
@@ -273,19 +269,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         }
         for (; i < count; ++i)
             v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
-        if (modulatable)
-        {
-            const float l1 = ramps[2].output, r1 = ramps[3].output;
-            const Lanes4 vl1 (l1), vr1 (r1);
-            i = 0;
-            for (; i + 4 <= count; i += 4)
-            {
-                const Lanes4 pos = Lanes4::load_unaligned (source + i);
-                ((one - pos) * vl1 + pos * vr1).store_unaligned (m + i);
-            }
-            for (; i < count; ++i)
-                m[i] = (1.0f - source[i]) * l1 + source[i] * r1;
-        }
         if (count > 0)
         {
             position.current = position.output = position.target = source[count - 1];
@@ -312,8 +295,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
             for (int k = 0; k < 4; ++k)
                 r[k].tick();
             v[i] = juce::jlimit (min_value, max_value, (1.0f - pos) * r[0].output + pos * r[1].output);
-            if (modulatable)
-                m[i] = (1.0f - pos) * r[2].output + pos * r[3].output;
         }
         for (int k = 0; k < 5; ++k)
             ramps[k] = r[k];

@@ -55,8 +55,6 @@ public:
     SmoothManager* manager;
     juce::AudioBuffer<float> values;
     int values_size = 0;
-    juce::AudioBuffer<float> modulation_values;
-    int modulation_values_size = 0;
     Parameter* parameter;
     float max_value;
     float min_value;
