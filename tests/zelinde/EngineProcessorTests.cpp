@@ -334,8 +334,8 @@ TEST_F (ZelindePlaying, MorphModulationSweepsBetweenTheSourcesWithTheMorphLfo)
         render();
         for (int i = 0; i < 512; ++i)
         {
-            lowest = juce::jmin (lowest, cutoff->values.getSample (0, i));
-            highest = juce::jmax (highest, cutoff->values.getSample (0, i));
+            lowest = juce::jmin (lowest, cutoff->read_values()[i]);
+            highest = juce::jmax (highest, cutoff->read_values()[i]);
         }
     }
     EXPECT_LT (lowest, 0.15f);

@@ -45,6 +45,7 @@ void SmoothedParameter::for_each_ramp (void (*fn) (LinearRamp&, float), float ar
 
 void SmoothedParameter::sample_rate_or_block_changed()
 {
+    pending_blend.source = nullptr;
     if (values.getNumChannels() != 1 || values.getNumSamples() != block_size)
         values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
@@ -85,7 +86,7 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
         return;
     }
 
-    auto* out = values.getWritePointer (0);
+    auto* out = write_values();
     if (value_ramp.is_running())
     {
         for (int i = 0; i < count; ++i)
@@ -134,7 +135,7 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
     count = juce::jlimit (0, values.getNumSamples(), count);
     const int total = value_ramp.steps;
     ramp7.steps = total;
-    auto* v = values.getWritePointer (0);
+    auto* v = write_values();
     const float amount = parameter->is_modulatable() ? parameter->modulation.load() : 0.0f;
 
     auto modulate = [this, v, amount] (int i, float fade) {
@@ -170,7 +171,7 @@ void SmoothedParameter::process_level_with_envelope (bool use_envelope, ENV& env
     count = juce::jlimit (0, values.getNumSamples(), count);
     const int total = value_ramp.steps;
     ramp8.steps = total;
-    const auto* v = values.getReadPointer (0);
+    const auto* v = read_values();
 
     if (use_envelope)
     {
@@ -249,26 +250,16 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         ramps[3].aim (right->modulation);
     }
 
+    pending_blend.source = nullptr;
     auto* v = values.getWritePointer (0);
     const bool sources_rest = ! ramps[0].is_running() && ! ramps[1].is_running() && ! ramps[2].is_running()
                               && ! ramps[3].is_running();
     if (morph_modulated && ramp6_steps_copy < 1 && sources_rest)
     {
         // The usual state under a morph LFO: the position is the LFO itself and the sources
-        // rest, so each sample is a plain blend (the loop below gives the same values).
-        using zel::Lanes4;
-        const Lanes4 one (1.0f), low (min_value), high (max_value);
-        const float l0 = ramps[0].output, r0 = ramps[1].output;
-        const Lanes4 vl0 (l0), vr0 (r0);
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-        {
-            const Lanes4 pos = Lanes4::load_unaligned (source + i);
-            const Lanes4 x = (one - pos) * vl0 + pos * vr0;
-            select (x < low, low, select (high < x, high, x)).store_unaligned (v + i);
-        }
-        for (; i < count; ++i)
-            v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
+        // rest, so each sample is a plain blend (the loop below gives the same values), left
+        // for the first reader.
+        pending_blend = { source, ramps[0].output, ramps[1].output, count };
         if (count > 0)
         {
             position.current = position.output = position.target = source[count - 1];
@@ -304,5 +295,26 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         ramp6_steps_copy = steps;
     value_ramp.filled = false;
     if (count > 0)
-        parameter->get_runtime_info()->last_block_value = v[count - 1];
+        parameter->get_runtime_info()->last_block_value = value_at_sample (count - 1);
+}
+
+void SmoothedParameter::write_pending_blend() noexcept
+{
+    using zel::Lanes4;
+    const float* source = pending_blend.source;
+    const int count = pending_blend.count;
+    pending_blend.source = nullptr;
+    auto* v = values.getWritePointer (0);
+    const Lanes4 one (1.0f), low (min_value), high (max_value);
+    const float l0 = pending_blend.left, r0 = pending_blend.right;
+    const Lanes4 vl0 (l0), vr0 (r0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const Lanes4 pos = Lanes4::load_unaligned (source + i);
+        const Lanes4 x = (one - pos) * vl0 + pos * vr0;
+        select (x < low, low, select (high < x, high, x)).store_unaligned (v + i);
+    }
+    for (; i < count; ++i)
+        v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
 }
