@@ -66,75 +66,90 @@ void MasterOSC::process (int count) noexcept
     auto* starts = data_buffer->cycle_starts.getWritePointer (0);
     juce::FloatVectorOperations::clear (starts, count);
 
-    for (int i = 0; i < count; ++i)
+    ShapeRun shapes;
+    float mods[ShapeRun::size];
+    for (int base = 0; base < count; base += ShapeRun::size)
     {
-        const float note = next_note (0.0f);
-        const bool new_pitch = update_frequency (note);
-        const float fm_multi = zel::value_at (multi, fm->fm_multi, i);
-        if (new_pitch || fm_multi != last_fm_multi)
-            update_modulator_rate (fm_multi);
+        const int len = std::min (ShapeRun::size, count - base);
+        for (int j = 0; j < len; ++j)
+        {
+            const int i = base + j;
+            const float note = next_note (0.0f);
+            const bool new_pitch = update_frequency (note);
+            const float fm_multi = zel::value_at (multi, fm->fm_multi, i);
+            if (new_pitch || fm_multi != last_fm_multi)
+                update_modulator_rate (fm_multi);
 
-        cycle.advance();
-        const double s = (double) zel::value_at (shift, fm->master_shift, i) * PerfectCycleCounter::pi;
-        float r = waveform (zel::value_at (wave, own->wave, i), s);
+            cycle.advance();
+            const double s = (double) zel::value_at (shift, fm->master_shift, i) * PerfectCycleCounter::pi;
+            queue_shape (shapes, j, zel::value_at (wave, own->wave, i), s);
 
-        float m = 0.0f;
-        if (! waiting_for_sync)
-        {
-            const float u = (1.0f - zel::table_lookup (sine, modulator.phase)) * 0.5f;
-            modulator.phase += modulator.increment;
-            modulator.wrapped = false;
-            if (modulator.phase - zel::half_pi > zel::two_pi)
-            {
-                modulator.phase -= zel::two_pi;
-                modulator.wrapped = true;
-            }
-            if (--hold_counter <= 0)
-            {
-                hold_counter = hold_length;
-                drift_value = 2.0f * std::min (drift_random.nextFloat(), 0.9999999f) - 1.0f;
-            }
-            drift = 0.0009999871f * 0.05f * drift_value + 0.999f * drift;
-            const float v = swing.tick();
-            m = v * (u + drift);
-        }
-
-        if (modulator_cycles > modulator_multiple && fm_sync)
-        {
-            waiting_for_sync = ! cycle.cycle_start;
-            modulator_cycles = 0;
-        }
-        else if (cycle.cycle_start)
-        {
-            waiting_for_sync = false;
-            modulator_cycles = 0;
-        }
-        if (modulator.wrapped)
-        {
-            modulator.wrapped = false;
+            float m = 0.0f;
             if (! waiting_for_sync)
-                ++modulator_cycles;
-            const float sw = zel::value_at (swing_amount, fm->fm_swing, i);
-            swing.set_frequency (5.0 * sw);
-            if (sw == 0.0f)
             {
-                swing.phase = zel::half_pi;
-                swing.increment = 0.0f;
+                const float u = (1.0f - zel::table_lookup (sine, modulator.phase)) * 0.5f;
+                modulator.phase += modulator.increment;
+                modulator.wrapped = false;
+                if (modulator.phase - zel::half_pi > zel::two_pi)
+                {
+                    modulator.phase -= zel::two_pi;
+                    modulator.wrapped = true;
+                }
+                if (--hold_counter <= 0)
+                {
+                    hold_counter = hold_length;
+                    drift_value = 2.0f * std::min (drift_random.nextFloat(), 0.9999999f) - 1.0f;
+                }
+                drift = 0.0009999871f * 0.05f * drift_value + 0.999f * drift;
+                const float v = swing.tick();
+                m = v * (u + drift);
             }
+
+            if (modulator_cycles > modulator_multiple && fm_sync)
+            {
+                waiting_for_sync = ! cycle.cycle_start;
+                modulator_cycles = 0;
+            }
+            else if (cycle.cycle_start)
+            {
+                waiting_for_sync = false;
+                modulator_cycles = 0;
+            }
+            if (modulator.wrapped)
+            {
+                modulator.wrapped = false;
+                if (! waiting_for_sync)
+                    ++modulator_cycles;
+                const float sw = zel::value_at (swing_amount, fm->fm_swing, i);
+                swing.set_frequency (5.0 * sw);
+                if (sw == 0.0f)
+                {
+                    swing.phase = zel::half_pi;
+                    swing.increment = 0.0f;
+                }
+            }
+            mods[j] = m;
+            if (cycle.cycle_start)
+                starts[i] = 1.0f;
         }
 
-        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), m);
-        if (fade_remaining > 0 && --fade_remaining >= 1)
+        work_out_impulses (shapes, len);
+        for (int j = 0; j < len; ++j)
         {
-            const float k = (float) fade_remaining / fade_length;
-            r = k * fade_from + (1.0f - k) * r;
-            m = k * fade_from_modulator + (1.0f - k) * m;
+            const int i = base + j;
+            float r = shape_at (shapes, j);
+            float m = mods[j];
+            r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), m);
+            if (fade_remaining > 0 && --fade_remaining >= 1)
+            {
+                const float k = (float) fade_remaining / fade_length;
+                r = k * fade_from + (1.0f - k) * r;
+                m = k * fade_from_modulator + (1.0f - k) * m;
+            }
+            out[i] = r;
+            mod_out[i] = m;
+            last_output = r;
+            last_modulator = m;
         }
-        out[i] = r;
-        mod_out[i] = m;
-        if (cycle.cycle_start)
-            starts[i] = 1.0f;
-        last_output = r;
-        last_modulator = m;
     }
 }

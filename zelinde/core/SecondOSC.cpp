@@ -6,6 +6,8 @@
 #include "zelinde/core/ParameterBuffers.h"
 #include "zelinde/core/ZelindeSynthData.h"
 
+#include <algorithm>
+
 SecondOSC::SecondOSC (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, int i)
     : OscillatorCore (n, sd, b, sd->oscs[i].get()), index (i)
 {
@@ -51,46 +53,58 @@ void SecondOSC::process (int, int count) noexcept
     const auto* modulator = data_buffer->fm_modulator.getReadPointer (0);
     auto* out = data_buffer->osc_outputs.getWritePointer (index);
 
-    for (int i = 0; i < count; ++i)
+    ShapeRun shapes;
+    for (int base = 0; base < count; base += ShapeRun::size)
     {
-        const float t = zel::value_at (tune, own->octave, i);
-        const bool gliding = glide_remaining > 0;
-        const float note = next_note (t);
-        update_frequency (note);
-        last_tune = t;
-
-        float r = 0.0f;
-        if (! waiting_for_sync)
+        const int len = std::min (ShapeRun::size, count - base);
+        for (int j = 0; j < len; ++j)
         {
-            cycle.advance();
-            r = waveform (zel::value_at (wave, own->wave, i), 0.0);
-            if (cycle.cycle_start)
+            const int i = base + j;
+            const float t = zel::value_at (tune, own->octave, i);
+            const bool gliding = glide_remaining > 0;
+            const float note = next_note (t);
+            update_frequency (note);
+            last_tune = t;
+
+            skip_shape (shapes, j);
+            if (! waiting_for_sync)
             {
-                const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
-                if (! exact)
-                    locked_tune = -25.0f;
-                if (! lfo_mod)
+                cycle.advance();
+                queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
+                if (cycle.cycle_start)
                 {
-                    if (sync && ! exact)
-                        waiting_for_sync = true;
-                    else if (! sync && ! gliding && exact && t != locked_tune)
+                    const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
+                    if (! exact)
+                        locked_tune = -25.0f;
+                    if (! lfo_mod)
                     {
-                        locked_tune = t;
-                        waiting_for_sync = true;
+                        if (sync && ! exact)
+                            waiting_for_sync = true;
+                        else if (! sync && ! gliding && exact && t != locked_tune)
+                        {
+                            locked_tune = t;
+                            waiting_for_sync = true;
+                        }
                     }
                 }
             }
+            if (master_starts[i] != 0.0f)
+                waiting_for_sync = false;
         }
-        if (master_starts[i] != 0.0f)
-            waiting_for_sync = false;
 
-        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
-        if (fade_remaining > 0 && --fade_remaining >= 1)
+        work_out_impulses (shapes, len);
+        for (int j = 0; j < len; ++j)
         {
-            const float k = (float) fade_remaining / fade_length;
-            r = k * fade_from + (1.0f - k) * r;
+            const int i = base + j;
+            float r = shapes.active[j] ? shape_at (shapes, j) : 0.0f;
+            r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
+            if (fade_remaining > 0 && --fade_remaining >= 1)
+            {
+                const float k = (float) fade_remaining / fade_length;
+                r = k * fade_from + (1.0f - k) * r;
+            }
+            out[i] = r;
+            last_output = r;
         }
-        out[i] = r;
-        last_output = r;
     }
 }
