@@ -53,7 +53,8 @@ public:
     bool morph_owned = false;
 
     // The block's per-sample values. A morph blend under its LFO is worked out only when
-    // something reads them: many blended parameters are read at one sample or not at all.
+    // something reads them: a good part of the blended parameters is read at one sample
+    // (envelope times) or not at all.
     const float* read_values() noexcept
     {
         if (pending_blend.source != nullptr)
