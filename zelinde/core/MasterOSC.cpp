@@ -66,6 +66,22 @@ void MasterOSC::process (int count) noexcept
     auto* starts = data_buffer->cycle_starts.getWritePointer (0);
     juce::FloatVectorOperations::clear (starts, count);
 
+    // FM, the declick fade and the outputs of sample i.
+    auto finish = [&] (int i, float r, float m) {
+        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), m);
+        if (fade_remaining > 0 && --fade_remaining >= 1)
+        {
+            const float k = (float) fade_remaining / fade_length;
+            r = k * fade_from + (1.0f - k) * r;
+            m = k * fade_from_modulator + (1.0f - k) * m;
+        }
+        out[i] = r;
+        mod_out[i] = m;
+        last_output = r;
+        last_modulator = m;
+    };
+    // A plain sine needs no impulse train: each sample is finished as it comes.
+    const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
     float mods[ShapeRun::size];
     for (int base = 0; base < count; base += ShapeRun::size)
@@ -82,7 +98,11 @@ void MasterOSC::process (int count) noexcept
 
             cycle.advance();
             const double s = (double) zel::value_at (shift, fm->master_shift, i) * PerfectCycleCounter::pi;
-            queue_shape (shapes, j, zel::value_at (wave, own->wave, i), s);
+            float sine_value = 0.0f;
+            if (sine_only)
+                sine_value = zel::table_lookup (sine, (float) (s + cycle.phase));
+            else
+                queue_shape (shapes, j, zel::value_at (wave, own->wave, i), s);
 
             float m = 0.0f;
             if (! waiting_for_sync)
@@ -128,28 +148,18 @@ void MasterOSC::process (int count) noexcept
                     swing.increment = 0.0f;
                 }
             }
-            mods[j] = m;
             if (cycle.cycle_start)
                 starts[i] = 1.0f;
+            if (sine_only)
+                finish (i, sine_value, m);
+            else
+                mods[j] = m;
         }
 
+        if (sine_only)
+            continue;
         work_out_impulses (shapes, len);
         for (int j = 0; j < len; ++j)
-        {
-            const int i = base + j;
-            float r = shape_at (shapes, j);
-            float m = mods[j];
-            r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), m);
-            if (fade_remaining > 0 && --fade_remaining >= 1)
-            {
-                const float k = (float) fade_remaining / fade_length;
-                r = k * fade_from + (1.0f - k) * r;
-                m = k * fade_from_modulator + (1.0f - k) * m;
-            }
-            out[i] = r;
-            mod_out[i] = m;
-            last_output = r;
-            last_modulator = m;
-        }
+            finish (base + j, shape_at (shapes, j), mods[j]);
     }
 }

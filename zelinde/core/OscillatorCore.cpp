@@ -67,6 +67,16 @@ bool OscillatorCore::update_frequency (float note) noexcept
     return true;
 }
 
+bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
+{
+    if (wave == nullptr)
+        return own->wave->value.load() == 0.0f;
+    for (int i = 0; i < count; ++i)
+        if (wave[i] != 0.0f)
+            return false;
+    return true;
+}
+
 void OscillatorCore::queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
 {
     run.active[j] = true;

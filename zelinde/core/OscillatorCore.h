@@ -64,6 +64,8 @@ protected:
     static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
     void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept;
     static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
+    // True when the block's wave stays at 0 (the plain sine).
+    bool is_sine_only (const float* wave, int count) const noexcept;
     static void work_out_impulses (ShapeRun& run, int len) noexcept;
     float shape_at (const ShapeRun& run, int j) noexcept;
 

@@ -4,6 +4,7 @@
 #include "zelinde/core/FMOscData.h"
 #include "zelinde/core/OSCData.h"
 #include "zelinde/core/ParameterBuffers.h"
+#include "zelinde/core/ZelDsp.h"
 #include "zelinde/core/ZelindeSynthData.h"
 
 #include <algorithm>
@@ -53,6 +54,19 @@ void SecondOSC::process (int, int count) noexcept
     const auto* modulator = data_buffer->fm_modulator.getReadPointer (0);
     auto* out = data_buffer->osc_outputs.getWritePointer (index);
 
+    // FM, the declick fade and the output of sample i.
+    auto finish = [&] (int i, float r) {
+        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
+        if (fade_remaining > 0 && --fade_remaining >= 1)
+        {
+            const float k = (float) fade_remaining / fade_length;
+            r = k * fade_from + (1.0f - k) * r;
+        }
+        out[i] = r;
+        last_output = r;
+    };
+    // A plain sine needs no impulse train: each sample is finished as it comes.
+    const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
     for (int base = 0; base < count; base += ShapeRun::size)
     {
@@ -67,10 +81,14 @@ void SecondOSC::process (int, int count) noexcept
             last_tune = t;
 
             skip_shape (shapes, j);
+            float sine_value = 0.0f;
             if (! waiting_for_sync)
             {
                 cycle.advance();
-                queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
+                if (sine_only)
+                    sine_value = zel::table_lookup (sine, (float) (0.0 + cycle.phase));
+                else
+                    queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
                 if (cycle.cycle_start)
                 {
                     const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
@@ -90,21 +108,14 @@ void SecondOSC::process (int, int count) noexcept
             }
             if (master_starts[i] != 0.0f)
                 waiting_for_sync = false;
+            if (sine_only)
+                finish (i, sine_value);
         }
 
+        if (sine_only)
+            continue;
         work_out_impulses (shapes, len);
         for (int j = 0; j < len; ++j)
-        {
-            const int i = base + j;
-            float r = shapes.active[j] ? shape_at (shapes, j) : 0.0f;
-            r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
-            if (fade_remaining > 0 && --fade_remaining >= 1)
-            {
-                const float k = (float) fade_remaining / fade_length;
-                r = k * fade_from + (1.0f - k) * r;
-            }
-            out[i] = r;
-            last_output = r;
-        }
+            finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
     }
 }
