@@ -59,7 +59,7 @@ static void ZelindeSmoothedValueBlock (benchmark::State& state)
         target = 1.0f - target;
         p.set_value (target);
         smoothed.process_value (50, 512);
-        benchmark::DoNotOptimize (smoothed.values.getReadPointer (0)[511]);
+        benchmark::DoNotOptimize (smoothed.read_values()[511]);
     }
 }
 BENCHMARK (ZelindeSmoothedValueBlock);

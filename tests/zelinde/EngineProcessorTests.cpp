@@ -6,6 +6,8 @@
 #include <thread>
 #include "zelinde/core/ArpSequencerData.h"
 #include "zelinde/core/HostNameTable.h"
+#include "zelinde/core/MorphGroup.h"
+#include "zelinde/core/ParameterBuffers.h"
 #include "zelinde/core/ZelindeCrashLog.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeSynthesiserVoice.h"
@@ -334,12 +336,60 @@ TEST_F (ZelindePlaying, MorphModulationSweepsBetweenTheSourcesWithTheMorphLfo)
         render();
         for (int i = 0; i < 512; ++i)
         {
-            lowest = juce::jmin (lowest, cutoff->values.getSample (0, i));
-            highest = juce::jmax (highest, cutoff->values.getSample (0, i));
+            lowest = juce::jmin (lowest, cutoff->read_values()[i]);
+            highest = juce::jmax (highest, cutoff->read_values()[i]);
         }
     }
     EXPECT_LT (lowest, 0.15f);
     EXPECT_GT (highest, 0.85f);
+}
+
+// Under its morph LFO a group's blend is written only when something reads it: read one
+// sample at a time or as the whole block, each parameter holds the blend of its sources at the
+// LFO's position (those without modulation, which would move it on).
+TEST_F (ZelindePlaying, MorphBlendReadsTheSameBySampleAndAsABlock)
+{
+    auto& data = *processor->get_synth_data();
+    const int group = 1; // the filter section group
+    auto* morph = data.get_morph_group (group);
+    ASSERT_NE (morph, nullptr);
+    auto unmodulated = [] (Parameter* p) { return ! p->is_modulatable() || p->modulation.load() == 0.0f; };
+    // The sources of the unmodulated ones lie at the ends of their ranges.
+    for (int k = 0; k < morph->float_parameters.size(); ++k)
+        if (zel::smoother_of (morph->float_parameters[k]) != nullptr && unmodulated (morph->float_parameters[k]))
+        {
+            const auto& info = morph->float_parameters[k]->info;
+            morph->left_source->float_parameters[k]->set_value (info->min_value);
+            morph->right_source->float_parameters[k]->set_value (info->max_value);
+        }
+    data.mfos[group]->speed->set_value (16.0f);
+    data.slot->is_morph_modulated[group]->set_value (1.0f);
+    head.playing = true;
+    render (event (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 20); // past the fade-in
+    render();
+
+    const float* position = voice().data_buffer->mfo_outputs.getReadPointer (group);
+    int checked = 0, blended = 0;
+    for (int k = 0; k < morph->float_parameters.size(); ++k)
+    {
+        auto* p = morph->float_parameters[k];
+        auto* s = zel::smoother_of (p);
+        if (s == nullptr || ! unmodulated (p))
+            continue;
+        const float l = morph->left_source->float_parameters[k]->value;
+        const float r = morph->right_source->float_parameters[k]->value;
+        auto expected = [&] (int i) { return juce::jlimit (s->min_value, s->max_value, (1.0f - position[i]) * l + position[i] * r); };
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (s->value_at_sample (i), expected (i)) << p->get_name() << " sample " << i;
+        EXPECT_EQ (p->get_runtime_info()->last_block_value, expected (511)) << p->get_name();
+        const float* v = s->read_values();
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (v[i], expected (i)) << p->get_name() << " sample " << i;
+        ++checked;
+        blended += l != r ? 1 : 0;
+    }
+    EXPECT_GT (checked, 10);
+    EXPECT_GT (blended, 10); // the LFO moves them
 }
 
 TEST_F (ZelindePlaying, OverlappingNotesPedalsAndWheelsNeitherAllocateNorFree)

@@ -155,16 +155,16 @@ TEST (ZelindeSmoothing, SmoothedValueRampsThenIdles)
     s.process_value (4, 8); // 4 steps at 1 kHz: lands on the value within the block
     p.set_value (1.0f);
     s.process_value (4, 8);
-    const auto* v = s.values.getReadPointer (0);
+    const auto* v = s.read_values();
     EXPECT_FLOAT_EQ (v[0], 0.25f);
     EXPECT_FLOAT_EQ (v[3], 1.0f);
     EXPECT_FLOAT_EQ (v[7], 1.0f);
     EXPECT_FLOAT_EQ (p.get_runtime_info()->last_block_value, 1.0f);
 
     n->set_block_size (16);
-    EXPECT_EQ (s.values.getNumSamples(), 16);
+    EXPECT_EQ (s.num_values(), 16);
     s.process_value (4, 16);
-    EXPECT_TRUE (std::isfinite (s.values.getSample (0, 15)));
+    EXPECT_TRUE (std::isfinite (s.read_values()[15]));
 }
 
 TEST (ZelindeSignals, OscilloscopeRing)

@@ -17,27 +17,33 @@ struct BandLimitedGenerator
         dc = 1.0 / p;
     }
 
-    float saw (double half_phase, double shift) noexcept
+    // The impulse trains hold no state: a block can work them out for all its samples before
+    // the integrators sum them in order.
+    // One impulse from s = sin (a) and the ratio sin (count a) / (q s), q being the period
+    // for the saw and half of it for the square.
+    static double impulse_of (double s, double ratio, double a, bool square) noexcept
     {
-        const double a = half_phase + shift - saw_offset;
+        if (square)
+            return std::abs (s) < 2.220446049250313e-16 ? ((a < 0.0001 || a > 6.2830853071795865) ? 1.0 : -1.0) : ratio;
+        return std::abs (s) <= 2.220446049250313e-16 ? 1.0 : ratio;
+    }
+
+    static double impulse (double a, double count, double q, bool square) noexcept
+    {
         double s, sn;
-        zel::sine_pair (a, saw_count * a, s, sn);
-        const double b = std::abs (s) <= 2.220446049250313e-16 ? 1.0 : sn / (period * s);
-        saw_value = b + saw_integrator - dc;
+        zel::sine_pair (a, count * a, s, sn);
+        return impulse_of (s, sn / (q * s), a, square);
+    }
+
+    float integrate_saw (double b, double dc_now) noexcept
+    {
+        saw_value = b + saw_integrator - dc_now;
         saw_integrator = saw_value * 0.995;
         return (float) saw_value;
     }
 
-    float square (double phase, double shift) noexcept
+    float integrate_square (double b) noexcept
     {
-        const double a = phase + shift - square_offset;
-        double s, sn;
-        zel::sine_pair (a, square_count * a, s, sn);
-        double b;
-        if (std::abs (s) < 2.220446049250313e-16)
-            b = (a < 0.0001 || a > 6.2830853071795865) ? 1.0 : -1.0;
-        else
-            b = sn / ((period * 0.5) * s);
         square_value = square_value * 0.999 + b;
         return (float) square_value;
     }

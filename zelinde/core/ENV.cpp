@@ -12,8 +12,8 @@ namespace
 float value_at (const Parameter* p, int index) noexcept
 {
     if (auto* s = p->get_runtime_info()->smoothed_parameter)
-        if (index >= 0 && index < s->values.getNumSamples())
-            return s->values.getReadPointer (0)[index];
+        if (index >= 0 && index < s->num_values())
+            return s->value_at_sample (index);
     return p->value;
 }
 } // namespace
@@ -141,8 +141,8 @@ int ENV::enter_next_phase (int index, bool forced) noexcept
 void ENV::process (float* out, int count) noexcept
 {
     auto* sustain_values = data->sustain->get_runtime_info()->smoothed_parameter;
-    const float* sus = ! use_set_values && sustain_values != nullptr && sustain_values->values.getNumSamples() >= count
-                           ? sustain_values->values.getReadPointer (0)
+    const float* sus = ! use_set_values && sustain_values != nullptr && sustain_values->num_values() >= count
+                           ? sustain_values->read_values()
                            : nullptr;
     // Written through a local chunk: stores into `out` could alias the members, which would
     // send the envelope's state through memory on every sample.

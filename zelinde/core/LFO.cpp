@@ -25,8 +25,8 @@ LFO::Block LFO::begin (int start, bool absolute, int count) const noexcept
 
     auto* ws = data->wave->get_runtime_info()->smoothed_parameter;
     auto* ps = data->phase->get_runtime_info()->smoothed_parameter;
-    b.wave = ! use_set_values && ws != nullptr && ws->values.getNumSamples() >= count ? ws->values.getReadPointer (0) : nullptr;
-    b.offsets = ! use_set_values && ps != nullptr && ps->values.getNumSamples() >= count ? ps->values.getReadPointer (0) : nullptr;
+    b.wave = ! use_set_values && ws != nullptr && ws->num_values() >= count ? ws->read_values() : nullptr;
+    b.offsets = ! use_set_values && ps != nullptr && ps->num_values() >= count ? ps->read_values() : nullptr;
     return b;
 }
 

@@ -20,6 +20,10 @@ public:
 
     void sample_rate_or_block_changed() override {}
 
+    // Processors with AVX work out four impulse trains at once (same values); tests switch
+    // this off to run the two-lane form.
+    static inline bool wide_lanes = true;
+
     // New target note; `offset` picks the sample of this block's glide buffer.
     void set_note (float note, int offset) noexcept;
 
@@ -44,11 +48,31 @@ public:
     FMOscData* fm;
 
 protected:
+    // The waveforms of a run of samples: the control pass queues each sample's shape at its
+    // phase and period, the impulse trains (two sines each) are then worked out for the whole
+    // run, independent of one another, and the integrators and blends follow in order.
+    struct ShapeRun
+    {
+        static constexpr int size = 64;
+        bool active[size];
+        float w[size], sine_value[size], noise[size];
+        double saw_a[size], saw_count[size], square_a[size], square_count[size], period[size], dc[size];
+        double saw_b[size], square_b[size];
+    };
+    // Only the shapes that carry weight are computed: each band-limited one costs two sines.
+    // Their leaky integrators settle within a few periods once a shape is blended in again.
+    static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
+    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept;
+    static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
+    // True when the block's wave stays at 0 (the plain sine).
+    bool is_sine_only (const float* wave, int count) const noexcept;
+    static void work_out_impulses (ShapeRun& run, int len) noexcept;
+    float shape_at (const ShapeRun& run, int j) noexcept;
+
     // Pitch of the next sample in semitones (the glide advances).
     float next_note (float tune) noexcept;
     // Recomputes the frequency-dependent state; true when the frequency changed.
     bool update_frequency (float note) noexcept;
-    float waveform (float w, double shift) noexcept;
     static float apply_fm (float r, float power, float fm_phase, float m) noexcept;
     void restart_phase() noexcept;
     int min_glide_samples = 0;

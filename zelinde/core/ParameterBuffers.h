@@ -11,7 +11,7 @@ inline SmoothedParameter* smoother_of (const Parameter* p) noexcept { return p->
 inline const float* values_of (const Parameter* p) noexcept
 {
     auto* s = smoother_of (p);
-    return s != nullptr ? s->values.getReadPointer (0) : nullptr;
+    return s != nullptr ? s->read_values() : nullptr;
 }
 
 inline float value_at (const float* values, const Parameter* p, int i) noexcept

@@ -4,7 +4,10 @@
 #include "zelinde/core/FMOscData.h"
 #include "zelinde/core/OSCData.h"
 #include "zelinde/core/ParameterBuffers.h"
+#include "zelinde/core/ZelDsp.h"
 #include "zelinde/core/ZelindeSynthData.h"
+
+#include <algorithm>
 
 SecondOSC::SecondOSC (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, int i)
     : OscillatorCore (n, sd, b, sd->oscs[i].get()), index (i)
@@ -51,39 +54,8 @@ void SecondOSC::process (int, int count) noexcept
     const auto* modulator = data_buffer->fm_modulator.getReadPointer (0);
     auto* out = data_buffer->osc_outputs.getWritePointer (index);
 
-    for (int i = 0; i < count; ++i)
-    {
-        const float t = zel::value_at (tune, own->octave, i);
-        const bool gliding = glide_remaining > 0;
-        const float note = next_note (t);
-        update_frequency (note);
-        last_tune = t;
-
-        float r = 0.0f;
-        if (! waiting_for_sync)
-        {
-            cycle.advance();
-            r = waveform (zel::value_at (wave, own->wave, i), 0.0);
-            if (cycle.cycle_start)
-            {
-                const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
-                if (! exact)
-                    locked_tune = -25.0f;
-                if (! lfo_mod)
-                {
-                    if (sync && ! exact)
-                        waiting_for_sync = true;
-                    else if (! sync && ! gliding && exact && t != locked_tune)
-                    {
-                        locked_tune = t;
-                        waiting_for_sync = true;
-                    }
-                }
-            }
-        }
-        if (master_starts[i] != 0.0f)
-            waiting_for_sync = false;
-
+    // FM, the declick fade and the output of sample i.
+    auto finish = [&] (int i, float r) {
         r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
         if (fade_remaining > 0 && --fade_remaining >= 1)
         {
@@ -92,5 +64,58 @@ void SecondOSC::process (int, int count) noexcept
         }
         out[i] = r;
         last_output = r;
+    };
+    // A plain sine needs no impulse train: each sample is finished as it comes.
+    const bool sine_only = is_sine_only (wave, count);
+    ShapeRun shapes;
+    for (int base = 0; base < count; base += ShapeRun::size)
+    {
+        const int len = std::min (ShapeRun::size, count - base);
+        for (int j = 0; j < len; ++j)
+        {
+            const int i = base + j;
+            const float t = zel::value_at (tune, own->octave, i);
+            const bool gliding = glide_remaining > 0;
+            const float note = next_note (t);
+            update_frequency (note);
+            last_tune = t;
+
+            skip_shape (shapes, j);
+            float sine_value = 0.0f;
+            if (! waiting_for_sync)
+            {
+                cycle.advance();
+                if (sine_only)
+                    sine_value = zel::table_lookup (sine, (float) (0.0 + cycle.phase));
+                else
+                    queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
+                if (cycle.cycle_start)
+                {
+                    const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
+                    if (! exact)
+                        locked_tune = -25.0f;
+                    if (! lfo_mod)
+                    {
+                        if (sync && ! exact)
+                            waiting_for_sync = true;
+                        else if (! sync && ! gliding && exact && t != locked_tune)
+                        {
+                            locked_tune = t;
+                            waiting_for_sync = true;
+                        }
+                    }
+                }
+            }
+            if (master_starts[i] != 0.0f)
+                waiting_for_sync = false;
+            if (sine_only)
+                finish (i, sine_value);
+        }
+
+        if (sine_only)
+            continue;
+        work_out_impulses (shapes, len);
+        for (int j = 0; j < len; ++j)
+            finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
     }
 }

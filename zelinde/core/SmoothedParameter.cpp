@@ -14,8 +14,6 @@ SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     // Cleared: a note-on can read them before the block's first segment has filled them.
     values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
-    modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
-    modulation_values_size = block_size;
 
     if (manager != nullptr)
     {
@@ -47,12 +45,10 @@ void SmoothedParameter::for_each_ramp (void (*fn) (LinearRamp&, float), float ar
 
 void SmoothedParameter::sample_rate_or_block_changed()
 {
+    pending_blend.source = nullptr;
     if (values.getNumChannels() != 1 || values.getNumSamples() != block_size)
         values.setSize (1, juce::jmax (1, block_size), false, true);
     values_size = block_size;
-    if (modulation_values.getNumChannels() != 1 || modulation_values.getNumSamples() != block_size)
-        modulation_values.setSize (1, juce::jmax (1, block_size), false, true);
-    modulation_values_size = block_size;
 
     // Re-aim every ramp at the sixth ramp's output; with no valid length a ramp holds
     // where it is until the next block aims it with real step counts.
@@ -90,7 +86,7 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
         return;
     }
 
-    auto* out = values.getWritePointer (0);
+    auto* out = write_values();
     if (value_ramp.is_running())
     {
         for (int i = 0; i < count; ++i)
@@ -139,7 +135,7 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
     count = juce::jlimit (0, values.getNumSamples(), count);
     const int total = value_ramp.steps;
     ramp7.steps = total;
-    auto* v = values.getWritePointer (0);
+    auto* v = write_values();
     const float amount = parameter->is_modulatable() ? parameter->modulation.load() : 0.0f;
 
     auto modulate = [this, v, amount] (int i, float fade) {
@@ -175,7 +171,7 @@ void SmoothedParameter::process_level_with_envelope (bool use_envelope, ENV& env
     count = juce::jlimit (0, values.getNumSamples(), count);
     const int total = value_ramp.steps;
     ramp8.steps = total;
-    const auto* v = values.getReadPointer (0);
+    const auto* v = read_values();
 
     if (use_envelope)
     {
@@ -245,6 +241,8 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
     }
     ramps[0].aim (left->value);
     ramps[1].aim (right->value);
+    // The sources' modulation amounts only glide (a moving one keeps the per-sample form):
+    // modulation reads the parameter's own amount, so no blend of them is kept.
     const bool modulatable = parameter->is_modulatable();
     if (modulatable)
     {
@@ -252,40 +250,16 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         ramps[3].aim (right->modulation);
     }
 
+    pending_blend.source = nullptr;
     auto* v = values.getWritePointer (0);
-    auto* m = modulation_values.getWritePointer (0);
     const bool sources_rest = ! ramps[0].is_running() && ! ramps[1].is_running() && ! ramps[2].is_running()
                               && ! ramps[3].is_running();
     if (morph_modulated && ramp6_steps_copy < 1 && sources_rest)
     {
         // The usual state under a morph LFO: the position is the LFO itself and the sources
-        // rest, so each sample is a plain blend (the loop below gives the same values).
-        using zel::Lanes4;
-        const Lanes4 one (1.0f), low (min_value), high (max_value);
-        const float l0 = ramps[0].output, r0 = ramps[1].output;
-        const Lanes4 vl0 (l0), vr0 (r0);
-        int i = 0;
-        for (; i + 4 <= count; i += 4)
-        {
-            const Lanes4 pos = Lanes4::load_unaligned (source + i);
-            const Lanes4 x = (one - pos) * vl0 + pos * vr0;
-            select (x < low, low, select (high < x, high, x)).store_unaligned (v + i);
-        }
-        for (; i < count; ++i)
-            v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
-        if (modulatable)
-        {
-            const float l1 = ramps[2].output, r1 = ramps[3].output;
-            const Lanes4 vl1 (l1), vr1 (r1);
-            i = 0;
-            for (; i + 4 <= count; i += 4)
-            {
-                const Lanes4 pos = Lanes4::load_unaligned (source + i);
-                ((one - pos) * vl1 + pos * vr1).store_unaligned (m + i);
-            }
-            for (; i < count; ++i)
-                m[i] = (1.0f - source[i]) * l1 + source[i] * r1;
-        }
+        // rest, so each sample is a plain blend (the loop below gives the same values), left
+        // for the first reader.
+        pending_blend = { source, ramps[0].output, ramps[1].output, count };
         if (count > 0)
         {
             position.current = position.output = position.target = source[count - 1];
@@ -312,8 +286,6 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
             for (int k = 0; k < 4; ++k)
                 r[k].tick();
             v[i] = juce::jlimit (min_value, max_value, (1.0f - pos) * r[0].output + pos * r[1].output);
-            if (modulatable)
-                m[i] = (1.0f - pos) * r[2].output + pos * r[3].output;
         }
         for (int k = 0; k < 5; ++k)
             ramps[k] = r[k];
@@ -323,5 +295,26 @@ void SmoothedParameter::process_morph (bool refresh, bool morph_modulated, int s
         ramp6_steps_copy = steps;
     value_ramp.filled = false;
     if (count > 0)
-        parameter->get_runtime_info()->last_block_value = v[count - 1];
+        parameter->get_runtime_info()->last_block_value = value_at_sample (count - 1);
+}
+
+void SmoothedParameter::write_pending_blend() noexcept
+{
+    using zel::Lanes4;
+    const float* source = pending_blend.source;
+    const int count = pending_blend.count;
+    pending_blend.source = nullptr;
+    auto* v = values.getWritePointer (0);
+    const Lanes4 one (1.0f), low (min_value), high (max_value);
+    const float l0 = pending_blend.left, r0 = pending_blend.right;
+    const Lanes4 vl0 (l0), vr0 (r0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const Lanes4 pos = Lanes4::load_unaligned (source + i);
+        const Lanes4 x = (one - pos) * vl0 + pos * vr0;
+        select (x < low, low, select (high < x, high, x)).store_unaligned (v + i);
+    }
+    for (; i < count; ++i)
+        v[i] = juce::jlimit (min_value, max_value, (1.0f - source[i]) * l0 + source[i] * r0);
 }

@@ -52,11 +52,23 @@ public:
     // ramp then only advances its state.
     bool morph_owned = false;
 
+    // The block's per-sample values. A morph blend under its LFO is worked out only when
+    // something reads them: a good part of the blended parameters is read at one sample
+    // (envelope times) or not at all.
+    const float* read_values() noexcept
+    {
+        if (pending_blend.source != nullptr)
+            write_pending_blend();
+        return values.getReadPointer (0);
+    }
+    float value_at_sample (int i) noexcept
+    {
+        return pending_blend.source != nullptr ? blend_at (i) : values.getReadPointer (0)[i];
+    }
+    int num_values() const noexcept { return values.getNumSamples(); }
+
     SmoothManager* manager;
-    juce::AudioBuffer<float> values;
     int values_size = 0;
-    juce::AudioBuffer<float> modulation_values;
-    int modulation_values_size = 0;
     Parameter* parameter;
     float max_value;
     float min_value;
@@ -70,4 +82,25 @@ public:
 
 private:
     void for_each_ramp (void (*fn) (LinearRamp&, float), float arg);
+    float* write_values() noexcept
+    {
+        if (pending_blend.source != nullptr)
+            write_pending_blend();
+        return values.getWritePointer (0);
+    }
+    float blend_at (int i) const noexcept
+    {
+        const float pos = pending_blend.source[i];
+        return juce::jlimit (min_value, max_value, (1.0f - pos) * pending_blend.left + pos * pending_blend.right);
+    }
+    void write_pending_blend() noexcept;
+
+    juce::AudioBuffer<float> values;
+    // A plain blend of resting sources by the morph LFO's samples, not yet written.
+    struct PendingBlend
+    {
+        const float* source = nullptr;
+        float left = 0.0f, right = 0.0f;
+        int count = 0;
+    } pending_blend;
 };
