@@ -29,6 +29,7 @@ struct Ops16
 {
     using V = __m512;
     static constexpr int lanes = 16;
+    static constexpr bool fusedMultiplyAdd = true;
 
     static V zero() noexcept { return _mm512_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm512_set1_ps (x); }

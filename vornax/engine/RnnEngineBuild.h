@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstring>
 
-// The gate curves over a build's vector operations, the same polynomials in every width.
+// The gate curves over a build's vector operations, the same polynomials in every width. Each
+// takes several vectors at once and works through them a stage at a time: one vector's curve
+// is a chain of dependent operations, and the processor can only overlap the chains it sees
+// side by side.
 template <class Ops>
 struct GateCurves
 {
@@ -19,30 +22,65 @@ struct GateCurves
 
     // 1 / (1 + exp(-z)) with exp from a power of two and a polynomial. Clamped so that the
     // power of two stays a normal float.
-    static V sigmoid (V z) noexcept
+    template <int N>
+    static void sigmoid (V* z) noexcept
     {
-        const V t = Ops::min (Ops::set1 (126.0f), Ops::max (Ops::set1 (-126.0f), Ops::mul (z, Ops::set1 (-1.442695f))));
-        const V n = Ops::floorOf (t);
-        const V f = Ops::sub (t, n);
-        const V f2 = Ops::mul (f, f);
-        const V inner = Ops::add (Ops::set1 (0.008998386f), Ops::mul (f, Ops::set1 (0.0018872349f)));
-        const V mid = Ops::add (Ops::add (Ops::set1 (0.24018413f), Ops::mul (f, Ops::set1 (0.055783067f))), Ops::mul (f2, inner));
-        const V q = Ops::add (Ops::add (Ops::set1 (1.0f), Ops::mul (f, Ops::set1 (0.6931472f))), Ops::mul (f2, mid));
-        return Ops::reciprocal (Ops::add (Ops::set1 (1.0f), Ops::timesPow2 (q, n)));
+        V n[(size_t) N], f[(size_t) N];
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+        {
+            const V t = Ops::min (Ops::set1 (126.0f), Ops::max (Ops::set1 (-126.0f), Ops::mul (z[j], Ops::set1 (-1.442695f))));
+            n[j] = Ops::floorOf (t);
+            f[j] = Ops::sub (t, n[j]);
+        }
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+        {
+            const V f2 = Ops::mul (f[j], f[j]);
+            const V inner = Ops::add (Ops::set1 (0.008998386f), Ops::mul (f[j], Ops::set1 (0.0018872349f)));
+            const V mid = Ops::add (Ops::add (Ops::set1 (0.24018413f), Ops::mul (f[j], Ops::set1 (0.055783067f))), Ops::mul (f2, inner));
+            const V q = Ops::add (Ops::add (Ops::set1 (1.0f), Ops::mul (f[j], Ops::set1 (0.6931472f))), Ops::mul (f2, mid));
+            z[j] = Ops::add (Ops::set1 (1.0f), Ops::timesPow2 (q, n[j]));
+        }
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+            z[j] = Ops::reciprocal (z[j]);
     }
 
     // sinh-like polynomial over the square root of 1 + its square. Beyond |z| = 20 the result
     // is 1 to float precision; the clamp keeps 1 + s² finite.
+    template <int N>
+    static void tanh (V* z) noexcept
+    {
+        V sh[(size_t) N], x[(size_t) N];
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+        {
+            const V c = Ops::min (Ops::set1 (20.0f), Ops::max (Ops::set1 (-20.0f), z[j]));
+            const V z2 = Ops::mul (c, c);
+            const V poly = Ops::add (Ops::set1 (0.16676994f), Ops::mul (z2, Ops::add (Ops::set1 (0.008181999f), Ops::mul (z2, Ops::set1 (0.00024315329f)))));
+            sh[j] = Ops::mul (c, Ops::add (Ops::set1 (1.0f), Ops::mul (z2, poly)));
+            x[j] = Ops::add (Ops::set1 (1.0f), Ops::mul (sh[j], sh[j]));
+        }
+#pragma GCC unroll 16
+        for (int j = 0; j < N; ++j)
+        {
+            const V r0 = Ops::rsqrtEstimate (x[j]);
+            const V r = Ops::mul (Ops::mul (r0, Ops::set1 (-0.5f)), Ops::sub (Ops::mul (x[j], Ops::mul (r0, r0)), Ops::set1 (3.0f)));
+            z[j] = Ops::mul (sh[j], r);
+        }
+    }
+
+    static V sigmoid (V z) noexcept
+    {
+        sigmoid<1> (&z);
+        return z;
+    }
+
     static V tanh (V z) noexcept
     {
-        z = Ops::min (Ops::set1 (20.0f), Ops::max (Ops::set1 (-20.0f), z));
-        const V z2 = Ops::mul (z, z);
-        const V poly = Ops::add (Ops::set1 (0.16676994f), Ops::mul (z2, Ops::add (Ops::set1 (0.008181999f), Ops::mul (z2, Ops::set1 (0.00024315329f)))));
-        const V sh = Ops::mul (z, Ops::add (Ops::set1 (1.0f), Ops::mul (z2, poly)));
-        const V x = Ops::add (Ops::set1 (1.0f), Ops::mul (sh, sh));
-        const V r0 = Ops::rsqrtEstimate (x);
-        const V r = Ops::mul (Ops::mul (r0, Ops::set1 (-0.5f)), Ops::sub (Ops::mul (x, Ops::mul (r0, r0)), Ops::set1 (3.0f)));
-        return Ops::mul (sh, r);
+        tanh<1> (&z);
+        return z;
     }
 };
 
@@ -59,12 +97,18 @@ class RnnEngineBuild final : public RnnEngine
     static constexpr int NV = (H + Lanes - 1) / Lanes, Hp = NV * Lanes, partial = H % Lanes;
     static constexpr int NR = G / Lanes; // vectors of gate rows
     static constexpr size_t paddedUnits = (size_t) Hp;
-    // Vectors of gate rows accumulated per pass, two accumulators each, so that they stay in
-    // registers (16 vector registers below AVX-512, 32 with it).
-    static constexpr int maxChunk = Lanes >= 16 ? 10 : 5;
+    // Vectors of gate rows accumulated per pass, each with one or two accumulators, so that
+    // they stay in registers (16 vector registers below AVX-512, 32 with it). Every pass
+    // broadcasts each hidden value once, and the broadcasts are loads, which the fused product
+    // runs short of before it runs short of multipliers: there, ten rows with one accumulator
+    // each (ten chains of dependent multiply-adds keep both multipliers busy) beat five with two.
+    // The unfused builds round every product and keep two sets: one long sum drifts further on
+    // a model whose weights cancel each other.
+    static constexpr int accumulatorSets = (Lanes >= 16 || ! Ops::fusedMultiplyAdd) ? 2 : 1;
+    static constexpr int maxChunk = (Lanes >= 16 || accumulatorSets == 1) ? 10 : 5;
     static constexpr int chunk = NR < maxChunk ? NR : maxChunk;
     static constexpr size_t numInputs = (size_t) Inputs;
-    static_assert (G % Lanes == 0 && NR % chunk == 0 && H % 2 == 0, "vectors must fill the rows");
+    static_assert (G % Lanes == 0 && NR % chunk == 0 && H % accumulatorSets == 0, "vectors must fill the rows");
     static_assert (partial == 0 || 2 * partial == Lanes, "a part vector's gates fill two row vectors");
 
     static constexpr int forgetGate = 0, inputGate = 1, outputGate = 2, cellGate = 3, numGates = 4;
@@ -151,37 +195,44 @@ private:
     }
 
     // All 4H gate inputs at once: bias and inputs first, then one broadcast hidden value per
-    // row of the k-major recurrent matrix, multiplied and added into accumulators. The hidden
-    // values are taken in two halves with accumulators of their own, so each chain of dependent
-    // multiply-adds is 20 long instead of 40. With all rows in registers (AVX-512) the gate
-    // inputs never go through memory.
+    // row of the k-major recurrent matrix, multiplied and added into accumulators. With two
+    // accumulator sets the hidden values are taken in two halves, each set summing one, so each
+    // chain of dependent multiply-adds is 20 long instead of 40. With all rows in registers
+    // (AVX-512) the gate inputs never go through memory.
     void gateInputs (float x, float p, V* z) noexcept
     {
-        constexpr int half = H / 2;
+        constexpr int sets = accumulatorSets, part = H / sets;
         const V u0 = Ops::set1 (x), u1 = Ops::set1 (p);
         for (int c0 = 0; c0 < NR; c0 += chunk)
         {
-            V first[(size_t) chunk], second[(size_t) chunk];
+            V acc[(size_t) sets][(size_t) chunk];
             for (int b = 0; b < chunk; ++b)
             {
                 const int o = (c0 + b) * Lanes;
-                first[b] = Ops::fma (u0, Ops::load (&s.kernel[0][o]), Ops::load (&s.bias[o]));
+                acc[0][b] = Ops::fma (u0, Ops::load (&s.kernel[0][o]), Ops::load (&s.bias[o]));
                 if constexpr (Inputs > 1)
-                    first[b] = Ops::fma (u1, Ops::load (&s.kernel[Inputs - 1][o]), first[b]);
-                second[b] = Ops::zero();
+                    acc[0][b] = Ops::fma (u1, Ops::load (&s.kernel[Inputs - 1][o]), acc[0][b]);
+                for (int set = 1; set < sets; ++set)
+                    acc[set][b] = Ops::zero();
             }
-            for (int k = 0; k < half; ++k)
+            for (int k = 0; k < part; ++k)
             {
-                const V h0 = Ops::set1 (s.h[k]), h1 = Ops::set1 (s.h[k + half]);
+                V hk[(size_t) sets];
+                for (int set = 0; set < sets; ++set)
+                    hk[set] = Ops::set1 (s.h[k + set * part]);
                 for (int b = 0; b < chunk; ++b)
                 {
                     const int o = (c0 + b) * Lanes;
-                    first[b] = Ops::fma (h0, Ops::load (&s.recurrent[k][o]), first[b]);
-                    second[b] = Ops::fma (h1, Ops::load (&s.recurrent[k + half][o]), second[b]);
+                    for (int set = 0; set < sets; ++set)
+                        acc[set][b] = Ops::fma (hk[set], Ops::load (&s.recurrent[k + set * part][o]), acc[set][b]);
                 }
             }
             for (int b = 0; b < chunk; ++b)
-                z[c0 + b] = Ops::add (first[b], second[b]);
+            {
+                z[c0 + b] = acc[0][b];
+                for (int set = 1; set < sets; ++set)
+                    z[c0 + b] = Ops::add (z[c0 + b], acc[set][b]);
+            }
         }
     }
 
@@ -194,6 +245,46 @@ private:
         V z[(size_t) NR];
         gateInputs (x, p, z);
 
+        // The whole unit vectors go through each gate curve side by side; a part vector (AVX-512)
+        // follows on its own.
+        constexpr int NF = H / Lanes;
+        V f[(size_t) NF], in[(size_t) NF], out[(size_t) NF], cell[(size_t) NF];
+        V cNew[(size_t) NV], hNew[(size_t) NV];
+#pragma GCC unroll 16
+        for (int v = 0; v < NF; ++v)
+        {
+            f[v] = z[v * numGates + forgetGate];
+            in[v] = z[v * numGates + inputGate];
+            out[v] = z[v * numGates + outputGate];
+            cell[v] = z[v * numGates + cellGate];
+        }
+        Curves::template sigmoid<NF> (f);
+        Curves::template sigmoid<NF> (in);
+        Curves::template tanh<NF> (cell);
+#pragma GCC unroll 16
+        for (int v = 0; v < NF; ++v)
+            cNew[v] = Ops::fma (f[v], Ops::load (&s.c[v * Lanes]), Ops::mul (in[v], cell[v]));
+        Curves::template sigmoid<NF> (out);
+#pragma GCC unroll 16
+        for (int v = 0; v < NF; ++v)
+            cell[v] = cNew[v];
+        Curves::template tanh<NF> (cell);
+#pragma GCC unroll 16
+        for (int v = 0; v < NF; ++v)
+            hNew[v] = Ops::mul (out[v], cell[v]);
+
+        if constexpr (partial != 0)
+        {
+            // Forget | input and output | candidate: the input times the candidate lands in
+            // the upper half and is swapped down to its units.
+            constexpr int v = NV - 1;
+            const V* gates = &z[v * numGates];
+            const V forgetInput = Curves::sigmoid (gates[0]);
+            const V inputTimesCandidate = Ops::mul (forgetInput, Curves::tanh (gates[1]));
+            cNew[v] = Ops::keepFirst (Ops::fma (forgetInput, Ops::load (&s.c[v * Lanes]), Ops::swapHalves (inputTimesCandidate)), partial);
+            hNew[v] = Ops::keepFirst (Ops::mul (Curves::sigmoid (gates[1]), Curves::tanh (cNew[v])), partial);
+        }
+
         const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
         const int D = s.delay;
 
@@ -202,38 +293,15 @@ private:
         for (int v = 0; v < NV; ++v)
         {
             const int o = v * Lanes;
-            const V* gates = &z[v * numGates];
-            V cNew, hNew;
-            if constexpr (partial != 0)
-            {
-                if (v == NV - 1)
-                {
-                    // Forget | input and output | candidate: the input times the candidate
-                    // lands in the upper half and is swapped down to its units.
-                    const V forgetInput = Curves::sigmoid (gates[0]);
-                    const V inputTimesCandidate = Ops::mul (forgetInput, Curves::tanh (gates[1]));
-                    cNew = Ops::keepFirst (Ops::fma (forgetInput, Ops::load (&s.c[o]), Ops::swapHalves (inputTimesCandidate)), partial);
-                    hNew = Ops::keepFirst (Ops::mul (Curves::sigmoid (gates[1]), Curves::tanh (cNew)), partial);
-                }
-                else
-                {
-                    unitVector (gates, o, cNew, hNew);
-                }
-            }
-            else
-            {
-                unitVector (gates, o, cNew, hNew);
-            }
-
             if constexpr (Direct)
             {
-                Ops::store (&s.c[o], cNew);
-                Ops::store (&s.h[o], hNew);
-                yAcc = Ops::fma (hNew, Ops::load (&s.dense[o]), yAcc);
+                Ops::store (&s.c[o], cNew[v]);
+                Ops::store (&s.h[o], hNew[v]);
+                yAcc = Ops::fma (hNew[v], Ops::load (&s.dense[o]), yAcc);
                 continue;
             }
-            Ops::store (&s.cellDelay[D][o], cNew);
-            Ops::store (&s.hiddenDelay[D][o], hNew);
+            Ops::store (&s.cellDelay[D][o], cNew[v]);
+            Ops::store (&s.hiddenDelay[D][o], hNew[v]);
 
             // The state the next step sees blends those computed D and D + 1 samples ago.
             const V cVisible = Ops::fma (delayed, Ops::load (&s.cellDelay[1][o]), Ops::mul (recent, Ops::load (&s.cellDelay[0][o])));
@@ -249,16 +317,6 @@ private:
             }
         }
         return Ops::sum (yAcc) + s.denseBias;
-    }
-
-    void unitVector (const V* gates, int o, V& cNew, V& hNew) noexcept
-    {
-        const V f = Curves::sigmoid (gates[forgetGate]);
-        const V i = Curves::sigmoid (gates[inputGate]);
-        const V out = Curves::sigmoid (gates[outputGate]);
-        const V cand = Curves::tanh (gates[cellGate]);
-        cNew = Ops::fma (f, Ops::load (&s.c[o]), Ops::mul (i, cand));
-        hNew = Ops::mul (out, Curves::tanh (cNew));
     }
 
     struct alignas (64) State

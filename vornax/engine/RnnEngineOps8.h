@@ -9,6 +9,7 @@ struct Ops8
 {
     using V = __m256;
     static constexpr int lanes = 8;
+    static constexpr bool fusedMultiplyAdd = Fused;
 
     static V zero() noexcept { return _mm256_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm256_set1_ps (x); }

@@ -8,6 +8,7 @@ struct Ops4
 {
     using V = __m128;
     static constexpr int lanes = 4;
+    static constexpr bool fusedMultiplyAdd = false;
 
     static V zero() noexcept { return _mm_setzero_ps(); }
     static V set1 (float x) noexcept { return _mm_set1_ps (x); }
