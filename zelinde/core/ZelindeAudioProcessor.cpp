@@ -78,6 +78,10 @@ ZelindeAudioProcessor::ZelindeAudioProcessor()
 
 ZelindeAudioProcessor::~ZelindeAudioProcessor()
 {
+    {
+        const juce::ScopedLock gate (host_gate);
+        host_activity = HostActivity::released;
+    }
     host_echo.stopTimer();
     cancelPendingUpdate();
     for (auto* p : synth_data->get_all_parameters())
@@ -320,8 +324,10 @@ bool ZelindeAudioProcessor::defer_host_notification (int index) noexcept
 void ZelindeAudioProcessor::HostEcho::timerCallback()
 {
     zel::note_message_thread();
-    const bool waiting = owner.any_host_pending.load() || owner.pending_program.load() != -2
-                      || owner.pending_bank_program.load() >= 0;
+    const juce::ScopedValueSetter<bool> echoing (owner.in_host_echo, true);
+    // Marks that wait for the host to activate the instance keep no fast pace.
+    const bool waiting = (owner.any_host_pending.load() && owner.may_tell_host_now())
+                      || owner.pending_program.load() != -2 || owner.pending_bank_program.load() >= 0;
     owner.flush_host_notifications();
     owner.handleAsyncUpdate();
     owner.tell_host_program();
@@ -348,17 +354,56 @@ void ZelindeAudioProcessor::tell_host_program()
     const int current = reported_program.load();
     if (current == told_program)
         return;
+    const juce::ScopedLock gate (host_gate);
+    if (! may_tell_host())
+        return; // told by the first tick with the gate open
     told_program = current;
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
+bool ZelindeAudioProcessor::may_tell_host() const noexcept
+{
+    return host_activity == HostActivity::active || (host_activity == HostActivity::unprepared && ! in_host_echo);
+}
+
+bool ZelindeAudioProcessor::may_tell_host_now()
+{
+    const juce::ScopedLock gate (host_gate);
+    return may_tell_host();
+}
+
+void ZelindeAudioProcessor::tell_host_parameter (int index)
+{
+    const juce::ScopedLock gate (host_gate);
+    if (may_tell_host())
+    {
+        sendParamChangeMessageToListeners (index, getParameter (index));
+        return;
+    }
+    if (host_pending == nullptr)
+        return;
+    host_pending[(size_t) index].store (true, std::memory_order_relaxed);
+    any_host_pending.store (true, std::memory_order_release);
+}
+
 void ZelindeAudioProcessor::flush_host_notifications()
 {
-    if (! any_host_pending.exchange (false, std::memory_order_acquire))
+    if (! any_host_pending.load (std::memory_order_acquire))
+        return;
+    const juce::ScopedLock gate (host_gate);
+    if (! may_tell_host() || ! any_host_pending.exchange (false, std::memory_order_acquire))
         return;
     for (int i = 0; i < host_parameters.size(); ++i)
+    {
+        // A host that deactivates from inside a notification hears of the rest after it prepares.
+        if (! may_tell_host())
+        {
+            any_host_pending.store (true, std::memory_order_release);
+            return;
+        }
         if (host_pending[(size_t) i].exchange (false, std::memory_order_relaxed))
             sendParamChangeMessageToListeners (i, getParameter (i));
+    }
 }
 
 void ZelindeAudioProcessor::parameter_value_changed (Parameter* p)
@@ -366,7 +411,7 @@ void ZelindeAudioProcessor::parameter_value_changed (Parameter* p)
     const int index = p->info->host_index;
     if (index < 0 || defer_host_notification (index))
         return;
-    sendParamChangeMessageToListeners (index, getParameter (index));
+    tell_host_parameter (index);
 }
 
 void ZelindeAudioProcessor::parameter_value_changed_by_blend (Parameter* p) { parameter_value_changed (p); }
@@ -383,7 +428,7 @@ void ZelindeAudioProcessor::parameter_modulation_changed (Parameter* p)
     const int index = p->info->host_index + 1;
     if (p->info->host_index < 0 || ! p->is_modulatable() || defer_host_notification (index))
         return;
-    sendParamChangeMessageToListeners (index, getParameter (index));
+    tell_host_parameter (index);
 }
 
 //==============================================================================
@@ -392,12 +437,20 @@ void ZelindeAudioProcessor::sample_rate_or_block_changed()
     if (first_broadcast || runtime_notifier->sample_rate != getSampleRate() || runtime_notifier->block_size != getBlockSize())
     {
         first_broadcast = false;
-        prepareToPlay (runtime_notifier->sample_rate, runtime_notifier->block_size);
+        prepare_engine (runtime_notifier->sample_rate, runtime_notifier->block_size);
     }
     zel_AudioDeviceManager::sample_rate_or_block_changed();
 }
 
 void ZelindeAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    prepare_engine (sampleRate, samplesPerBlock);
+    // The host keeps the instance active from here on: the next tick tells what waited.
+    const juce::ScopedLock gate (host_gate);
+    host_activity = HostActivity::active;
+}
+
+void ZelindeAudioProcessor::prepare_engine (double sampleRate, int samplesPerBlock)
 {
     position.timeInSamples = 0;
     if (sampleRate > 0.0)
@@ -432,6 +485,10 @@ void ZelindeAudioProcessor::set_fade_target (float t) noexcept
 
 void ZelindeAudioProcessor::releaseResources()
 {
+    {
+        const juce::ScopedLock gate (host_gate);
+        host_activity = HostActivity::released;
+    }
     position.timeInSamples = 0;
     set_fade_target (0.0f);
     voice->release_pedal_envelopes();
@@ -482,7 +539,7 @@ void ZelindeAudioProcessor::block_road (juce::AudioBuffer<float>& buffer, juce::
     // A host that changed rate or block size without preparing again is caught up here.
     if ((getSampleRate() > 0.0 && getSampleRate() != zel_AudioDeviceManager::sample_rate)
         || (getBlockSize() > 0 && getBlockSize() != zel_AudioDeviceManager::block_size))
-        prepareToPlay (getSampleRate(), getBlockSize());
+        prepare_engine (getSampleRate(), getBlockSize());
 
     if (synth_data->tuning != nullptr)
         synth_data->tuning->poll_tuning_master();

@@ -184,7 +184,10 @@ private:
     bool is_modulation_entry (int index) const noexcept;
 
     bool defer_host_notification (int index) noexcept;
+    // Tells the host of an entry from the message thread, or leaves it marked while the gate is closed.
+    void tell_host_parameter (int index);
     void flush_host_notifications();
+    void prepare_engine (double sampleRate, int samplesPerBlock);
     // The host hears of every program change made inside (editor steps, bank picks, MIDI
     // program changes, restores): its program parameter reads the current program.
     void tell_host_program();
@@ -209,6 +212,24 @@ private:
     std::atomic<juce::uint32> block_count { 0 };
     std::unique_ptr<std::atomic<bool>[]> host_pending;
     std::atomic<bool> any_host_pending { false };
+
+    // JUCE tells the host through processor listeners that it walks without their lock, and the
+    // host's thread removes its edit controller from them when it closes the instance. So the
+    // message thread tells the host only inside this lock and only while the host keeps the
+    // instance active: releaseResources (which a host calls before it closes one) and the
+    // destructor close the gate, after a notification under way; prepareToPlay opens it. What
+    // waits stays marked for the first tick after. Never taken on the audio thread. Recursive:
+    // a host may deactivate from inside a notification.
+    // Before the first preparation the host may still be setting its controller up, or close an
+    // instance it never played: the echo tick then tells nothing. What the message thread
+    // itself changes is told at once (an open editor keeps the controller; a host calling on
+    // the message thread closes it on that same thread).
+    enum class HostActivity { unprepared, active, released };
+    juce::CriticalSection host_gate;
+    HostActivity host_activity = HostActivity::unprepared; // under host_gate
+    bool in_host_echo = false; // message thread
+    bool may_tell_host() const noexcept; // under host_gate
+    bool may_tell_host_now();
 
     bool first_broadcast = true;
     std::atomic<juce::int64> last_state_restore_ms { -1 };
