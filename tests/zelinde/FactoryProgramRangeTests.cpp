@@ -4,7 +4,6 @@
 // where its filters ring loudest. The programs are split over shards that run side by side.
 #include "ZelindeTestHome.h"
 #include "tools/zelinde-factory/ProgramAudition.h"
-#include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/core/ZelindeFiles.h"
 
 namespace
@@ -18,9 +17,6 @@ class ZelindeFactoryProgramRange : public zelindetest::WithHome, public ::testin
 
 TEST_P (ZelindeFactoryProgramRange, EveryNoteAndPhraseOverTheKeyboardStaysBelowMinusOneDecibel)
 {
-    {
-        ZelindeAudioProcessor installer; // the first instance unpacks the factory banks
-    }
     juce::Array<juce::File> programs;
     for (const auto* bank : { "A", "B" })
     {

@@ -89,9 +89,6 @@ using ZelindeFactoryThemes = zelindetest::WithHome;
 
 TEST_F (ZelindeFactoryThemes, EveryTextTrackAndTraceIsReadableAndDarkIsTheBuiltInLook)
 {
-    {
-        ZelindeAudioProcessor installer; // the first instance unpacks the factory themes
-    }
     auto files = get_themes_folder().findChildFiles (juce::File::findFiles, false, "*.mcol");
     juce::StringArray names;
     for (const auto& f : files)

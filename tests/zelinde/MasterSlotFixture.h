@@ -8,8 +8,9 @@
 
 namespace zelindetest
 {
-// A master slot without a processor, living in its own home folder.
-class MasterSlot : public WithHome
+// A master slot without a processor, living in its own empty home folder: these tests write
+// the bank and theme files they read, or install the factory content themselves.
+class MasterSlot : public WithEmptyHome
 {
 protected:
     void SetUp() override { master = make_master(); }

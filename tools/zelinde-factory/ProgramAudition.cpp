@@ -135,7 +135,7 @@ float ProgramAudition::keyboard_peak (const juce::XmlElement& program)
     return peak;
 }
 
-ProgramAudition::Result ProgramAudition::audition (const juce::XmlElement& program, int note)
+ProgramAudition::Result ProgramAudition::audition (const juce::XmlElement& program, int note, bool measure_noisiness)
 {
     Result result;
     result.held = play_held (program, note);
@@ -144,19 +144,22 @@ ProgramAudition::Result ProgramAudition::audition (const juce::XmlElement& progr
     // The oscillators' noise is seeded anew in every instance while everything else in the
     // instrument is deterministic: what differs between two renders of the held note is the
     // noise in it.
-    const auto again = play_held (program, note);
-    double difference = 0.0, energy = 0.0;
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < again.audio.getNumSamples(); ++i)
-        {
-            const double a = result.held.audio.getSample (c, i), b = again.audio.getSample (c, i);
-            if (std::isfinite (a) && std::isfinite (b))
+    if (measure_noisiness)
+    {
+        const auto again = play_held (program, note);
+        double difference = 0.0, energy = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < again.audio.getNumSamples(); ++i)
             {
-                difference += (a - b) * (a - b);
-                energy += a * a + b * b;
+                const double a = result.held.audio.getSample (c, i), b = again.audio.getSample (c, i);
+                if (std::isfinite (a) && std::isfinite (b))
+                {
+                    difference += (a - b) * (a - b);
+                    energy += a * a + b * b;
+                }
             }
-        }
-    result.noisiness = energy > 1e-9 ? (float) (difference / energy) : 0.0f;
+        result.noisiness = energy > 1e-9 ? (float) (difference / energy) : 0.0f;
+    }
 
     // Band levels of the held note, in windows of 8192 samples from its start to its release.
     constexpr int order = 13, size = 1 << order, bands = 24;

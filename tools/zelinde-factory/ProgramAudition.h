@@ -35,8 +35,9 @@ public:
         bool finite() const { return held.finite && phrase.finite; }
     };
 
-    // The program element is what a program file or the host state holds.
-    static Result audition (const juce::XmlElement& program, int note);
+    // The program element is what a program file or the host state holds. Measuring the
+    // noisiness takes a second render of the held note; without it, it stays 0.
+    static Result audition (const juce::XmlElement& program, int note, bool measure_noisiness = true);
     static Take play_held (const juce::XmlElement& program, int note);
     static Take play_phrase (const juce::XmlElement& program, int note);
 

@@ -182,11 +182,6 @@ const Scene scenes[] = {
 
 class ZelindeFullPatchRender : public zelindetest::WithHome, public ::testing::WithParamInterface<Scene>
 {
-protected:
-    void SetUp() override
-    {
-        ZelindeAudioProcessor installer; // the first instance unpacks the factory banks
-    }
 };
 
 std::vector<float> load_reference (const Scene& scene)
