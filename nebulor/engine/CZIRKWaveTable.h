@@ -195,7 +195,7 @@ private:
     };
     static bool keepsSilence (int type) noexcept;
     int effectTransforms = 0;
-    static constexpr int numEffectSpectra = 8;
+    static constexpr int numEffectSpectra = 32;
     const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
     void forgetEffectSpectra (int position = -1) noexcept;
     template <typename Coefficient>

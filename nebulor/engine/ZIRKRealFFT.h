@@ -30,6 +30,9 @@ public:
 
     static RealBuffer allocateReal();        // size floats, zeroed
     static ComplexBuffer allocateComplex();  // numBins bins, zeroed
+    // count buffers of size floats back to back, not cleared (pages become resident as they
+    // are written); each starts at the alignment the plans need.
+    static RealBuffer allocateRealBlocks (int count);
 
     // X[k] = sum over n of x[n]·e^(-2πikn/N), k = 0..N/2.
     void forward (const float* in, std::complex<float>* out) const noexcept;
