@@ -82,12 +82,15 @@ CZIRKWaveTable::CZIRKWaveTable (Host& h)
       fftIn ((size_t) N),
       synthTable ((size_t) N, 0.0f),
       synthBins (ZIRKRealFFT::allocateComplex()),
-      synthOut (ZIRKRealFFT::allocateReal())
+      synthOut (ZIRKRealFFT::allocateReal()),
+      effectCycles (ZIRKRealFFT::allocateRealBlocks (numEffectSpectra)),
+      effectBins (ZIRKRealFFT::allocateComplexBlocks (numEffectSpectra))
 {
-    for (auto& slot : effectSpectra)
+    // Spectra are written whole before they are read: their pages become resident only when used.
+    for (int i = 0; i < numEffectSpectra; ++i)
     {
-        slot.cycle = ZIRKRealFFT::allocateReal();
-        slot.bins = ZIRKRealFFT::allocateComplex();
+        effectSpectra[i].cycle = effectCycles.get() + (size_t) i * ZIRKRealFFT::size;
+        effectSpectra[i].bins = effectBins.get() + (size_t) i * ZIRKRealFFT::complexBlockStride;
     }
     // 16^i; a running product would overflow int on its last step.
     for (int i = 0; i < 8; ++i)
@@ -717,20 +720,20 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
                                                        [] (float x) { return x == 0.0f; });
     if (slot.silent)
     {
-        std::fill (slot.cycle.get(), slot.cycle.get() + N, 0.0f);
-        std::fill (slot.bins.get(), slot.bins.get() + ZIRKRealFFT::numBins, std::complex<float> {});
+        std::fill (slot.cycle, slot.cycle + N, 0.0f);
+        std::fill (slot.bins, slot.bins + ZIRKRealFFT::numBins, std::complex<float> {});
         return slot;
     }
-    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle.get());
+    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle);
     if (auto fn = getWtfxFunction (type))
-        fn (slot.cycle.get(), amount);
-    ZIRKBuiltBands::hashCycle (slot.cycle.get(), slot.hashA, slot.hashB);
-    realFFT.forward (slot.cycle.get(), slot.bins.get());
+        fn (slot.cycle, amount);
+    ZIRKBuiltBands::hashCycle (slot.cycle, slot.hashA, slot.hashB);
+    realFFT.forward (slot.cycle, slot.bins);
 
     // The same bins the position's spectrum convention gives, in the real transform's terms:
     // X/N, with bins whose power is below 1e-9 silenced (the convention turns both halves of
     // such a bin into equal real values, which cancel in synthesis).
-    auto* bins = slot.bins.get();
+    auto* bins = slot.bins;
     for (int k = 0; k < ZIRKRealFFT::numBins; ++k)
     {
         const auto v = bins[k] * 0.00048828125f;
@@ -904,7 +907,7 @@ const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics
     if (const auto* found = built.find (key))
         return found;
 
-    const auto* H = fx.bins.get();
+    const auto* H = fx.bins;
     auto* slot = built.store (key);
     synthesiseBand (harmonics, wtMode, slot, [H] (int k) { return H[k]; });
     return slot;

@@ -189,8 +189,8 @@ private:
         int type = 0;
         float amount = 0.0f;
         uint64_t hashA = 0, hashB = 0;     // of the cycle, which names the bands built from it
-        ZIRKRealFFT::RealBuffer cycle;     // the position's cycle after the effect
-        ZIRKRealFFT::ComplexBuffer bins;   // its spectrum / N, bins below the floor cleared
+        float* cycle = nullptr;                 // the position's cycle after the effect
+        std::complex<float>* bins = nullptr;    // its spectrum / N, bins below the floor cleared
         bool silent = false;               // a silent cycle under an effect that keeps it silent
     };
     static bool keepsSilence (int type) noexcept;
@@ -242,10 +242,12 @@ private:
     bool rendering = false;
     bool readsAddedSignal = false; // a band read of this voice block added samples
     ZIRKRealFFT realFFT;
-    EffectSpectrum effectSpectra[numEffectSpectra];
-    int nextEffectSpectrum = 0;
     ZIRKRealFFT::ComplexBuffer synthBins;
     ZIRKRealFFT::RealBuffer synthOut;
+    ZIRKRealFFT::RealBuffer effectCycles;   // numEffectSpectra cycles back to back
+    ZIRKRealFFT::ComplexBuffer effectBins;  // and their spectra
+    EffectSpectrum effectSpectra[numEffectSpectra];
+    int nextEffectSpectrum = 0;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 
