@@ -563,7 +563,9 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         const bool reuse = (size_t) rec.numWtfxFreqs < cache.size();
         if (! reuse && rendering && (cache.size() >= cache.capacity() || spareBands.available() < 2))
             return;
-        fill (rec.nextWtfxCacheSlot(), true);
+        auto& entry = rec.nextWtfxCacheSlot();
+        fill (entry, true);
+        rec.noteWtfxEntry (entry);
     }
     ++changeCounter;
 }
@@ -949,6 +951,7 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     entry.wtfxValue = band.wtfxValue;
     entry.wtfxType = band.wtfxType;
     entry.isWtfxCacheEntry = true;
+    record.noteWtfxEntry (entry);
     if (record.wtfxPendingType > 0)
     {
         // The entry's source is named, not copied; it still takes the memory a copy would, so
@@ -1128,24 +1131,44 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         }
         if (type > 0 && band->wtfxType == type && rec->numWtfxFreqs > 0)
         {
-            for (int e = rec->numWtfxFreqs - 1; e >= 0; --e)
+            // The newest entry that serves this increment at about this amount. Below maxBands
+            // the probes are compared without branches: which entries match is close to random.
+            auto matches = [&] (const CZIRKWaveTablePosition::WtfxProbe& probe)
             {
-                const auto& entry = rec->wavetableFreqsWtfx[(size_t) e];
-                if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
-                    && std::abs (entry.wtfxValue - amount) < 0.05f)
+                return probe.rangeBottom < inc && inc < probe.rangeTop && probe.wtfxType == type
+                       && std::abs (probe.wtfxValue - amount) < 0.05f;
+            };
+            int found = -1;
+            for (int e = rec->numWtfxFreqs - 1; e >= maxBands && found < 0; --e)
+                if (matches (rec->probeOf (e)))
+                    found = e;
+            if (found < 0)
+            {
+                const auto* probes = rec->wtfxProbes.data();
+                const int count = std::min (rec->numWtfxFreqs, maxBands);
+                for (int e = 0; e < count; ++e)
                 {
-                    restoreCachedBand (*rec, b, e);
-                    if (copyForDisplay)
-                    {
-                        rec->wtfxPendingType = entry.sourcePendingType;
-                        rec->wtfxPendingAmount = entry.sourcePendingAmount;
-                        if (entry.sourcePendingType <= 0)
-                            rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
-                        rec->wtfxTableChanged = true;
-                    }
-                    fromCache = true;
-                    break;
+                    const auto& probe = probes[e];
+                    const bool m = (probe.rangeBottom < inc) & (inc < probe.rangeTop) & (probe.wtfxType == type)
+                                   & (std::abs (probe.wtfxValue - amount) < 0.05f);
+                    found = m ? e : found;
                 }
+            }
+            if (found >= 0)
+            {
+                const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
+                jassert (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
+                         && std::abs (entry.wtfxValue - amount) < 0.05f);
+                restoreCachedBand (*rec, b, found);
+                if (copyForDisplay)
+                {
+                    rec->wtfxPendingType = entry.sourcePendingType;
+                    rec->wtfxPendingAmount = entry.sourcePendingAmount;
+                    if (entry.sourcePendingType <= 0)
+                        rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
+                    rec->wtfxTableChanged = true;
+                }
+                fromCache = true;
             }
         }
         if (! fromCache)
