@@ -19,7 +19,24 @@ struct VoicePatch
     int filters = 0;
     bool oversampledFilters = false; // a 4x filter type in every filter slot
     bool modulated = false;          // LFOs on position and wavetable-effect amount
+    bool shapeTables = false;        // every playing bank gets a four-position table
 };
+
+// Four positions of plain shapes, a different order in every bank. The Init patch leaves banks
+// B to D with one silent position, which costs next to nothing to play and has no position to move to.
+std::shared_ptr<CZIRKWaveTable> shapesTable (ZIRKAudioProcessor& p, int bank)
+{
+    auto table = std::make_shared<CZIRKWaveTable> (p.getEngine().getSettings());
+    table->addPositions (4);
+    const int shapes[] = { 1, 2, 3, 5 };
+    for (int pos = 0; pos < 4; ++pos)
+    {
+        std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
+        CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + bank) % 4]);
+        table->setNaiveTable (pos, std::move (cycle), false, 0);
+    }
+    return table;
+}
 
 void setRaw (ZIRKAudioProcessor& p, const juce::String& id, float value)
 {
@@ -44,6 +61,8 @@ void applyPatch (ZIRKAudioProcessor& p, const VoicePatch& patch)
         const juce::String k (banks[b]);
         setRaw (p, "m_bOscOnOff_Osc" + k, b < patch.banks ? 1.0f : 0.0f);
         setRaw (p, "m_iNumOscs_Osc" + k, (float) patch.unison);
+        if (patch.shapeTables && b < patch.banks)
+            p.getEngine().getPoly().getOscillatorBank (b).replaceWavetable (shapesTable (p, b));
         if (patch.modulated)
             setRaw (p, "m_uWTFX_Osc" + k, 1.0f);
     }
@@ -133,8 +152,8 @@ void heldChord (benchmark::State& state, VoicePatch patch, double rate, int bloc
 } // namespace
 
 // The cases: 4 banks with 4 or 24 unison voices, LFOs on position and effect amount.
-static void VoicePoly32Banks4Unison4 (benchmark::State& s) { heldChord (s, { 4, 4, 0, false, true }, 48000.0, (int) s.range (0)); }
-static void VoicePoly32Banks4Unison24 (benchmark::State& s) { heldChord (s, { 4, 24, 0, false, true }, 48000.0, (int) s.range (0)); }
+static void VoicePoly32Banks4Unison4 (benchmark::State& s) { heldChord (s, { 4, 4, 0, false, true, true }, 48000.0, (int) s.range (0)); }
+static void VoicePoly32Banks4Unison24 (benchmark::State& s) { heldChord (s, { 4, 24, 0, false, true, true }, 48000.0, (int) s.range (0)); }
 BENCHMARK (VoicePoly32Banks4Unison4)->Arg (32)->Arg (64)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (VoicePoly32Banks4Unison24)->Arg (32)->Arg (512)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 

@@ -82,12 +82,15 @@ CZIRKWaveTable::CZIRKWaveTable (Host& h)
       fftIn ((size_t) N),
       synthTable ((size_t) N, 0.0f),
       synthBins (ZIRKRealFFT::allocateComplex()),
-      synthOut (ZIRKRealFFT::allocateReal())
+      synthOut (ZIRKRealFFT::allocateReal()),
+      effectCycles (ZIRKRealFFT::allocateRealBlocks (numEffectSpectra)),
+      effectBins (ZIRKRealFFT::allocateComplexBlocks (numEffectSpectra))
 {
-    for (auto& slot : effectSpectra)
+    // Spectra are written whole before they are read: their pages become resident only when used.
+    for (int i = 0; i < numEffectSpectra; ++i)
     {
-        slot.cycle = ZIRKRealFFT::allocateReal();
-        slot.bins = ZIRKRealFFT::allocateComplex();
+        effectSpectra[i].cycle = effectCycles.get() + (size_t) i * ZIRKRealFFT::size;
+        effectSpectra[i].bins = effectBins.get() + (size_t) i * ZIRKRealFFT::complexBlockStride;
     }
     // 16^i; a running product would overflow int on its last step.
     for (int i = 0; i < 8; ++i)
@@ -560,7 +563,9 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         const bool reuse = (size_t) rec.numWtfxFreqs < cache.size();
         if (! reuse && rendering && (cache.size() >= cache.capacity() || spareBands.available() < 2))
             return;
-        fill (rec.nextWtfxCacheSlot(), true);
+        auto& entry = rec.nextWtfxCacheSlot();
+        fill (entry, true);
+        rec.noteWtfxEntry (entry);
     }
     ++changeCounter;
 }
@@ -717,20 +722,20 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
                                                        [] (float x) { return x == 0.0f; });
     if (slot.silent)
     {
-        std::fill (slot.cycle.get(), slot.cycle.get() + N, 0.0f);
-        std::fill (slot.bins.get(), slot.bins.get() + ZIRKRealFFT::numBins, std::complex<float> {});
+        std::fill (slot.cycle, slot.cycle + N, 0.0f);
+        std::fill (slot.bins, slot.bins + ZIRKRealFFT::numBins, std::complex<float> {});
         return slot;
     }
-    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle.get());
+    std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle);
     if (auto fn = getWtfxFunction (type))
-        fn (slot.cycle.get(), amount);
-    ZIRKBuiltBands::hashCycle (slot.cycle.get(), slot.hashA, slot.hashB);
-    realFFT.forward (slot.cycle.get(), slot.bins.get());
+        fn (slot.cycle, amount);
+    ZIRKBuiltBands::hashCycle (slot.cycle, slot.hashA, slot.hashB);
+    realFFT.forward (slot.cycle, slot.bins);
 
     // The same bins the position's spectrum convention gives, in the real transform's terms:
     // X/N, with bins whose power is below 1e-9 silenced (the convention turns both halves of
     // such a bin into equal real values, which cancel in synthesis).
-    auto* bins = slot.bins.get();
+    auto* bins = slot.bins;
     for (int k = 0; k < ZIRKRealFFT::numBins; ++k)
     {
         const auto v = bins[k] * 0.00048828125f;
@@ -904,7 +909,7 @@ const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics
     if (const auto* found = built.find (key))
         return found;
 
-    const auto* H = fx.bins.get();
+    const auto* H = fx.bins;
     auto* slot = built.store (key);
     synthesiseBand (harmonics, wtMode, slot, [H] (int k) { return H[k]; });
     return slot;
@@ -946,6 +951,7 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     entry.wtfxValue = band.wtfxValue;
     entry.wtfxType = band.wtfxType;
     entry.isWtfxCacheEntry = true;
+    record.noteWtfxEntry (entry);
     if (record.wtfxPendingType > 0)
     {
         // The entry's source is named, not copied; it still takes the memory a copy would, so
@@ -1125,24 +1131,44 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         }
         if (type > 0 && band->wtfxType == type && rec->numWtfxFreqs > 0)
         {
-            for (int e = rec->numWtfxFreqs - 1; e >= 0; --e)
+            // The newest entry that serves this increment at about this amount. Below maxBands
+            // the probes are compared without branches: which entries match is close to random.
+            auto matches = [&] (const CZIRKWaveTablePosition::WtfxProbe& probe)
             {
-                const auto& entry = rec->wavetableFreqsWtfx[(size_t) e];
-                if (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
-                    && std::abs (entry.wtfxValue - amount) < 0.05f)
+                return probe.rangeBottom < inc && inc < probe.rangeTop && probe.wtfxType == type
+                       && std::abs (probe.wtfxValue - amount) < 0.05f;
+            };
+            int found = -1;
+            for (int e = rec->numWtfxFreqs - 1; e >= maxBands && found < 0; --e)
+                if (matches (rec->probeOf (e)))
+                    found = e;
+            if (found < 0)
+            {
+                const auto* probes = rec->wtfxProbes.data();
+                const int count = std::min (rec->numWtfxFreqs, maxBands);
+                for (int e = 0; e < count; ++e)
                 {
-                    restoreCachedBand (*rec, b, e);
-                    if (copyForDisplay)
-                    {
-                        rec->wtfxPendingType = entry.sourcePendingType;
-                        rec->wtfxPendingAmount = entry.sourcePendingAmount;
-                        if (entry.sourcePendingType <= 0)
-                            rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
-                        rec->wtfxTableChanged = true;
-                    }
-                    fromCache = true;
-                    break;
+                    const auto& probe = probes[e];
+                    const bool m = (probe.rangeBottom < inc) & (inc < probe.rangeTop) & (probe.wtfxType == type)
+                                   & (std::abs (probe.wtfxValue - amount) < 0.05f);
+                    found = m ? e : found;
                 }
+            }
+            if (found >= 0)
+            {
+                const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
+                jassert (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
+                         && std::abs (entry.wtfxValue - amount) < 0.05f);
+                restoreCachedBand (*rec, b, found);
+                if (copyForDisplay)
+                {
+                    rec->wtfxPendingType = entry.sourcePendingType;
+                    rec->wtfxPendingAmount = entry.sourcePendingAmount;
+                    if (entry.sourcePendingType <= 0)
+                        rec->naiveTableWtfx.assign (entry.sourceTable.begin(), entry.sourceTable.end());
+                    rec->wtfxTableChanged = true;
+                }
+                fromCache = true;
             }
         }
         if (! fromCache)

@@ -189,13 +189,13 @@ private:
         int type = 0;
         float amount = 0.0f;
         uint64_t hashA = 0, hashB = 0;     // of the cycle, which names the bands built from it
-        ZIRKRealFFT::RealBuffer cycle;     // the position's cycle after the effect
-        ZIRKRealFFT::ComplexBuffer bins;   // its spectrum / N, bins below the floor cleared
+        float* cycle = nullptr;                 // the position's cycle after the effect
+        std::complex<float>* bins = nullptr;    // its spectrum / N, bins below the floor cleared
         bool silent = false;               // a silent cycle under an effect that keeps it silent
     };
     static bool keepsSilence (int type) noexcept;
     int effectTransforms = 0;
-    static constexpr int numEffectSpectra = 8;
+    static constexpr int numEffectSpectra = 32;
     const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
     void forgetEffectSpectra (int position = -1) noexcept;
     template <typename Coefficient>
@@ -242,10 +242,12 @@ private:
     bool rendering = false;
     bool readsAddedSignal = false; // a band read of this voice block added samples
     ZIRKRealFFT realFFT;
-    EffectSpectrum effectSpectra[numEffectSpectra];
-    int nextEffectSpectrum = 0;
     ZIRKRealFFT::ComplexBuffer synthBins;
     ZIRKRealFFT::RealBuffer synthOut;
+    ZIRKRealFFT::RealBuffer effectCycles;   // numEffectSpectra cycles back to back
+    ZIRKRealFFT::ComplexBuffer effectBins;  // and their spectra
+    EffectSpectrum effectSpectra[numEffectSpectra];
+    int nextEffectSpectrum = 0;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 

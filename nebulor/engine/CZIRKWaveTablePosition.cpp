@@ -30,4 +30,5 @@ void CZIRKWaveTablePosition::copyGeneratedFrom (const CZIRKWaveTablePosition& ot
                                other.wavetableFreqsWtfx.begin()
                                    + (std::ptrdiff_t) std::min ((size_t) std::max (other.numWtfxFreqs, 0),
                                                                 other.wavetableFreqsWtfx.size()));
+    wtfxProbes = other.wtfxProbes;
 }

@@ -2,6 +2,7 @@
 
 #include "CZIRKWaveTableFreq.h"
 
+#include <array>
 #include <complex>
 #include <vector>
 
@@ -47,6 +48,29 @@ public:
     }
     // The slot for the next cache entry (reused or appended).
     CZIRKWaveTableFreq& nextWtfxCacheSlot();
+
+    // What a cache lookup compares of each entry, side by side: the renderer scans up to
+    // maxBands entries for nearly every band it reads while an effect amount moves.
+    struct WtfxProbe
+    {
+        float rangeBottom = 0.0f, rangeTop = 0.0f, wtfxValue = 0.0f;
+        int wtfxType = 0;
+    };
+    std::array<WtfxProbe, maxBands> wtfxProbes {};
+    // After a cache entry's ranges, amount or type were written.
+    void noteWtfxEntry (const CZIRKWaveTableFreq& entry) noexcept
+    {
+        const auto i = &entry - wavetableFreqsWtfx.data();
+        if (i >= 0 && i < (std::ptrdiff_t) maxBands)
+            wtfxProbes[(size_t) i] = { entry.rangeBottom, entry.rangeTop, entry.wtfxValue, entry.wtfxType };
+    }
+    WtfxProbe probeOf (int e) const noexcept
+    {
+        if (e < maxBands)
+            return wtfxProbes[(size_t) e];
+        const auto& entry = wavetableFreqsWtfx[(size_t) e];
+        return { entry.rangeBottom, entry.rangeTop, entry.wtfxValue, entry.wtfxType };
+    }
     // A copy holding only the valid cache entries.
     void copyGeneratedFrom (const CZIRKWaveTablePosition& other);
 };

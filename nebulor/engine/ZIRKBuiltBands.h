@@ -13,7 +13,11 @@
 class ZIRKBuiltBands
 {
 public:
-    static constexpr int capacity = 64;
+    // 32 voices of four banks ask for a band for every note pitch, both positions they blend
+    // and the amount before and after a change: about 250 builds in one 64-sample block, most
+    // of which the same voices ask for again within the next thousand. Slot memory is not
+    // cleared, so only slots that were ever built become resident.
+    static constexpr int capacity = 1024;
     static constexpr int length = 2048;
 
     struct Key
@@ -28,10 +32,10 @@ public:
         }
     };
 
-    ZIRKBuiltBands() : slots ((size_t) capacity)
+    ZIRKBuiltBands() : storage (ZIRKRealFFT::allocateRealBlocks (capacity)), slots ((size_t) capacity), buckets ((size_t) numBuckets, -1)
     {
-        for (auto& s : slots)
-            s.samples = ZIRKRealFFT::allocateReal();
+        for (size_t i = 0; i < slots.size(); ++i)
+            slots[i].samples = storage.get() + i * (size_t) length;
     }
 
     // Two independent 64-bit hashes of a cycle's sample bits.
@@ -53,32 +57,61 @@ public:
 
     const float* find (const Key& key) const noexcept
     {
-        for (const auto& s : slots)
-            if (s.key == key)
-                return s.samples.get();
+        for (int i = buckets[bucketOf (key)]; i >= 0; i = slots[(size_t) i].nextInBucket)
+            if (slots[(size_t) i].key == key)
+                return slots[(size_t) i].samples;
         return nullptr;
     }
 
     // The slot for a new build (the oldest one), already named by the key.
     float* store (const Key& key) noexcept
     {
-        auto& s = slots[(size_t) next];
+        const int index = next;
+        auto& s = slots[(size_t) index];
         next = (next + 1) % capacity;
         ++built;
+        if (s.key.harmonics >= 0)
+            unlink (index);
         s.key = key;
-        return s.samples.get();
+        auto& head = buckets[bucketOf (key)];
+        s.nextInBucket = head;
+        head = index;
+        return s.samples;
     }
 
     // Builds stored so far.
     int64_t getNumBuilt() const noexcept { return built; }
 
 private:
+    static constexpr int numBuckets = 2 * capacity;
+
     struct Slot
     {
         Key key;
-        ZIRKRealFFT::RealBuffer samples;
+        int nextInBucket = -1;
+        float* samples = nullptr;
     };
+
+    static size_t bucketOf (const Key& key) noexcept
+    {
+        const auto h = (key.cycleHashA ^ (key.cycleHashB >> 7)) + (uint64_t) key.harmonics * 0x9E3779B97F4A7C15ull
+                       + (uint64_t) key.wtMode * 0xC2B2AE3D27D4EB4Full;
+        return (size_t) ((h ^ (h >> 31)) & (uint64_t) (numBuckets - 1));
+    }
+
+    void unlink (int index) noexcept
+    {
+        auto* link = &buckets[bucketOf (slots[(size_t) index].key)];
+        while (*link >= 0 && *link != index)
+            link = &slots[(size_t) *link].nextInBucket;
+        if (*link == index)
+            *link = slots[(size_t) index].nextInBucket;
+        slots[(size_t) index].nextInBucket = -1;
+    }
+
+    ZIRKRealFFT::RealBuffer storage; // capacity bands back to back
     std::vector<Slot> slots;
+    std::vector<int> buckets; // first slot of each bucket's chain, -1 when empty
     int next = 0;
     int64_t built = 0;
 };

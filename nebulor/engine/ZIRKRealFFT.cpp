@@ -61,6 +61,16 @@ ZIRKRealFFT::RealBuffer ZIRKRealFFT::allocateReal()
     return RealBuffer (p);
 }
 
+ZIRKRealFFT::RealBuffer ZIRKRealFFT::allocateRealBlocks (int count)
+{
+    return RealBuffer (static_cast<float*> (fftwf_malloc (sizeof (float) * size * (size_t) count)));
+}
+
+ZIRKRealFFT::ComplexBuffer ZIRKRealFFT::allocateComplexBlocks (int count)
+{
+    return ComplexBuffer (static_cast<std::complex<float>*> (fftwf_malloc (sizeof (fftwf_complex) * complexBlockStride * (size_t) count)));
+}
+
 ZIRKRealFFT::ComplexBuffer ZIRKRealFFT::allocateComplex()
 {
     auto* p = static_cast<std::complex<float>*> (fftwf_malloc (sizeof (fftwf_complex) * numBins));

@@ -30,6 +30,12 @@ public:
 
     static RealBuffer allocateReal();        // size floats, zeroed
     static ComplexBuffer allocateComplex();  // numBins bins, zeroed
+    // count buffers of size floats back to back, not cleared (pages become resident as they
+    // are written); each starts at the alignment the plans need.
+    static RealBuffer allocateRealBlocks (int count);
+    // count spectra of numBins bins, complexBlockStride bins apart (so each keeps the alignment), not cleared.
+    static constexpr int complexBlockStride = (numBins + 7) & ~7;
+    static ComplexBuffer allocateComplexBlocks (int count);
 
     // X[k] = sum over n of x[n]·e^(-2πikn/N), k = 0..N/2.
     void forward (const float* in, std::complex<float>* out) const noexcept;

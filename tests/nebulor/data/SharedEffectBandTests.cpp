@@ -179,3 +179,44 @@ TEST (SharedEffectBands, ASilentPositionStaysSilentUntilItGetsACycleAndThenPlays
             EXPECT_EQ (blockOf (*silent, 0, amount, true), blockOf (*fresh, 0, amount, true)) << amount;
     }
 }
+
+// The store keeps its last `capacity` builds, however their keys share its buckets: each is
+// found with its own samples, older ones are gone, and a key built again is found again.
+TEST (SharedEffectBands, TheStoreFindsExactlyItsLastBuilds)
+{
+    using Key = ZIRKBuiltBands::Key;
+    auto store = std::make_unique<ZIRKBuiltBands>();
+    constexpr int capacity = ZIRKBuiltBands::capacity;
+    // Few cycles, many limits: keys that differ in one field only.
+    auto keyOf = [] (int i) { return Key { 0x5EEDull + (uint64_t) (i % 3), 0xC0FFEEull, i / 3, i % 3 }; };
+    auto fill = [&] (int i)
+    {
+        float* samples = store->store (keyOf (i));
+        std::fill (samples, samples + ZIRKBuiltBands::length, (float) i);
+    };
+
+    const int total = capacity + capacity / 2 + 7;
+    for (int i = 0; i < total; ++i)
+        fill (i);
+    for (int i = 0; i < total; ++i)
+    {
+        SCOPED_TRACE (i);
+        const float* found = store->find (keyOf (i));
+        if (i < total - capacity)
+        {
+            EXPECT_EQ (found, nullptr);
+            continue;
+        }
+        ASSERT_NE (found, nullptr);
+        EXPECT_EQ (found[0], (float) i);
+        EXPECT_EQ (found[ZIRKBuiltBands::length - 1], (float) i);
+    }
+
+    // Built again, the oldest key comes back and the then-oldest build makes room for it.
+    fill (0);
+    ASSERT_NE (store->find (keyOf (0)), nullptr);
+    EXPECT_EQ (store->find (keyOf (0))[0], 0.0f);
+    EXPECT_EQ (store->find (keyOf (total - capacity)), nullptr);
+    EXPECT_NE (store->find (keyOf (total - capacity + 1)), nullptr);
+    EXPECT_EQ (store->getNumBuilt(), total + 1);
+}
