@@ -12,9 +12,21 @@ bool isOverload (float y) noexcept
 }
 } // namespace
 
+CZIRKVcfComb::~CZIRKVcfComb()
+{
+    if (linePool != nullptr && pooledLines > 0)
+        linePool->giveBack (pooledLines);
+}
+
 void CZIRKVcfComb::prepare (double rate, ZIRKSpareBuffers* spareLines)
 {
     baseRate = rate > 0.0 ? rate : 44100.0;
+    if (spareLines != linePool && linePool != nullptr && pooledLines > 0)
+    {
+        // The lines stay with the comb; another pool no longer counts them as held.
+        linePool->giveBack (pooledLines);
+        pooledLines = 0;
+    }
     linePool = spareLines;
     const int length = (int) baseRate;
     // A comb without a pool (outside the engine) owns its lines from the start.
@@ -58,8 +70,12 @@ bool CZIRKVcfComb::takeLines() noexcept
     const int length = (int) baseRate;
     // A buffer taken stays with the comb, so a half-served pair is completed at a later block.
     for (auto& m : memory)
+    {
+        const bool had = m.capacity() >= (size_t) length;
         if (! linePool->take (m) || m.capacity() < (size_t) length)
             return false;
+        pooledLines += had ? 0 : 1;
+    }
     for (int ch = 0; ch < 2; ++ch)
     {
         memory[ch].resize ((size_t) length);

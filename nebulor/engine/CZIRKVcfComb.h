@@ -14,11 +14,13 @@ class CZIRKVcfComb
 {
 public:
     CZIRKVcfComb() = default;
+    ~CZIRKVcfComb();
 
     // baseRate: the engine's rate; the comb itself runs at four times that. Line memory (one
     // second per channel) comes from `spareLines` at the first block that runs the comb, so
     // voices whose filters never select a comb type hold none; the pool is filled off the audio
-    // thread when a comb type is selected, and the comb stays silent until it has its lines.
+    // thread (for every voice and slot once the engine is prepared), and a comb that finds it
+    // empty stays silent until it has its lines.
     void prepare (double baseRate, ZIRKSpareBuffers* spareLines);
     bool hasLines() const noexcept { return linesReady; }
     void requestReset() noexcept { resetFlag = true; }
@@ -43,5 +45,7 @@ private:
     bool takeLines() noexcept;
     ZIRKSpareBuffers* linePool = nullptr;
     std::vector<float> memory[2];
+    // Lines taken from the pool, given back to its count when the comb goes.
+    int pooledLines = 0;
     bool linesReady = false;
 };
