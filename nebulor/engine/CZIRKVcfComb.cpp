@@ -28,7 +28,7 @@ void CZIRKVcfComb::prepare (double rate, ZIRKSpareBuffers* spareLines)
         pooledLines = 0;
     }
     linePool = spareLines;
-    const int length = (int) baseRate;
+    const int length = lineLength (baseRate);
     // A comb without a pool (outside the engine) owns its lines from the start.
     if (linePool == nullptr)
         linesReady = true;
@@ -67,7 +67,7 @@ bool CZIRKVcfComb::takeLines() noexcept
 {
     if (linePool == nullptr)
         return false;
-    const int length = (int) baseRate;
+    const int length = lineLength (baseRate);
     // A buffer taken stays with the comb, so a half-served pair is completed at a later block.
     for (auto& m : memory)
     {
@@ -105,6 +105,11 @@ void CZIRKVcfComb::setParameter (const char* id, float value, bool jump, int ski
         target->setTargetValue (value);
     if (skip > 0)
         target->skip (skip);
+}
+
+int CZIRKVcfComb::lineLength (double rate) noexcept
+{
+    return (int) std::ceil (4.0 * (rate > 0.0 ? rate : 44100.0) * 0.02) + 4;
 }
 
 float CZIRKVcfComb::feedbackForLevel (float value) noexcept

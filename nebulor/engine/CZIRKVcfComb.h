@@ -17,7 +17,7 @@ public:
     ~CZIRKVcfComb();
 
     // baseRate: the engine's rate; the comb itself runs at four times that. Line memory (one
-    // second per channel) comes from `spareLines` at the first block that runs the comb, so
+    // line per channel, see lineLength) comes from `spareLines` at the first block that runs the comb, so
     // voices whose filters never select a comb type hold none; the pool is filled off the audio
     // thread (for every voice and slot once the engine is prepared), and a comb that finds it
     // empty stays silent until it has its lines.
@@ -32,6 +32,9 @@ public:
 
     // Feedback factor for a level value: 0.001^(1 - level / 101).
     static float feedbackForLevel (float level) noexcept;
+    // Samples a line holds at an engine rate: the longest period (20 ms, at 50 Hz and below) at
+    // four times the rate, and room for the interpolation. A longer line plays the same.
+    static int lineLength (double baseRate) noexcept;
 
 private:
     juce::LinearSmoothedValue<float> frequency, dryWet, gain, drive, level;

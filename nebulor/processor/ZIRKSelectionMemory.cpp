@@ -2,6 +2,7 @@
 
 #include "ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKFilterBlock.h"
+#include "nebulor/engine/CZIRKVcfComb.h"
 #include "nebulor/engine/CZIRKXperience.h"
 
 namespace
@@ -84,7 +85,7 @@ void ZIRKSelectionMemory::prepareCombLines()
             slots += (family == 5 || family == 6 || engine.getSamplesPerBlock() > 0) ? 1 : 0;
         }
     auto& spare = engine.getSettings().spareCombLines;
-    spare.setLength (engine.getSettings().sampleRate.load());
+    spare.setLength (CZIRKVcfComb::lineLength (engine.getSettings().sampleRate.load()));
     spare.topUp (2 * CZIRKPoly::maxVoices * slots - spare.getTaken());
 }
 
