@@ -12,11 +12,23 @@ bool isOverload (float y) noexcept
 }
 } // namespace
 
+CZIRKVcfComb::~CZIRKVcfComb()
+{
+    if (linePool != nullptr && pooledLines > 0)
+        linePool->giveBack (pooledLines);
+}
+
 void CZIRKVcfComb::prepare (double rate, ZIRKSpareBuffers* spareLines)
 {
     baseRate = rate > 0.0 ? rate : 44100.0;
+    if (spareLines != linePool && linePool != nullptr && pooledLines > 0)
+    {
+        // The lines stay with the comb; another pool no longer counts them as held.
+        linePool->giveBack (pooledLines);
+        pooledLines = 0;
+    }
     linePool = spareLines;
-    const int length = (int) baseRate;
+    const int length = lineLength (baseRate);
     // A comb without a pool (outside the engine) owns its lines from the start.
     if (linePool == nullptr)
         linesReady = true;
@@ -55,11 +67,15 @@ bool CZIRKVcfComb::takeLines() noexcept
 {
     if (linePool == nullptr)
         return false;
-    const int length = (int) baseRate;
+    const int length = lineLength (baseRate);
     // A buffer taken stays with the comb, so a half-served pair is completed at a later block.
     for (auto& m : memory)
+    {
+        const bool had = m.capacity() >= (size_t) length;
         if (! linePool->take (m) || m.capacity() < (size_t) length)
             return false;
+        pooledLines += had ? 0 : 1;
+    }
     for (int ch = 0; ch < 2; ++ch)
     {
         memory[ch].resize ((size_t) length);
@@ -89,6 +105,11 @@ void CZIRKVcfComb::setParameter (const char* id, float value, bool jump, int ski
         target->setTargetValue (value);
     if (skip > 0)
         target->skip (skip);
+}
+
+int CZIRKVcfComb::lineLength (double rate) noexcept
+{
+    return (int) std::ceil (4.0 * (rate > 0.0 ? rate : 44100.0) * 0.02) + 4;
 }
 
 float CZIRKVcfComb::feedbackForLevel (float value) noexcept

@@ -14,11 +14,13 @@ class CZIRKVcfComb
 {
 public:
     CZIRKVcfComb() = default;
+    ~CZIRKVcfComb();
 
     // baseRate: the engine's rate; the comb itself runs at four times that. Line memory (one
-    // second per channel) comes from `spareLines` at the first block that runs the comb, so
+    // line per channel, see lineLength) comes from `spareLines` at the first block that runs the comb, so
     // voices whose filters never select a comb type hold none; the pool is filled off the audio
-    // thread when a comb type is selected, and the comb stays silent until it has its lines.
+    // thread (for every voice and slot once the engine is prepared), and a comb that finds it
+    // empty stays silent until it has its lines.
     void prepare (double baseRate, ZIRKSpareBuffers* spareLines);
     bool hasLines() const noexcept { return linesReady; }
     void requestReset() noexcept { resetFlag = true; }
@@ -30,6 +32,9 @@ public:
 
     // Feedback factor for a level value: 0.001^(1 - level / 101).
     static float feedbackForLevel (float level) noexcept;
+    // Samples a line holds at an engine rate: the longest period (20 ms, at 50 Hz and below) at
+    // four times the rate, and room for the interpolation. A longer line plays the same.
+    static int lineLength (double baseRate) noexcept;
 
 private:
     juce::LinearSmoothedValue<float> frequency, dryWet, gain, drive, level;
@@ -43,5 +48,7 @@ private:
     bool takeLines() noexcept;
     ZIRKSpareBuffers* linePool = nullptr;
     std::vector<float> memory[2];
+    // Lines taken from the pool, given back to its count when the comb goes.
+    int pooledLines = 0;
     bool linesReady = false;
 };

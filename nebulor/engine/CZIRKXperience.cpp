@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <chrono>
@@ -226,6 +227,12 @@ void CZIRKXperience::applyTempoChange()
         }
 }
 
+int CZIRKXperience::getSilentMs() const noexcept
+{
+    const std::int64_t rate = juce::jmax (1, engineSampleRate.load());
+    return (int) juce::jmin ((std::int64_t) std::numeric_limits<int>::max(), (m_iSilentSamples.load() * 1000 + rate - 1) / rate);
+}
+
 bool CZIRKXperience::isIdle (const juce::MidiBuffer& midi) noexcept
 {
     auto* ps = m_settings.paramState.get();
@@ -404,7 +411,8 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         for (int i = 0; i < CZIRKPoly::numOscillatorBanks; ++i)
             m_poly.getOscillatorBank (i).setSoftFadeActive (false);
-        if (m_iSilentMs.load() > 2000)
+        // More than 2000 ms of silence, whatever the blocks it came in.
+        if (m_iSilentSamples.load() > 2 * (std::int64_t) juce::jmax (1, engineSampleRate.load()))
         {
             buffer.clear();
             applyPendingDataChanges();
@@ -481,13 +489,13 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
     if (silent0 && silent1)
     {
         m_bOutputSilent.store (true);
-        m_iSilentMs.fetch_add ((int) std::ceil (1000.0f / (float) juce::jmax (1, engineSampleRate.load()) * (float) n));
+        m_iSilentSamples.fetch_add (n);
         buffer.clear();
     }
     else
     {
         m_bOutputSilent.store (false);
-        m_iSilentMs.store (0);
+        m_iSilentSamples.store (0);
     }
 
     // Each sample's gain comes from the samples left of the fade, so the ramp is the same however

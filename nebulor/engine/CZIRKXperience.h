@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -114,9 +115,9 @@ public:
     // Program-change bank 0..3 (A..D) that the synthesiser's program change reads.
     std::atomic<int> m_iProgramChangeBank { 0 };
 
-    // Idle detection: the last block was silent, and for how long.
+    // Idle detection: the last block was silent, and for how long (whole milliseconds, rounded up).
     bool isOutputSilent() const noexcept { return m_bOutputSilent.load(); }
-    int getSilentMs() const noexcept { return m_iSilentMs.load(); }
+    int getSilentMs() const noexcept;
 
     // Master gain ramp (audio thread; handleParameterChange sets the target).
     float getMasterGainBlock() const noexcept { return m_fMasterGainBlock; }
@@ -148,7 +149,9 @@ private:
     std::atomic<bool> m_bBulkChange { false };
     std::atomic<bool> m_bRestoringPatch { false };
     std::atomic<bool> m_bOutputSilent { false };
-    std::atomic<int> m_iSilentMs { 0 };
+    // Counted in samples: a time counted per block in whole milliseconds grows with the number of
+    // blocks, and one-sample blocks went idle after 2000 samples instead of two seconds.
+    std::atomic<std::int64_t> m_iSilentSamples { 0 };
     juce::CriticalSection m_engineLock;
 
     float m_fMasterGainBlock = 1.0f;

@@ -75,8 +75,11 @@ public:
     }
 
     int available() const noexcept { return fifo.getNumReady(); }
-    // Buffers taken so far (the readers keep them).
+    // Buffers the readers hold now: those taken, less those given back.
     int getTaken() const noexcept { return taken.load (std::memory_order_relaxed); }
+    // A reader that goes away (off the audio thread) gives back the count it took; its storage
+    // goes with it.
+    void giveBack (int count) noexcept { taken.fetch_sub (count, std::memory_order_relaxed); }
 
 private:
     std::atomic<size_t> length;

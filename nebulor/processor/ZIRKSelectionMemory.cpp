@@ -2,6 +2,7 @@
 
 #include "ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKFilterBlock.h"
+#include "nebulor/engine/CZIRKVcfComb.h"
 #include "nebulor/engine/CZIRKXperience.h"
 
 namespace
@@ -72,16 +73,19 @@ void ZIRKSelectionMemory::prepareFor (const juce::String& id)
 
 void ZIRKSelectionMemory::prepareCombLines()
 {
-    // Two lines for every voice in each slot that selects a comb type, less those the combs hold.
+    // Two lines for every voice in each slot that may select a comb type, less those the combs
+    // hold. Once the engine is prepared that is every slot: a comb chosen by automation reaches
+    // the engine on the audio thread, inside a block, and takes its lines there and then. The
+    // lines are reserved, not written, so they cost resident memory only once a comb runs.
     int slots = 0;
     for (auto* id : filterTypeIds)
         if (const auto* type = tree.getRawParameterValue (id))
         {
             const int family = CZIRKFilterBlock::describeFilterType ((int) type->load()).family1;
-            slots += (family == 5 || family == 6) ? 1 : 0;
+            slots += (family == 5 || family == 6 || engine.getSamplesPerBlock() > 0) ? 1 : 0;
         }
     auto& spare = engine.getSettings().spareCombLines;
-    spare.setLength (engine.getSettings().sampleRate.load());
+    spare.setLength (CZIRKVcfComb::lineLength (engine.getSettings().sampleRate.load()));
     spare.topUp (2 * CZIRKPoly::maxVoices * slots - spare.getTaken());
 }
 

@@ -8,8 +8,10 @@ class CZIRKXperience;
 class ZIRKAudioProcessor;
 
 // Memory that a selection needs (the band memory of a bank whose wavetable effect is on, the
-// line memory of voice filter combs), made on the thread where the parameter change arrives. A change that arrives on the audio thread is
-// only noted there, and the processor's timer prepares it.
+// line memory of voice filter combs), made on the thread where the parameter change arrives. A
+// change that arrives on the audio thread is only noted there, and the processor's timer
+// prepares it; comb lines are reserved for every slot once the engine is prepared, so a comb
+// chosen there has them at once.
 class ZIRKSelectionMemory : private juce::AudioProcessorValueTreeState::Listener
 {
 public:

@@ -129,8 +129,6 @@ struct Case
     std::function<void (Instance&)> setUp;
     // Largest sample difference allowed; a negative value compares the notes' levels instead.
     float tolerance = 0.0f;
-    // Played on an instance of its own.
-    bool ownInstance = false;
 };
 
 // Which cases run at a rate and block size.
@@ -173,7 +171,7 @@ void run (const Sweep& sweep)
                     continue;
                 const auto& c = sweep.cases[(size_t) i];
                 const auto what = c.name + " at " + juce::String (rate) + " Hz, block " + juce::String (block);
-                if (instance == nullptr || sweep.freshInstances || c.ownInstance)
+                if (instance == nullptr || sweep.freshInstances)
                 {
                     instance = std::make_unique<Instance> (rate, block);
                     ASSERT_NE (instance->plugin, nullptr);
@@ -184,8 +182,6 @@ void run (const Sweep& sweep)
                 auto audio = instance->render (keyboardNotes (rate), renderSeconds);
                 if (! sweep.freshInstances)
                     instance->render ({}, 0.2); // the tails end; the next case starts from rest
-                if (c.ownInstance)
-                    instance.reset();
                 expectSounding (audio, rate, what);
 
                 if (block == referenceBlock)
@@ -233,14 +229,10 @@ TEST (NebulorSweep, EveryEffectAloneInABusAtEveryRateAndBlockSize)
     // The Init patch plays oscillator A into bus 1, which goes to the master.
     for (auto* id : switches)
         sweep.cases.push_back ({ id, [id] (Instance& instance) { instance.set (id, "On"); }, effectTolerance });
-    // Open: at one-sample blocks the idle rule counts a whole millisecond per block, so the engine
-    // stops after 2000 samples of silence (42 ms at 48 kHz) and the LFOs of the chorus, phaser,
-    // flanger and atomizer miss the samples before the first note (0.03 to 0.32 apart). Those four
-    // are left out at block 1 until that is mended (see AnEchoAfterARestPlaysAtEveryBlockSize).
+    // At one-sample blocks the chorus, phaser, flanger and atomizer show whether the engine
+    // counts its silence in time: stopped early, their LFOs miss the samples before the first note.
     sweep.grid = [] (int r, int block, int e)
     {
-        if (block == 1 && e >= 1 && e <= 4)
-            return false;
         if (r == mainRate)
             return true;
         if (block == 1)
@@ -261,11 +253,7 @@ TEST (NebulorSweep, EveryFilterTypeAtEveryRateAndBlockSize)
             instance.set ("m_fFilterCutoff_Filter1", "1500");
             instance.set ("m_fFilterReso_Filter1", "30");
             instance.setStep ("m_uFilterType_Filter1", type);
-            // A comb's delay lines are made on the message thread after its type is chosen (the
-            // processor's timer): let it run, as a host's message loop does.
-            if (type == 58 || type == 59)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-        }, -1.0f, type == 58 || type == 59 });
+        }, -1.0f });
     // The first pass after a type change resets the slot; a short note takes it, so the notes
     // compared start on a filter that has run.
     sweep.prime = [] (Instance& instance)
@@ -294,10 +282,7 @@ TEST (NebulorSweep, EveryFilterTypeAtEveryRateAndBlockSize)
 
 // A delay's echo that comes after a rest longer than 2000 samples: the idle rule (output silent
 // for more than 2000 ms) must count the rest in time, whatever the blocks it was cut into.
-// Open: at block 1 the echo is lost (rms 0 at 48 and 192 kHz). Counting the rest in samples
-// mends it, but made a comb type chosen by automation play silent in-process
-// (NebulorFilterTypes), for a reason still to be found.
-TEST (NebulorSweep, DISABLED_AnEchoAfterARestPlaysAtEveryBlockSize)
+TEST (NebulorSweep, AnEchoAfterARestPlaysAtEveryBlockSize)
 {
     for (double rate : { 48000.0, 192000.0 })
     {
@@ -332,20 +317,22 @@ TEST (NebulorSweep, DISABLED_AnEchoAfterARestPlaysAtEveryBlockSize)
     }
 }
 
-// Open: a COMB FILTER chosen by automation after another type has played on the instance stays
-// silent (rms 0 on every note at 48 kHz, block 512), while chosen straight after the Init patch's
-// type it sounds. The sweep above plays the two comb types on instances of their own.
-TEST (NebulorSweep, DISABLED_ACombChosenAfterAnotherTypeHasPlayedSounds)
+// A COMB FILTER chosen by automation after another type has played: the change reaches the
+// instance on its audio thread, inside a block, and the comb sounds from the next note on with
+// no message loop in between (an offline bounce runs none).
+TEST (NebulorSweep, ACombChosenAfterAnotherTypeHasPlayedSounds)
 {
-    Instance instance (48000.0, referenceBlock);
-    ASSERT_NE (instance.plugin, nullptr);
-    instance.set ("m_uOscRouting1_OscA", "Filter1");
-    instance.set ("m_bOnOff_Filter1", "On");
-    instance.setStep ("m_uFilterType_Filter1", 57);
-    expectSounding (instance.render (keyboardNotes (instance.rate), renderSeconds), instance.rate, "SVF BPF 36");
-    instance.render ({}, 0.2);
-    instance.setStep ("m_uFilterType_Filter1", 58);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
-    instance.render ({}, 0.2);
-    expectSounding (instance.render (keyboardNotes (instance.rate), renderSeconds), instance.rate, "COMB FILTER");
+    for (double rate : rates)
+    {
+        const auto what = juce::String (rate) + " Hz";
+        Instance instance (rate, referenceBlock);
+        ASSERT_NE (instance.plugin, nullptr);
+        instance.set ("m_uOscRouting1_OscA", "Filter1");
+        instance.set ("m_bOnOff_Filter1", "On");
+        instance.setStep ("m_uFilterType_Filter1", 57);
+        expectSounding (instance.render (keyboardNotes (rate), renderSeconds), rate, "SVF BPF 36 at " + what);
+        instance.render ({}, 0.2);
+        instance.setStep ("m_uFilterType_Filter1", 58);
+        expectSounding (instance.render (keyboardNotes (rate), renderSeconds), rate, "COMB FILTER at " + what);
+    }
 }

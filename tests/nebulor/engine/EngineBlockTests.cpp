@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "EngineTestRig.h"
 
@@ -15,39 +16,55 @@ bool render (Rig& rig, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
 }
 } // namespace
 
-TEST (NebulorEngineBlock, IdleAfterTwoSecondsOfSilenceAndNeverWithOneOutput)
+// The engine stops in the first block after more than two seconds of silence, whatever the
+// host's block size: the silence is counted in time, not in blocks.
+TEST (NebulorEngineBlock, IdleAfterTwoSecondsOfSilenceAtEveryBlockSize)
 {
-    for (int outputs : { 2, 1 })
+    struct Case { double rate; int block; };
+    const Case cases[] = { { 48000.0, 1 }, { 48000.0, 64 }, { 48000.0, 256 }, { 44100.0, 512 },
+                           { 48000.0, 512 }, { 192000.0, 4096 }, { 32000.0, 32768 } };
+    for (const auto& c : cases)
     {
-        Rig rig (48000.0, 256);
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, block " + juce::String (c.block));
+        Rig rig (c.rate, c.block);
         rig.engine().m_iFadeInSamplesLeft.store (0);
-        juce::AudioBuffer<float> buffer (2, 256);
+        juce::AudioBuffer<float> buffer (2, c.block);
         juce::MidiBuffer midi;
 
-        // 6 ms per block: blocks render until the count passes 2000 ms.
-        int rendered = 0;
+        const std::int64_t twoSeconds = 2 * (std::int64_t) c.rate;
+        std::int64_t rendered = 0;
         bool stopped = false;
-        for (int i = 0; i < 400 && ! stopped; ++i)
+        while (! stopped && rendered * c.block <= twoSeconds + 2 * c.block)
         {
             buffer.clear();
-            if (render (rig, buffer, midi, outputs))
+            if (render (rig, buffer, midi))
                 ++rendered;
             else
                 stopped = true;
         }
-        if (outputs == 2)
-        {
-            EXPECT_TRUE (stopped);
-            EXPECT_EQ (rendered, 2000 / 6 + 1);
-            EXPECT_GT (rig.engine().getSilentMs(), 2000);
-            EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
-        }
-        else
-        {
-            EXPECT_FALSE (stopped);
-            EXPECT_FALSE (rig.engine().isOutputSilent());
-        }
+        ASSERT_TRUE (stopped);
+        // The last block rendered is the one that took the silence past two seconds.
+        EXPECT_GT (rendered * c.block, twoSeconds);
+        EXPECT_LE ((rendered - 1) * c.block, twoSeconds);
+        EXPECT_GT (rig.engine().getSilentMs(), 2000);
+        EXPECT_LE (rig.engine().getSilentMs(), 2000 + (int) std::ceil (1000.0 * c.block / c.rate));
+        EXPECT_EQ (buffer.getMagnitude (0, c.block), 0.0f);
     }
+}
+
+TEST (NebulorEngineBlock, NeverIdleWithOneOutput)
+{
+    Rig rig (48000.0, 256);
+    rig.engine().m_iFadeInSamplesLeft.store (0);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    // Three seconds of blocks, all rendered.
+    for (int i = 0; i < 3 * 48000 / 256; ++i)
+    {
+        buffer.clear();
+        ASSERT_TRUE (render (rig, buffer, midi, 1)) << "block " << i;
+    }
+    EXPECT_FALSE (rig.engine().isOutputSilent());
 }
 
 TEST (NebulorEngineBlock, IdleEndsWithAnyMidiEvent)

@@ -51,8 +51,8 @@ TEST (NebulorSelectionMemory, CombFilterPlaysFromLinesPreparedWhenSelected)
             if (block == 0)
                 for (int k = 0; k < 8; ++k)
                     midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), k);
-            // A comb selected on the audio thread (host automation there) allocates nothing either;
-            // its memory comes later from the processor's timer.
+            // A comb selected on the audio thread (host automation there) allocates nothing either:
+            // a prepared engine holds lines for the combs of every slot.
             if (block == 60)
             {
                 rig.set ("m_bOnOff_Filter2", 1.0f);
@@ -118,7 +118,8 @@ TEST (NebulorSelectionMemory, PlateReverbSwitchedOnAllocatesNothingOnTheAudioThr
 }
 
 // A restored patch that selects a comb: the lines are made on the loading thread as the patch
-// is applied, before any block plays it.
+// is applied, before any block plays it. Before the host prepares, only the slots that select a
+// comb have lines; once prepared, every slot has them, whatever is restored.
 TEST (NebulorSelectionMemory, ARestoredCombHasItsLinesBeforeTheFirstBlock)
 {
     const int comb = firstCombType();
@@ -132,11 +133,25 @@ TEST (NebulorSelectionMemory, ARestoredCombHasItsLinesBeforeTheFirstBlock)
         });
         source.processor->getStateInformation (state);
     }
-    Rig rig (48000.0, 256);
-    // Lines in the pool or already handed to the voices' combs.
-    auto lines = [&] { return rig.settings().spareCombLines.available() + rig.settings().spareCombLines.getTaken(); };
-    ASSERT_LT (lines(), 2 * CZIRKPoly::maxVoices);
-    onFreshThread ([&] { rig.processor->setStateInformation (state.getData(), (int) state.getSize()); });
-    EXPECT_FLOAT_EQ (rig.get ("m_uFilterType_Filter1"), (float) comb);
-    EXPECT_GE (lines(), 2 * CZIRKPoly::maxVoices);
+    for (bool prepared : { false, true })
+    {
+        SCOPED_TRACE (prepared ? "prepared" : "not prepared yet");
+        auto processor = std::make_unique<ZIRKAudioProcessor>();
+        if (prepared)
+        {
+            processor->setRateAndBufferSizeDetails (48000.0, 256);
+            processor->prepareToPlay (48000.0, 256);
+        }
+        auto& spare = processor->getEngine().getSettings().spareCombLines;
+        // Lines in the pool or already handed to the voices' combs.
+        auto lines = [&] { return spare.available() + spare.getTaken(); };
+        const int everySlot = 2 * CZIRKPoly::maxVoices * CZIRKFilterBlock::numSlots;
+        if (prepared)
+            EXPECT_GE (lines(), everySlot);
+        else
+            ASSERT_LT (lines(), 2 * CZIRKPoly::maxVoices);
+        onFreshThread ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); });
+        EXPECT_FLOAT_EQ (processor->getParameterTree().getRawParameterValue ("m_uFilterType_Filter1")->load(), (float) comb);
+        EXPECT_GE (lines(), prepared ? everySlot : 2 * CZIRKPoly::maxVoices);
+    }
 }

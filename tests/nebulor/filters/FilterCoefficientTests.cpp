@@ -3,8 +3,11 @@
 #include "nebulor/engine/CVAOnePoleFilter.h"
 #include "nebulor/engine/CZIRKFilterBlock.h"
 #include "nebulor/engine/CZIRKVcfComb.h"
+#include "nebulor/engine/ZIRKSpareBuffers.h"
 #include "nebulor/engine/FilterCoefficients.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+
+#include <vector>
 
 TEST (FilterCoefficients, FirstMakeJumpsSecondGlidesFromTwentyPercent)
 {
@@ -110,6 +113,34 @@ TEST (VcfComb, FeedbackFromLevel)
     EXPECT_NEAR (CZIRKVcfComb::feedbackForLevel (75.0f), 0.1689f, 1.0e-4f);
     EXPECT_NEAR (CZIRKVcfComb::feedbackForLevel (87.5f), 0.3972f, 1.0e-4f);
     EXPECT_NEAR (CZIRKVcfComb::feedbackForLevel (100.0f), 0.9339f, 1.0e-4f);
+}
+
+// The pool counts the lines its combs hold, so a comb that goes (a voice deleted) leaves room
+// for the lines of the one that replaces it; a comb that finds the pool empty stays silent.
+TEST (VcfComb, TakesItsLinesFromThePoolAndGivesBackTheirCount)
+{
+    ZIRKSpareBuffers pool (48000);
+    std::vector<float> left (64, 0.25f), right (64, 0.25f);
+    float* const io[2] = { left.data(), right.data() };
+    {
+        CZIRKVcfComb comb;
+        comb.prepare (48000.0, &pool);
+        comb.processBlock (io, 64);
+        EXPECT_FALSE (comb.hasLines());
+        EXPECT_EQ (left[0], 0.0f);
+
+        pool.topUp (4);
+        comb.processBlock (io, 64);
+        EXPECT_TRUE (comb.hasLines());
+        EXPECT_EQ (pool.getTaken(), 2);
+        EXPECT_EQ (pool.available(), 2);
+        // Prepared again at the same rate, it keeps its lines and takes no more.
+        comb.prepare (48000.0, &pool);
+        comb.processBlock (io, 64);
+        EXPECT_EQ (pool.getTaken(), 2);
+    }
+    EXPECT_EQ (pool.getTaken(), 0);
+    EXPECT_EQ (pool.available(), 2);
 }
 
 TEST (OnePoleFilter, ConstructionAlphaAndSettling)
