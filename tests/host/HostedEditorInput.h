@@ -23,7 +23,7 @@ inline void settle (int ms)
 // Runs the message loop until done() holds, for at most ms milliseconds; done()'s last answer.
 // A loaded machine delays the events and repaints: tests wait for what they check.
 template <typename Condition>
-bool settleUntil (Condition done, int ms = 10000)
+bool settleUntil (Condition done, int ms = 30000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
     while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
@@ -108,7 +108,9 @@ struct OpenEditor
         window.setTopLeftPosition (0, 0);
         window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         window.setVisible (true);
-        settle (1500);
+        // A click before the plug-in has put up its picture meets no control: a loaded machine
+        // opens an editor late.
+        drawn = settleUntil ([this] { return isDrawn(); }, 30000);
     }
     ~OpenEditor()
     {
@@ -116,7 +118,16 @@ struct OpenEditor
         editor.reset();
     }
 
+    // The window's part of the screen shows the painted editor.
+    bool isDrawn() const
+    {
+        juce::Image image;
+        juce::String error;
+        return plughost::grabScreen (window.getScreenBounds(), image, error) && plughost::looksDrawn (image);
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Component window;
+    bool drawn = false;
 };
 } // namespace hostinput

@@ -118,6 +118,7 @@ TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTh
 
     OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     FakeInput input;
     ASSERT_NE (input.display, nullptr);
 

@@ -55,6 +55,19 @@ std::vector<int> savedOrder (juce::AudioPluginInstance& plugin)
     return order;
 }
 
+// A column strip of the screen, as colours.
+std::vector<juce::uint32> pixels (int x, int y, int w, int h)
+{
+    std::vector<juce::uint32> colours;
+    juce::Image image;
+    juce::String error;
+    if (plughost::grabScreen ({ x, y, w, h }, image, error))
+        for (int yy = 0; yy < image.getHeight(); ++yy)
+            for (int xx = 0; xx < image.getWidth(); xx += 4)
+                colours.push_back (image.getPixelAt (xx, yy).getARGB());
+    return colours;
+}
+
 juce::Colour pixel (Display* d, int x, int y)
 {
     XImage* image = XGetImage (d, DefaultRootWindow (d), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -80,10 +93,15 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
+    // The page is built at the click: its switches take clicks once it is on the screen.
+    const auto pageBefore = pixels (switchX, rowY (0), nameX - switchX + 1, rowY (12) - rowY (0) + 1);
     input.click (fxTabX, fxTabY);
-    settle (500);
+    ASSERT_TRUE (hostinput::settleUntil ([&] { return pixels (switchX, rowY (0), nameX - switchX + 1, rowY (12) - rowY (0) + 1) != pageBefore; }, 30000))
+        << "the FX page was not drawn";
+    settle (100);
 
     // Clicked switches reach the host; a switch the host sets lights in the list.
     auto* eq = hostedParameter (*plugin, "m_bEQOnOff");
@@ -93,15 +111,13 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
     input.click (switchX, rowY (0));
     input.click (switchX, rowY (5));
     play (*plugin, 4);
-    for (int i = 0; i < 40 && (eq->getValue() < 0.5f || distortion->getValue() < 0.5f); ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return eq->getValue() >= 0.5f && distortion->getValue() >= 0.5f; }, 30000);
     EXPECT_GT (eq->getValue(), 0.5f);
     EXPECT_GT (distortion->getValue(), 0.5f);
     const auto unlit = pixel (input.display, switchX, rowY (12));
     reverb->setValueNotifyingHost (1.0f);
     play (*plugin, 4);
-    for (int i = 0; i < 40 && pixel (input.display, switchX, rowY (12)) == unlit; ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return pixel (input.display, switchX, rowY (12)) != unlit; }, 30000);
     EXPECT_NE (pixel (input.display, switchX, rowY (12)), unlit) << "the reverb's switch follows the host";
 
     // The equalizer's handle dragged onto the distortion's row, at a hand's pace: each step is
@@ -125,8 +141,7 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
 
     auto expected = defaultOrder;
     std::swap (expected[0], expected[5]);
-    for (int i = 0; i < 40 && savedOrder (*plugin) != expected; ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return savedOrder (*plugin) == expected; }, 30000);
     EXPECT_EQ (savedOrder (*plugin), expected);
 
     // The saved order comes back in a fresh instance.

@@ -108,6 +108,7 @@ TEST (NebulorPanelsHosted, FilterTabAndVoicingControlsAreTheHostsParameters)
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
 
@@ -189,6 +190,7 @@ TEST (NebulorPanelsHosted, PresetBrowserFindsATypedWordAndLoadsTheClickedRow)
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
 

@@ -67,6 +67,8 @@ struct UseRig : ::testing::Test
         ASSERT_NE (editor, nullptr);
         if (controltest::hasDisplay())
         {
+            // Tests send the peer their own pointer events: the real pointer stays off the window.
+            nebulortest::parkPointer();
             // Inside the screen: the message boxes' places are checked against the window.
             editor->setTopLeftPosition (40, 40);
             editor->addToDesktop (0);

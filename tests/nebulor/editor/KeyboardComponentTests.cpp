@@ -66,6 +66,36 @@ TEST (NebulorKeyboard, ClickingAKeyPlaysANoteTheEngineRenders)
     EXPECT_FALSE (rig.player.processor->keyboardState.isNoteOnForChannels (0xffff, 60));
 }
 
+// The editor refreshes everything when the processor asks (an effect switched, a controller
+// learned): a key the user holds down with the mouse keeps sounding through it.
+TEST (NebulorKeyboard, AHeldKeyKeepsSoundingThroughAnEditorRefresh)
+{
+    KeyboardRig rig;
+    if (! editortest::putOnScreen (*rig.editor))
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+    auto& p = *rig.player.processor;
+    auto& piano = rig.keyboard->getMidiKeyboard();
+    ASSERT_TRUE (rig.editor->getMainComponent()->initCompleted.load());
+    const auto at = rig.whiteKeyCentre (60);
+    ASSERT_EQ (piano.getNoteAtPosition (at), 60);
+    piano.mouseDown (editortest::mouseEvent (piano, at, editortest::leftButton()));
+
+    p.requestUIUpdate (true, true, true, -1, -1);
+    rig.editor->timerCallback (ZIRKAudioProcessorEditor::refreshTimer);
+    EXPECT_FALSE (p.m_updateRequested.load()) << "the refresh was served";
+    EXPECT_TRUE (p.keyboardState.isNoteOn (ZIRKKeyboardComponent::keyboardChannel, 60));
+
+    // Still held after a second: a released note would have faded by then.
+    const auto played = rig.player.play ({}, 1.2);
+    juce::AudioBuffer<float> late (played.getNumChannels(), played.getNumSamples() / 6);
+    for (int c = 0; c < played.getNumChannels(); ++c)
+        late.copyFrom (c, 0, played, c, played.getNumSamples() - late.getNumSamples(), late.getNumSamples());
+    EXPECT_GT (peak (late), 0.01f);
+
+    piano.mouseUp (editortest::mouseEvent (piano, at, juce::ModifierKeys()));
+    EXPECT_FALSE (p.keyboardState.isNoteOnForChannels (0xffff, 60));
+}
+
 TEST (NebulorKeyboard, ComputerKeysFollowTheLayoutAndOctave)
 {
     KeyboardRig rig;
