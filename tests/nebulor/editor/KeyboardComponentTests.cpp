@@ -132,7 +132,7 @@ TEST (NebulorKeyboard, WheelsReachEveryChannelSlotAndFollowTheSynthesiser)
     // Released, the wheels show what the synthesiser last received.
     synth.handlePitchWheel (0, 8192 + 1000);
     synth.handleController (0, 1, 7);
-    editortest::pump (150);
+    editortest::pumpUntil ([&] { return bend.getValue() == 1000.0 && rig.keyboard->getModWheelSlider().getValue() == 7.0; });
     EXPECT_EQ (bend.getValue(), 1000.0);
     EXPECT_EQ (rig.keyboard->getModWheelSlider().getValue(), 7.0);
 }
@@ -164,7 +164,14 @@ TEST (NebulorKeyboard, RightClickTogglesHoldAndBendRangeIsSaved)
     EXPECT_EQ (p.getBendRange(), 24);
     range.setValue (500.0, juce::sendNotificationSync);
     EXPECT_EQ (p.getBendRange(), 96);
-    editortest::pump (200);
+    // The settings are written shortly after, on the message thread.
+    editortest::pumpUntil ([]
+    {
+        bool fallback = false;
+        auto xml = juce::parseXML (juce::File (ZIRKAudioProcessor::getSettingsFilePath (false, fallback)));
+        auto* settings = xml != nullptr ? xml->getChildByName ("Settings") : nullptr;
+        return settings != nullptr && settings->getIntAttribute ("BendRange") == 96;
+    });
     auto other = std::make_unique<ZIRKAudioProcessor>();
     EXPECT_EQ (other->getBendRange(), 96);
 }
