@@ -55,19 +55,6 @@ std::vector<int> savedOrder (juce::AudioPluginInstance& plugin)
     return order;
 }
 
-// A column strip of the screen, as colours.
-std::vector<juce::uint32> pixels (int x, int y, int w, int h)
-{
-    std::vector<juce::uint32> colours;
-    juce::Image image;
-    juce::String error;
-    if (plughost::grabScreen ({ x, y, w, h }, image, error))
-        for (int yy = 0; yy < image.getHeight(); ++yy)
-            for (int xx = 0; xx < image.getWidth(); xx += 4)
-                colours.push_back (image.getPixelAt (xx, yy).getARGB());
-    return colours;
-}
-
 juce::Colour pixel (Display* d, int x, int y)
 {
     XImage* image = XGetImage (d, DefaultRootWindow (d), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -97,11 +84,11 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
     // The page is built at the click: its switches take clicks once it is on the screen.
-    const auto pageBefore = pixels (switchX, rowY (0), nameX - switchX + 1, rowY (12) - rowY (0) + 1);
+    const juce::Rectangle<int> page { 560, 60, 860, 700 };
+    juce::Image pageBefore;
+    ASSERT_TRUE (plughost::grabScreen (page, pageBefore, error)) << error;
     input.click (fxTabX, fxTabY);
-    ASSERT_TRUE (hostinput::settleUntil ([&] { return pixels (switchX, rowY (0), nameX - switchX + 1, rowY (12) - rowY (0) + 1) != pageBefore; }, 30000))
-        << "the FX page was not drawn";
-    settle (100);
+    ASSERT_TRUE (hostinput::settleUntilSteady (page, 500, 30000, &pageBefore)) << "the FX page was not drawn";
 
     // Clicked switches reach the host; a switch the host sets lights in the list.
     auto* eq = hostedParameter (*plugin, "m_bEQOnOff");

@@ -132,9 +132,11 @@ TEST (NebulorPanelsHosted, FilterTabAndVoicingControlsAreTheHostsParameters)
     EXPECT_TRUE (within (30000, [&] { return volume->getValue() > volumeBefore + 0.02f; })) << volume->getValue();
 
     // The tab's page is built at the click and its filter display rendered on a thread of its own.
-    const auto pageBefore = screen (input.display, { 580, 100, 820, 610 });
+    juce::Image pageBefore;
+    juce::String grabError;
+    ASSERT_TRUE (plughost::grabScreen ({ 580, 100, 820, 610 }, pageBefore, grabError)) << grabError;
     input.click (filterTabX, filterTabY);
-    ASSERT_TRUE (changedAndSteady (input.display, { 580, 100, 820, 610 }, pageBefore)) << "the FILTER tab was not drawn";
+    ASSERT_TRUE (hostinput::settleUntilSteady ({ 580, 100, 820, 610 }, 500, 30000, &pageBefore)) << "the FILTER tab was not drawn";
 
     // Filter 1's cutoff dragged down: the host follows.
     const float cutoffBefore = cutoff->getValue();
