@@ -95,12 +95,19 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
     auto* distortion = hostedParameter (*plugin, "m_bDistortionOnOff");
     auto* reverb = hostedParameter (*plugin, "m_bReverbOnOff");
     ASSERT_TRUE (eq != nullptr && distortion != nullptr && reverb != nullptr);
+    // One switch, then the next once the list shows the first: a switched effect refreshes the
+    // list, and on a loaded machine a click at once lands while its rows are redone.
     input.click (switchX, rowY (0));
+    play (*plugin, 4);
+    hostinput::settleUntil ([&] { return eq->getValue() >= 0.5f; });
+    EXPECT_GT (eq->getValue(), 0.5f);
+    hostinput::settleUntilSteady (page, 500);
     input.click (switchX, rowY (5));
     play (*plugin, 4);
-    hostinput::settleUntil ([&] { return eq->getValue() >= 0.5f && distortion->getValue() >= 0.5f; }, 30000);
+    hostinput::settleUntil ([&] { return distortion->getValue() >= 0.5f; });
     EXPECT_GT (eq->getValue(), 0.5f);
     EXPECT_GT (distortion->getValue(), 0.5f);
+    hostinput::settleUntilSteady (page, 500);
     const auto unlit = pixel (input.display, switchX, rowY (12));
     reverb->setValueNotifyingHost (1.0f);
     play (*plugin, 4);
