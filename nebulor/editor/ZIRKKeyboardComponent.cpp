@@ -145,9 +145,15 @@ juce::String ZIRKKeyboardComponent::getTooltip()
 
 void ZIRKKeyboardComponent::updateKeyMapping()
 {
+    // Every editor refresh comes here: only a new layout releases the held notes (a computer key
+    // held over the change would never find its note again), or a refresh would end a note the
+    // user holds with the mouse.
+    const auto layout = processor->getMidiKeyboardCharLayout();
+    if (appliedLayout.has_value() && *appliedLayout == layout)
+        return;
+    appliedLayout = layout;
     processor->keyboardState.allNotesOff (keyboardChannel);
     midiKeyboard->clearKeyMappings();
-    const auto layout = processor->getMidiKeyboardCharLayout();
     int offset = 0;
     for (auto c = layout.getCharPointer(); ! c.isEmpty(); ++offset)
     {

@@ -4,6 +4,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <optional>
+
 class ZIRKAudioProcessor;
 class ZIRKAudioProcessorEditor;
 class ZIRKModwheelSlider;
@@ -58,6 +60,8 @@ private:
     std::unique_ptr<juce::Label> bendRangeLabel, portamentoLabel;
     std::unique_ptr<ZIRKParameterSlider> portamentoSlider;
     juce::Path modWheelWedge, pitchUpWedge, pitchDownWedge;
+    // The computer-key layout the piano's key mappings were made from.
+    std::optional<juce::String> appliedLayout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKKeyboardComponent)
 };

@@ -133,7 +133,7 @@ TEST_P (HostedBundle, EditorOpensAndPaints)
 
     juce::Image image;
     juce::String error;
-    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800)) << error;
+    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800, 30000)) << error;
     ASSERT_GT (image.getWidth(), 10);
     ASSERT_GT (image.getHeight(), 10);
 

@@ -23,12 +23,52 @@ inline void settle (int ms)
 // Runs the message loop until done() holds, for at most ms milliseconds; done()'s last answer.
 // A loaded machine delays the events and repaints: tests wait for what they check.
 template <typename Condition>
-bool settleUntil (Condition done, int ms = 10000)
+bool settleUntil (Condition done, int ms = 30000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
     while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
         settle (10);
     return done();
+}
+
+// Waits until an area of the screen has held still for quietMs (and, with `before`, differs from
+// it): an editor goes on building, laying out and painting after its first picture, and a click
+// meanwhile may meet a control that is about to be replaced. Whether it held still in time.
+inline bool settleUntilSteady (juce::Rectangle<int> area, int quietMs = 400, int ms = 30000,
+                               const juce::Image* before = nullptr)
+{
+    const auto grabArea = [area]
+    {
+        juce::Image image;
+        juce::String error;
+        plughost::grabScreen (area, image, error);
+        return image;
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    auto last = grabArea();
+    auto quietSince = juce::Time::getMillisecondCounterHiRes();
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        settle (100);
+        auto now = grabArea();
+        const auto t = juce::Time::getMillisecondCounterHiRes();
+        if (! same (now, last) || (before != nullptr && same (now, *before)))
+            quietSince = t;
+        else if (t - quietSince >= quietMs)
+            return true;
+        last = now;
+    }
+    return false;
 }
 
 struct FakeInput
@@ -108,7 +148,13 @@ struct OpenEditor
         window.setTopLeftPosition (0, 0);
         window.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         window.setVisible (true);
-        settle (1500);
+        // A click before the plug-in has put up its picture meets no control: a loaded machine
+        // opens an editor late.
+        drawn = settleUntil ([this] { return isDrawn(); }, 30000);
+        // Then until it is done with its first moments (an animated editor never holds still: a
+        // few seconds at most).
+        if (drawn)
+            settleUntilSteady (window.getScreenBounds(), 500, 8000);
     }
     ~OpenEditor()
     {
@@ -116,7 +162,16 @@ struct OpenEditor
         editor.reset();
     }
 
+    // The window's part of the screen shows the painted editor.
+    bool isDrawn() const
+    {
+        juce::Image image;
+        juce::String error;
+        return plughost::grabScreen (window.getScreenBounds(), image, error) && plughost::looksDrawn (image);
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Component window;
+    bool drawn = false;
 };
 } // namespace hostinput

@@ -40,11 +40,10 @@ void sendController (juce::AudioPluginInstance& plugin, int controller, int valu
 }
 
 // The host hears of a value the plug-in set on its audio thread a little later, from the
-// wrapper's message-thread timer: wait up to two seconds for it.
+// wrapper's message-thread timer: wait for it (30 s at most).
 float valueAfterSettling (juce::AudioProcessorParameter& parameter, float expected)
 {
-    for (int i = 0; i < 40 && std::abs (parameter.getValue() - expected) > 1e-3f; ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return std::abs (parameter.getValue() - expected) <= 1e-3f; });
     return parameter.getValue();
 }
 
@@ -73,8 +72,7 @@ void chooseFromKnobMenu (FakeInput& input, int downs)
 {
     const auto waitForWindows = [&input] (auto done)
     {
-        for (int i = 0; i < 100 && ! done (countShownTopLevelWindows (input.display)); ++i)
-            settle (30);
+        hostinput::settleUntil ([&] { return done (countShownTopLevelWindows (input.display)); });
     };
     input.move (knobX, knobY);
     const int before = countShownTopLevelWindows (input.display);
@@ -118,6 +116,7 @@ TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTh
 
     OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     FakeInput input;
     ASSERT_NE (input.display, nullptr);
 
@@ -130,8 +129,7 @@ TEST (NebulorControlsHosted, KnobDragIsOneHostGestureAndLearnedControllerMovesTh
         input.move (knobX, knobY - dy);
     input.button (1, false);
     // A loaded machine may take a while to deliver the release.
-    for (int i = 0; i < 100 && log.shape.find ('e') == std::string::npos; ++i)
-        settle (30);
+    hostinput::settleUntil ([&] { return log.shape.find ('e') != std::string::npos; });
     settle (200);
     portamento->removeListener (&log);
     EXPECT_EQ (log.shape.substr (0, 3), "bve") << log.shape;

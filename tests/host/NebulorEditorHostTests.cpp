@@ -119,7 +119,7 @@ TEST (NebulorEditorHosted, OpensAtItsStoredSizeWithTheTabsDrawn)
 
     juce::Image image;
     juce::String error;
-    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800)) << error;
+    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800, 30000)) << error;
     EXPECT_EQ (image.getWidth(), 1039);
     EXPECT_EQ (image.getHeight(), 600);
 
@@ -216,6 +216,7 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
     constexpr int keyX = 756, keyY = 805;
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
     auto keyShown = [&]
@@ -224,17 +225,14 @@ TEST (NebulorEditorHosted, ClickingTheOnScreenKeyboardPlaysANote)
         juce::String error;
         return plughost::grabScreen ({ keyX, keyY, 1, 1 }, image, error) && image.getPixelAt (0, 0).getBrightness() > 0.8f;
     };
-    for (int i = 0; i < 400 && ! keyShown(); ++i)
-        hostinput::settle (50);
-    ASSERT_TRUE (keyShown()) << "the keyboard was not drawn";
+    ASSERT_TRUE (hostinput::settleUntil (keyShown)) << "the keyboard was not drawn";
     phase = clicking;
     input.move (700, 400);
     input.move (keyX, keyY);
     input.button (1, true);
     phase = after;
-    // Held until it sounds: a loaded machine handles the press late (10 s at most).
-    for (int i = 0; i < 200 && peakAfter.load() <= 0.01f; ++i)
-        hostinput::settle (50);
+    // Held until it sounds: a loaded machine handles the press late (30 s at most).
+    hostinput::settleUntil ([&] { return peakAfter.load() > 0.01f; });
     input.button (1, false);
     hostinput::settle (100);
 

@@ -80,28 +80,38 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
+    // The page is built at the click: its switches take clicks once it is on the screen.
+    const juce::Rectangle<int> page { 560, 60, 860, 700 };
+    juce::Image pageBefore;
+    ASSERT_TRUE (plughost::grabScreen (page, pageBefore, error)) << error;
     input.click (fxTabX, fxTabY);
-    settle (500);
+    ASSERT_TRUE (hostinput::settleUntilSteady (page, 500, 30000, &pageBefore)) << "the FX page was not drawn";
 
     // Clicked switches reach the host; a switch the host sets lights in the list.
     auto* eq = hostedParameter (*plugin, "m_bEQOnOff");
     auto* distortion = hostedParameter (*plugin, "m_bDistortionOnOff");
     auto* reverb = hostedParameter (*plugin, "m_bReverbOnOff");
     ASSERT_TRUE (eq != nullptr && distortion != nullptr && reverb != nullptr);
+    // One switch, then the next once the list shows the first: a switched effect refreshes the
+    // list, and on a loaded machine a click at once lands while its rows are redone.
     input.click (switchX, rowY (0));
+    play (*plugin, 4);
+    hostinput::settleUntil ([&] { return eq->getValue() >= 0.5f; });
+    EXPECT_GT (eq->getValue(), 0.5f);
+    hostinput::settleUntilSteady (page, 500);
     input.click (switchX, rowY (5));
     play (*plugin, 4);
-    for (int i = 0; i < 40 && (eq->getValue() < 0.5f || distortion->getValue() < 0.5f); ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return distortion->getValue() >= 0.5f; });
     EXPECT_GT (eq->getValue(), 0.5f);
     EXPECT_GT (distortion->getValue(), 0.5f);
+    hostinput::settleUntilSteady (page, 500);
     const auto unlit = pixel (input.display, switchX, rowY (12));
     reverb->setValueNotifyingHost (1.0f);
     play (*plugin, 4);
-    for (int i = 0; i < 40 && pixel (input.display, switchX, rowY (12)) == unlit; ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return pixel (input.display, switchX, rowY (12)) != unlit; }, 30000);
     EXPECT_NE (pixel (input.display, switchX, rowY (12)), unlit) << "the reverb's switch follows the host";
 
     // The equalizer's handle dragged onto the distortion's row, at a hand's pace: each step is
@@ -125,8 +135,7 @@ TEST (NebulorFXHosted, SwitchesAreHostParametersAndAHandleDragReordersTheSavedBu
 
     auto expected = defaultOrder;
     std::swap (expected[0], expected[5]);
-    for (int i = 0; i < 40 && savedOrder (*plugin) != expected; ++i)
-        settle (50);
+    hostinput::settleUntil ([&] { return savedOrder (*plugin) == expected; }, 30000);
     EXPECT_EQ (savedOrder (*plugin), expected);
 
     // The saved order comes back in a fresh instance.

@@ -66,6 +66,7 @@ TEST (NebulorGeneratorsHosted, BankKnobAndSwitchReachTheHostAndTheOscilloscopeSh
 
     OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     FakeInput input;
     ASSERT_NE (input.display, nullptr);
     settle (500);

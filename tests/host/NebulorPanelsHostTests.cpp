@@ -80,9 +80,23 @@ void drag (hostinput::FakeInput& input, int x, int y, int dy)
 template <typename Condition>
 bool within (int ms, Condition condition)
 {
-    for (int i = 0; i < ms / 50 && ! condition(); ++i)
-        settle (50);
-    return condition();
+    return hostinput::settleUntil (condition, ms);
+}
+
+// Waits until an area of the screen has changed from `before` and then holds still for a moment:
+// a page or list the editor builds, lays out and paints in its own time.
+bool changedAndSteady (Display* d, juce::Rectangle<int> area, const juce::Image& before)
+{
+    juce::Image last;
+    return within (30000, [&]
+    {
+        auto now = screen (d, area);
+        const bool steady = last.isValid() && shareChanged (last, now) == 0.0f && shareChanged (before, now) > 0.0f;
+        last = now;
+        if (! steady)
+            settle (150);
+        return steady;
+    });
 }
 } // namespace
 
@@ -108,34 +122,49 @@ TEST (NebulorPanelsHosted, FilterTabAndVoicingControlsAreTheHostsParameters)
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
 
     // The volume knob of the top strip, dragged up.
     const float volumeBefore = volume->getValue();
     drag (input, volumeX, volumeY + 6, -40);
-    EXPECT_TRUE (within (2000, [&] { return volume->getValue() > volumeBefore + 0.02f; })) << volume->getValue();
+    EXPECT_TRUE (within (30000, [&] { return volume->getValue() > volumeBefore + 0.02f; })) << volume->getValue();
 
+    // The tab's page is built at the click and its filter display rendered on a thread of its own.
+    juce::Image pageBefore;
+    juce::String grabError;
+    ASSERT_TRUE (plughost::grabScreen ({ 580, 100, 820, 610 }, pageBefore, grabError)) << grabError;
     input.click (filterTabX, filterTabY);
-    settle (1200);
+    ASSERT_TRUE (hostinput::settleUntilSteady ({ 580, 100, 820, 610 }, 500, 30000, &pageBefore)) << "the FILTER tab was not drawn";
 
     // Filter 1's cutoff dragged down: the host follows.
     const float cutoffBefore = cutoff->getValue();
     drag (input, cutoff1X, cutoff1Y, 80);
-    EXPECT_TRUE (within (2000, [&] { return cutoff->getValue() < cutoffBefore - 0.05f; })) << cutoff->getValue();
+    EXPECT_TRUE (within (30000, [&] { return cutoff->getValue() < cutoffBefore - 0.05f; })) << cutoff->getValue();
 
     // Filter 2's switch clicked: the host follows and the display draws the new response.
-    settle (1000);
+    // The display has drawn the new cutoff's response first.
+    juce::Image lastDisplay;
+    ASSERT_TRUE (within (30000, [&]
+    {
+        auto now = screen (input.display, displayArea);
+        const bool steady = lastDisplay.isValid() && shareChanged (lastDisplay, now) == 0.0f;
+        lastDisplay = now;
+        if (! steady)
+            settle (300);
+        return steady;
+    }));
     const auto displayBefore = screen (input.display, displayArea);
     input.click (switchX, switchY (1));
-    EXPECT_TRUE (within (2000, [&] { return onOff2->getValue() > 0.5f; }));
-    EXPECT_TRUE (within (3000, [&] { return shareChanged (displayBefore, screen (input.display, displayArea)) > 0.02f; }));
+    EXPECT_TRUE (within (30000, [&] { return onOff2->getValue() > 0.5f; }));
+    EXPECT_TRUE (within (30000, [&] { return shareChanged (displayBefore, screen (input.display, displayArea)) > 0.02f; }));
 
     // Filter 3's switch set by the host lights on the tab.
     const auto unlit = screen (input.display, { switchX - 4, switchY (2) - 4, 9, 9 });
     onOff3->setValueNotifyingHost (1.0f);
     play (*plugin, 4);
-    EXPECT_TRUE (within (2000, [&] { return shareChanged (unlit, screen (input.display, { switchX - 4, switchY (2) - 4, 9, 9 })) > 0.2f; }));
+    EXPECT_TRUE (within (30000, [&] { return shareChanged (unlit, screen (input.display, { switchX - 4, switchY (2) - 4, 9, 9 })) > 0.2f; }));
 
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
         hostinput::grab (input.display, { 0, 0, 1420, 820 }, juce::File (dir).getChildFile ("nebulor-filter-tab.png"));
@@ -189,6 +218,7 @@ TEST (NebulorPanelsHosted, PresetBrowserFindsATypedWordAndLoadsTheClickedRow)
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
 
@@ -199,13 +229,16 @@ TEST (NebulorPanelsHosted, PresetBrowserFindsATypedWordAndLoadsTheClickedRow)
 
     const auto closed = screen (input.display, browserTop);
     input.click (presetBoxX, presetBoxY);
-    ASSERT_TRUE (within (3000, [&] { return shareChanged (closed, screen (input.display, browserTop)) > 0.3f; }))
+    ASSERT_TRUE (within (30000, [&] { return shareChanged (closed, screen (input.display, browserTop)) > 0.3f; }))
         << "the browser did not open over the editor";
 
+    // The typed word filters the list: the first row changes to the one preset that has it.
+    const juce::Rectangle<int> firstRow { 0, firstRowY - 8, 1420, 16 };
+    const auto unfiltered = screen (input.display, firstRow);
     input.click (searchX, searchY);
     for (auto key : { XK_d, XK_u, XK_s, XK_t })
         input.key ((KeySym) key);
-    settle (500);
+    ASSERT_TRUE (changedAndSteady (input.display, firstRow, unfiltered)) << "the list did not follow the typed word";
     input.click (firstRowX, firstRowY);
 
     auto patchName = [&]
@@ -213,7 +246,7 @@ TEST (NebulorPanelsHosted, PresetBrowserFindsATypedWordAndLoadsTheClickedRow)
         auto xml = hostaccess::instrumentStateXml (*plugin);
         return xml != nullptr ? xml->getStringAttribute ("PatchName") : juce::String();
     };
-    EXPECT_TRUE (within (4000, [&] { return patchName() == "Dust Cloud"; })) << patchName();
+    EXPECT_TRUE (within (30000, [&] { return patchName() == "Dust Cloud"; })) << patchName();
 
     if (auto* dir = std::getenv ("ZIRK_SNAPSHOT_DIR"))
         hostinput::grab (input.display, { 0, 0, 1420, 820 }, juce::File (dir).getChildFile ("nebulor-preset-browser.png"));

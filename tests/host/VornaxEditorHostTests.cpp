@@ -52,14 +52,14 @@ TEST (VornaxEditorHosted, OpensAtItsSizeAndShowsHostValues)
     juce::Image before, after;
     juce::String error;
     cutoff->setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (plughost::snapshotEditor (*plugin, before, error, 800)) << error;
+    ASSERT_TRUE (plughost::snapshotEditor (*plugin, before, error, 800, 30000)) << error;
     ASSERT_EQ (before.getWidth(), 930);
     ASSERT_EQ (before.getHeight(), 540);
     EXPECT_LT (before.getPixelAt (5, 5).getBrightness(), 0.25f);    // dark top bar
     EXPECT_GT (before.getPixelAt (20, 170).getBrightness(), 0.6f);  // silver knob plate
 
     cutoff->setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (plughost::snapshotEditor (*plugin, after, error, 800)) << error;
+    ASSERT_TRUE (plughost::snapshotEditor (*plugin, after, error, 800, 30000)) << error;
     const juce::Rectangle<int> cutoffKnob (156, 80, 60, 60), waveformKnob (45, 80, 60, 60);
     EXPECT_GT (difference (before, after, cutoffKnob), 0.01f);
     EXPECT_LT (difference (before, after, waveformKnob), 0.002f);

@@ -51,7 +51,7 @@ TEST (ZelindeEditorHosted, OpensAtItsFirstSizeInTheBuiltInTheme)
     juce::String error;
 
     juce::Image image;
-    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800)) << error;
+    ASSERT_TRUE (plughost::snapshotEditor (*plugin, image, error, 800, 30000)) << error;
     ASSERT_EQ (image.getWidth(), 1025);
     ASSERT_EQ (image.getHeight(), 847);
     // Window background left of the plates, and the oscillator plate beside the wave dials.
@@ -218,6 +218,7 @@ TEST (ZelindeEditorHosted, TheScopeShowsTheNoteThatPlays)
 
     auto editor = std::make_unique<hostinput::OpenEditor> (*plugin);
     ASSERT_NE (editor->editor, nullptr);
+    ASSERT_TRUE (editor->drawn) << "the editor never painted";
     ASSERT_EQ (editor->editor->getWidth(), 1025);
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);
@@ -284,6 +285,7 @@ TEST (ZelindeEditorHosted, MorphPadDragGlidesTheMorphAmountOverTheMotorTime)
 
     hostinput::OpenEditor open (*plugin);
     ASSERT_NE (open.editor, nullptr);
+    ASSERT_TRUE (open.drawn) << "the editor never painted";
     auto& editor = open.editor;
     hostinput::FakeInput input;
     ASSERT_NE (input.display, nullptr);

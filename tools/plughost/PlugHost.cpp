@@ -370,7 +370,25 @@ bool loadState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& stat
     return true;
 }
 
-bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce::String& error, int settleMs)
+bool looksDrawn (const juce::Image& image)
+{
+    if (! image.isValid())
+        return false;
+    // A coarse grid over the window; a painted editor has many colours in it.
+    constexpr int steps = 40, enoughColours = 8;
+    juce::Array<juce::uint32> colours;
+    for (int j = 0; j < steps; ++j)
+        for (int i = 0; i < steps; ++i)
+        {
+            const int x = i * (image.getWidth() - 1) / (steps - 1), y = j * (image.getHeight() - 1) / (steps - 1);
+            colours.addIfNotAlreadyThere (image.getPixelAt (x, y).getARGB());
+            if (colours.size() >= enoughColours)
+                return true;
+        }
+    return false;
+}
+
+bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce::String& error, int settleMs, int untilDrawnMs)
 {
     if (! plugin.hasEditor())
     {
@@ -403,7 +421,13 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
 
-    const bool ok = grabScreen (window->getScreenBounds(), image, error);
+    bool ok = grabScreen (window->getScreenBounds(), image, error);
+    const auto drawnBy = juce::Time::getMillisecondCounterHiRes() + untilDrawnMs;
+    while (ok && ! looksDrawn (image) && juce::Time::getMillisecondCounterHiRes() < drawnBy)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        ok = grabScreen (window->getScreenBounds(), image, error);
+    }
     window->removeChildComponent (editor.get());
     editor.reset();
     window.reset();

@@ -60,8 +60,13 @@ juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin);
 // Refuses data that is not a state saved by this host for a VST3 component.
 bool loadState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state, juce::String& error);
 
-// Opens the editor in a window, lets it paint, and grabs its pixels from the X server.
-bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce::String& error, int settleMs = 1500);
+// Opens the editor in a window, lets it paint, and grabs its pixels from the X server. With
+// untilDrawnMs, after settleMs it also waits (up to that long) until the picture looksDrawn():
+// a loaded machine paints an editor late.
+bool snapshotEditor (juce::AudioPluginInstance& plugin, juce::Image& image, juce::String& error, int settleMs = 1500,
+                     int untilDrawnMs = 0);
+// Whether a grabbed window shows a painted editor: one that has not painted yet is a flat colour.
+bool looksDrawn (const juce::Image& image);
 // The screen's pixels of an area (child windows and GL content included), clipped to the screen.
 bool grabScreen (juce::Rectangle<int> area, juce::Image& image, juce::String& error);
 

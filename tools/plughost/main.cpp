@@ -14,7 +14,8 @@ const char* usage =
     "  render --out F.wav         [--midi F.mid] [--seconds S] [--rate R] [--block N]\n"
     "                             [--load-state F] [--save-state F]\n"
     "  state --save F | --load F  save the state chunk, or load one and save it back with --save\n"
-    "  snapshot --out F.png       [--load-state F] [--wait-ms MS] (needs an X display)\n";
+    "  snapshot --out F.png       [--load-state F] [--wait-ms MS] (needs an X display; after MS it\n"
+    "                             waits up to 30 s more until the editor has painted)\n";
 
 int fail (const juce::String& message, int code = 2)
 {
@@ -207,7 +208,7 @@ int run (const juce::StringArray& args)
             return fail (error);
 
         juce::Image image;
-        if (! plughost::snapshotEditor (*plugin, image, error, options.get ("wait-ms", "1500").getIntValue()))
+        if (! plughost::snapshotEditor (*plugin, image, error, options.get ("wait-ms", "1500").getIntValue(), 30000))
             return fail (error);
 
         auto out = argFile (options.get ("out"));

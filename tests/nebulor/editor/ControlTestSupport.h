@@ -25,6 +25,8 @@ namespace nebulortest
 // Without a window manager X answers some of JUCE's window properties with errors, which end a
 // program that has no X error handler of its own (XWindowHelpers.cpp).
 void ignoreXErrors();
+// Moves the real X pointer out of the way of the test windows (XWindowHelpers.cpp).
+void parkPointer();
 }
 
 namespace controltest
@@ -86,13 +88,12 @@ struct OpenEditor
         editor->addToDesktop (0);
         editor->setVisible (true);
         pump (50);
-        // The main component is attached after the editor's warm-up.
-        for (int i = 0; i < 100 && ! main().isShowing(); ++i)
-            pump (10);
+        // The main component is attached after the editor's warm-up, ten ticks of its timer
+        // (late on a loaded machine).
+        pumpUntil ([this] { return main().isShowing(); }, 30000);
         // The UI reset the main component asks for once is served by the editor's timer: tests
         // set up their state after it.
-        for (int i = 0; i < 300 && processor->isEditorReloadRequested(); ++i)
-            pump (10);
+        pumpUntil ([this] { return ! processor->isEditorReloadRequested(); }, 30000);
     }
 
     // Puts a control into the editor's main component, bound like a panel binds it.

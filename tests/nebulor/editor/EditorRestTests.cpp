@@ -105,7 +105,7 @@ TEST (NebulorEditorRest, AHostChangeFromAnotherThreadWakesTheRestingViewsAndTheF
     host.join();
     EXPECT_NE (view.shown, target);
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
     while (rest.isResting() && juce::Time::getMillisecondCounter() < deadline)
         pump (5);
     ASSERT_FALSE (rest.isResting()) << "the change did not wake the editor";
@@ -120,7 +120,7 @@ TEST (NebulorEditorRest, AHostChangeFromAnotherThreadWakesTheRestingViewsAndTheF
     ASSERT_EQ (view.frames, framesAtWake + 1);
     EXPECT_EQ (view.shown, cutoff.getValue());
     EXPECT_NEAR (view.shown, target, 1e-3);
-    pump (100);
+    pumpUntil ([&] { return std::abs (knob.getValue() - cutoff.convertFrom0to1 (target)) <= 1e-3; }, 30000);
     EXPECT_NEAR (knob.getValue(), cutoff.convertFrom0to1 (target), 1e-3);
 }
 

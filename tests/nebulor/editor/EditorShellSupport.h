@@ -50,6 +50,16 @@ inline bool putOnScreen (juce::Component& c)
     return c.isShowing();
 }
 
+// Runs the message loop until done() holds, for at most ms milliseconds; done()'s last answer.
+template <typename Condition>
+bool pumpUntil (Condition done, int ms = 30000)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    while (! done() && juce::Time::getMillisecondCounterHiRes() < end)
+        pump (5);
+    return done();
+}
+
 inline void removeSettingsFile()
 {
     bool fallback = false;

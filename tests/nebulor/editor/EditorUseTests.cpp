@@ -67,6 +67,8 @@ struct UseRig : ::testing::Test
         ASSERT_NE (editor, nullptr);
         if (controltest::hasDisplay())
         {
+            // Tests send the peer their own pointer events: the real pointer stays off the window.
+            nebulortest::parkPointer();
             // Inside the screen: the message boxes' places are checked against the window.
             editor->setTopLeftPosition (40, 40);
             editor->addToDesktop (0);
@@ -400,12 +402,16 @@ TEST_F (UseRig, RightClickOpensTheMenuAndRightDragSetsTheModulationDepth)
     ASSERT_NE (peer, nullptr);
     const auto centre = editor->getLocalPoint (knob, knob->getLocalBounds().getCentre()).toFloat();
     juce::int64 time = juce::Time::currentTimeMillis();
-    auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods)
+    // The menu opens within the release's own handling. It is judged at once: an open menu closes
+    // itself on its next timer tick when another program's window (a test running beside this
+    // one on the same display) has taken the keyboard focus.
+    auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods, bool thenPump = true)
     {
         juce::ModifierKeys::currentModifiers = mods;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 20);
-        pump (5);
+        if (thenPump)
+            pump (5);
     };
     const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
 
@@ -413,20 +419,20 @@ TEST_F (UseRig, RightClickOpensTheMenuAndRightDragSetsTheModulationDepth)
     send (centre, right);
     for (int dy = 10; dy <= 50; dy += 10)
         send (centre.translated (0, (float) dy), right);
-    send (centre.translated (0, 50), {});
-    pump (50);
+    send (centre.translated (0, 50), {}, false);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "a drag opens no menu";
+    pump (50);
     EXPECT_NEAR (amount(), 15.0f, 1e-4f) << "50 pixels down: 0.3 per pixel";
     EXPECT_FLOAT_EQ (p->getParameterTree().getRawParameterValue (gainId)->load(), gainBefore);
 
     // A click, held a while without moving, opens the menu once released.
     send (centre, {});
-    send (centre, right);
+    send (centre, right, false);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     juce::Thread::sleep (400);
-    send (centre, {});
-    pump (50);
+    send (centre, {}, false);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    pump (50);
     EXPECT_NEAR (amount(), 15.0f, 1e-4f);
     juce::ModifierKeys::currentModifiers = {};
 }

@@ -66,6 +66,36 @@ TEST (NebulorKeyboard, ClickingAKeyPlaysANoteTheEngineRenders)
     EXPECT_FALSE (rig.player.processor->keyboardState.isNoteOnForChannels (0xffff, 60));
 }
 
+// The editor refreshes everything when the processor asks (an effect switched, a controller
+// learned): a key the user holds down with the mouse keeps sounding through it.
+TEST (NebulorKeyboard, AHeldKeyKeepsSoundingThroughAnEditorRefresh)
+{
+    KeyboardRig rig;
+    if (! editortest::putOnScreen (*rig.editor))
+        GTEST_SKIP() << "no X display; run under xvfb-run";
+    auto& p = *rig.player.processor;
+    auto& piano = rig.keyboard->getMidiKeyboard();
+    ASSERT_TRUE (rig.editor->getMainComponent()->initCompleted.load());
+    const auto at = rig.whiteKeyCentre (60);
+    ASSERT_EQ (piano.getNoteAtPosition (at), 60);
+    piano.mouseDown (editortest::mouseEvent (piano, at, editortest::leftButton()));
+
+    p.requestUIUpdate (true, true, true, -1, -1);
+    rig.editor->timerCallback (ZIRKAudioProcessorEditor::refreshTimer);
+    EXPECT_FALSE (p.m_updateRequested.load()) << "the refresh was served";
+    EXPECT_TRUE (p.keyboardState.isNoteOn (ZIRKKeyboardComponent::keyboardChannel, 60));
+
+    // Still held after a second: a released note would have faded by then.
+    const auto played = rig.player.play ({}, 1.2);
+    juce::AudioBuffer<float> late (played.getNumChannels(), played.getNumSamples() / 6);
+    for (int c = 0; c < played.getNumChannels(); ++c)
+        late.copyFrom (c, 0, played, c, played.getNumSamples() - late.getNumSamples(), late.getNumSamples());
+    EXPECT_GT (peak (late), 0.01f);
+
+    piano.mouseUp (editortest::mouseEvent (piano, at, juce::ModifierKeys()));
+    EXPECT_FALSE (p.keyboardState.isNoteOnForChannels (0xffff, 60));
+}
+
 TEST (NebulorKeyboard, ComputerKeysFollowTheLayoutAndOctave)
 {
     KeyboardRig rig;
@@ -102,7 +132,7 @@ TEST (NebulorKeyboard, WheelsReachEveryChannelSlotAndFollowTheSynthesiser)
     // Released, the wheels show what the synthesiser last received.
     synth.handlePitchWheel (0, 8192 + 1000);
     synth.handleController (0, 1, 7);
-    editortest::pump (150);
+    editortest::pumpUntil ([&] { return bend.getValue() == 1000.0 && rig.keyboard->getModWheelSlider().getValue() == 7.0; });
     EXPECT_EQ (bend.getValue(), 1000.0);
     EXPECT_EQ (rig.keyboard->getModWheelSlider().getValue(), 7.0);
 }
@@ -134,7 +164,14 @@ TEST (NebulorKeyboard, RightClickTogglesHoldAndBendRangeIsSaved)
     EXPECT_EQ (p.getBendRange(), 24);
     range.setValue (500.0, juce::sendNotificationSync);
     EXPECT_EQ (p.getBendRange(), 96);
-    editortest::pump (200);
+    // The settings are written shortly after, on the message thread.
+    editortest::pumpUntil ([]
+    {
+        bool fallback = false;
+        auto xml = juce::parseXML (juce::File (ZIRKAudioProcessor::getSettingsFilePath (false, fallback)));
+        auto* settings = xml != nullptr ? xml->getChildByName ("Settings") : nullptr;
+        return settings != nullptr && settings->getIntAttribute ("BendRange") == 96;
+    });
     auto other = std::make_unique<ZIRKAudioProcessor>();
     EXPECT_EQ (other->getBendRange(), 96);
 }

@@ -107,8 +107,9 @@ TEST (StepSeqEditor, ClicksAndDragsSetTheBarsUnderThePointer)
 
     // A right press only arms; a press in the side margins hits nothing and arms nothing.
     const auto before = heights (rig.data());
+    // Judged at once: an open menu closes itself on its next timer tick when another test's
+    // window on the same display has taken the keyboard focus.
     rig.press (rig.at (6, 0.2f), controltest::right);
-    controltest::pump (20);
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), true) << "the right press opened the menu";
     controltest::pump (20);
     auto& e = rig.editorOf();

@@ -186,6 +186,9 @@ TEST (NebulorWTEditorHeader, KnobsListsAndSwitchesAreWhatTheToolbarOffers)
 
 TEST (NebulorWTEditorHeader, ModeListsStoreTheModesAndWriteTheSettingsOnlyOnAChange)
 {
+    // The instance reads its modes from the settings file, which earlier tests in this process
+    // may have left with the very modes chosen below: it starts from the defaults.
+    settingsFile().deleteFile();
     Rig rig;
     auto& h = rig.header();
     auto& p = *rig.processor;
@@ -208,13 +211,12 @@ TEST (NebulorWTEditorHeader, ModeListsStoreTheModesAndWriteTheSettingsOnlyOnACha
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.list->getName());
+        ASSERT_NE (p.wtEditorMode (c.mode), c.stored) << "the choice must be a change";
         settingsFile().deleteFile();
         c.list->setSelectedItemIndex (c.choose, juce::sendNotificationSync);
         EXPECT_EQ (p.wtEditorMode (c.mode), c.stored);
         // The write is scheduled: late on a loaded machine.
-        for (int i = 0; i < 300 && ! settingsFile().existsAsFile(); ++i)
-            pump (10);
-        EXPECT_TRUE (settingsFile().existsAsFile());
+        EXPECT_TRUE (controltest::pumpUntil ([] { return settingsFile().existsAsFile(); }, 30000));
         pump (50);
 
         // The same choice again: nothing is written.

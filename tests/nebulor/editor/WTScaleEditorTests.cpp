@@ -129,7 +129,8 @@ TEST (NebulorScaleEditor, KeysAndButtonsOfTheCallOut)
         editor.setCyclesText ("2");
         editor.setSamplesText ("0");
         editor.textEditorReturnKeyPressed (editor.getCyclesEditor());
-        pump (50);
+        // The button's click is posted: served late on a loaded machine.
+        EXPECT_TRUE (pumpUntil ([&] { return f.bank.getChangedWavetable() != nullptr; }, 30000));
         auto t = f.bank.getChangedWavetable();
         ASSERT_NE (t, nullptr);
         ASSERT_EQ (t->getNumPositions(), 2);
@@ -143,9 +144,7 @@ TEST (NebulorScaleEditor, KeysAndButtonsOfTheCallOut)
     juce::CallOutBox::launchAsynchronously (std::move (owned), { 100, 100, 10, 10 }, &f.e.main());
     pump (50);
     raw->textEditorEscapeKeyPressed (raw->getCyclesEditor());
-    for (int i = 0; i < 100 && alive != nullptr; ++i)
-        pump (10);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return alive == nullptr; }, 30000));
 }
 
 // The two call-outs share one form: each keeps its own fields, captions, layout and Return keys.

@@ -13,6 +13,21 @@ void ignoreXErrors()
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 }
 
+// The real pointer to the screen's bottom-right corner, off the test windows: X reports the
+// pointer entering a window mapped under it (or uncovered by another test's window closing),
+// and JUCE would take that, button-less, into the middle of a test's own pointer events.
+void parkPointer()
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+    const int screen = DefaultScreen (display);
+    XWarpPointer (display, None, RootWindow (display, screen), 0, 0, 0, 0, DisplayWidth (display, screen) - 1,
+                  DisplayHeight (display, screen) - 1);
+    XSync (display, False);
+    XCloseDisplay (display);
+}
+
 // The screen's pixels in an area, as the X server shows them (OpenGL content included).
 juce::Image grabScreen (juce::Rectangle<int> area)
 {
