@@ -265,6 +265,8 @@ void ZIRKAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     audioThreadTag = true;
     audioThreadOwner = m_instanceId;
     m_audioThreadId.store (juce::Thread::getCurrentThreadId());
+    // A resting loader looks again from the first block after a rest.
+    m_loadWorker.noteBlock();
 
     if (isSuspended())
         return;
@@ -505,6 +507,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     audioThreadTag = true;
     audioThreadOwner = m_instanceId;
     m_audioThreadId.store (juce::Thread::getCurrentThreadId());
+    m_loadWorker.noteBlock();
 
     if (isNonRealtime())
         completeLoadsBeforeOfflineBlock();

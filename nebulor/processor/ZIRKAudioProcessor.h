@@ -104,6 +104,8 @@ public:
     // message thread never holds the synthesiser's lock against it.
     void setPendingModWheel (int value) noexcept { m_pendingModWheel.store (juce::jlimit (0, 127, value)); }
     bool isBackgroundLoadBusy() const noexcept { return m_loadWorker.isBusy(); }
+    // The loader sleeps until woken once no block came for a second.
+    bool isBackgroundLoaderResting() const noexcept { return m_loadWorker.isResting(); }
     ZIRKPresetData& getPresetData() noexcept { return m_presetData; }
 
     // Load bookkeeping

@@ -3,7 +3,6 @@
 namespace
 {
 thread_local bool onWorkerThread = false;
-constexpr int pollMs = 5;
 } // namespace
 
 ZIRKLoadWorker::ZIRKLoadWorker() : juce::Thread ("Nebulor2 patch loader") {}
@@ -22,7 +21,7 @@ void ZIRKLoadWorker::start()
 void ZIRKLoadWorker::stop()
 {
     signalThreadShouldExit();
-    notify();
+    wake.post();
     stopThread (-1);
 }
 
@@ -40,7 +39,7 @@ bool ZIRKLoadWorker::post (Job job)
             return false;
         pendingJob = std::move (job);
     }
-    notify();
+    wake.post();
     return true;
 }
 
@@ -72,6 +71,7 @@ bool ZIRKLoadWorker::waitUntilIdle (int timeoutMs) const
 void ZIRKLoadWorker::run()
 {
     onWorkerThread = true;
+    lastBlockMs = juce::Time::getMillisecondCounter();
 
     while (! threadShouldExit())
     {
@@ -105,6 +105,26 @@ void ZIRKLoadWorker::run()
             continue;
         }
 
-        wait (pollMs);
+        sleepAfterPass();
     }
+}
+
+void ZIRKLoadWorker::sleepAfterPass()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (const auto played = blocks.load(); played != seenBlocks)
+    {
+        seenBlocks = played;
+        lastBlockMs = now;
+    }
+    if (now - lastBlockMs < (juce::uint32) quietMsBeforeResting)
+    {
+        wake.wait (pollMs);
+        return;
+    }
+    // Either the next block sees the flag and posts, or the count read after it shows the block.
+    resting.store (true);
+    if (blocks.load() == seenBlocks)
+        wake.wait (restingPollMs);
+    resting.store (false);
 }
