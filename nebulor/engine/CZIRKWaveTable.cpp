@@ -452,6 +452,13 @@ void CZIRKWaveTable::updatePosition (int position, bool buildNow, int wtMode)
     positions[(size_t) position].isInitial = false;
 }
 
+void CZIRKWaveTable::tryUpdatePosition (int position, int wtMode) noexcept
+{
+    const juce::ScopedTryLock sl (lock);
+    if (sl.isLocked())
+        updatePosition (position, false, wtMode);
+}
+
 void CZIRKWaveTable::generateWaveTableFreqs (int position, bool buildNow, int wtMode)
 {
     const juce::ScopedLock sl (lock);
@@ -1278,7 +1285,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
 
     for (int p : { P0, P1, hasNext0 ? P0 + 1 : -1, hasNext1 ? P1 + 1 : -1 })
         if (p >= 0 && positions[(size_t) p].dirty)
-            updatePosition (p, false, wtMode);
+            tryUpdatePosition (p, wtMode);
 
     enum
     {

@@ -110,6 +110,9 @@ public:
                            float wtfxAmount, int wtfxType, int crossfadeLength, int crossfadeElapsed,
                            CZIRKWaveTable* previousTable, bool& regenerated, bool displayFlag);
     void updatePosition (int position, bool buildNow, int wtMode);
+    // The audio thread's form: while another thread holds the table the position stays marked
+    // and plays its current bands, to be brought up to date at a later block.
+    void tryUpdatePosition (int position, int wtMode) noexcept;
     void generateWaveTableFreqs (int position, bool buildNow, int wtMode);
     void createWaveTableFreq (int position, int length, float rangeBottom, float rangeTop, int harmonics,
                               bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType, float phaseIncrement);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using wttest::N;
 
 namespace
@@ -196,4 +200,43 @@ TEST_F (Render, ReplacementTableContinuesThePreviousVoiceState)
     ASSERT_TRUE (next->renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), 1, out, 0, block, false, 0, 0, 0, false, true,
                                          0.0f, 0.0f, 0, block, block, &wt, regenerated, false));
     EXPECT_NEAR (out.getSample (0, 0), 0.707f * expected (wt.getNaiveTable (2), ph.data[0][0]), 2e-4f);
+}
+
+TEST_F (Render, AChangedPositionWaitsForALaterBlockWhileAnotherThreadHoldsTheTable)
+{
+    // A clone's positions are changed ones: its first block brings them up to date, unless the
+    // editor or a save holds the table; the audio thread then plays on and never waits.
+    wt.addPosition();
+    wt.setNaiveTable (0, wttest::sine (1, 0.5f), true, 0);
+    auto next = wt.getClonedInstance (false, false);
+    next->prepareBlockBuffers (block);
+    ASSERT_FALSE (next->isPositionUpToDate (0));
+    wttest::Phases ph (1, block, 0.002f, 0.1f);
+    auto renderNext = [&]
+    {
+        out.clear();
+        next->renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), 1, out, 0, block, false, 0, 0, 0, true, true, 0.0f, 0.0f,
+                                0, block, block, nullptr, regenerated, false);
+    };
+
+    // The holder lets go once the block is rendered (or after 10 s: a render that waited for it).
+    std::atomic<bool> held { false }, rendered { false };
+    std::thread holder ([&]
+    {
+        const juce::ScopedLock sl (next->getLock());
+        held = true;
+        for (int i = 0; i < 2000 && ! rendered; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    });
+    while (! held)
+        std::this_thread::yield();
+    renderNext();
+    const bool stillChanged = ! next->isPositionUpToDate (0);
+    rendered = true;
+    holder.join();
+    EXPECT_TRUE (stillChanged) << "the block waited for the table's lock";
+
+    renderNext();
+    EXPECT_TRUE (next->isPositionUpToDate (0));
+    EXPECT_NEAR (out.getSample (0, 0), 0.707f * expected (wt.getNaiveTable (0), ph.data[0][0]), 2e-4f);
 }
