@@ -9,6 +9,13 @@
  #define ZIRK_DECIMATOR_SSE 0
 #endif
 
+#if ZIRK_DECIMATOR_SSE && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+ #include <immintrin.h>
+ #define ZIRK_DECIMATOR_AVX2 1
+#else
+ #define ZIRK_DECIMATOR_AVX2 0
+#endif
+
 namespace
 {
     float* alignTo16 (char* p) noexcept
@@ -16,6 +23,55 @@ namespace
         const auto address = reinterpret_cast<std::uintptr_t> (p);
         return reinterpret_cast<float*> ((address + 15u) & ~static_cast<std::uintptr_t> (15u));
     }
+
+#if ZIRK_DECIMATOR_AVX2
+    bool cpuHasAVX2() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2");
+        return has;
+    }
+
+    __attribute__ ((target ("avx2"))) float foldLikeSSE (const __m256* acc) noexcept
+    {
+        const __m128 v = _mm_add_ps (_mm_add_ps (_mm256_castps256_ps128 (acc[0]), _mm256_extractf128_ps (acc[0], 1)),
+                                     _mm_add_ps (_mm256_castps256_ps128 (acc[1]), _mm256_extractf128_ps (acc[1], 1)));
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, v);
+        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
+
+    // The SSE loop's sums, eight lanes at a time: lane l of the two accumulators holds the same
+    // taps, added in the same order, as lane l % 4 of the SSE accumulator l / 4, and the halves
+    // are folded as the SSE loop folds its four. No fused multiply-add, so the result is the
+    // SSE one to the bit, with half the loads and arithmetic instructions.
+    __attribute__ ((target ("avx2"))) void firStereoAVX2 (const float* taps, const float* windowLeft,
+                                                           const float* windowRight, int numTaps,
+                                                           float& outLeft, float& outRight) noexcept
+    {
+        __m256 accLeft[2] = { _mm256_setzero_ps(), _mm256_setzero_ps() };
+        __m256 accRight[2] = { _mm256_setzero_ps(), _mm256_setzero_ps() };
+        for (int k = 0; k < numTaps; k += 16)
+        {
+            for (int j = 0; j < 2; ++j)
+            {
+                const __m256 c = _mm256_loadu_ps (taps + k + 8 * j);
+                accLeft[j] = _mm256_add_ps (accLeft[j], _mm256_mul_ps (c, _mm256_loadu_ps (windowLeft + k + 8 * j)));
+                accRight[j] = _mm256_add_ps (accRight[j], _mm256_mul_ps (c, _mm256_loadu_ps (windowRight + k + 8 * j)));
+            }
+        }
+        outLeft = foldLikeSSE (accLeft);
+        outRight = foldLikeSSE (accRight);
+    }
+#endif
+}
+
+bool CDecimator::cpuSupportsWideVectors() noexcept
+{
+#if ZIRK_DECIMATOR_AVX2
+    return cpuHasAVX2();
+#else
+    return false;
+#endif
 }
 
 CDecimator::CDecimator()
@@ -29,6 +85,7 @@ CDecimator::CDecimator()
 
     initHalfBandCoefficients();
     reset();
+    wideVectors = cpuSupportsWideVectors();
 }
 
 CDecimator::~CDecimator() = default;
@@ -72,6 +129,14 @@ void CDecimator::decimateStereo (const float* left, const float* right, float& o
             const float* windowLeft = ringLeft + (numTaps - ringPosition);
             const float* windowRight = ringRight + (numTaps - ringPosition);
 
+#if ZIRK_DECIMATOR_AVX2
+            if (wideVectors)
+            {
+                firStereoAVX2 (firCoefficients, windowLeft, windowRight, numTaps, outLeft, outRight);
+            }
+            else
+#endif
+            {
 #if ZIRK_DECIMATOR_SSE
             // Four independent sums per channel keep the adds from waiting on each other.
             __m128 accLeft[4] = { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
@@ -102,6 +167,7 @@ void CDecimator::decimateStereo (const float* left, const float* right, float& o
             outLeft = (accLeft[0] + accLeft[1]) + (accLeft[2] + accLeft[3]);
             outRight = (accRight[0] + accRight[1]) + (accRight[2] + accRight[3]);
 #endif
+            }
         }
 
         if (++ringPosition >= numTaps)

@@ -7,7 +7,7 @@
 class CDecimator
 {
 public:
-    static constexpr int numTaps = 512;
+    static constexpr int numTaps = 512; // a multiple of 16: the wide loop takes 16 taps a step
     static constexpr int numHalfBandStages = 6;
     static constexpr int maxHalfBandCount = 256;
 
@@ -31,6 +31,13 @@ public:
 
     void initHalfBandCoefficients();
 
+    // The 4:1 FIR runs eight lanes wide where the processor has AVX2 (asked once at run time),
+    // four lanes wide otherwise, with the same result to the bit. The narrow path can be chosen
+    // on any processor, so both stay tested; the wide one without the CPU support is ignored.
+    static bool cpuSupportsWideVectors() noexcept;
+    void setWideVectors (bool useWide) noexcept { wideVectors = useWide && cpuSupportsWideVectors(); }
+    bool usesWideVectors() const noexcept { return wideVectors; }
+
 private:
     struct alignas (16) Lanes
     {
@@ -47,6 +54,7 @@ private:
     float* ringLeft = nullptr;          // 1024: every sample twice, 512 apart
     float* ringRight = nullptr;         // 1024
     int ringPosition = 0;
+    bool wideVectors = false;
 
     int halfBandStageCount = numHalfBandStages;
     bool steep = true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <complex>
+#include <utility>
 #include <vector>
 
 #include "nebulor/effects/CDecimator.h"
@@ -205,4 +207,55 @@ TEST_F (Oversampler, FactorOneCopiesAndNullInputsWriteNothing)
     decimator.decimateStereo (four, nullptr, l, r);
     EXPECT_EQ (l, 123.0f);
     EXPECT_EQ (r, 456.0f);
+}
+
+// The eight-lane path (where the processor has it) gives the four-lane one's output to the bit,
+// for a different signal on each channel, and both are the 512-tap sum worked out in double.
+TEST (DecimatorVectorPaths, WideAndNarrowFIRGiveTheSameSum)
+{
+    CDecimator wide, narrow;
+    wide.setFIRCoefficients (CZIRKOversampler::getFIRTable());
+    narrow.setFIRCoefficients (CZIRKOversampler::getFIRTable());
+    narrow.setWideVectors (false);
+    EXPECT_FALSE (narrow.usesWideVectors());
+    EXPECT_EQ (wide.usesWideVectors(), CDecimator::cpuSupportsWideVectors());
+
+    const float* taps = CZIRKOversampler::getFIRTable();
+    juce::Random random (7);
+    std::vector<float> left, right;
+    double worst = 0.0;
+    for (int k = 0; k < 600; ++k)
+    {
+        float l[4], r[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            l[j] = random.nextFloat() * 2.0f - 1.0f;
+            r[j] = 0.5f * (float) std::sin (0.01 * (4 * k + j));
+            left.push_back (l[j]);
+            right.push_back (r[j]);
+        }
+        float wl = 0.0f, wr = 0.0f, nl = 0.0f, nr = 0.0f;
+        wide.decimateStereo (l, r, wl, wr);
+        narrow.decimateStereo (l, r, nl, nr);
+
+        EXPECT_EQ (wl, nl) << k;
+        EXPECT_EQ (wr, nr) << k;
+
+        // Output k is taken as the first sample of its group of four arrives: tap t meets the
+        // sample (t + 1) % 512 before it (the last tap the newest), none before the start.
+        const int newest = 4 * k;
+        double exactL = 0.0, exactR = 0.0;
+        for (int t = 0; t < CDecimator::numTaps; ++t)
+        {
+            const int at = newest - (t + 1) % CDecimator::numTaps;
+            if (at >= 0)
+            {
+                exactL += (double) taps[t] * left[(size_t) at];
+                exactR += (double) taps[t] * right[(size_t) at];
+            }
+        }
+        for (auto [value, exact] : { std::pair<float, double> { wl, exactL }, { wr, exactR }, { nl, exactL }, { nr, exactR } })
+            worst = std::max (worst, std::abs ((double) value - exact));
+    }
+    EXPECT_LT (worst, 1.0e-6);
 }
