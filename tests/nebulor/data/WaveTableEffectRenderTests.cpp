@@ -6,6 +6,7 @@
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "WaveTableTestHost.h"
 #include "support/AllocationCounter.h"
+#include "support/StoredRender.h"
 
 #include <gtest/gtest.h>
 
@@ -175,26 +176,7 @@ TEST (WaveTableEffectRender, ModulatedEffectMatchesReferenceWithin90dB)
     {
         SCOPED_TRACE (scene.file);
         const auto rendered = render (scene);
-        const auto file = referenceFile (scene);
-        if (write)
-        {
-            file.getParentDirectory().createDirectory();
-            ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
-            continue;
-        }
-        juce::MemoryBlock data;
-        ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
-        ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
-        const auto* reference = static_cast<const float*> (data.getData());
-
-        float peak = 0.0f, error = 0.0f;
-        for (size_t i = 0; i < rendered.size(); ++i)
-        {
-            peak = std::max (peak, std::abs (reference[i]));
-            error = std::max (error, std::abs (rendered[i] - reference[i]));
-        }
-        ASSERT_GT (peak, 0.5f);
-        EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f) << "peak " << peak << " error " << error;
+        testsupport::expectMatchesStoredRender (referenceFile (scene), rendered, 0.5f, write);
     }
 }
 

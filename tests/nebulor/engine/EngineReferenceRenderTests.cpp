@@ -4,6 +4,7 @@
 // NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
 #include "PlayRig.h"
 #include "support/ScratchHome.h"
+#include "support/StoredRender.h"
 
 #include <gtest/gtest.h>
 
@@ -130,30 +131,9 @@ std::vector<float> interleaved (const juce::AudioBuffer<float>& out)
     return rendered;
 }
 
-// The largest difference from the stored render, relative to the stored render's peak, which
-// must be at least minimumPeak.
 void expectMatchesReference (const char* name, const std::vector<float>& rendered, float minimumPeak)
 {
-    const auto file = referenceFile (name);
-    if (writingReferences())
-    {
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
-        return;
-    }
-    juce::MemoryBlock data;
-    ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
-    ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
-    const auto* reference = static_cast<const float*> (data.getData());
-
-    float peak = 0.0f, error = 0.0f;
-    for (size_t i = 0; i < rendered.size(); ++i)
-    {
-        peak = std::max (peak, std::abs (reference[i]));
-        error = std::max (error, std::abs (rendered[i] - reference[i]));
-    }
-    ASSERT_GT (peak, minimumPeak);
-    EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f) << "peak " << peak << " error " << error;
+    testsupport::expectMatchesStoredRender (referenceFile (name), rendered, minimumPeak, writingReferences());
 }
 } // namespace
 

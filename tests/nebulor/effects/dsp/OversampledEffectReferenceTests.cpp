@@ -5,6 +5,7 @@
 // NEBULOR_WRITE_EFFECT_REFERENCE=1 rewrites the references from the current code.
 #include "../../engine/PlayRig.h"
 #include "support/ScratchHome.h"
+#include "support/StoredRender.h"
 
 #include "nebulor/effects/CZIRKFXBus.h"
 
@@ -118,26 +119,6 @@ TEST (OversampledEffectReference, EachEffectMatchesItsStoredRenderWithin90dB)
             SCOPED_TRACE (name);
             const FreshHome home;
             const auto rendered = render (effect, rc);
-            const auto file = referenceFile (name);
-            if (writingReferences())
-            {
-                file.getParentDirectory().createDirectory();
-                ASSERT_TRUE (file.replaceWithData (rendered.data(), rendered.size() * sizeof (float)));
-                continue;
-            }
-            juce::MemoryBlock data;
-            ASSERT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
-            ASSERT_EQ (data.getSize(), rendered.size() * sizeof (float));
-            const auto* reference = static_cast<const float*> (data.getData());
-
-            float peak = 0.0f, error = 0.0f;
-            for (size_t i = 0; i < rendered.size(); ++i)
-            {
-                peak = std::max (peak, std::abs (reference[i]));
-                error = std::max (error, std::abs (rendered[i] - reference[i]));
-            }
-            ASSERT_GT (peak, 0.05f);
-            EXPECT_LT (juce::Decibels::gainToDecibels (error / peak, -300.0f), -90.0f)
-                << "peak " << peak << " error " << error;
+            testsupport::expectMatchesStoredRender (referenceFile (name), rendered, 0.05f, writingReferences());
         }
 }
