@@ -337,9 +337,13 @@ void Vornax::applyParameter (int index, float value)
         case 0: voice.waveformBlend = v; break;
         case 1: voice.tuning = 400.0 + 80.0 * v; break;
         case 2:
-            voice.cutoff = 314.0 * std::exp (2.031327900209665 * v);
+        {
+            // 314 Hz to 2394 Hz on an exponential scale: the exponent is ln (2394 / 314).
+            constexpr double lowestCutoff = 314.0, cutoffSpanLog = 2.031327900209665;
+            voice.cutoff = lowestCutoff * std::exp (cutoffSpanLog * v);
             voice.updateEnvModScalerAndOffset();
             break;
+        }
         case 3:
         {
             voice.teeBeeFilter.setResonance (v);

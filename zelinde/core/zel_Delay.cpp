@@ -57,26 +57,26 @@ void zel_Delay::compute (bool delay_part, bool loop_part) noexcept
     }
 }
 
-void zel_Delay::set_timing (double b, int r, int z, int q) noexcept
+void zel_Delay::set_timing (double new_tempo, int reflexion_index, int new_loop_size_index, int smooth_ms) noexcept
 {
-    if (b < slowest_tempo)
+    if (new_tempo < slowest_tempo)
         return;
-    if (b != tempo)
+    if (new_tempo != tempo)
     {
-        tempo = b;
-        delay_index = r;
-        loop_size_index = z;
+        tempo = new_tempo;
+        delay_index = reflexion_index;
+        loop_size_index = new_loop_size_index;
         compute (true, true);
     }
     else
     {
-        const bool d = r != delay_index, l = z != loop_size_index;
-        delay_index = r;
-        loop_size_index = z;
-        if (d || l)
-            compute (d, l);
+        const bool delay_changed = reflexion_index != delay_index, loop_changed = new_loop_size_index != loop_size_index;
+        delay_index = reflexion_index;
+        loop_size_index = new_loop_size_index;
+        if (delay_changed || loop_changed)
+            compute (delay_changed, loop_changed);
     }
-    record_fade = (int) ((float) std::max (q, 200) * 0.001f * (float) sample_rate);
+    record_fade = (int) ((float) std::max (smooth_ms, 200) * 0.001f * (float) sample_rate);
 }
 
 void zel_Delay::reset() noexcept

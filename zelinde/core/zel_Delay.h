@@ -21,7 +21,7 @@ public:
 
     void sample_rate_or_block_changed() override;
 
-    void set_timing (double tempo, int reflexion_index, int loop_size_index, int smooth_ms) noexcept;
+    void set_timing (double new_tempo, int reflexion_index, int new_loop_size_index, int smooth_ms) noexcept;
     void process (float* left, float* right, int count, bool stereo, const float* feedback, const float* pan,
                   const float* release, bool record) noexcept;
     void request_clear() noexcept { clear_pending = true; }
