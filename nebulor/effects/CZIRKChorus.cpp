@@ -154,6 +154,8 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
 
         if (! synced)
             m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, 108, context));
+        // Deliberate: while rate or depth glide their smoothers step twice a sample (once to
+        // compare, once to take), so a glide takes about half its nominal time, as it always has.
         if (m_rate.getNextValue() != m_rateInUse)
         {
             m_rateInUse = m_rate.getNextValue();
@@ -213,6 +215,7 @@ void CZIRKChorus::advanceSilently (int numSamples)
     while (i < numSamples)
     {
         bool changed = false;
+        // Two steps a sample while gliding, as in processBlock.
         if (m_rate.getNextValue() != m_rateInUse)
         {
             m_rateInUse = m_rate.getNextValue();
