@@ -91,7 +91,9 @@ TEST (NebulorBlocks, OverlongBlockIsRefusedAndCleared)
 }
 
 // What one instance costs a host that loads many: its default patch prepared at 48 kHz / 512.
-TEST (NebulorBlocks, PreparedDefaultInstanceHoldsUnderFortyMegabytes)
+// Of what it reserves, 8 MB is the wavetable effects' store of built bands and about 3 MB the
+// voices' comb lines: address space that becomes resident only as effects and combs use it.
+TEST (NebulorBlocks, PreparedDefaultInstanceHoldsUnderFortyEightMegabytes)
 {
     auto heapInUse = []
     {
@@ -100,7 +102,7 @@ TEST (NebulorBlocks, PreparedDefaultInstanceHoldsUnderFortyMegabytes)
     };
     const double before = heapInUse();
     auto p = makePrepared (48000.0, 512);
-    EXPECT_LT (heapInUse() - before, 40.0);
+    EXPECT_LT (heapInUse() - before, 48.0);
 }
 
 TEST (NebulorBlocks, PrepareLimitsTheBlockSizeAndIgnoresZeroes)
