@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (editor tests on a virtual X display),
 # then every fuzzing harness for a short time (tools/fuzz.sh).
-# A test that fails is run once more and counts as failed only if it fails again: the host-load
-# tests of the audio thread measure under whatever else the machine runs.
+# A test passes on its first run or the run fails: tests wait on what they check (with generous
+# deadlines), so there is no second try.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZIRK_BUILD_DIR:-$root/build}"
@@ -26,7 +26,7 @@ cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 # The hosted tests click and read the screen through X: they get a display of their own,
 # beside the one of the in-process editor tests, and both halves run at once.
-tests=(ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 --repeat until-pass:2)
+tests=(ctest --output-on-failure --parallel "$(nproc)" --timeout 1200)
 xvfb-run -n 77 -s "-screen 0 1920x1200x24" "${tests[@]}" -L host > host-tests.log 2>&1 &
 hosted=$!
 sleep 2
