@@ -1,5 +1,6 @@
 #include "zelinde/core/EQProcessor.h"
 
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/EQData.h"
 #include "zelinde/core/Lanes4.h"
@@ -277,13 +278,6 @@ ZEL_AVX void run_bands_avx (EQProcessor::Ladders& L, const float* const* levels,
     _mm256_store_ps (L.z2, z2);
 }
 
-// Asked once at load time, so that the audio thread never runs a guarded first-use initialiser.
-bool detect_avx() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx");
-}
-const bool cpu_has_avx = detect_avx();
 } // namespace
 #endif
 
@@ -368,7 +362,7 @@ void EQProcessor::process (float* values, int count) noexcept
     using zel::Lanes4;
     namespace ln = zel::lanes;
 #if ZEL_EQ_AVX
-    if (wide_lanes && cpu_has_avx)
+    if (wide_lanes && zel::cpu_has_avx)
         run_bands_avx (L, levels, outs, values, shape, shape_value, locked, count);
     else
 #endif

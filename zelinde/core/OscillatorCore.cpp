@@ -1,5 +1,6 @@
 #include "zelinde/core/OscillatorCore.h"
 
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/DataBuffer.h"
 #include "zelinde/core/FMOscData.h"
 #include "zelinde/core/OSCData.h"
@@ -194,13 +195,6 @@ ZEL_OSC_AVX_TARGET bool avx_four_impulses (ImpulseList& list, int e) noexcept
     return true;
 }
 
-bool detect_avx() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx");
-}
-// Asked once at load time, so that the audio thread never runs a guarded first-use initialiser.
-const bool cpu_has_avx = detect_avx();
 } // namespace
 #endif
 
@@ -218,7 +212,7 @@ void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
     }
     int e = 0;
 #if ZEL_OSC_AVX
-    if (wide_lanes && cpu_has_avx)
+    if (wide_lanes && zel::cpu_has_avx)
         for (; e + 4 <= list.used; e += 4)
             if (! avx_four_impulses (list, e))
                 for (int k = 0; k < 4; ++k)
