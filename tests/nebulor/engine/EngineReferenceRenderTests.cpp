@@ -95,24 +95,6 @@ std::vector<playrig::Note> chordThenSilenceThenChord()
     return notes;
 }
 
-// The settings other tests stored (the wavetable mode among them) would change the render: each
-// scene starts from a home of its own, and the shared one comes back afterwards.
-class FreshHome
-{
-public:
-    FreshHome() : previous (std::getenv ("NEBULOR_HOME") != nullptr ? std::getenv ("NEBULOR_HOME") : "") {}
-    ~FreshHome()
-    {
-        home.reset();
-        if (previous.isNotEmpty())
-            setenv ("NEBULOR_HOME", previous.toRawUTF8(), 1);
-    }
-
-private:
-    const juce::String previous;
-    std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
-};
-
 juce::File referenceFile (const char* name)
 {
     return juce::File (NEBULOR_TEST_SOURCE_DIR).getChildFile ("engine/reference").getChildFile (name);
@@ -146,7 +128,7 @@ TEST (NebulorEngineReference, HeavyPatchesMatchTheirReferenceWithin90dB)
     for (const auto& scene : scenes)
     {
         SCOPED_TRACE (scene.file);
-        const FreshHome home;
+        const testsupport::NestedScratchHome home ("NEBULOR_HOME");
         playrig::Player player (48000.0, 64);
         scene.patch (player);
         expectMatchesReference (scene.file, interleaved (player.play (scene.notes, scene.seconds)), 0.05f);
@@ -172,7 +154,7 @@ TEST (NebulorEngineReference, FactoryPresetsMatchTheirReferenceWithin90dB)
         SCOPED_TRACE (name);
         const auto file = folder.getChildFile (juce::String (name) + ".znp");
         ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
-        const FreshHome home;
+        const testsupport::NestedScratchHome home ("NEBULOR_HOME");
         auto processor = std::make_unique<ZIRKAudioProcessor>();
         processor->setRateAndBufferSizeDetails (rate, block);
         processor->prepareToPlay (rate, block);

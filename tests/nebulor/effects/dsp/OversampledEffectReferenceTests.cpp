@@ -63,23 +63,6 @@ juce::File referenceFile (const juce::String& name)
 
 bool writingReferences() { return std::getenv ("NEBULOR_WRITE_EFFECT_REFERENCE") != nullptr; }
 
-// Stored settings (the wavetable mode among them) would change the render: a home of its own.
-class FreshHome
-{
-public:
-    FreshHome() : previous (std::getenv ("NEBULOR_HOME") != nullptr ? std::getenv ("NEBULOR_HOME") : "") {}
-    ~FreshHome()
-    {
-        home.reset();
-        if (previous.isNotEmpty())
-            setenv ("NEBULOR_HOME", previous.toRawUTF8(), 1);
-    }
-
-private:
-    const juce::String previous;
-    std::unique_ptr<testsupport::ScratchHome> home = std::make_unique<testsupport::ScratchHome> ("NEBULOR_HOME");
-};
-
 std::vector<float> render (const EffectCase& effect, const RateCase& rc)
 {
     playrig::Player player (rc.rate, rc.block);
@@ -117,7 +100,7 @@ TEST (OversampledEffectReference, EachEffectMatchesItsStoredRenderWithin90dB)
             const juce::String name = juce::String (effect.name) + "_" + juce::String ((int) rc.rate) + "_"
                                       + juce::String (rc.block) + ".f32";
             SCOPED_TRACE (name);
-            const FreshHome home;
+            const testsupport::NestedScratchHome home ("NEBULOR_HOME");
             const auto rendered = render (effect, rc);
             testsupport::expectMatchesStoredRender (referenceFile (name), rendered, 0.05f, writingReferences());
         }
