@@ -9,6 +9,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/engine/ZIRKARPData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -131,17 +132,18 @@ void ZIRKARPEditor::render()
 
     m_gridImage = juce::Image (juce::Image::RGB, geo.imageW, geo.imageH, false);
     juce::Graphics g (m_gridImage);
-    g.fillAll (colourOf (m_processor, 61));
+    g.fillAll (colourOf (m_processor, ZIRKColours::displayBackgroundColourId));
     g.setFont (font);
 
     const int playing = m_dataAudio->getCurrentStep();
     if (playing >= 0 && playing < n)
     {
-        g.setColour (colourOf (m_processor, 156));
+        g.setColour (colourOf (m_processor, ZIRKColours::arpEditorLineColourId));
         g.fillRect (mx + (float) playing * c + d, my + d, c - 2.0f * d, gh - 2.0f * d);
     }
 
-    const juce::ColourGradient velocityGradient (colourOf (m_processor, 158), mx, my + gh, colourOf (m_processor, 157),
+    const juce::ColourGradient velocityGradient (colourOf (m_processor, ZIRKColours::arpEditorGradientBottomColourId), mx,
+                                                 my + gh, colourOf (m_processor, ZIRKColours::arpEditorGradientTopColourId),
                                                  mx + gw, my, false);
     const int stored = m_data->getNumStoredSteps();
     for (int i = 0; i < n && i < stored; ++i)
@@ -156,23 +158,24 @@ void ZIRKARPEditor::render()
 
         const juce::Rectangle<float> block (x, my + (float) (3 - step.octave) * r - (float) step.semitones * r / 12.0f + d,
                                             (float) step.gate * 0.25f * c - 2.0f * d, r - 2.0f * d);
-        g.setColour (colourOf (m_processor, step.semitones != 0 ? 159 : 161));
+        g.setColour (colourOf (m_processor,
+                               step.semitones != 0 ? ZIRKColours::arpEditorFill1ColourId : ZIRKColours::arpEditorFill3ColourId));
         g.fillRoundedRectangle (block, 8.0f * p * geo.sx);
         if (step.semitones != 0)
         {
-            g.setColour (colourOf (m_processor, 160));
+            g.setColour (colourOf (m_processor, ZIRKColours::arpEditorFill2ColourId));
             g.drawText (juce::String (step.semitones), block, juce::Justification::centred, false);
         }
     }
 
-    g.setColour (colourOf (m_processor, 162));
+    g.setColour (colourOf (m_processor, ZIRKColours::arpEditorFill4ColourId));
     g.drawRect (juce::Rectangle<float> (mx, my, gw, gh), p * geo.sx);
     for (int i = 0; i < n; ++i)
         g.fillRect ((float) (int) (mx + (float) i * c), my, 1.0f, gh);
     for (int j = 0; j < 7; ++j)
         g.fillRect (mx, (float) (int) (my + (float) j * r), gw, 1.0f);
 
-    g.setColour (colourOf (m_processor, 0));
+    g.setColour (colourOf (m_processor, ZIRKColours::textColourId));
     const int t = (int) font.getHeight();
     const auto W = (float) geo.imageW, H = (float) geo.imageH;
     g.drawText (getDurationText(), (int) (0.8f * W), (int) (H - (float) t - 2.0f), (int) (0.2f * W - mx), t + 2,
@@ -223,7 +226,7 @@ void ZIRKARPEditor::mouseMove (const juce::MouseEvent& e)
     if (m_gridImage.isValid() && column >= 0 && column < geo.n)
     {
         juce::Graphics g (m_gridImage);
-        const auto outline = colourOf (m_processor, 67);
+        const auto outline = colourOf (m_processor, ZIRKColours::displayFrameColourId);
         g.setColour (juce::Colour ((juce::uint8) (outline.getRed() * 150 / 255), (juce::uint8) (outline.getGreen() * 150 / 255),
                                    (juce::uint8) (outline.getBlue() * 150 / 255), outline.getAlpha()));
         g.drawRect (juce::Rectangle<float> (geo.mx + (float) column * geo.column(), geo.my, geo.column(), geo.gh), 1.0f);

@@ -11,6 +11,7 @@
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKARPData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 
@@ -151,9 +152,10 @@ void ZIRKARPEditorPane::paint (juce::Graphics& g)
     auto* theme = editor != nullptr ? editor->getCurrentTheme()
                                     : (processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr);
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 147, { -16, -504 }, 148, { w, h });
-    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, ZIRKPanelParts::near ((float) h * 0.1847f) }, 149, { 0, 0 },
-                                       150, { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::arpPaneFromColourId, { -16, -504 },
+                                       ZIRKColours::arpPaneToColourId, { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, ZIRKPanelParts::near ((float) h * 0.1847f) },
+                                       ZIRKColours::arpPaneFrom2ColourId, { 0, 0 }, ZIRKColours::arpPaneTo2ColourId, { w, h });
 }
 
 void ZIRKARPEditorPane::resized()

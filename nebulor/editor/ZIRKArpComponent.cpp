@@ -1,4 +1,5 @@
 #include "nebulor/editor/ZIRKArpComponent.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -7,7 +8,9 @@ const juce::uint32 arpColours[] = { 0xff002a32 };
 } // namespace
 
 ZIRKArpComponent::ZIRKArpComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
-    : ZIRKModulationTabPage (e, p, { 135, 138, 112, 113, 0.4667f, 0.8615f, false })
+    : ZIRKModulationTabPage (e, p,
+                             { ZIRKColours::tabArpPanel1ColourId, ZIRKColours::tabArpPanel4ColourId,
+                               ZIRKColours::arpPanelFromColourId, ZIRKColours::arpPanelToColourId, 0.4667f, 0.8615f, false })
 {
     auto stepSeqs = std::make_unique<ZIRKTabbedSTEPSEQComponent> (editor, processor);
     stepSeqs->setName ("c_stepseqTab");

@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKParameterButton.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -88,12 +89,14 @@ void ZIRKDragFX::paint (juce::Graphics& g)
 {
     if (processor == nullptr)
         return;
-    const auto a = ZIRKEditorAccess::getThemeColour (processor, 59, juce::Colour (0xff3a4a52)).withAlpha ((juce::uint8) 102);
-    const auto b = ZIRKEditorAccess::getThemeColour (processor, 60, juce::Colour (0xff20282c)).withAlpha ((juce::uint8) 102);
+    const auto a = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::sectionHeaderFromColourId, juce::Colour (0xff3a4a52))
+                       .withAlpha ((juce::uint8) 102);
+    const auto b = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::sectionHeaderToColourId, juce::Colour (0xff20282c))
+                       .withAlpha ((juce::uint8) 102);
     const float w = (float) getWidth(), h = (float) getHeight();
     g.setGradientFill (juce::ColourGradient (a, 0.0f, 0.0f, b, w, h, false));
     g.fillRect (getLocalBounds());
-    g.setColour (ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)));
+    g.setColour (ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::groupOutlineColourId, juce::Colour (0xff808080)));
     g.drawRoundedRectangle (0.0f, 0.0f, w, h, 3.0f, 2.0f);
 }
 
@@ -113,7 +116,8 @@ void ZIRKDragFX::applyHandleOverlays (ZIRKImageButton& button, ZIRKAudioProcesso
 {
     if (processor == nullptr || ZIRKEditorAccess::getTheme (processor) == nullptr)
         return;
-    const auto base = ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)).withAlpha (1.0f);
+    const auto base = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::groupOutlineColourId, juce::Colour (0xff808080))
+                          .withAlpha (1.0f);
     const auto normal = base.contrasting (0.5f);
     const auto picture = getHandleImage();
     button.setImages (false, true, true, picture, 1.0f, normal, picture, 1.0f, normal.contrasting (0.3f),

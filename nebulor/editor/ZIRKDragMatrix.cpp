@@ -16,6 +16,7 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 
@@ -121,11 +122,12 @@ void ZIRKDragMatrix::paint (juce::Graphics& g)
         return;
     auto* theme = processor->getCurrentZIRKLookAndFeel();
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 59).withAlpha ((juce::uint8) 204), 0.0f,
-                                             0.0f, ZIRKAudioProcessorEditor::themeColour (theme, 60).withAlpha ((juce::uint8) 204), w,
-                                             h, false));
+    g.setGradientFill (juce::ColourGradient (
+        ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::sectionHeaderFromColourId).withAlpha ((juce::uint8) 204), 0.0f,
+        0.0f, ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::sectionHeaderToColourId).withAlpha ((juce::uint8) 204),
+        w, h, false));
     g.fillRect (getLocalBounds());
-    g.setColour (ZIRKAudioProcessorEditor::themeColour (theme, 56));
+    g.setColour (ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::groupOutlineColourId));
     g.drawRoundedRectangle (0.0f, 0.0f, w, h, 3.0f, 2.0f);
 }
 

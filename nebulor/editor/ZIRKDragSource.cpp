@@ -4,6 +4,7 @@
 #include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -96,7 +97,8 @@ void ZIRKDragSource::lookAndFeelChanged()
 {
     if (processor == nullptr)
         return;
-    const auto base = ZIRKEditorAccess::getThemeColour (processor, 29, juce::Colour (0xff8a9aa8));
+    const auto base =
+        ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::knobModulatedArcInnerColourId, juce::Colour (0xff8a9aa8));
     const auto glyph = juce::Colour::fromFloatRGBA (base.getFloatRed() / 1.3f, base.getFloatGreen() / 1.3f,
                                                     base.getFloatBlue() / 1.3f, base.getFloatAlpha());
     if (glyph.getARGB() == glyphColour)
@@ -110,11 +112,12 @@ void ZIRKDragSource::paint (juce::Graphics& g)
     if (processor == nullptr || noLabel)
         return;
 
-    auto start = ZIRKEditorAccess::getThemeColour (processor, 59, juce::Colour (0xff2d353b));
-    auto end = ZIRKEditorAccess::getThemeColour (processor, 60, juce::Colour (0xff1d2226));
+    auto start = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::sectionHeaderFromColourId, juce::Colour (0xff2d353b));
+    auto end = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::sectionHeaderToColourId, juce::Colour (0xff1d2226));
     auto outline = juce::Colour (0xff4e575c);
     if (highlighted)
-        start = end = outline = ZIRKEditorAccess::getThemeColour (processor, 175, juce::Colour (0xffd0a040));
+        start = end = outline =
+            ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::dragHighlightColourId, juce::Colour (0xffd0a040));
 
     const auto bounds = getLocalBounds().toFloat();
     g.setGradientFill (juce::ColourGradient (start, 0.0f, 0.0f, end, bounds.getWidth(), bounds.getHeight(), false));
@@ -175,8 +178,9 @@ void ZIRKDragSource::highlightModulatedControls (bool highlight)
             slider->repaint();
         }
         if (highlight)
-            ZIRKEditorAccess::colourTabsForPanel (editor, entry.panelCode, entry.panelIndex,
-                                                  ZIRKEditorAccess::getThemeColour (processor, 175, juce::Colour (0xffd0a040)));
+            ZIRKEditorAccess::colourTabsForPanel (
+                editor, entry.panelCode, entry.panelIndex,
+                ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::dragHighlightColourId, juce::Colour (0xffd0a040)));
     }
     if (any && ! highlight)
         ZIRKEditorAccess::restoreTabColours (editor);
@@ -216,9 +220,10 @@ void ZIRKDragSource::editorShown (juce::Label*, juce::TextEditor& textEditor)
         return;
     auto* theme = ZIRKEditorAccess::getTheme (processor);
     textEditor.applyFontToAllText (ZIRKEditorAccess::getTextEditorFont (theme, textEditor));
-    const auto textColour = ZIRKEditorAccess::getThemeColour (processor, 6, juce::Colours::white);
+    const auto textColour = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::textBoxTextColourId, juce::Colours::white);
     textEditor.setColour (juce::TextEditor::textColourId, textColour);
     textEditor.applyColourToAllText (textColour);
-    textEditor.setColour (juce::TextEditor::backgroundColourId,
-                          ZIRKEditorAccess::getThemeColour (processor, 7, juce::Colour (0xff20262a)));
+    textEditor.setColour (
+        juce::TextEditor::backgroundColourId,
+        ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::textBoxBackgroundColourId, juce::Colour (0xff20262a)));
 }

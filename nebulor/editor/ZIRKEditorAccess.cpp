@@ -4,6 +4,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace ZIRKEditorAccess
 {
@@ -89,7 +90,10 @@ struct InnerColours
 {
     int firstColourId, count;
 };
-constexpr InnerColours innerColours[] = { { 123, 5 }, { 128, 5 }, { 116, 3 }, { 135, 3 } };
+constexpr InnerColours innerColours[] = { { ZIRKColours::tabMSEG1ColourId, 5 },
+                                            { ZIRKColours::tabLFO1ColourId, 5 },
+                                            { ZIRKColours::tabFXBus1ColourId, 3 },
+                                            { ZIRKColours::tabArpPanel1ColourId, 3 } };
 } // namespace
 
 void colourTabsForPanel (ZIRKAudioProcessorEditor* editor, int panelCode, int panelIndex, juce::Colour colour)
@@ -118,7 +122,7 @@ void restoreTabColours (ZIRKAudioProcessorEditor* editor)
         return;
     if (auto* tabs = main->getMainTabs())
         for (int i = 0; i < juce::jmin (7, tabs->getNumTabs()); ++i)
-            tabs->setTabBackgroundColour (i, theme->findZIRKColour (68 + i));
+            tabs->setTabBackgroundColour (i, theme->findZIRKColour (ZIRKColours::tabWTEditorColourId + i));
     for (int which = 0; which < 4; ++which)
         if (auto* bar = main->getInnerTabBar (which))
             for (int i = 0; i < juce::jmin (innerColours[which].count, bar->getNumTabs()); ++i)

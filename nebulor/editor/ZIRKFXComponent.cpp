@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/editor/ZIRKPanelParts.h"
 #include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -111,15 +112,17 @@ void ZIRKFXComponent::lookAndFeelChanged()
     auto& bar = tabbedFX->getTabbedButtonBar();
     for (int i = 0; i < 3 && i < bar.getNumTabs(); ++i)
     {
-        const auto colour = ZIRKAudioProcessorEditor::themeColour (theme, 116 + i);
+        const auto colour = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabFXBus1ColourId + i);
         if (bar.getTabBackgroundColour (i) != colour)
         {
             bar.setTabBackgroundColour (i, colour);
             bar.repaint();
         }
     }
-    bar.setColour (juce::TabbedButtonBar::tabTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 76));
-    bar.setColour (juce::TabbedButtonBar::frontTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 75));
+    bar.setColour (juce::TabbedButtonBar::tabTextColourId,
+                   ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabTextColourId));
+    bar.setColour (juce::TabbedButtonBar::frontTextColourId,
+                   ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabFrontTextColourId));
 }
 
 void ZIRKFXComponent::paint (juce::Graphics& g)
@@ -127,9 +130,10 @@ void ZIRKFXComponent::paint (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
     g.fillAll (juce::Colour (0xff323e44));
-    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 114), (float) juce::roundToInt (0.1f * w),
-                                             (float) juce::roundToInt (0.3448f * h), ZIRKAudioProcessorEditor::themeColour (theme, 115),
-                                             (float) juce::roundToInt (0.2614f * w), (float) juce::roundToInt (0.6595f * h), false));
+    g.setGradientFill (juce::ColourGradient (
+        ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::fxPanelFromColourId), (float) juce::roundToInt (0.1f * w),
+        (float) juce::roundToInt (0.3448f * h), ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::fxPanelToColourId),
+        (float) juce::roundToInt (0.2614f * w), (float) juce::roundToInt (0.6595f * h), false));
     g.fillRect (getLocalBounds());
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff202d2d), (float) juce::roundToInt (0.1f * w),
                                              (float) juce::roundToInt (0.3448f * h), juce::Colour (0xff141515),

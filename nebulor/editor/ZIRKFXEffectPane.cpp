@@ -3,6 +3,7 @@
 #include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/editor/ZIRKGenericEditor.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 ZIRKFXEffectPane::ZIRKFXEffectPane (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p, int bus)
     : editor (e), processor (p), busNumber (bus)
@@ -77,5 +78,5 @@ void ZIRKFXEffectPane::paint (juce::Graphics& g)
     if (! editorsCreated)
         createEditors();
     g.fillAll (juce::Colour (0xff202324));
-    g.fillAll (ZIRKEditorAccess::getThemeColour (processor, 120, juce::Colour (0xff202324)));
+    g.fillAll (ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::fxEffectPaneColourId, juce::Colour (0xff202324)));
 }

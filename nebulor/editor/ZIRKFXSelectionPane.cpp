@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ ZIRKFXSelectionPane::~ZIRKFXSelectionPane()
 void ZIRKFXSelectionPane::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff323e44));
-    g.fillAll (ZIRKEditorAccess::getThemeColour (processor, 119, juce::Colour (0xff323e44)));
+    g.fillAll (ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::fxSelectionPaneColourId, juce::Colour (0xff323e44)));
 }
 
 void ZIRKFXSelectionPane::resized()

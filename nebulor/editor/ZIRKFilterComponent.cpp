@@ -9,6 +9,7 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -173,7 +174,8 @@ void ZIRKFilterComponent::paint (juce::Graphics& g)
     auto at = [w, h] (float fx, float fy) { return juce::Point<int> (near (w * fx), near (h * fy)); };
 
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 104, at (0.7544f, 0.0574f), 105, at (1.0133f, 0.5077f));
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::filterPanelFromColourId, at (0.7544f, 0.0574f),
+                                       ZIRKColours::filterPanelToColourId, at (1.0133f, 0.5077f));
 
     // The strips behind each row's knob captions.
     const juce::Point<int> stripFrom[] = { at (0.33f, 0.1113f), at (0.34f, 0.2226f), at (0.34f, 0.3478f) };
@@ -181,7 +183,8 @@ void ZIRKFilterComponent::paint (juce::Graphics& g)
     for (int row = 0; row < numFilters; ++row)
     {
         const juce::Rectangle<int> strip (near (w * 0.24f), near (h * stripY[row]), near (w * 0.35f), near (h * 0.0174f));
-        ZIRKPanelParts::fillThemeGradient (g, theme, strip, 59, stripFrom[row], 60, stripTo[row]);
+        ZIRKPanelParts::fillThemeGradient (g, theme, strip, ZIRKColours::sectionHeaderFromColourId, stripFrom[row],
+                                           ZIRKColours::sectionHeaderToColourId, stripTo[row]);
     }
 }
 

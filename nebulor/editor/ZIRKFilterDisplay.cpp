@@ -6,6 +6,7 @@
 #include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKVcf.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 // The three filter slots of voice 0, side by side as the filter block indexes them.
 struct ZIRKFilterDisplay::FilterSet
@@ -78,8 +79,8 @@ void ZIRKFilterDisplay::startRendering (bool force)
 
     // Theme colours and the stroke width are taken here, on the message thread.
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
-    colours.fill = ZIRKAudioProcessorEditor::themeColour (theme, 106);
-    colours.curve = ZIRKAudioProcessorEditor::themeColour (theme, 107);
+    colours.fill = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::filterCurveFillColourId);
+    colours.curve = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::filterCurveColourId);
     curveThickness = processor != nullptr ? processor->getPluginScaleWidth() : 1.0f;
     if (getWidth() > 0)
         screenRatioX = (float) getScreenBounds().getWidth() / (float) getWidth();
@@ -164,18 +165,18 @@ void ZIRKFilterDisplay::buildBackground()
         auto colour = [theme] (int id) { return ZIRKAudioProcessorEditor::themeColour (theme, id); };
         const float w = (float) width, h = (float) height;
         juce::Graphics g (image);
-        const auto background = colour (61);
+        const auto background = colour (ZIRKColours::displayBackgroundColourId);
         g.fillAll (background);
         g.setGradientFill (juce::ColourGradient (lightened (background, 0.9433963f), 0.0f, 0.0f, darkened (background), w, h, false));
         g.fillAll();
 
         for (int i = 0; i < 8; ++i)
         {
-            g.setColour (i % 2 == 1 ? colour (108) : lightened (colour (108), 0.8f));
+            g.setColour (i % 2 == 1 ? colour (ZIRKColours::gridColourId) : lightened (colour (ZIRKColours::gridColourId), 0.8f));
             const float y = (float) i * h * 0.125f;
             g.drawLine (0.0f, y, w, y, 0.5f);
         }
-        g.setColour (colour (67));
+        g.setColour (colour (ZIRKColours::displayFrameColourId));
         g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w, h), 0.5f);
         g.drawLine (1.0f, h / 2.0f, w - 1.0f, h / 2.0f, 0.5f);
 
@@ -203,14 +204,14 @@ void ZIRKFilterDisplay::buildBackground()
             }
             if (label != nullptr)
             {
-                g.setColour (colour (109));
+                g.setColour (colour (ZIRKColours::gridTextColourId));
                 g.drawText (label, juce::Rectangle<int> ((int) (x - 15.0f), (int) (h - (float) ascent - 4.0f), 30, ascent + 2),
                             juce::Justification::centred);
             }
-            g.setColour (lightened (colour (108), 0.8f));
+            g.setColour (lightened (colour (ZIRKColours::gridColourId), 0.8f));
             g.drawLine (x, 0.0f, x, h, 0.5f);
         }
-        g.setColour (colour (109));
+        g.setColour (colour (ZIRKColours::gridTextColourId));
         const float textWidth = font.getStringWidthFloat ("+48dB");
         g.drawText ("+48dB", juce::Rectangle<int> ((int) (w - textWidth - 4.0f), 2, (int) textWidth, ascent + 2),
                     juce::Justification::centredRight);

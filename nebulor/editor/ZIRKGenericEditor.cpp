@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/effects/CZIRKEffect.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -98,8 +99,9 @@ ZIRKGenericEditor::~ZIRKGenericEditor()
 
 void ZIRKGenericEditor::applyThemeColours()
 {
-    frame->setColour (juce::GroupComponent::outlineColourId, ZIRKEditorAccess::getThemeColour (processor, 56, juce::Colour (0xff808080)));
-    const auto captionColour = ZIRKEditorAccess::getThemeColour (processor, 0, juce::Colour (0xffe2e2e2));
+    frame->setColour (juce::GroupComponent::outlineColourId,
+                      ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::groupOutlineColourId, juce::Colour (0xff808080)));
+    const auto captionColour = ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::textColourId, juce::Colour (0xffe2e2e2));
     for (auto* caption : allCaptions)
         caption->setColour (juce::Label::textColourId, captionColour);
 }
@@ -178,8 +180,9 @@ void ZIRKGenericEditor::resized()
 
 void ZIRKGenericEditor::paint (juce::Graphics& g)
 {
-    g.setGradientFill (juce::ColourGradient (ZIRKEditorAccess::getThemeColour (processor, 121, juce::Colour (0xff2a3338)), 0.0f, 0.0f,
-                                             ZIRKEditorAccess::getThemeColour (processor, 122, juce::Colour (0xff181c1e)),
-                                             (float) getWidth(), (float) getHeight(), false));
+    g.setGradientFill (juce::ColourGradient (
+        ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::genericEditorFromColourId, juce::Colour (0xff2a3338)), 0.0f,
+        0.0f, ZIRKEditorAccess::getThemeColour (processor, ZIRKColours::genericEditorToColourId, juce::Colour (0xff181c1e)),
+        (float) getWidth(), (float) getHeight(), false));
     g.fillAll();
 }

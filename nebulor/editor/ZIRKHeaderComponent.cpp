@@ -10,6 +10,7 @@
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -101,9 +102,10 @@ void ZIRKHeaderComponent::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff323e44));
     auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 78), (float) near (w * -0.4677f),
-                                             (float) near (h * -0.421f), ZIRKAudioProcessorEditor::themeColour (theme, 79),
-                                             (float) near (w * 1.0092f), (float) near (h * 1.0526f), false));
+    g.setGradientFill (juce::ColourGradient (
+        ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::headerBackgroundFromColourId), (float) near (w * -0.4677f),
+        (float) near (h * -0.421f), ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::headerBackgroundToColourId),
+        (float) near (w * 1.0092f), (float) near (h * 1.0526f), false));
     g.fillRect (getLocalBounds());
 }
 

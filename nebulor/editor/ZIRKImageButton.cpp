@@ -2,6 +2,7 @@
 
 #include "nebulor/editor/ZIRKEditorAccess.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -87,7 +88,7 @@ juce::Image ZIRKImageButton::createDragImage() const
     const auto mask = source.rescaled (32, 32, juce::Graphics::highResamplingQuality);
     juce::Image image (juce::Image::ARGB, 32, 32, true);
     juce::Graphics g (image);
-    g.setColour (ZIRKEditorAccess::getThemeColour (audioProcessor, 155, juce::Colour (0xffe0e0e0)));
+    g.setColour (ZIRKEditorAccess::getThemeColour (audioProcessor, ZIRKColours::dragImageColourId, juce::Colour (0xffe0e0e0)));
     g.drawImageAt (mask, 0, 0, true);
     return image;
 }

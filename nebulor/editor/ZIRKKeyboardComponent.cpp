@@ -11,6 +11,7 @@
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "platform/MessageThreadKeyboard.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -197,8 +198,8 @@ void ZIRKKeyboardComponent::paint (juce::Graphics& g)
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
     g.fillAll (juce::Colour (0xff323e44));
 
-    auto from = ZIRKAudioProcessorEditor::themeColour (theme, 80);
-    auto to = ZIRKAudioProcessorEditor::themeColour (theme, 81);
+    auto from = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::keyboardBackgroundFromColourId);
+    auto to = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::keyboardBackgroundToColourId);
     if (processor->isNoteHold())
     {
         from = contrasting (from);
@@ -212,11 +213,12 @@ void ZIRKKeyboardComponent::paint (juce::Graphics& g)
     g.fillPath (pitchUpWedge);
     g.fillPath (pitchDownWedge);
 
-    const auto c59 = ZIRKAudioProcessorEditor::themeColour (theme, 59), c60 = ZIRKAudioProcessorEditor::themeColour (theme, 60);
-    g.setGradientFill (juce::ColourGradient (c59, (float) near (0.0056f * w), (float) near (0.2727f * h), c60,
+    const auto stripFrom = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::sectionHeaderFromColourId);
+    const auto stripTo = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::sectionHeaderToColourId);
+    g.setGradientFill (juce::ColourGradient (stripFrom, (float) near (0.0056f * w), (float) near (0.2727f * h), stripTo,
                                              (float) near (0.0507f * w), (float) near (0.4546f * h), false));
     g.fillRect (near (0.008f * w), near (0.2614f * h), near (0.0394f * w), near (0.125f * h));
-    g.setGradientFill (juce::ColourGradient (c59, (float) near (0.0056f * w), (float) near (0.7273f * h), c60,
+    g.setGradientFill (juce::ColourGradient (stripFrom, (float) near (0.0056f * w), (float) near (0.7273f * h), stripTo,
                                              (float) near (0.0451f * w), (float) near (0.9091f * h), false));
     g.fillRect (near (0.008f * w), near (0.8182f * h), near (0.0394f * w), near (0.125f * h));
 }

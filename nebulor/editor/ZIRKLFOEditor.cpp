@@ -10,6 +10,7 @@
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -109,7 +110,7 @@ void ZIRKLFOEditor::updateContent (bool force)
     const auto& m = m_metrics;
     const float mid = m.drawHeight * 0.5f;
 
-    ZIRKModDisplay::resetImages (m, colour (61), m_waveImage, m_overlayImage);
+    ZIRKModDisplay::resetImages (m, colour (ZIRKColours::displayBackgroundColourId), m_waveImage, m_overlayImage);
     juce::Graphics g (m_waveImage);
     const auto font = ZIRKModDisplay::font (m_processor, m);
     g.setFont (font);
@@ -155,7 +156,7 @@ void ZIRKLFOEditor::updateContent (bool force)
 
     // Time grid.
     const float gridThickness = lineScale();
-    const auto grid = colour (108);
+    const auto grid = colour (ZIRKColours::gridColourId);
     if (! synced)
     {
         const int lines = span > 0.0 ? (int) std::min ((double) maxGridLines, span) : -1;
@@ -178,7 +179,7 @@ void ZIRKLFOEditor::updateContent (bool force)
     }
 
     // Wave: one filled column per pixel from the wave to the base, and the outline.
-    const auto fill = colour (168);
+    const auto fill = colour (ZIRKColours::lfoCurveFillColourId);
     const float base = s.polarity == 0 ? m.marginTop + m.drawHeight : m.marginTop + mid;
     const double rampWidth = beats > 0.0 ? (double) s.ramp / beats * m.drawWidth : 0.0;
     juce::Path outline;
@@ -223,12 +224,12 @@ void ZIRKLFOEditor::updateContent (bool force)
         else
             outline.lineTo (px, y);
     }
-    g.setColour (colour (167));
+    g.setColour (colour (ZIRKColours::lfoCurveColourId));
     g.strokePath (outline, juce::PathStrokeType (lineScale()));
 
     // Span label at the bottom right.
     m_spanLabel = synced ? juce::String ((int) (beats + 0.5)) + " beats" : juce::String ((int) span) + " s";
-    g.setColour (colour (0));
+    g.setColour (colour (ZIRKColours::textColourId));
     const float cellX = (float) m.imageW * 0.8f;
     const float cellW = (float) m.imageW - m.marginLeft - cellX;
     const float fontHeight = font.getHeight();
@@ -252,7 +253,7 @@ void ZIRKLFOEditor::drawVoicePositions()
     g.drawImageAt (m_waveImage, 0, 0);
     const auto& m = m_metrics;
     const float scale = lineScale();
-    const auto indicator = colour (169);
+    const auto indicator = colour (ZIRKColours::playPositionColourId);
     const auto line = ZIRKModDisplay::dimmed (indicator, 0.6666667f, 102);
     const auto dot = indicator.withAlpha ((juce::uint8) 178);
     const float diameter = 8.0f * scale;

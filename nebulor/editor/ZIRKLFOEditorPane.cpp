@@ -8,6 +8,7 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -152,9 +153,11 @@ void ZIRKLFOEditorPane::paint (juce::Graphics& g)
     const int w = getWidth(), h = getHeight();
     auto* theme = m_editor != nullptr ? m_editor->getCurrentTheme() : nullptr;
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 143, { near ((float) w * -0.02f), near ((float) h * -1.7561f) },
-                                       144, { w, h });
-    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, near ((float) h * 0.1847f) }, 145, { 0, 0 }, 146, { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::lfoPaneFromColourId,
+                                       { near ((float) w * -0.02f), near ((float) h * -1.7561f) }, ZIRKColours::lfoPaneToColourId,
+                                       { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, near ((float) h * 0.1847f) }, ZIRKColours::lfoPaneFrom2ColourId,
+                                       { 0, 0 }, ZIRKColours::lfoPaneTo2ColourId, { w, h });
 }
 
 void ZIRKLFOEditorPane::resized()

@@ -1,4 +1,5 @@
 #include "nebulor/editor/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 #include "nebulor/editor/ZIRKMSEGEditorPane.h"
 
@@ -9,7 +10,9 @@ const juce::uint32 lfoColours[] = { 0xff002a32, 0xf0002a32, 0xe0002a32, 0xd0002a
 } // namespace
 
 ZIRKLFOMsegComponent::ZIRKLFOMsegComponent (ZIRKAudioProcessorEditor* e, ZIRKAudioProcessor* p)
-    : ZIRKModulationTabPage (e, p, { 123, 128, 133, 133, 0.448f, 0.5538f, true })
+    : ZIRKModulationTabPage (e, p,
+                             { ZIRKColours::tabMSEG1ColourId, ZIRKColours::tabLFO1ColourId, ZIRKColours::modulationPanelColourId,
+                               ZIRKColours::modulationPanelColourId, 0.448f, 0.5538f, true })
 {
     auto msegs = std::make_unique<ZIRKTabbedMSEGComponent> (editor, processor);
     msegs->setName ("c_envTab");

@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -95,7 +96,7 @@ void ZIRKLogoComponent::paint (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     const auto plate = ZIRKAudioProcessorEditor::themeColour (processor != nullptr ? processor->getCurrentZIRKLookAndFeel()
                                                                                   : nullptr,
-                                                              77);
+                                                              ZIRKColours::logoBackgroundColourId);
     g.setGradientFill (juce::ColourGradient (plate, (float) r (w * -0.0189f), (float) r (h * -0.1053f), plate,
                                              (float) r (w * 1.0213f), (float) r (h * 1.0526f), false));
     g.fillRect (getLocalBounds());

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -403,7 +404,7 @@ void ZIRKMSEGEditor::render()
     updateMetrics();
     const auto metrics = ZIRKModDisplayMetrics::of (*this);
     const int W = metrics.imageW, H = metrics.imageH;
-    const auto background = colourOf (m_processor, 61);
+    const auto background = colourOf (m_processor, ZIRKColours::displayBackgroundColourId);
     m_envelopeImage = juce::Image (juce::Image::RGB, W, H, true);
     m_overlayImage = juce::Image (juce::Image::RGB, W, H, true);
     {
@@ -441,7 +442,7 @@ void ZIRKMSEGEditor::render()
         if (n > 0.0 && n <= (double) m_fDrawWidth)
         {
             const int step = juce::jmax (1, (int) (1.0 / f));
-            const auto grid = colourOf (m_processor, 108);
+            const auto grid = colourOf (m_processor, ZIRKColours::gridColourId);
             for (int i = 0; i <= (int) n; ++i)
             {
                 g.setColour (grid.withAlpha ((juce::uint8) (i % step == 0 ? 255 : 102)));
@@ -455,12 +456,12 @@ void ZIRKMSEGEditor::render()
     const float base = envMode == 0 ? m_fMarginTop + m_fDrawHeight : m_fMarginTop + m_fDrawHeight * 0.5f;
     const float top = m_fMarginTop;
     juce::Path outline;
-    const auto flagColour = colourOf (m_processor, 170);
-    const auto textColour = colourOf (m_processor, 0);
-    const auto segmentColour = colourOf (m_processor, 171);
-    const auto handleFill = colourOf (m_processor, 172);
-    const auto handleLine = colourOf (m_processor, 173);
-    const auto pointColour = colourOf (m_processor, 174);
+    const auto flagColour = colourOf (m_processor, ZIRKColours::msegEditorFillColourId);
+    const auto textColour = colourOf (m_processor, ZIRKColours::textColourId);
+    const auto segmentColour = colourOf (m_processor, ZIRKColours::msegEditorLineColourId);
+    const auto handleFill = colourOf (m_processor, ZIRKColours::msegEditorPointColourId);
+    const auto handleLine = colourOf (m_processor, ZIRKColours::msegEditorSecondLineColourId);
+    const auto pointColour = colourOf (m_processor, ZIRKColours::msegEditorSecondPointColourId);
     float Xp = 0.0f, Yp = 0.0f;
     for (size_t i = 0; i < points.size(); ++i)
     {
@@ -556,7 +557,7 @@ void ZIRKMSEGEditor::drawTimes (juce::Graphics& g, const juce::Font& font)
     const float rowHeight = font.getHeight() + 2.0f;
     const float y = H - rowHeight;
     const float cell = W * 0.25f;
-    const auto colour = colourOf (m_processor, 0);
+    const auto colour = colourOf (m_processor, ZIRKColours::textColourId);
     const auto& d = *m_data;
     double total;
     bool hasAttack, hasRelease;
@@ -603,7 +604,7 @@ void ZIRKMSEGEditor::drawVoicePositions()
 
     const int voices = juce::jlimit (0, ZIRKMSEGData::maxVoices, m_processor->getEngine().getSettings().numberOfVoices.load());
     const float scale = m_processor->getPluginScaleWidth() * m_fImageScaleW;
-    const auto colour = colourOf (m_processor, 169);
+    const auto colour = colourOf (m_processor, ZIRKColours::playPositionColourId);
     const auto lineColour = juce::Colour::fromFloatRGBA (colour.getFloatRed() * 0.6666667f, colour.getFloatGreen() * 0.6666667f,
                                                           colour.getFloatBlue() * 0.6666667f, 1.0f)
                                 .withAlpha ((juce::uint8) 102);
@@ -660,7 +661,7 @@ void ZIRKMSEGEditor::paint (juce::Graphics& g)
     if (m_overlayImage.isValid())
         g.drawImage (m_overlayImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
     else
-        g.fillAll (colourOf (m_processor, 61));
+        g.fillAll (colourOf (m_processor, ZIRKColours::displayBackgroundColourId));
 }
 
 void ZIRKMSEGEditor::resized()

@@ -11,6 +11,7 @@
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::near;
 
@@ -290,6 +291,6 @@ void ZIRKMSEGEditorPane::paint (juce::Graphics& g)
                                              juce::Colour (0xff141516), w, h, false));
     g.fillRect (getLocalBounds());
     auto* theme = m_editor != nullptr ? m_editor->getCurrentTheme() : nullptr;
-    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, getWidth(), near (0.1847f * h) }, 141, { 0, 0 }, 142,
-                                       { getWidth(), getHeight() });
+    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, getWidth(), near (0.1847f * h) }, ZIRKColours::msegPaneFromColourId,
+                                       { 0, 0 }, ZIRKColours::msegPaneToColourId, { getWidth(), getHeight() });
 }

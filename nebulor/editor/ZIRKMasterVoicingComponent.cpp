@@ -14,6 +14,7 @@
 #include "nebulor/editor/ZIRKTabbedComponent.h"
 #include "nebulor/editor/ZIRKVUMeter.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -192,10 +193,12 @@ void ZIRKMasterVoicingComponent::paint (juce::Graphics& g)
     auto at = [w, h] (float fx, float fy) { return juce::Point<int> (near (w * fx), near (h * fy)); };
 
     g.fillAll (juce::Colour (0xff0b0b0b));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 80, at (-0.012f, -0.1053f), 81, at (1.0092f, 1.0526f));
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::keyboardBackgroundFromColourId,
+                                       at (-0.012f, -0.1053f), ZIRKColours::keyboardBackgroundToColourId, at (1.0092f, 1.0526f));
 
     const juce::Rectangle<int> strip (near (w * 0.018f), near (h * 0.4868f), near (w * 0.3054f), near (h * 0.1447f));
-    ZIRKPanelParts::fillThemeGradient (g, theme, strip, 59, at (0.0194f, 0.5106f), 60, at (0.5629f, 0.5106f));
+    ZIRKPanelParts::fillThemeGradient (g, theme, strip, ZIRKColours::sectionHeaderFromColourId, at (0.0194f, 0.5106f),
+                                       ZIRKColours::sectionHeaderToColourId, at (0.5629f, 0.5106f));
 
     const juce::Rectangle<int> frame (near (w * 0.3817f), near (h * 0.0526f), near (w * 0.3174f), near (h * 0.8421f));
     g.setColour (openGLDisabled ? juce::Colours::transparentBlack : juce::Colours::black);

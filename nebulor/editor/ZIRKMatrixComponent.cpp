@@ -8,6 +8,7 @@
 #include "nebulor/editor/ZIRKPanelParts.h"
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -127,7 +128,8 @@ void ZIRKMatrixComponent::paint (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 110, { near (w * 0.1f), near (h * 0.3448f) }, 111,
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::matrixPanelFromColourId,
+                                       { near (w * 0.1f), near (h * 0.3448f) }, ZIRKColours::matrixPanelToColourId,
                                        { near (w * 0.08f), near (h * 0.1948f) });
 }
 

@@ -4,6 +4,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace ZIRKModDisplay
 {
@@ -64,5 +65,5 @@ void ZIRKModDisplayComponent::drawPicture (juce::Graphics& g, const juce::Image&
     if (picture.isValid())
         g.drawImage (picture, getLocalBounds().toFloat());
     else
-        g.fillAll (colour (61));
+        g.fillAll (colour (ZIRKColours::displayBackgroundColourId));
 }

@@ -7,6 +7,7 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ juce::Rectangle<int> ZIRKModMatCurveDisplay::screenSize() const
 
 void ZIRKModMatCurveDisplay::resized()
 {
-    const auto c = colour (61);
+    const auto c = colour (ZIRKColours::displayBackgroundColourId);
     const auto size = screenSize();
     const int w = size.getWidth(), h = size.getHeight();
 
@@ -192,13 +193,13 @@ void ZIRKModMatCurveDisplay::updateContent (bool force)
         main.cubicTo (cx, cy, cx, cy, xr, ye);
     }
 
-    const auto line = colour (65);
+    const auto line = colour (ZIRKColours::waveformFillColourId);
     g.setColour (line);
     if (! step.isEmpty())
         g.strokePath (step, juce::PathStrokeType (stepThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     g.strokePath (main, juce::PathStrokeType (1.5f * pw, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 
-    const auto dots = colour (63);
+    const auto dots = colour (ZIRKColours::waveformLineColourId);
     const float length = main.getLength();
     const auto& synth = m_processor->getEngine().getPoly().getSynthesiser();
     for (int j = 0; j < 32; ++j)

@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKPanelParts.h"
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::near;
 
@@ -111,8 +112,10 @@ void ZIRKModulationTabPage::lookAndFeelChanged()
         auto& bar = tabs->getTabbedButtonBar();
         for (int i = 0; i < bar.getNumTabs(); ++i)
             bar.setTabBackgroundColour (i, ZIRKAudioProcessorEditor::themeColour (theme, firstId + i));
-        bar.setColour (juce::TabbedButtonBar::tabTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 76));
-        bar.setColour (juce::TabbedButtonBar::frontTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 75));
+        bar.setColour (juce::TabbedButtonBar::tabTextColourId,
+                       ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabTextColourId));
+        bar.setColour (juce::TabbedButtonBar::frontTextColourId,
+                       ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabFrontTextColourId));
         bar.repaint();
     }
 }

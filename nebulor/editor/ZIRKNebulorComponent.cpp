@@ -22,6 +22,7 @@
 #include "nebulor/editor/ZIRKMatrixComponent.h"
 #include "nebulor/editor/ZIRKStepSeqEditorPane.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -205,12 +206,14 @@ void ZIRKNebulorComponent::lookAndFeelChanged()
     tabbedComponent->setColour (juce::TabbedComponent::outlineColourId, juce::Colour (0x00000000));
     for (int i = 0; i < 7 && i < bar.getNumTabs(); ++i)
     {
-        const auto colour = ZIRKAudioProcessorEditor::themeColour (theme, 68 + i);
+        const auto colour = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabWTEditorColourId + i);
         if (bar.getTabBackgroundColour (i) != colour)
             bar.setTabBackgroundColour (i, colour);
     }
-    bar.setColour (juce::TabbedButtonBar::tabTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 76));
-    bar.setColour (juce::TabbedButtonBar::frontTextColourId, ZIRKAudioProcessorEditor::themeColour (theme, 75));
+    bar.setColour (juce::TabbedButtonBar::tabTextColourId,
+                   ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabTextColourId));
+    bar.setColour (juce::TabbedButtonBar::frontTextColourId,
+                   ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::tabFrontTextColourId));
 
     for (auto* c : { (juce::Component*) sidePanelContent.get(), (juce::Component*) sidePanel.get(), (juce::Component*) keyboardComponent.get() })
         if (c != nullptr && &c->getLookAndFeel() != theme && theme != nullptr)

@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::near;
 
@@ -258,12 +259,16 @@ void ZIRKOscillatorComponent::paint (juce::Graphics& g)
     { ZIRKPanelParts::fillThemeGradient (g, theme, area, from, p1, to, p2); };
 
     g.fillAll (juce::Colour (0xff323e44));
-    fill (getLocalBounds(), 57, { 0, 0 }, 58, { getWidth(), getHeight() });
-    fill ({ 1, 1, getWidth() - 2, near (0.1231f * H) }, 59, { 0, 0 }, 60, { getWidth(), getHeight() });
+    fill (getLocalBounds(), ZIRKColours::panelBackgroundFromColourId, { 0, 0 }, ZIRKColours::panelBackgroundToColourId,
+          { getWidth(), getHeight() });
+    fill ({ 1, 1, getWidth() - 2, near (0.1231f * H) }, ZIRKColours::sectionHeaderFromColourId, { 0, 0 },
+          ZIRKColours::sectionHeaderToColourId, { getWidth(), getHeight() });
     fill ({ near (0.008f * W), near (0.4231f * H), near (0.328f * W), near (0.0846f * H) },
-          59, { near (0.016f * W), near (0.3692f * H) }, 60, { near (0.176f * W), near (0.5538f * H) });
+          ZIRKColours::sectionHeaderFromColourId, { near (0.016f * W), near (0.3692f * H) }, ZIRKColours::sectionHeaderToColourId,
+          { near (0.176f * W), near (0.5538f * H) });
     fill ({ near (0.008f * W), near (0.8538f * H), near (0.392f * W), near (0.0846f * H) },
-          59, { 0, near (0.8615f * H) }, 60, { near (0.176f * W), near (0.9846f * H) });
+          ZIRKColours::sectionHeaderFromColourId, { 0, near (0.8615f * H) }, ZIRKColours::sectionHeaderToColourId,
+          { near (0.176f * W), near (0.9846f * H) });
 
     const auto id = getComponentID();
     juce::String text;

@@ -8,6 +8,7 @@
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -319,7 +320,7 @@ void ZIRKOscilloscope::beginRender()
     const float g = juce::Desktop::getInstance().getGlobalScaleFactor();
     const int w = juce::jmax (1, juce::roundToInt ((float) juce::jmax (1, screen.getWidth()) * g));
     const int h = juce::jmax (1, juce::roundToInt ((float) juce::jmax (1, screen.getHeight()) * g));
-    const auto fill = colour (61);
+    const auto fill = colour (ZIRKColours::displayBackgroundColourId);
     if (! baseImage.isValid() || baseImage.getWidth() != w || baseImage.getHeight() != h)
         baseImage = juce::Image (juce::Image::ARGB, w, h, false);
     baseImage.clear (baseImage.getBounds(), fill);
@@ -390,12 +391,12 @@ bool ZIRKOscilloscope::drawSingleCycle (const std::vector<float>& cycle, const s
     fill.closeSubPath();
 
     juce::Graphics g (baseImage);
-    const auto fillColour = colour (solo ? 66 : 65);
+    const auto fillColour = colour (solo ? ZIRKColours::waveformSecondFillColourId : ZIRKColours::waveformFillColourId);
     juce::ColourGradient gradient (fillColour, 0.0f, H, fillColour, 0.0f, 0.0f, false);
     gradient.addColour (0.5, fillColour.withAlpha ((juce::uint8) 26));
     g.setGradientFill (gradient);
     g.fillPath (fill);
-    g.setColour (colour (solo ? 64 : 63));
+    g.setColour (colour (solo ? ZIRKColours::waveformSecondLineColourId : ZIRKColours::waveformLineColourId));
     g.strokePath (outline, juce::PathStrokeType (1.8f * pixelScale()));
     return true;
 }
@@ -480,7 +481,7 @@ void ZIRKOscilloscope::drawPerspective (int bank, bool solo)
     else
     {
         drawnStack.clear();
-        const auto stackColour = colour (solo ? 66 : 65);
+        const auto stackColour = colour (solo ? ZIRKColours::waveformSecondFillColourId : ZIRKColours::waveformFillColourId);
         g.setColour (stackColour.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt (stackColour.getAlpha() * 0.3f))));
         float lastYo = 0.0f;
         bool anyDrawn = false;
@@ -533,13 +534,13 @@ void ZIRKOscilloscope::drawPerspective (int bank, bool solo)
 
         juce::Colour lineColour;
         if (solo)
-            lineColour = colour (64);
+            lineColour = colour (ZIRKColours::waveformSecondLineColourId);
         else if (i < 0)
-            lineColour = colour (63);
+            lineColour = colour (ZIRKColours::waveformLineColourId);
         else
         {
             const float amount = (float) i / (float) voiceCount;
-            const auto base = colour (63);
+            const auto base = colour (ZIRKColours::waveformLineColourId);
             lineColour = base.overlaidWith ((base.getPerceivedBrightness() >= 0.5f ? juce::Colours::black : juce::Colours::white)
                                                 .withAlpha (amount));
             const float darken = 1.0f / (1.0f + amount);
@@ -560,13 +561,13 @@ void ZIRKOscilloscope::drawCounter (int numPositions)
     juce::Graphics g (baseImage);
     auto font = getTheme() != nullptr ? getTheme()->getRegularFont() : juce::Font();
     g.setFont (font.withHeight ((float) W * 0.053333335f));
-    g.setColour (brightenedForCounter (colour (84)));
+    g.setColour (brightenedForCounter (colour (ZIRKColours::positionCursorColourId)));
     g.drawText (counterText, juce::Rectangle<int> (0, 0, W - 6, H - 3), juce::Justification::bottomRight, false);
 }
 
 juce::Colour ZIRKOscilloscope::getFrameColour() const
 {
-    const auto frame = colour (67);
+    const auto frame = colour (ZIRKColours::displayFrameColourId);
     bool edited = false;
     if (! isEditorMode() && editor != nullptr)
         if (auto* main = editor->getMainComponent())
@@ -599,7 +600,7 @@ void ZIRKOscilloscope::renderOverlay()
     {
         const float x0 = (float) selectionStart / 2047.0f * (float) (W - 1);
         const float x1 = (float) selectionEnd / 2047.0f * (float) (W - 1);
-        g.setColour (colour (67));
+        g.setColour (colour (ZIRKColours::displayFrameColourId));
         g.drawRect (juce::Rectangle<float> (x0, 0.0f, x1 - x0, (float) (H - 1)), thickness);
     }
 }
@@ -654,7 +655,7 @@ void ZIRKOscilloscope::paint (juce::Graphics& g)
     if (image->isValid())
         g.drawImage (*image, bounds, juce::RectanglePlacement::stretchToFit);
     else
-        g.fillAll (colour (62));
+        g.fillAll (colour (ZIRKColours::waveformBackgroundColourId));
 }
 
 void ZIRKOscilloscope::resized()
@@ -681,7 +682,7 @@ void ZIRKOscilloscope::resized()
 void ZIRKOscilloscope::lookAndFeelChanged()
 {
     backgroundImage = juce::Image (juce::Image::ARGB, 400, 500, true);
-    backgroundImage.clear (backgroundImage.getBounds(), colour (62));
+    backgroundImage.clear (backgroundImage.getBounds(), colour (ZIRKColours::waveformBackgroundColourId));
     changed.store (true);
     perspectiveCacheValid = false;
 }

@@ -10,6 +10,7 @@
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -436,7 +437,7 @@ void ZIRKPositionViewport::render (CZIRKOscillatorBank& bank, CZIRKWaveTable& ta
 
     stripImage = juce::Image (juce::Image::ARGB, juce::jmax (1, W), juce::jmax (1, H), false);
     juce::Graphics g (stripImage);
-    g.fillAll (colour (62));
+    g.fillAll (colour (ZIRKColours::waveformBackgroundColourId));
     const float m = (float) H * 0.5f;
     const float k = heightScale();
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
@@ -456,13 +457,14 @@ void ZIRKPositionViewport::render (CZIRKOscillatorBank& bank, CZIRKWaveTable& ta
     {
         const float x = pitch * (float) (i - first);
         const float left = x + 1.0f;
-        g.setColour (i == hoveredCell ? colour (61).brighter (0.15f) : colour (61));
+        g.setColour (i == hoveredCell ? colour (ZIRKColours::displayBackgroundColourId).brighter (0.15f)
+                                      : colour (ZIRKColours::displayBackgroundColourId));
         g.fillRect (x, 0.0f, boxWidth, (float) H);
 
         if (i < count)
         {
             const bool played = solo && i >= begin && i <= end;
-            const auto fill = colour (65);
+            const auto fill = colour (ZIRKColours::waveformFillColourId);
             const auto& cycle = table.getNaiveTable (i);
             juce::Path line, area;
             const int width = (int) cellWidth;
@@ -480,20 +482,20 @@ void ZIRKPositionViewport::render (CZIRKOscillatorBank& bank, CZIRKWaveTable& ta
             }
             area.lineTo (left + cellWidth, m);
             area.closeSubPath();
-            g.setColour (colour (played ? 64 : 63));
+            g.setColour (colour (played ? ZIRKColours::waveformSecondLineColourId : ZIRKColours::waveformLineColourId));
             g.strokePath (line, juce::PathStrokeType (1.5f * k));
             juce::ColourGradient gradient (fill, 0.0f, (float) H, fill, 0.0f, 0.0f, false);
             gradient.addColour (0.5, fill.withAlpha (0.0f));
             g.setGradientFill (gradient);
             g.fillPath (area);
 
-            g.setColour (colour (84).brighter (0.4f));
+            g.setColour (colour (ZIRKColours::positionCursorColourId).brighter (0.4f));
             g.drawText (juce::String (i + 1), juce::Rectangle<float> (left + 2.0f, 2.0f * k + 2.0f, cellWidth, 14.0f * k),
                         juce::Justification::centredLeft, false);
         }
         else
         {
-            g.setColour (colour (85));
+            g.setColour (colour (ZIRKColours::positionBoxFillColourId));
             g.drawLine (left + 0.25f * cellWidth, m, left + 0.75f * cellWidth, m, 1.3f);
             g.drawLine (left + 0.5f * cellWidth, 0.25f * cellHeight, left + 0.5f * cellWidth, (float) H - 0.25f * cellHeight, 1.3f);
         }

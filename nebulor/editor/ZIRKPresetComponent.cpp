@@ -9,6 +9,7 @@
 #include "nebulor/editor/ZIRKPresetStars.h"
 #include "nebulor/presets/ZIRKPresetCategories.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -333,10 +334,10 @@ void ZIRKPresetComponent::lookAndFeelChanged()
     const auto fieldFont = laf->getTextEditorFont (*searchField);
     searchField->setFont (fieldFont);
     searchField->applyFontToAllText (fieldFont);
-    searchField->setColour (juce::TextEditor::textColourId, theme (processor, 6));
-    searchField->setColour (juce::TextEditor::backgroundColourId, theme (processor, 7));
+    searchField->setColour (juce::TextEditor::textColourId, theme (processor, ZIRKColours::textBoxTextColourId));
+    searchField->setColour (juce::TextEditor::backgroundColourId, theme (processor, ZIRKColours::textBoxBackgroundColourId));
     searchField->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xffd3d3d3));
-    searchField->applyColourToAllText (theme (processor, 6));
+    searchField->applyColourToAllText (theme (processor, ZIRKColours::textBoxTextColourId));
     searchField->repaint();
 
     const int row = juce::jmax (1, header1->getHeight());
@@ -359,9 +360,10 @@ void ZIRKPresetComponent::lookAndFeelChanged()
 void ZIRKPresetComponent::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (theme (processor, 57), (float) near (-0.04f * w), (float) near (-0.0154f * h),
-                                             theme (processor, 58), (float) near (0.9467f * w), (float) near (1.0615f * h),
-                                             false));
+    g.setGradientFill (juce::ColourGradient (theme (processor, ZIRKColours::panelBackgroundFromColourId),
+                                             (float) near (-0.04f * w), (float) near (-0.0154f * h),
+                                             theme (processor, ZIRKColours::panelBackgroundToColourId),
+                                             (float) near (0.9467f * w), (float) near (1.0615f * h), false));
     g.fillRect (0, 0, getWidth(), near (0.0858f * h));
 }
 
@@ -570,7 +572,7 @@ int ZIRKPresetComponent::PresetTableComponent::getNumRows()
 void ZIRKPresetComponent::PresetTableComponent::paintRowBackground (juce::Graphics& g, int, int, int, bool selected)
 {
     if (selected)
-        g.fillAll (theme (processor, 97));
+        g.fillAll (theme (processor, ZIRKColours::listHighlightColourId));
 }
 
 void ZIRKPresetComponent::PresetTableComponent::paintCell (juce::Graphics& g, int row, int columnId, int width, int height,
@@ -725,7 +727,7 @@ void ZIRKPresetComponent::PresetTableComponent::setColumnWidths()
 
 void ZIRKPresetComponent::PresetTableComponent::lookAndFeelChanged()
 {
-    textColour = theme (processor, 6);
+    textColour = theme (processor, ZIRKColours::textBoxTextColourId);
     listBox.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xd9000000));
     listBox.setColour (juce::ListBox::outlineColourId, juce::Colour (0xff808080));
     listBox.setColour (juce::ListBox::textColourId, textColour);

@@ -15,6 +15,7 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKFolders.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -262,10 +263,11 @@ void ZIRKPresetEditorComponent::updateAll()
             const auto font = theme->getTextEditorFont (*f);
             f->setFont (font);
             f->applyFontToAllText (font);
-            const auto text = ZIRKAudioProcessorEditor::themeColour (theme, 6);
+            const auto text = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::textBoxTextColourId);
             f->setColour (juce::TextEditor::textColourId, text);
             f->applyColourToAllText (text);
-            f->setColour (juce::TextEditor::backgroundColourId, ZIRKAudioProcessorEditor::themeColour (theme, 7));
+            f->setColour (juce::TextEditor::backgroundColourId,
+                          ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::textBoxBackgroundColourId));
         }
 }
 
@@ -280,9 +282,10 @@ void ZIRKPresetEditorComponent::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff323e44));
     auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 52), (float) near (-0.04f * w),
-                                             (float) near (-0.0154f * h), ZIRKAudioProcessorEditor::themeColour (theme, 53),
-                                             (float) near (1.02f * w), (float) near (1.02f * h), false));
+    g.setGradientFill (juce::ColourGradient (
+        ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::presetEditorBackgroundFromColourId), (float) near (-0.04f * w),
+        (float) near (-0.0154f * h), ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::presetEditorBackgroundToColourId),
+        (float) near (1.02f * w), (float) near (1.02f * h), false));
     g.fillAll();
 }
 

@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKPresetComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 ZIRKPresetStars::ZIRKPresetStars (ZIRKPresetComponent* o, const juce::String& p, int s) : owner (o), path (p), stars (s)
 {
@@ -78,7 +79,8 @@ ZIRKPresetTreeHeader::ZIRKPresetTreeHeader (ZIRKPresetComponent* b, const juce::
 void ZIRKPresetTreeHeader::paint (juce::Graphics& g)
 {
     auto* processor = browser != nullptr ? browser->getProcessor() : nullptr;
-    g.fillAll (ZIRKAudioProcessorEditor::themeColour (processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr, 57));
+    g.fillAll (ZIRKAudioProcessorEditor::themeColour (processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr,
+                                                      ZIRKColours::panelBackgroundFromColourId));
     g.setColour (juce::Colour (0xff555555));
     g.drawRect (juce::Rectangle<float> (1.0f, 1.0f, (float) juce::jmax (0, getWidth() - 2), (float) juce::jmax (0, getHeight() - 2)),
                 1.0f);

@@ -9,6 +9,7 @@
 #include "nebulor/editor/ZIRKSamplerViewport.h"
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -170,10 +171,11 @@ void ZIRKSamplerEditorComponentHeader::lookAndFeelChanged()
     applyNameFont();
     auto* theme = editor != nullptr ? editor->getCurrentTheme()
                                     : (processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr);
-    const auto text = ZIRKAudioProcessorEditor::themeColour (theme, 6);
+    const auto text = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::textBoxTextColourId);
     wavName->applyColourToAllText (text, true);
     wavName->setColour (juce::TextEditor::textColourId, text);
-    wavName->setColour (juce::TextEditor::backgroundColourId, ZIRKAudioProcessorEditor::themeColour (theme, 7));
+    wavName->setColour (juce::TextEditor::backgroundColourId,
+                        ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::textBoxBackgroundColourId));
 }
 
 void ZIRKSamplerEditorComponentHeader::resized()
@@ -205,8 +207,9 @@ void ZIRKSamplerEditorComponentHeader::paint (juce::Graphics& g)
     auto* theme = editor != nullptr ? editor->getCurrentTheme()
                                     : (processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr);
     g.fillAll (juce::Colour (0xff323e44));
-    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, 82), (float) r (-0.02f * W),
-                                             (float) r (-0.4f * H), ZIRKAudioProcessorEditor::themeColour (theme, 83),
+    g.setGradientFill (juce::ColourGradient (ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::viewHeaderFromColourId),
+                                             (float) r (-0.02f * W), (float) r (-0.4f * H),
+                                             ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::viewHeaderToColourId),
                                              (float) r (1.02f * W), (float) r (1.6f * H), false));
     g.fillRect (getLocalBounds());
     if (zoomIcon != nullptr)

@@ -7,6 +7,7 @@
 #include "nebulor/editor/ZIRKParameterComboBox.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::near;
 
@@ -169,12 +170,20 @@ void ZIRKSamplerNoiseComponent::paint (juce::Graphics& g)
     };
 
     g.fillAll (juce::Colours::black);
-    fill (0, 0, 0.528f * W, H, 57, -0.0113f, -0.0293f, 58, 1.0149f, 1.0461f);
-    fill (1, 1, 0.5261f * W, 0.1231f * H, 59, -0.0113f, -0.0293f, 60, 0.5224f, 0.4546f);
-    fill (W - 0.472f * W, 0, 0.472f * W, H, 57, 0.5075f, 0.0f, 58, 1.2985f, 1.1692f);
-    fill (W - 0.472f * W, 1, 0.472f * W, 0.1231f * H, 59, 0.5075f, -0.0909f, 60, 1.0448f, 0.4546f);
-    fill (0.0075f * W, 0.8538f * H, 0.3881f * W, 0.0846f * H, 59, 0.0f, 0.8f, 60, 0.2687f, 0.9231f);
-    fill (0.5373f * W, 0.8538f * H, 0.2481f * W, 0.0846f * H, 59, 0.5224f, 0.8f, 60, 0.806f, 0.9846f);
-    fill (0.008f * W, 0.4231f * H, 0.328f * W, 0.0846f * H, 59, 0.0f, 0.3692f, 60, 0.1791f, 0.5538f);
-    fill (0.5373f * W, 0.4231f * H, 0.1642f * W, 0.0846f * H, 59, 0.7313f, 0.5538f, 60, 0.5373f, 0.3692f);
+    fill (0, 0, 0.528f * W, H, ZIRKColours::panelBackgroundFromColourId, -0.0113f, -0.0293f,
+          ZIRKColours::panelBackgroundToColourId, 1.0149f, 1.0461f);
+    fill (1, 1, 0.5261f * W, 0.1231f * H, ZIRKColours::sectionHeaderFromColourId, -0.0113f, -0.0293f,
+          ZIRKColours::sectionHeaderToColourId, 0.5224f, 0.4546f);
+    fill (W - 0.472f * W, 0, 0.472f * W, H, ZIRKColours::panelBackgroundFromColourId, 0.5075f, 0.0f,
+          ZIRKColours::panelBackgroundToColourId, 1.2985f, 1.1692f);
+    fill (W - 0.472f * W, 1, 0.472f * W, 0.1231f * H, ZIRKColours::sectionHeaderFromColourId, 0.5075f, -0.0909f,
+          ZIRKColours::sectionHeaderToColourId, 1.0448f, 0.4546f);
+    fill (0.0075f * W, 0.8538f * H, 0.3881f * W, 0.0846f * H, ZIRKColours::sectionHeaderFromColourId, 0.0f, 0.8f,
+          ZIRKColours::sectionHeaderToColourId, 0.2687f, 0.9231f);
+    fill (0.5373f * W, 0.8538f * H, 0.2481f * W, 0.0846f * H, ZIRKColours::sectionHeaderFromColourId, 0.5224f, 0.8f,
+          ZIRKColours::sectionHeaderToColourId, 0.806f, 0.9846f);
+    fill (0.008f * W, 0.4231f * H, 0.328f * W, 0.0846f * H, ZIRKColours::sectionHeaderFromColourId, 0.0f, 0.3692f,
+          ZIRKColours::sectionHeaderToColourId, 0.1791f, 0.5538f);
+    fill (0.5373f * W, 0.4231f * H, 0.1642f * W, 0.0846f * H, ZIRKColours::sectionHeaderFromColourId, 0.7313f, 0.5538f,
+          ZIRKColours::sectionHeaderToColourId, 0.5373f, 0.3692f);
 }

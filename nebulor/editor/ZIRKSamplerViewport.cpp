@@ -14,6 +14,7 @@
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -302,7 +303,7 @@ void ZIRKSamplerViewport::mouseWheelMove (const juce::MouseEvent& e, const juce:
 void ZIRKSamplerViewport::createBackground()
 {
     backgroundImage = juce::Image (juce::Image::RGB, 400, 500, false);
-    backgroundImage.clear (backgroundImage.getBounds(), colour (62));
+    backgroundImage.clear (backgroundImage.getBounds(), colour (ZIRKColours::waveformBackgroundColourId));
 }
 
 void ZIRKSamplerViewport::updateContent()
@@ -352,7 +353,7 @@ void ZIRKSamplerViewport::updateContent()
     const int h = juce::jmax (1, juce::roundToInt ((float) visible.getHeight() * pixelScaleY));
     const int fullWidth = juce::jmax (1, juce::roundToInt ((float) getWidth() * pixelScaleX));
     waveformImage = juce::Image (juce::Image::RGB, w, h, false);
-    waveformImage.clear (waveformImage.getBounds(), colour (61));
+    waveformImage.clear (waveformImage.getBounds(), colour (ZIRKColours::displayBackgroundColourId));
     renderedX0 = x0;
     renderedWidth = w;
     renderedHeight = h;
@@ -403,7 +404,7 @@ void ZIRKSamplerViewport::updateContent()
         ++columns;
     }
 
-    const auto line = colour (91);
+    const auto line = colour (ZIRKColours::samplerLoopColourId);
     gr.setColour (juce::Colour::fromFloatRGBA (line.getFloatRed() / 1.1f, line.getFloatGreen() / 1.1f, line.getFloatBlue() / 1.1f,
                                                line.getFloatAlpha()));
     gr.strokePath (outline, juce::PathStrokeType (1.9f * scaleHeight * pixelScaleY, juce::PathStrokeType::mitered,
@@ -412,9 +413,9 @@ void ZIRKSamplerViewport::updateContent()
     fill.closeSubPath();
     half.lineTo ((float) columns, fh / 2.0f);
     half.closeSubPath();
-    gr.setColour (colour (92).withAlpha (0.4f));
+    gr.setColour (colour (ZIRKColours::samplerLinesColourId).withAlpha (0.4f));
     gr.fillPath (fill);
-    gr.setColour (colour (92).withAlpha (1.0f));
+    gr.setColour (colour (ZIRKColours::samplerLinesColourId).withAlpha (1.0f));
     gr.fillPath (half);
 
     updateOverlay();
@@ -433,7 +434,7 @@ void ZIRKSamplerViewport::updateOverlay()
     juce::Graphics g (overlayImage);
     g.drawImageAt (waveformImage, 0, 0);
 
-    g.setColour (scaled (colour (67), hover ? 0.625f : 0.5f));
+    g.setColour (scaled (colour (ZIRKColours::displayFrameColourId), hover ? 0.625f : 0.5f));
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w - 1.0f, h - 1.0f), t);
 
     infoTexts.clear();
@@ -447,7 +448,7 @@ void ZIRKSamplerViewport::updateOverlay()
     if (processor != nullptr)
     {
         auto& poly = processor->getEngine().getPoly();
-        g.setColour (colour (169));
+        g.setColour (colour (ZIRKColours::playPositionColourId));
         for (const auto& slot : poly.grainDisplay)
         {
             const double x = slot.load() * W / n - x0;
@@ -479,7 +480,7 @@ void ZIRKSamplerViewport::updateOverlay()
     auto* theme = editor != nullptr ? editor->getCurrentTheme() : nullptr;
     const float fh = w * 0.016f;
     g.setFont ((theme != nullptr ? theme->getRegularFont() : juce::Font()).withHeight (fh));
-    g.setColour (colour (93));
+    g.setColour (colour (ZIRKColours::samplerZeroCrossingColourId));
     const double vw = juce::jmin (W, x0 + w) - x0;
     const int cw = (int) std::trunc (vw * 0.33);
     const int rowY = (int) std::trunc (h - fh - 2.0f), rowH = (int) std::trunc (fh + 2.0f);
@@ -512,7 +513,7 @@ void ZIRKSamplerViewport::paint (juce::Graphics& g)
     if (overlayImage.isValid())
         g.drawImage (overlayImage, visible.toFloat(), juce::RectanglePlacement::stretchToFit);
     else
-        g.fillAll (colour (62));
+        g.fillAll (colour (ZIRKColours::waveformBackgroundColourId));
 }
 
 void ZIRKSamplerViewport::resized()

@@ -8,6 +8,7 @@
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -165,8 +166,8 @@ void ZIRKSidePanelComponent::paint (juce::Graphics& g)
     if (theme == nullptr)
         return;
     const float w = (float) getWidth(), h = (float) getHeight();
-    g.setGradientFill (juce::ColourGradient (theme->findZIRKColour (57), (float) r (-0.0556f * w), (float) r (0.5073f * h),
-                                             theme->findZIRKColour (58), (float) r (1.1111f * w), (float) r (0.5561f * h),
-                                             false));
+    g.setGradientFill (juce::ColourGradient (
+        theme->findZIRKColour (ZIRKColours::panelBackgroundFromColourId), (float) r (-0.0556f * w), (float) r (0.5073f * h),
+        theme->findZIRKColour (ZIRKColours::panelBackgroundToColourId), (float) r (1.1111f * w), (float) r (0.5561f * h), false));
     g.fillRect (getLocalBounds());
 }

@@ -3,6 +3,7 @@
 #include "nebulor/editor/ZIRKLookAndFeel.h"
 #include "nebulor/editor/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 ZIRKSidePanelHeader::ZIRKSidePanelHeader (ZIRKNebulorComponent* main)
     : mainComponent (main)
@@ -42,7 +43,7 @@ void ZIRKSidePanelHeader::lookAndFeelChanged()
         titleLabel.setLookAndFeel (theme);
     titleLabel.setFont (font);
     titleLabel.setJustificationType (juce::Justification::centredLeft);
-    titleLabel.setColour (juce::Label::textColourId, theme->findZIRKColour (1));
+    titleLabel.setColour (juce::Label::textColourId, theme->findZIRKColour (ZIRKColours::headerTextColourId));
 
     if (auto* panel = mainComponent->getSidePanel())
         dismissButton.setShape (theme->getSidePanelDismissButtonShape (*panel), false, true, false);
@@ -52,7 +53,7 @@ void ZIRKSidePanelHeader::lookAndFeelChanged()
     dismissButton.setColours (theme->findColour (juce::SidePanel::dismissButtonNormalColour),
                               theme->findColour (juce::SidePanel::dismissButtonOverColour),
                               theme->findColour (juce::SidePanel::dismissButtonDownColour));
-    const auto base = theme->findZIRKColour (59);
+    const auto base = theme->findZIRKColour (ZIRKColours::sectionHeaderFromColourId);
     theme->setColour (juce::SidePanel::dismissButtonNormalColour, base.contrasting (0.4f));
     theme->setColour (juce::SidePanel::dismissButtonOverColour, base.contrasting (0.6f));
     theme->setColour (juce::SidePanel::dismissButtonDownColour, base.contrasting (0.8f));
@@ -72,5 +73,5 @@ void ZIRKSidePanelHeader::paint (juce::Graphics& g)
 {
     auto* processor = mainComponent != nullptr ? mainComponent->getProcessor() : nullptr;
     auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
-    g.fillAll (theme != nullptr ? theme->findZIRKColour (59) : juce::Colour (0xff2d353b));
+    g.fillAll (theme != nullptr ? theme->findZIRKColour (ZIRKColours::sectionHeaderFromColourId) : juce::Colour (0xff2d353b));
 }

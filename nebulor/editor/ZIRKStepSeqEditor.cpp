@@ -9,6 +9,7 @@
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -124,7 +125,8 @@ void ZIRKStepSeqEditor::mouseMove (const juce::MouseEvent& e)
         return;
     {
         juce::Graphics g (m_envelopeImage);
-        g.setColour (ZIRKModDisplay::dimmed (colour (67), 1.0f / 1.7f, colour (67).getAlpha()));
+        g.setColour (ZIRKModDisplay::dimmed (colour (ZIRKColours::displayFrameColourId), 1.0f / 1.7f,
+                                             colour (ZIRKColours::displayFrameColourId).getAlpha()));
         const float w = m_metrics.drawWidth / (float) n;
         g.drawRect (juce::Rectangle<float> (m_metrics.marginLeft + (float) step * w, m_metrics.marginTop, w, m_metrics.drawHeight), 1.0f);
     }
@@ -190,7 +192,7 @@ void ZIRKStepSeqEditor::updateContent (bool force)
     const float scale = lineScale();
     const float top = m.marginTop, bottom = m.marginTop + m.drawHeight;
 
-    ZIRKModDisplay::resetImages (m, colour (61), m_envelopeImage, m_overlayImage);
+    ZIRKModDisplay::resetImages (m, colour (ZIRKColours::displayBackgroundColourId), m_envelopeImage, m_overlayImage);
     juce::Graphics g (m_envelopeImage);
     const auto font = ZIRKModDisplay::font (m_processor, m);
     g.setFont (font);
@@ -210,7 +212,7 @@ void ZIRKStepSeqEditor::updateContent (bool force)
     const float speed = plainValue (m_processor, "m_fStepSeqSpeed_STEPSEQ" + k);
     const double factor = m_processor != nullptr ? m_processor->getEngine().getSettings().getTimeBeatsFactor (division) : 0.0;
 
-    const auto grid = colour (108);
+    const auto grid = colour (ZIRKColours::gridColourId);
     m_gridLines.clear();
     const double length = synced ? (double) n * factor : (double) n * (double) speed * 0.001;
     if (length > 0.0)
@@ -227,9 +229,9 @@ void ZIRKStepSeqEditor::updateContent (bool force)
     }
 
     // Flags, segments and the fill outline.
-    const auto flagColour = colour (164);
-    const auto letterColour = colour (166);
-    const auto curveColour = colour (165);
+    const auto flagColour = colour (ZIRKColours::stepSeqEditorFill1ColourId);
+    const auto letterColour = colour (ZIRKColours::stepSeqEditorFill3ColourId);
+    const auto curveColour = colour (ZIRKColours::stepSeqEditorFill2ColourId);
     juce::Path fillPath;
     fillPath.setUsingNonZeroWinding (true);
     const juce::PathStrokeType stroke (scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
@@ -297,7 +299,7 @@ void ZIRKStepSeqEditor::updateContent (bool force)
     // Length of the whole sequence.
     const int p = (int) font.getHeight();
     m_lengthText = synced ? juce::String ((int) (length + 0.5)) + " beats" : juce::String ((int) (length * 1000.0)) + " ms";
-    g.setColour (colour (0));
+    g.setColour (colour (ZIRKColours::textColourId));
     g.drawText (m_lengthText, juce::Rectangle<int> ((int) (0.8f * (float) m.imageW), (int) ((float) m.imageH - (float) p - 2.0f),
                                                     (int) (0.2f * (float) m.imageW - m.marginLeft), p + 2),
                 juce::Justification::centredRight, false);
@@ -332,7 +334,7 @@ void ZIRKStepSeqEditor::drawVoicePositions()
     m_playbackX = lineX;
 
     const float scale = lineScale();
-    const auto indicator = colour (169);
+    const auto indicator = colour (ZIRKColours::playPositionColourId);
     g.setColour (ZIRKModDisplay::dimmed (indicator, 0.6666667f, 102));
     g.drawLine (lineX, m.marginTop, lineX, m.marginTop + m.drawHeight, scale);
 

@@ -12,6 +12,7 @@
 #include "nebulor/editor/ZIRKStepSeqEditor.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -206,8 +207,10 @@ void ZIRKStepSeqEditorPane::paint (juce::Graphics& g)
     const int w = getWidth(), h = getHeight();
     auto* theme = m_editor != nullptr ? m_editor->getCurrentTheme() : nullptr;
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 151, { -16, -504 }, 152, { w, h });
-    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, near ((float) h * 0.1847f) }, 153, { 0, 0 }, 154, { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::stepSeqPaneFromColourId, { -16, -504 },
+                                       ZIRKColours::stepSeqPaneToColourId, { w, h });
+    ZIRKPanelParts::fillThemeGradient (g, theme, { 0, 0, w, near ((float) h * 0.1847f) }, ZIRKColours::stepSeqPaneFrom2ColourId,
+                                       { 0, 0 }, ZIRKColours::stepSeqPaneTo2ColourId, { w, h });
 }
 
 void ZIRKStepSeqEditorPane::resized()

@@ -6,6 +6,7 @@
 #include "nebulor/editor/ZIRKPresetComponent.h"
 #include "nebulor/editor/ZIRKPresetStars.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ void ZIRKValueTreeItem::refreshSubItems()
 void ZIRKValueTreeItem::refreshColours()
 {
     auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
-    textColour = ZIRKAudioProcessorEditor::themeColour (theme, 6);
+    textColour = ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::textBoxTextColourId);
     repaintItem();
 }
 
@@ -133,7 +134,7 @@ void ZIRKValueTreeItem::paintItem (juce::Graphics& g, int width, int height)
         if (isSelected())
         {
             auto* theme = processor != nullptr ? processor->getCurrentZIRKLookAndFeel() : nullptr;
-            g.setColour (ZIRKAudioProcessorEditor::themeColour (theme, 97));
+            g.setColour (ZIRKAudioProcessorEditor::themeColour (theme, ZIRKColours::listHighlightColourId));
             g.fillAll();
         }
         if (id == "presetfolder" || id == "folder")

@@ -15,6 +15,7 @@
 #include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/ZIRKWaveTableEditorIcons.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/editor/ZIRKThemeColours.h"
 
 using ZIRKPanelParts::fractionBounds;
 using ZIRKPanelParts::near;
@@ -440,8 +441,9 @@ void ZIRKWaveTableEditorViewHeader::lookAndFeelChanged()
     refreshNameFieldFont();
     if (auto* theme = getTheme())
     {
-        c_wtName->applyColourToAllText (theme->findZIRKColour (6), true);
-        c_wtName->setColour (juce::TextEditor::backgroundColourId, theme->findZIRKColour (7));
+        c_wtName->applyColourToAllText (theme->findZIRKColour (ZIRKColours::textBoxTextColourId), true);
+        c_wtName->setColour (juce::TextEditor::backgroundColourId,
+                             theme->findZIRKColour (ZIRKColours::textBoxBackgroundColourId));
     }
 }
 
@@ -452,9 +454,11 @@ void ZIRKWaveTableEditorViewHeader::paint (juce::Graphics& g)
     auto at = [w, h] (float fx, float fy) { return juce::Point<int> (near (w * fx), near (h * fy)); };
 
     g.fillAll (juce::Colour (0xff323e44));
-    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), 82, at (-0.04f, -0.0154f), 83, at (0.9467f, 1.0615f));
+    ZIRKPanelParts::fillThemeGradient (g, theme, getLocalBounds(), ZIRKColours::viewHeaderFromColourId, at (-0.04f, -0.0154f),
+                                       ZIRKColours::viewHeaderToColourId, at (0.9467f, 1.0615f));
     const juce::Rectangle<int> band (near (w * 0.17f), near (h * 0.5833f), near (w * 0.53f), near (h * 0.125f));
-    ZIRKPanelParts::fillThemeGradient (g, theme, band, 59, at (0.07f, 0.0974f), 60, at (0.57f, 0.1252f));
+    ZIRKPanelParts::fillThemeGradient (g, theme, band, ZIRKColours::sectionHeaderFromColourId, at (0.07f, 0.0974f),
+                                       ZIRKColours::sectionHeaderToColourId, at (0.57f, 0.1252f));
 
     if (zoomIn != nullptr)
     {
