@@ -2,6 +2,7 @@
 
 #include "zelinde/core/ChorusData.h"
 #include "zelinde/core/DataBuffer.h"
+#include "zelinde/core/Lanes4.h"
 #include "zelinde/core/ParameterBuffers.h"
 #include "zelinde/core/ReverbData.h"
 #include "zelinde/core/RuntimeInfo.h"
@@ -143,7 +144,45 @@ void FXProcessor::process (juce::AudioBuffer<float>& output, int s, int n) noexc
         if (stereo)
             reverb_right.process_block (out_r + start, feedback_r, reverb_r, len);
 
-        for (int t = 0; t < len; ++t)
+        // Four samples at a time, in the per-sample loop's order of operations, while the
+        // reverb's pan holds still over the run (a moving one is left to that loop).
+        int done = 0;
+        bool pan_holds = ! stereo || pan == nullptr;
+        if (! pan_holds)
+        {
+            pan_holds = true;
+            for (int t = 1; t < len && pan_holds; ++t)
+                pan_holds = pan[start + t] == pan[start];
+        }
+        if (pan_holds && len >= 4)
+        {
+            using zel::Lanes4;
+            namespace ln = zel::lanes;
+            if (stereo)
+                reverb_pan.update (zel::value_at (pan, rv.pan, start));
+            const Lanes4 one (1.0f), gs (reverb_pan.gain_sin), gc (reverb_pan.gain_cos);
+            for (; done + 4 <= len; done += 4)
+            {
+                const int i = start + done;
+                const Lanes4 m = bypass != nullptr ? Lanes4::load_unaligned (bypass + i) : Lanes4 (slot.effect_bypass->value.load());
+                const Lanes4 xl = Lanes4::load_unaligned (out_l + i);
+                const Lanes4 a = Lanes4::load_unaligned (reverb_l + done);
+                const Lanes4 rl = a * Lanes4::load_unaligned (wet2_l + done) + a * Lanes4::load_unaligned (wet1_l + done)
+                                  + xl * Lanes4::load_unaligned (dry_l + done);
+                if (stereo)
+                {
+                    ln::soft_sum (((one - gs) * xl + gs * rl) * m, (one - m) * Lanes4::load_unaligned (wl + i)).store_unaligned (out_l + i);
+                    const Lanes4 xr = Lanes4::load_unaligned (out_r + i);
+                    const Lanes4 b = Lanes4::load_unaligned (reverb_r + done);
+                    const Lanes4 rr = b * Lanes4::load_unaligned (wet2_r + done) + b * Lanes4::load_unaligned (wet1_r + done)
+                                      + xr * Lanes4::load_unaligned (dry_r + done);
+                    ln::soft_sum (((one - gc) * xr + gc * rr) * m, (one - m) * Lanes4::load_unaligned (wr + i)).store_unaligned (out_r + i);
+                }
+                else
+                    ln::soft_sum (m * xl + rl, (one - m) * Lanes4::load_unaligned (wl + i)).store_unaligned (out_l + i);
+            }
+        }
+        for (int t = done; t < len; ++t)
         {
             const int i = start + t;
             const float m = zel::value_at (bypass, slot.effect_bypass, i);

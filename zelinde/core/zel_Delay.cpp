@@ -1,5 +1,6 @@
 #include "zelinde/core/zel_Delay.h"
 
+#include "zelinde/core/Lanes4.h"
 #include "zelinde/core/ZelDsp.h"
 #include "zelinde/core/ZelindeSynthData.h"
 
@@ -113,6 +114,9 @@ void zel_Delay::process (float* left, float* right, int count, bool stereo, cons
     float* io[2] = { left, right };
     const int sides = stereo ? 2 : 1;
 
+    if (process_steady (line_data, loop_data, io, count, stereo, feedback, pan, release, recording))
+        return;
+
     for (int i = 0; i < count; ++i)
     {
         if (current_delay < target_delay)
@@ -207,4 +211,108 @@ void zel_Delay::process (float* left, float* right, int count, bool stereo, cons
         if (++loop_position >= loop_length)
             loop_position = 0;
     }
+}
+
+// The usual block: no recording fade under way (not recording, or recording at full level),
+// no clear, the delay and the line at their lengths, one pan, a delay that reads nothing this
+// block writes and loop cells that no two samples of the block share. Then the samples do
+// not depend on each other, and the loop below works four at a time, with the same arithmetic
+// as the per-sample one. Returns false, having changed nothing, when the block is not like that.
+bool zel_Delay::process_steady (float* const* line_data, float* const* loop_data, float* const* io, int count,
+                                bool stereo, const float* feedback, const float* pan, const float* release,
+                                bool recording) noexcept
+{
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    if (count <= 0 || clear_pending)
+        return false;
+    if (recording ? record_countdown >= 1 : ! (record_ramp.counter == 0 || record_ramp.counter == -1))
+        return false;
+    if (current_delay != target_delay || current_length != target_length || current_length < 1 || loop_length < 1
+        || loop_position >= loop_length || loop_position < 0 || current_delay < 0)
+        return false;
+    const int length = current_length;
+    const int lag = current_delay % length;
+    if (lag != 0 && lag < count)
+        return false;
+    for (int i = 1; i < count; ++i)
+        if (pan[i] != pan[0])
+            return false;
+
+    // The loop cells a recorded sample adds to, as offsets from its own.
+    int offsets[4] = { 0, 0, 0, 0 };
+    int num_offsets = 0;
+    if (recording)
+    {
+        const int bars = loop_mode == 1 ? 4 : (loop_mode < 3 ? 2 : 1);
+        for (int k = 0; k < bars; ++k)
+            offsets[num_offsets++] = (int) (((long long) (loop_mode == 1 ? k : 2 * k) * samples_per_bar) % loop_length);
+        for (int a = 0; a < num_offsets; ++a)
+            for (int b = a + 1; b < num_offsets; ++b)
+            {
+                const int apart = std::abs (offsets[b] - offsets[a]);
+                if (apart < count || loop_length - apart < count)
+                    return false;
+            }
+        record_ramp.current = record_ramp.output = 1.0f;
+        record_ramp.target = 1.0f;
+        record_ramp.counter = 0;
+    }
+
+    pan_gains.update (pan[0]);
+    const Lanes4 gains[2] = { Lanes4 (pan_gains.gain_cos), Lanes4 (pan_gains.gain_sin) };
+    const int sides = stereo ? 2 : 1;
+    int write = write_position >= length ? 0 : write_position;
+    int position = loop_position;
+    for (int i = 0; i < count;)
+    {
+        const int read = write - lag < 0 ? write - lag + length : write - lag;
+        int run = std::min ({ count - i, length - write, length - read, loop_length - position });
+        int cells[4];
+        for (int k = 0; k < num_offsets; ++k)
+        {
+            cells[k] = position + offsets[k] >= loop_length ? position + offsets[k] - loop_length : position + offsets[k];
+            run = std::min (run, loop_length - cells[k]);
+        }
+        for (int s = 0; s < sides; ++s)
+        {
+            const float* from = line_data[s] + read;
+            float* to = line_data[s] + write;
+            float* lp = loop_data[s];
+            const float* held = lp + position;
+            float* x = io[s] + i;
+            const float* fb = feedback + i;
+            const float* r = release + i;
+            for (int t = 0; t < run; t += 4)
+            {
+                const int n = std::min (4, run - t);
+                // All of a group's cells are read before any is written: a lag of 0 reads the
+                // cell a sample writes, before it writes it; the loop cell likewise.
+                const Lanes4 f = ln::soft_sum (ln::load_n (from + t, n), ln::load_n (x + t, n));
+                const Lanes4 l = ln::load_n (held + t, n);
+                const Lanes4 fed = f * ln::load_n (fb + t, n);
+                ln::store_n (stereo ? fed * gains[s] : fed, to + t, n);
+                if (num_offsets > 0)
+                {
+                    const Lanes4 rel = ln::load_n (r + t, n);
+                    for (int k = 0; k < num_offsets; ++k)
+                    {
+                        float* c = lp + cells[k] + t;
+                        ln::store_n (ln::soft_sum (ln::load_n (c, n), f) * rel, c, n);
+                    }
+                }
+                ln::store_n (ln::soft_sum (f, l), x + t, n);
+            }
+        }
+        i += run;
+        write += run;
+        if (write >= length)
+            write = 0;
+        position += run;
+        if (position >= loop_length)
+            position = 0;
+    }
+    write_position = write;
+    loop_position = position;
+    return true;
 }

@@ -52,6 +52,8 @@ public:
     zel::PanGains pan_gains;
 
 private:
+    bool process_steady (float* const* line_data, float* const* loop_data, float* const* io, int count, bool stereo,
+                         const float* feedback, const float* pan, const float* release, bool recording) noexcept;
     void compute (bool delay_part, bool loop_part) noexcept;
     void grow (juce::AudioBuffer<float>& buffer, int samples);
 };

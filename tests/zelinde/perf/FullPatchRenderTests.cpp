@@ -35,7 +35,9 @@ enum class Patch
     stereo_with_type_change,
     mono_everything_live,
     everything_moving,
-    factory_program
+    factory_program,
+    delay_echoes,
+    recorded_loop
 };
 
 struct Scene
@@ -63,6 +65,22 @@ void load_factory_program (ZelindeAudioProcessor& processor, const juce::String&
 // The stereo scene also rotates the filter types and pans the sections.
 void configure (ZelindeSynthData& d, Patch patch)
 {
+    if (patch == Patch::delay_echoes || patch == Patch::recorded_loop)
+    {
+        // Stereo echoes of the default phrase, panned, a 64th of a bar apart: longer than a
+        // block, so the delay's steady blocks play them.
+        d.set_stereo (true);
+        d.slot->delay->set_value (0.6f);
+        d.slot->delay_pan->set_value (0.5f);
+        d.slot->delay_reflexion->set_value (4.0f);
+        // The loop recorder on, fading out what it holds: a take comes back a bar later.
+        if (patch == Patch::recorded_loop)
+        {
+            d.slot->record->set_value (1.0f);
+            d.slot->record_release->set_value (0.7f);
+        }
+        return;
+    }
     if (patch == Patch::factory_default || patch == Patch::factory_program)
         return;
     const bool stereo = patch == Patch::stereo_with_type_change;
@@ -96,7 +114,7 @@ juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
             midi.addEvent (juce::MidiMessage::noteOff (1, 55), second_off - pos);
         return midi;
     }
-    if (patch != Patch::factory_default)
+    if (patch != Patch::factory_default && patch != Patch::delay_echoes && patch != Patch::recorded_loop)
     {
         if (pos == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
@@ -123,7 +141,8 @@ juce::MidiBuffer events_for_block (Patch patch, int pos, int block, double rate)
 std::vector<float> render (const Scene& scene)
 {
     ZelindeAudioProcessor processor;
-    plughost::TransportPlayHead head (scene.rate);
+    // The recorded loop's scene plays a bar a second, so that a take comes back within it.
+    plughost::TransportPlayHead head (scene.rate, scene.patch == Patch::recorded_loop ? 240.0 : 120.0);
     processor.setPlayHead (&head);
     processor.setRateAndBufferSizeDetails (scene.rate, scene.block);
     processor.prepareToPlay (scene.rate, scene.block);
@@ -178,6 +197,8 @@ const Scene scenes[] = {
     { "reference_arp_trance_48k.f32", Patch::factory_program, 48000.0, 512, 0.5, "B/ARP TRANCE" },
     { "reference_lead_vibrato_48k.f32", Patch::factory_program, 48000.0, 64, 0.5, "A/LEAD VIBRATO" },
     { "reference_pad_morph_44k.f32", Patch::factory_program, 44100.0, 512, 0.5, "B/PAD MORPH" },
+    { "reference_delay_echoes_48k.f32", Patch::delay_echoes, 48000.0, 512, 0.6 },
+    { "reference_recorded_loop_22k.f32", Patch::recorded_loop, 22050.0, 256, 1.3 },
 };
 
 class ZelindeFullPatchRender : public zelindetest::WithHome, public ::testing::WithParamInterface<Scene>
