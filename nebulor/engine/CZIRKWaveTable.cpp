@@ -1071,8 +1071,6 @@ void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
     ramp.setSize (1, samplesPerBlock, false, false, true);
     for (auto& b : reads)
         b.setSize (2, samplesPerBlock, false, false, true);
-    for (auto& b : mixes)
-        b.setSize (2, samplesPerBlock, false, false, true);
 }
 
 void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
@@ -1408,14 +1406,13 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             dst.copyFrom (ch, start, src, ch, start, n);
     };
 
-    auto& M1 = mixes[0];
-    copyRange (M1, reads[r0s]);
+    // The mixes build up in the reads they start from: nothing reads those again.
+    auto& M1 = reads[r0s];
     if (fxChanged)
         crossfadeInto (M1, reads[r0e]);
     if (hasNext0)
     {
-        auto& M2 = mixes[1];
-        copyRange (M2, reads[r0ns]);
+        auto& M2 = reads[r0ns];
         if (fxChanged)
             crossfadeInto (M2, reads[r0ne]);
         blendInto (M1, M2, posStart - (float) P0);
@@ -1423,14 +1420,12 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
 
     if (moves)
     {
-        auto& M3 = mixes[2];
-        copyRange (M3, reads[r1s]);
+        auto& M3 = reads[r1s];
         if (fxChanged)
             crossfadeInto (M3, reads[r1e]);
         if (hasNext1)
         {
-            auto& M4 = mixes[3];
-            copyRange (M4, reads[r1ns]);
+            auto& M4 = reads[r1ns];
             if (fxChanged)
                 crossfadeInto (M4, reads[r1ne]);
             blendInto (M3, M4, posEnd - (float) P1);
