@@ -41,27 +41,42 @@ void addInterpolatedScalar (const float* table, const float* ph, int n, float ga
     }
 }
 
+// Each sample's two neighbours are read as one 64-bit pair at indices computed eight at a time
+// (cheaper than two eight-lane gathers on the machines we run on); the last index pairs with
+// sample 0, so it takes its neighbours from broadcasts instead.
 __attribute__ ((target ("avx2"))) void addInterpolatedAvx2 (const float* table, const float* ph, int n, float gain,
                                                             float* d0, float* d1) noexcept
 {
     const __m256 scale = _mm256_set1_ps (2048.0f);
     const __m256i mask = _mm256_set1_epi32 (N - 1);
-    const __m256i one = _mm256_set1_epi32 (1);
+    const __m256i lastPair = _mm256_set1_epi32 (N - 2);
     const __m256 g = _mm256_set1_ps (gain);
+    const __m256 firstSample = _mm256_set1_ps (table[0]);
+    const __m256 lastSample = _mm256_set1_ps (table[N - 1]);
+    alignas (32) int at[8];
+    auto pair = [table, &at] (int k) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + at[k]))); };
     int s = 0;
     for (; s + 8 <= n; s += 8)
     {
         const __m256 x = _mm256_mul_ps (scale, _mm256_loadu_ps (ph + s));
         const __m256i i = _mm256_cvttps_epi32 (x);
         const __m256 f = _mm256_sub_ps (x, _mm256_cvtepi32_ps (i));
-        const __m256 A = _mm256_i32gather_ps (table, _mm256_and_si256 (i, mask), 4);
-        const __m256 B = _mm256_i32gather_ps (table, _mm256_and_si256 (_mm256_add_epi32 (i, one), mask), 4);
+        const __m256i wrapped = _mm256_and_si256 (i, mask);
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_min_epi32 (wrapped, lastPair));
+        // lo: A0 B0 A1 B1 | A4 B4 A5 B5, hi: A2 B2 A3 B3 | A6 B6 A7 B7
+        const __m256 lo = _mm256_set_m128 (_mm_movelh_ps (pair (4), pair (5)), _mm_movelh_ps (pair (0), pair (1)));
+        const __m256 hi = _mm256_set_m128 (_mm_movelh_ps (pair (6), pair (7)), _mm_movelh_ps (pair (2), pair (3)));
+        const __m256 atEnd = _mm256_castsi256_ps (_mm256_cmpeq_epi32 (wrapped, mask));
+        const __m256 A = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0x88), lastSample, atEnd);
+        const __m256 B = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0xDD), firstSample, atEnd);
         const __m256 v = _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (f, A)), _mm256_mul_ps (f, B)), g);
         _mm256_storeu_ps (d0 + s, _mm256_add_ps (_mm256_loadu_ps (d0 + s), v));
         if (d1 != nullptr)
             _mm256_storeu_ps (d1 + s, _mm256_add_ps (_mm256_loadu_ps (d1 + s), v));
     }
-    addInterpolatedScalar (table, ph + s, n - s, gain, d0 + s, d1 != nullptr ? d1 + s : nullptr);
+    // Only when there is a tail: the scalar loop behind it slows the vector loop down otherwise.
+    if (s < n)
+        addInterpolatedScalar (table, ph + s, n - s, gain, d0 + s, d1 != nullptr ? d1 + s : nullptr);
 }
 
 void addInterpolated (const float* table, const float* ph, int n, float gain, float* d0, float* d1) noexcept
@@ -1056,8 +1071,6 @@ void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
     ramp.setSize (1, samplesPerBlock, false, false, true);
     for (auto& b : reads)
         b.setSize (2, samplesPerBlock, false, false, true);
-    for (auto& b : mixes)
-        b.setSize (2, samplesPerBlock, false, false, true);
 }
 
 void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
@@ -1393,14 +1406,13 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             dst.copyFrom (ch, start, src, ch, start, n);
     };
 
-    auto& M1 = mixes[0];
-    copyRange (M1, reads[r0s]);
+    // The mixes build up in the reads they start from: nothing reads those again.
+    auto& M1 = reads[r0s];
     if (fxChanged)
         crossfadeInto (M1, reads[r0e]);
     if (hasNext0)
     {
-        auto& M2 = mixes[1];
-        copyRange (M2, reads[r0ns]);
+        auto& M2 = reads[r0ns];
         if (fxChanged)
             crossfadeInto (M2, reads[r0ne]);
         blendInto (M1, M2, posStart - (float) P0);
@@ -1408,14 +1420,12 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
 
     if (moves)
     {
-        auto& M3 = mixes[2];
-        copyRange (M3, reads[r1s]);
+        auto& M3 = reads[r1s];
         if (fxChanged)
             crossfadeInto (M3, reads[r1e]);
         if (hasNext1)
         {
-            auto& M4 = mixes[3];
-            copyRange (M4, reads[r1ns]);
+            auto& M4 = reads[r1ns];
             if (fxChanged)
                 crossfadeInto (M4, reads[r1ne]);
             blendInto (M3, M4, posEnd - (float) P1);

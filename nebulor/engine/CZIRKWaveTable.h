@@ -256,5 +256,4 @@ private:
 
     juce::AudioBuffer<float> ramp;
     juce::AudioBuffer<float> reads[8];
-    juce::AudioBuffer<float> mixes[4];
 };

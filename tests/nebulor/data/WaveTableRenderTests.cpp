@@ -88,6 +88,31 @@ TEST_F (Render, UnisonPanning)
     }
 }
 
+// Reads between the last sample and the first take the first as the right neighbour, in every
+// lane of a vector of reads.
+TEST_F (Render, ReadsBetweenTheLastSampleAndTheFirstWrapToTheStart)
+{
+    wt.addPosition();
+    wt.setNaiveTable (0, wttest::sine(), true, 0);
+    const auto& table = wt.getNaiveTable (0);
+    wttest::Phases ph (1, block, 0.003f);
+    auto& p = ph.data[0];
+    for (int s = 0; s < block; ++s)
+    {
+        const float fractions[] = { 0.0f, 0.25f, 0.5f, 0.9375f };
+        const float sampleIndex[] = { 2047.0f, 2046.0f, 0.0f, 1023.0f };
+        // Every lane of a vector meets the cycle's end somewhere in the block.
+        p[(size_t) s] = (sampleIndex[(s / 8 + s) % 4] + fractions[s % 4]) / 2048.0f;
+    }
+    ASSERT_TRUE (render (ph, 1, 0.0f));
+    for (int s = 0; s < block; ++s)
+    {
+        const float v = 0.707f * expected (table, p[(size_t) s]);
+        EXPECT_NEAR (out.getSample (0, s), v, 2e-5f) << "sample " << s << " at " << p[(size_t) s] * 2048.0f;
+        EXPECT_NEAR (out.getSample (1, s), v, 2e-5f) << "sample " << s;
+    }
+}
+
 TEST_F (Render, ZeroIncrementReadsTheBandWithFewestHarmonics)
 {
     wt.addPosition();
