@@ -18,8 +18,9 @@ public:
     // Any thread; written only while the parameters are built.
     virtual const ZIRKModDestinationRecord& getModDestinationRecord (int destination) const = 0;
 
-    // The undo history the oscillator banks record their edits into, and the lock a load or save
-    // off the message thread holds while it records (see the processor's getUndoLock).
+    // The undo history the oscillator banks record their edits into (message thread, or a thread
+    // holding the undo lock), and that lock: a load or save off the message thread holds it while
+    // it records.
     virtual juce::UndoManager& getUndoManager() noexcept = 0;
     virtual const juce::CriticalSection& getUndoLock() const noexcept = 0;
 
