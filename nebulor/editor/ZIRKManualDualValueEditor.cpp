@@ -3,7 +3,7 @@
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKValueEditorParts.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
 ZIRKManualDualValueEditor::ZIRKManualDualValueEditor (ZIRKAudioProcessor* p, const juce::String& id, juce::Component* c)
     : processor (p), parameterId (id), control (c)

@@ -5,7 +5,7 @@
 
 #include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/editor/ZIRKControlSetup.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKConverters.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 void ZIRKModulationDisplayClock::add (ZIRKParameterSlider* slider)
 {

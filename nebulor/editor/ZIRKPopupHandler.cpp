@@ -11,7 +11,7 @@
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "nebulor/editor/ZIRKParameterBinding.h"
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/editor/ZIRKThemeColours.h"
 
 namespace

@@ -11,6 +11,7 @@
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/processor/ZIRKFolders.h"
+#include "nebulor/engine/ZIRKErrorCodes.h"
 
 namespace
 {
@@ -80,7 +81,7 @@ void ZIRKWaveTableEditorComponent::randomizeWavetable (int bankIndex, bool analo
     const bool suspended = engine.suspendProcessing();
     const bool parked = suspended && processor->holdEngine (30, 100);
     if (! parked)
-        processor->setErrorState (18);
+        processor->setErrorState (ZIRKError::audioPrepareFailed);
 
     // The audio thread is parked: this thread takes the changed tables over itself. Otherwise
     // the audio thread takes them at its next block.
@@ -163,5 +164,5 @@ void ZIRKWaveTableEditorComponent::randomizeWavetable (int bankIndex, bool analo
     }
 
     if (suspended && ! engine.resumeProcessing())
-        processor->setErrorState (18);
+        processor->setErrorState (ZIRKError::audioPrepareFailed);
 }

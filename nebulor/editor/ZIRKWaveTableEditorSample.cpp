@@ -7,7 +7,7 @@
 
 #include "nebulor/editor/ZIRKWavetableFile.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "nebulor/engine/CZIRKParamState.h"
 
 #include "nebulor/effects/CZIRKEffect.h"
-#include "nebulor/processor/ZIRKConverters.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 // begin()/end() walk the members as one array: they must be contiguous pointers after the vtable.
 static_assert (sizeof (CZIRKParamState) == sizeof (void*) * (CZIRKParamState::numMembers + 1),

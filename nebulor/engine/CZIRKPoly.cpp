@@ -5,8 +5,11 @@
 #include "nebulor/engine/CZIRKSingleNote.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/engine/ZIRKAudioThreadTag.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
 #include "platform/Clock.h"
+#include "nebulor/engine/ZIRKErrorCodes.h"
 
 // NoteSet
 
@@ -50,8 +53,9 @@ void CZIRKPoly::NoteSet::remove (int note) noexcept
 
 // Container
 
-CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKAudioProcessor* p)
+CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKEngineHost* p, CZIRKXperience* e)
     : processor (p),
+      engine (e),
       settings (s),
       stepSeqEnvelopes { { *s, &s->stepSeq[0], &s->stepSeqEditor[0], 0, 0, 0 },
                          { *s, &s->stepSeq[1], &s->stepSeqEditor[1], 1, 0, 1 },
@@ -109,7 +113,7 @@ bool CZIRKPoly::areMissingVoicesReady() const noexcept
 void CZIRKPoly::prepareVoices (int count)
 {
     deleteRetiredVoices();
-    const int blockSize = processor != nullptr ? processor->getEngine().getSamplesPerBlock() : 0;
+    const int blockSize = engine != nullptr ? engine->getSamplesPerBlock() : 0;
     for (int i = createdVoiceCount.load(); i < juce::jmin (count, maxVoices); ++i)
     {
         if (spareVoices[(size_t) i].load() != nullptr)
@@ -307,7 +311,7 @@ void CZIRKPoly::resetGlobalLFOs()
 void CZIRKPoly::prepareToPlay()
 {
     for (auto& bank : banks)
-        bank.prepareBlockBuffers (juce::jmax (16, processor != nullptr ? processor->getEngine().getSamplesPerBlock() : 16));
+        bank.prepareBlockBuffers (juce::jmax (16, engine != nullptr ? engine->getSamplesPerBlock() : 16));
 
     const int p = settings->numberOfVoices;
     for (int i = 0; i < juce::jmin (p, maxVoices); ++i)
@@ -339,7 +343,7 @@ void CZIRKPoly::updatePolyphony()
 {
     const int p = juce::jlimit (1, maxVoices, settings->numberOfVoices.load());
 
-    const bool onAudioThread = processor != nullptr ? processor->isOwnAudioThread() : ZIRKAudioProcessor::isAudioThread();
+    const bool onAudioThread = processor != nullptr ? processor->isOwnAudioThread() : ZIRKAudioThreadTag::isSet();
     if (! onAudioThread)
         prepareVoices (p);
 
@@ -360,7 +364,7 @@ void CZIRKPoly::updatePolyphony()
             if (! allowed)
             {
                 if (processor != nullptr)
-                    processor->setErrorState (22);
+                    processor->setErrorState (ZIRKError::polyphonyChangeFailed);
                 jassertfalse;
                 continue;
             }
@@ -567,9 +571,9 @@ void CZIRKPoly::updateVoiceOscillators()
 
 bool CZIRKPoly::isAnyVoiceEnvelopeActive() const noexcept
 {
-    if (processor == nullptr)
+    if (engine == nullptr)
         return false;
-    auto& pool = processor->getEngine().getBlockBuffers();
+    auto& pool = engine->getBlockBuffers();
     const int p = juce::jmin (settings->numberOfVoices.load(), maxVoices);
     for (int i = 0; i < p; ++i)
         if (auto* v = voices[i])

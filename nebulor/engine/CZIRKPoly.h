@@ -19,7 +19,8 @@
 class CZIRKParamState;
 class CZIRKSettings;
 class CZIRKSingleNote;
-class ZIRKAudioProcessor;
+class CZIRKXperience;
+class ZIRKEngineHost;
 class ZIRKBlockBuffers;
 class ZIRKSynthesiser;
 
@@ -56,7 +57,7 @@ public:
         void clear() noexcept { count = 0; }
     };
 
-    CZIRKPoly (CZIRKSettings* settings, ZIRKAudioProcessor* processor);
+    CZIRKPoly (CZIRKSettings* settings, ZIRKEngineHost* processor, CZIRKXperience* engine);
     virtual ~CZIRKPoly();
 
     // Audio thread: one block through the arpeggiator and the synthesiser; the nine source
@@ -101,7 +102,10 @@ public:
     }
     int getCreatedVoiceCount() const noexcept { return createdVoiceCount.load(); }
 
-    ZIRKAudioProcessor* processor = nullptr;
+    // Stands where the processor was: the narrow part of it the engine uses.
+    ZIRKEngineHost* processor = nullptr;
+    // The engine that owns this container.
+    CZIRKXperience* engine = nullptr;
     CZIRKSettings* settings = nullptr;
 
     CZIRKMSEGEnvelope stepSeqEnvelopes[numStepSeqs];

@@ -2,8 +2,8 @@
 
 #include "nebulor/engine/CZIRKCycleTransforms.h"
 
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -36,7 +36,7 @@ uint32_t timeSeed() noexcept
 }
 } // namespace
 
-CZIRKSettings::CZIRKSettings (ZIRKAudioProcessor* owner)
+CZIRKSettings::CZIRKSettings (ZIRKEngineHost* owner)
     : processor (owner),
       noiseTable (sharedNoiseTable()),
       driftRandom (timeSeed())

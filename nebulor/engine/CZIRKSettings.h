@@ -19,7 +19,7 @@
 #include "platform/Random15.h"
 #include "platform/anamark/CSingleScale.h"
 
-class ZIRKAudioProcessor;
+class ZIRKEngineHost;
 class CZIRKParamState;
 
 // Engine-wide state shared by voices, filters, effects, the modulation matrix and the editor:
@@ -43,10 +43,11 @@ public:
     static constexpr int lookupTableSize = 512;
     static constexpr int numTimeDivisions = 19;
 
-    explicit CZIRKSettings (ZIRKAudioProcessor* owner);
+    explicit CZIRKSettings (ZIRKEngineHost* owner);
     virtual ~CZIRKSettings();
 
-    ZIRKAudioProcessor* processor = nullptr;
+    // Stands where the processor was: the narrow part of it the engine uses.
+    ZIRKEngineHost* processor = nullptr;
     // The voices' rand(): oscillator drift, free-running phases and grain scatter. One per instance,
     // drawn only where the voices render (the audio thread, or while it is parked), so two instances
     // or a voice built elsewhere never share its state.

@@ -5,7 +5,9 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/engine/ZIRKAudioThreadTag.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -165,8 +167,8 @@ void CZIRKSingleNote::init()
 {
     if (settings->paramState.get() != boundState)
         bindParameters();
-    if (poly != nullptr && poly->processor != nullptr)
-        setBlockBuffers (&poly->processor->getEngine().getBlockBuffers());
+    if (poly != nullptr && poly->engine != nullptr)
+        setBlockBuffers (&poly->engine->getBlockBuffers());
     if (blockBuffers != nullptr)
         vca.setInUseFlags (blockBuffers->msegNeeded.data());
 
@@ -178,8 +180,8 @@ void CZIRKSingleNote::init()
     int blockSize = juce::jmax (16, settings->voiceMSEGBuffers[0][0].getNumSamples());
     if (blockBuffers != nullptr)
         blockSize = juce::jmax (blockSize, blockBuffers->getLargestBlockSize());
-    if (poly != nullptr && poly->processor != nullptr)
-        blockSize = juce::jmax (blockSize, poly->processor->getEngine().getSamplesPerBlock());
+    if (poly != nullptr && poly->engine != nullptr)
+        blockSize = juce::jmax (blockSize, poly->engine->getSamplesPerBlock());
 
     for (auto& g : pitchGenerators)
     {
@@ -612,7 +614,7 @@ void CZIRKSingleNote::releaseWavetables()
 
 void CZIRKSingleNote::retireWavetable (std::shared_ptr<CZIRKWaveTable>& table) noexcept
 {
-    if (table != nullptr && poly != nullptr && ZIRKAudioProcessor::isAudioThread())
+    if (table != nullptr && poly != nullptr && ZIRKAudioThreadTag::isSet())
         poly->retiredTables.retire (table);
     table.reset();
 }

@@ -2,7 +2,9 @@
 
 #include "nebulor/engine/CZIRKSingleNote.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/ZIRKAudioThreadTag.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
+#include "nebulor/engine/ZIRKErrorCodes.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,10 +14,10 @@
 #include <chrono>
 #include <thread>
 
-CZIRKXperience::CZIRKXperience (ZIRKAudioProcessor* processor)
-    : m_settings (processor),
-      m_pProcessor (processor),
-      m_poly (&m_settings, processor),
+CZIRKXperience::CZIRKXperience (ZIRKEngineHost* host, ZIRKAudioProcessor* processor)
+    : m_settings (host),
+      m_pProcessor (host),
+      m_poly (&m_settings, host, this),
       m_fxBus { { processor, &m_settings, 0 }, { processor, &m_settings, 1 }, { processor, &m_settings, 2 } }
 {
     m_processor = processor;
@@ -120,7 +122,7 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
 
     if (newBlockSize > maxBlockSize)
     {
-        m_pProcessor->setErrorState (21);
+        m_pProcessor->setErrorState (ZIRKError::blockSizeExceeded);
         newBlockSize = maxBlockSize;
     }
     newBlockSize = juce::jmax (1, newBlockSize);
@@ -380,7 +382,7 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     if (n > maxBlockSize)
     {
-        m_pProcessor->setErrorState (21);
+        m_pProcessor->setErrorState (ZIRKError::blockSizeExceeded);
         return false;
     }
 
@@ -570,7 +572,7 @@ bool CZIRKXperience::resumeProcessing()
 
 bool CZIRKXperience::isOnAudioThread() const noexcept
 {
-    return m_pProcessor != nullptr ? m_pProcessor->isOwnAudioThread() : ZIRKAudioProcessor::isAudioThread();
+    return m_pProcessor != nullptr ? m_pProcessor->isOwnAudioThread() : ZIRKAudioThreadTag::isSet();
 }
 
 bool CZIRKXperience::enterBlock() noexcept

@@ -16,6 +16,7 @@
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
 class ZIRKAudioProcessor;
+class ZIRKEngineHost;
 
 // The synth engine: builds every parameter through its parameter builders (it is the creating
 // effect with bus number 0) and renders each block: transport, suspension, idle detection,
@@ -27,7 +28,9 @@ public:
     static constexpr int maxBlockSize = 32768;
     static constexpr int numFXBusses = 3;
 
-    explicit CZIRKXperience (ZIRKAudioProcessor* processor);
+    // `host` is what the engine asks of its owner; `processor` (the same object) is handed on
+    // only to the effect base and the busses.
+    CZIRKXperience (ZIRKEngineHost* host, ZIRKAudioProcessor* processor);
     ~CZIRKXperience() override;
 
     // Runs the parameter builders in the host's parameter order; always true.
@@ -132,7 +135,8 @@ private:
 
     juce::MidiBuffer m_chunkMidi;
     CZIRKSettings m_settings;
-    ZIRKAudioProcessor* m_pProcessor = nullptr;
+    // Stands where the processor was: the narrow part of it the engine uses.
+    ZIRKEngineHost* m_pProcessor = nullptr;
     CZIRKPoly m_poly;
     CZIRKFXBus m_fxBus[numFXBusses];
     // Source sums, bus outputs and master of the block being rendered.

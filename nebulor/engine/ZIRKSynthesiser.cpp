@@ -6,7 +6,8 @@
 #include "nebulor/engine/CZIRKSingleNote.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
+#include "nebulor/presets/ZIRKPresetData.h"
 #include "platform/Clock.h"
 
 namespace
@@ -19,7 +20,7 @@ inline float rawValue (const std::atomic<float>* p, float fallback = 0.0f) noexc
 constexpr int largestBlock = 32768;
 } // namespace
 
-ZIRKSynthesiser::ZIRKSynthesiser (ZIRKAudioProcessor* p, CZIRKSettings* s, CZIRKPoly* c)
+ZIRKSynthesiser::ZIRKSynthesiser (ZIRKEngineHost* p, CZIRKSettings* s, CZIRKPoly* c)
     : settings (s), poly (c), processor (p)
 {
     // A centred wheel, so an MPE note on a channel that never sent a bend starts unbent.
@@ -107,14 +108,14 @@ void ZIRKSynthesiser::cacheCustomModulatorParameters()
 {
     // Once, as soon as the processor's parameters exist (a polyphony change may call this on the
     // audio thread, where names must not be compared).
-    if (processor == nullptr || customModulatorsLookedUp || processor->getParameters().isEmpty())
+    if (processor == nullptr || customModulatorsLookedUp || processor->getHostParameters().isEmpty())
         return;
     customModulatorsLookedUp = true;
 
     for (int k = 0; k < 4; ++k)
     {
         const juce::String name ("Custom modulator " + juce::String (k + 1));
-        for (auto* parameter : processor->getParameters())
+        for (auto* parameter : processor->getHostParameters())
             if (parameter->getName (18) == name)
             {
                 customModulatorParameters[(size_t) k] = parameter;
@@ -645,13 +646,13 @@ void ZIRKSynthesiser::handleSoftPedal (int, bool) {}
 
 void ZIRKSynthesiser::handleProgramChange (int, int programNumber)
 {
-    if (processor == nullptr)
+    if (processor == nullptr || poly == nullptr || poly->engine == nullptr)
         return;
-    const int bank = processor->getEngine().m_iProgramChangeBank.load();
+    const int bank = poly->engine->m_iProgramChangeBank.load();
     if (bank < 0 || bank >= ZIRKPresetData::numProgramChangeBanks || programNumber < 0)
         return;
     // Bank length, path lookup and the element's list index in one call; -1 when any is missing.
-    const int listIndex = processor->getPresetData().getProgramChangeListIndex (bank, programNumber);
+    const int listIndex = processor->getProgramChangeListIndex (bank, programNumber);
     if (listIndex >= 0)
         processor->setCurrentProgram (listIndex);
 }

@@ -15,7 +15,7 @@ class CZIRKSettings;
 class CZIRKPoly;
 class CZIRKSingleNote;
 class CZIRKVcf;
-class ZIRKAudioProcessor;
+class ZIRKEngineHost;
 class ZIRKBlockBuffers;
 
 // Turns each block's MIDI into voice starts, stops and controller changes and cuts the block at
@@ -29,7 +29,7 @@ public:
     static constexpr int maxVoices = 32;
     static constexpr int numKeys = 256;
 
-    ZIRKSynthesiser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, CZIRKPoly* poly);
+    ZIRKSynthesiser (ZIRKEngineHost* processor, CZIRKSettings* settings, CZIRKPoly* poly);
     virtual ~ZIRKSynthesiser();
 
     virtual void noteOn (int midiChannel, int midiNoteNumber, float velocity);
@@ -219,7 +219,8 @@ protected:
     int chordGlideDelay = 0;
     CZIRKSettings* settings = nullptr;
     CZIRKPoly* poly = nullptr;
-    ZIRKAudioProcessor* processor = nullptr;
+    // Stands where the processor was: the narrow part of it the engine uses.
+    ZIRKEngineHost* processor = nullptr;
     std::array<uint8_t, 17> timbreLsb {}; // indexed by channel 1..16; 255 = no controller 106 yet
     std::array<int, numChannelSlots> timbre {};
 

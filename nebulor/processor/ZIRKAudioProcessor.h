@@ -10,14 +10,15 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "nebulor/engine/CZIRKXperience.h"
+#include "nebulor/engine/ZIRKEngineHost.h"
 #include "platform/KeyboardHandover.h"
 #include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
 #include "nebulor/processor/MidiMappingEntry.h"
+#include "nebulor/processor/ZIRKEditorRequests.h"
 #include "nebulor/processor/ZIRKLoadWorker.h"
-#include "nebulor/processor/ZIRKModDestinationRecord.h"
 #include "nebulor/processor/ZIRKParameterTree.h"
 #include "nebulor/processor/ZIRKVUMeterSource.h"
 
@@ -27,6 +28,7 @@ class ZIRKLookAndFeel;
 // The processor of Nebulor2: owns the whole instrument and answers the host.
 class ZIRKAudioProcessor : public juce::AudioProcessor,
                            public ZIRKPresetLibraryHost,
+                           public ZIRKEngineHost,
                            private juce::Timer
 {
 public:
@@ -138,7 +140,7 @@ public:
     juce::String getMidiMappingParameterId (int controller) const;
     int getMidiLearnParameterIndex() const noexcept { return m_midiLearnParameterIndex.load(); }
     // Audio thread: one controller message (learn or apply).
-    void handleMidiController (int controller, int value) noexcept;
+    void handleMidiController (int controller, int value) noexcept override;
     // Message thread: finishes what a learn on the audio thread left (id text, settings write).
     void completePendingMidiLearn();
     void setMidiControlledComponent (const juce::String& componentId, float value);
@@ -146,7 +148,7 @@ public:
     juce::String getMidiControlTargetId() const;
     float getMidiControlTargetValue() const noexcept { return m_midiControlValue.load(); }
     void clearMidiControlTarget() noexcept { m_midiControlPending.store (false); }
-    bool isEditorShowing() const noexcept { return m_editorShowing.load(); }
+    bool isEditorShowing() const noexcept override { return m_editorShowing.load(); }
     void setEditorShowing (bool showing) noexcept { m_editorShowing.store (showing); }
 
     // Services for the editor
@@ -162,13 +164,13 @@ public:
     int getMidiKeyboardBaseOctave() const { return m_keyboardBaseOctave; }
     void toggleNoteHold();
     bool isNoteHold() const noexcept { return m_noteHold.load(); }
-    bool isMPEActive() const;
+    bool isMPEActive() const override;
     void setMPEMode (int mode) { m_mpeMode.store (juce::jlimit (0, 2, mode)); }
     int getMPEMode() const { return m_mpeMode.load(); }
     void setBendRange (int range);
     int getBendRange() { return m_engine.getSettings().bendRange; }
     // The user's per-voice (MPE) pitch-bend range in semitones.
-    int getPitchBendRange() const noexcept { return m_engine.getSettings().bendRange; }
+    int getPitchBendRange() const noexcept override { return m_engine.getSettings().bendRange; }
     void setUserTuningFile (const juce::String& path);
     juce::String getUserTuningFile() const;
     void setUIFontSize (int size);
@@ -196,7 +198,7 @@ public:
         }
         return m_wtEditorDrawMode;
     }
-    int getModWheelPermaLink() const { return m_modWheelPermaLink.load(); }
+    int getModWheelPermaLink() const override { return m_modWheelPermaLink.load(); }
     void setModWheelPermaLink (int link) { m_modWheelPermaLink.store (link); }
     ZIRKVUMeterSource& getLevelMeterSource() { return m_levelMeterSource; }
     int getSkinIndex() const { return m_skinIndex; }
@@ -229,21 +231,21 @@ public:
     // Editor requests
     void clearUIUpdateRequest();
     void requestUIFullRefresh();
-    void requestUIPresetUpdate() noexcept { m_presetDisplayRefreshRequested.exchange (true); }
+    void requestUIPresetUpdate() noexcept { m_editorRequests.raise (ZIRKEditorRequests::presetDisplayRefresh); }
     void requestUIPresetTreeRefresh() noexcept;
     void requestUIPresetReload() noexcept;
-    void requestUILoadFailedAlert() noexcept { m_loadFailedAlertRequested.exchange (true); }
+    void requestUILoadFailedAlert() noexcept { m_editorRequests.raise (ZIRKEditorRequests::loadFailedAlert); }
     void setUIInitialised() noexcept { m_editorInitialised.exchange (true); }
-    bool isPresetTreeRefreshRequested() const noexcept { return m_presetTreeRefreshRequested.load(); }
-    void clearPresetTreeRefreshRequest() noexcept { m_presetTreeRefreshRequested.store (false); }
-    bool isPresetDisplayRefreshRequested() const noexcept { return m_presetDisplayRefreshRequested.load(); }
-    void clearPresetDisplayRefreshRequest() noexcept { m_presetDisplayRefreshRequested.store (false); }
-    bool isPresetListReloadRequested() const noexcept { return m_presetListReloadRequested.load(); }
-    void clearPresetListReloadRequest() noexcept { m_presetListReloadRequested.store (false); }
-    bool isEditorReloadRequested() const noexcept { return m_editorReloadRequested.load(); }
-    void clearEditorReloadRequest() noexcept { m_editorReloadRequested.store (false); }
-    bool isLoadFailedAlertRequested() const noexcept { return m_loadFailedAlertRequested.load(); }
-    void clearLoadFailedAlertRequest() noexcept { m_loadFailedAlertRequested.store (false); }
+    bool isPresetTreeRefreshRequested() const noexcept { return m_editorRequests.isRaised (ZIRKEditorRequests::presetTreeRefresh); }
+    void clearPresetTreeRefreshRequest() noexcept { m_editorRequests.clear (ZIRKEditorRequests::presetTreeRefresh); }
+    bool isPresetDisplayRefreshRequested() const noexcept { return m_editorRequests.isRaised (ZIRKEditorRequests::presetDisplayRefresh); }
+    void clearPresetDisplayRefreshRequest() noexcept { m_editorRequests.clear (ZIRKEditorRequests::presetDisplayRefresh); }
+    bool isPresetListReloadRequested() const noexcept { return m_editorRequests.isRaised (ZIRKEditorRequests::presetListReload); }
+    void clearPresetListReloadRequest() noexcept { m_editorRequests.clear (ZIRKEditorRequests::presetListReload); }
+    bool isEditorReloadRequested() const noexcept { return m_editorRequests.isRaised (ZIRKEditorRequests::editorReload); }
+    void clearEditorReloadRequest() noexcept { m_editorRequests.clear (ZIRKEditorRequests::editorReload); }
+    bool isLoadFailedAlertRequested() const noexcept { return m_editorRequests.isRaised (ZIRKEditorRequests::loadFailedAlert); }
+    void clearLoadFailedAlertRequest() noexcept { m_editorRequests.clear (ZIRKEditorRequests::loadFailedAlert); }
     bool isUIInitialised() const noexcept { return m_editorInitialised.load(); }
     void clearUIInitialised() noexcept { m_editorInitialised.store (false); }
 
@@ -251,10 +253,10 @@ public:
     // Shown in the header's message line while no error is pending.
     juce::String getIdleText() const;
     void setIdleText (const juce::String& text);
-    juce::UndoManager& getUndoManager() noexcept { return m_undoManager; }
+    juce::UndoManager& getUndoManager() noexcept override { return m_undoManager; }
     // The undo history is not thread-safe. A load or save on another thread holds this lock while
     // the parameter tree records into the history; the message thread only tries it.
-    const juce::CriticalSection& getUndoLock() const noexcept { return m_undoLock; }
+    const juce::CriticalSection& getUndoLock() const noexcept override { return m_undoLock; }
     // Message thread: a new undo step for an edit. It waits for the timer's next tick while a load
     // or save on another thread holds the history, as do the new histories those leave behind.
     void beginUndoTransaction();
@@ -262,8 +264,8 @@ public:
     // Audio-thread protocol
     static bool isAudioThread();
     // The thread that renders this instance's blocks.
-    bool isOwnAudioThread() const noexcept;
-    bool canTouchAudioData() const;
+    bool isOwnAudioThread() const noexcept override;
+    bool canTouchAudioData() const override;
     bool isEngineSuspendRequested() const { return m_engine.isSuspendRequested(); }
     bool hasAudioStarted() const { return m_audioStarted.load(); }
     bool isBlockInProgress() const { return m_inBlock.load(); }
@@ -285,7 +287,7 @@ public:
     int getNumQueuedParameterChanges() const noexcept { return m_parameterChanges.getNumQueued(); }
 
     // Error state: settable from any thread, never blocks.
-    void setErrorState (int code);
+    void setErrorState (int code) override;
     void clearErrorState();
     int getErrorCode() const { return m_errorCode.load(); }
     bool isErrorSet() const { return m_errorFlag.load(); }
@@ -293,17 +295,22 @@ public:
 
     // Editor update request, polled and cleared by the editor's timer.
     void requestUIUpdate (bool updateAll, bool updateMatrix, bool updateParameterControls,
-                          int modDestination1, int modDestination2);
+                          int modDestination1, int modDestination2) override;
 
-    juce::AudioProcessorValueTreeState& getParameterTree() { return m_parameterTree; }
+    juce::AudioProcessorValueTreeState& getParameterTree() override { return m_parameterTree; }
     bool isParameterTreeFlushing() { return m_parameterTree.isFlushing(); }
     CZIRKXperience& getEngine() { return m_engine; }
-    bool isInitialised() const { return m_initialised.load(); }
+    const juce::Array<juce::AudioProcessorParameter*>& getHostParameters() const override { return getParameters(); }
+    int getProgramChangeListIndex (int bank, int programNumber) override
+    {
+        return m_presetData.getProgramChangeListIndex (bank, programNumber);
+    }
+    bool isInitialised() const override { return m_initialised.load(); }
 
     // Modulation-destination bookkeeping, written only while the parameters are built.
     void recordModDestination (int destination, const juce::String& parameterId,
                                const juce::NormalisableRange<float>& range, juce::RangedAudioParameter* parameter);
-    const ZIRKModDestinationRecord& getModDestinationRecord (int destination) const;
+    const ZIRKModDestinationRecord& getModDestinationRecord (int destination) const override;
     const std::multimap<int, juce::String>& getModDestinationToParameterId() const { return m_modDestinationToParameterId; }
     const std::map<juce::String, int>& getParameterIdToModDestination() const { return m_parameterIdToModDestination; }
 
@@ -373,7 +380,7 @@ private:
     juce::UndoManager m_undoManager { 3000 };
     juce::CriticalSection m_undoLock;
     ZIRKParameterTree m_parameterTree { *this, &m_undoManager };
-    CZIRKXperience m_engine { this };
+    CZIRKXperience m_engine { this, this };
     std::unique_ptr<ZIRKSelectionMemory> m_selectionMemory;
     ZIRKPresetData m_presetData { this };
     std::atomic<int> m_currentPresetIndex { 0 };
@@ -404,8 +411,7 @@ private:
     std::atomic<int> m_pendingProgram { -1 };
     std::atomic<int> m_pendingModWheel { -1 };
     std::atomic<juce::uint32> m_lastStateLoadTime { 0 };
-    std::atomic<bool> m_presetTreeRefreshRequested { false };
-    std::atomic<bool> m_presetListReloadRequested { false };
+    ZIRKEditorRequests m_editorRequests;
     std::atomic<bool> m_editorInitialised { false };
     // Set from the settings file on other threads, read by the audio thread.
     std::atomic<int> m_mpeMode { 0 };
@@ -417,9 +423,6 @@ private:
     std::atomic<bool> m_preparePending { false };
     std::atomic<bool> m_errorFlag { false };
     std::atomic<int> m_errorCode { 0 };
-    std::atomic<bool> m_editorReloadRequested { false };
-    std::atomic<bool> m_presetDisplayRefreshRequested { false };
-    std::atomic<bool> m_loadFailedAlertRequested { false };
     std::array<MidiMappingEntry, numMidiControllers> m_midiMapping;
     // Controllers learned on the audio thread whose id text the message thread still has to set.
     std::array<std::atomic<bool>, numMidiControllers> m_learnTextPending {};

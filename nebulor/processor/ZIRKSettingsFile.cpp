@@ -5,6 +5,7 @@
 #include "nebulor/processor/ZIRKPatchText.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/SafeXml.h"
+#include "nebulor/engine/ZIRKErrorCodes.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ bool ZIRKSettingsFile::read (ZIRKAudioProcessor& p)
     auto root = platform::SafeXml::parse (text);
     if (root == nullptr)
     {
-        p.setErrorState (13);
+        p.setErrorState (ZIRKError::settingsReadFailed);
         return false;
     }
 
@@ -270,7 +271,7 @@ bool ZIRKSettingsFile::write (ZIRKAudioProcessor& p)
     // A failed write keeps the old file; the failure is reported, never a truncated file.
     if (! platform::SafeFileWriter::writeText (file, text))
     {
-        p.setErrorState (12);
+        p.setErrorState (ZIRKError::settingsWriteFailed);
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "nebulor/processor/ZIRKConverters.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 TEST (NebulorNameTables, HaveTheirSizesAndKnownEntries)
 {

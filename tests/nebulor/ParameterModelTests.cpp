@@ -7,7 +7,7 @@
 
 #include "nebulor/NebulorParameterOrder.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 namespace
 {

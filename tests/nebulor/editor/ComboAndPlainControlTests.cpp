@@ -12,7 +12,7 @@
 #include "nebulor/editor/ZIRKPitchbendSlider.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 using namespace controltest;
 

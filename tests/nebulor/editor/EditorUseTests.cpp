@@ -32,7 +32,7 @@
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 using controltest::pump;
 using controltest::pumpUntil;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 #include "tests/support/BareAudioProcessor.h"
 
 using fxtest::FXRig;

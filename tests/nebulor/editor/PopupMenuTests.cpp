@@ -10,7 +10,7 @@
 #include "nebulor/editor/ZIRKParameterSlider.h"
 #include "nebulor/editor/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 using namespace controltest;
 using Item = ZIRKPopupHandler::MenuItem;

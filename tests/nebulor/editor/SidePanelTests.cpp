@@ -11,7 +11,7 @@
 #include "nebulor/editor/ZIRKSidePanelComponent.h"
 #include "nebulor/editor/ZIRKSidePanelHeader.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 using namespace controltest;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WTFilesSupport.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
 using namespace controltest;
 using namespace wtfiles;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FilterTestVoices.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "support/AllocationCounter.h"
 
 #include <cmath>

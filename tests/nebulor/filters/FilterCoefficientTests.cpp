@@ -5,7 +5,7 @@
 #include "nebulor/engine/CZIRKVcfComb.h"
 #include "nebulor/engine/ZIRKSpareBuffers.h"
 #include "nebulor/engine/FilterCoefficients.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 #include <vector>
 

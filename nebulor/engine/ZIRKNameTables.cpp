@@ -1,4 +1,4 @@
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 
 namespace
 {

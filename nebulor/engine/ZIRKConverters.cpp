@@ -1,6 +1,6 @@
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "platform/NumberText.h"
 
 #include <cfloat>

@@ -1,0 +1,23 @@
+# Fails when a source under one of DIRS (";"-separated, relative to SOURCE_DIR) includes a header
+# whose path matches FORBIDDEN (a regular expression), and names each such line.
+# cmake -DSOURCE_DIR=... -DDIRS=... -DFORBIDDEN=... -P CheckIncludeLayering.cmake
+set(offending "")
+set(checked 0)
+foreach(dir IN LISTS DIRS)
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.cpp")
+    foreach(source IN LISTS sources)
+        math(EXPR checked "${checked} + 1")
+        file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${FORBIDDEN})")
+        foreach(line IN LISTS lines)
+            file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+            string(APPEND offending "\n  ${relative}: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "no sources found under ${DIRS}")
+endif()
+if(NOT offending STREQUAL "")
+    message(FATAL_ERROR "include against the layering (${FORBIDDEN}):${offending}")
+endif()
+message(STATUS "${checked} sources checked")
