@@ -482,6 +482,8 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
         int index = noiseIndex;
         float p0 = phase[0];
         const float inc = increment[0];
+        // Two passes, each with few enough values to stay in registers: the colour and the
+        // high-pass, then the low-pass and the output mapping.
         for (int j = 0; j < n; ++j)
         {
             const float w = tableEnd > 0 ? noiseData[index] : 0.0f;
@@ -511,15 +513,21 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
             }
             if (++index >= tableEnd)
                 index = 0;
-
-            value = lp.processSample (hp.processSample (value));
-            if (inverted != 0)
+            run[j] = hp.processSample (value);
+        }
+        const bool invert = inverted != 0, unipolar = bipolar == 0;
+        for (int j = 0; j < n; ++j)
+        {
+            float value = lp.processSample (run[j]);
+            if (invert)
                 value = -value;
-            if (bipolar == 0)
+            if (unipolar)
                 value = value * 0.5f + 0.5f;
             run[j] = value;
-
-            // The phase moves on as in getNextSample, for a later change of wave.
+        }
+        // The phase moves on as in getNextSample, for a later change of wave.
+        for (int j = 0; j < n; ++j)
+        {
             p0 += inc;
             if (p0 >= 1.0f)
             {
