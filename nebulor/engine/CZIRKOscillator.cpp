@@ -431,6 +431,136 @@ float CZIRKOscillator::nextNoiseValue()
     return lowPass.processSample (value);
 }
 
+void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) noexcept
+{
+    // A fading retrigger or another wave takes the general path.
+    if (wave != noise || initialised == 0 || retriggerFade > 0)
+    {
+        for (int s = 0; s < numFrames; ++s)
+        {
+            float v = 0.0f;
+            getNextSample (v);
+            left[s] += v;
+            getNextSample (v);
+            right[s] += v;
+        }
+        return;
+    }
+
+    const auto& table = settings.noiseTable;
+    const int tableEnd = juce::jmin (CZIRKSettings::noiseTableSize, (int) table.size());
+    const float* noiseData = table.data();
+    const float rate = (float) juce::jmax (1, sampleRate);
+    const float brownF = juce::jmax (0.01f, 9.0f / std::sqrt (rate));
+    const float brownG = juce::jmin (0.9999f, (rate - 144.0f) / rate);
+    auto* ps = settings.paramState.get();
+
+    // Runs between two filter updates (one every 65 values), so the coefficients hold within a run.
+    constexpr int maxRun = 65;
+    float run[maxRun];
+    const int total = numFrames * 2;
+    int done = 0;
+    while (done < total)
+    {
+        if (noiseFilterCountdown <= 0)
+        {
+            updateNoiseFilter();
+            noiseFilterCountdown = 64;
+        }
+        else
+        {
+            --noiseFilterCountdown;
+        }
+        restartFlag = false;
+        const int n = juce::jmin (total - done, noiseFilterCountdown + 1, maxRun);
+        noiseFilterCountdown -= n - 1;
+
+        const int type = ps != nullptr ? (int) load (ps->m_uNoiseType) : 0;
+        CBiQuad hp (highPass), lp (lowPass);
+        auto pk = pink;
+        float brown = brownState, raw = brownRaw;
+        int index = noiseIndex;
+        float p0 = phase[0];
+        const float inc = increment[0];
+        // Two passes, each with few enough values to stay in registers: the colour and the
+        // high-pass, then the low-pass and the output mapping.
+        for (int j = 0; j < n; ++j)
+        {
+            const float w = tableEnd > 0 ? noiseData[index] : 0.0f;
+            float value = 0.0f;
+            if (type == 0)
+            {
+                value = w;
+            }
+            else if (type == 1)
+            {
+                pk[0] = 0.99886f * pk[0] + 0.0555179f * w;
+                pk[1] = 0.99332f * pk[1] + 0.0750759f * w;
+                pk[2] = 0.969f * pk[2] + 0.153852f * w;
+                pk[3] = 0.8665f * pk[3] + 0.3104856f * w;
+                pk[4] = 0.55f * pk[4] + 0.5329522f * w;
+                pk[5] = -0.7616f * pk[5] - 0.016898f * w;
+                value = (pk[0] + pk[1] + pk[2] + pk[3] + pk[4] + pk[5] + pk[6] + 0.5362f * w) * 0.129f;
+                pk[6] = 0.115926f * w;
+            }
+            else if (type == 2)
+            {
+                const float f = brownF * w;
+                const float g = brownG * brown;
+                value = std::abs (f + g) > 1.0f ? g - f : f + g;
+                brown = value;
+                raw = f + g;
+            }
+            if (++index >= tableEnd)
+                index = 0;
+            run[j] = hp.processSample (value);
+        }
+        const bool invert = inverted != 0, unipolar = bipolar == 0;
+        for (int j = 0; j < n; ++j)
+        {
+            float value = lp.processSample (run[j]);
+            if (invert)
+                value = -value;
+            if (unipolar)
+                value = value * 0.5f + 0.5f;
+            run[j] = value;
+        }
+        // The phase moves on as in getNextSample, for a later change of wave.
+        for (int j = 0; j < n; ++j)
+        {
+            p0 += inc;
+            if (p0 >= 1.0f)
+            {
+                p0 -= 1.0f;
+                if (p0 >= 1.0f)
+                    p0 -= std::floor (p0);
+            }
+            else if (p0 < 0.0f)
+            {
+                p0 -= std::floor (p0);
+            }
+        }
+        const auto keepHistory = [] (CBiQuad& to, const CBiQuad& from)
+        {
+            to.x1 = from.x1;
+            to.x2 = from.x2;
+            to.y1 = from.y1;
+            to.y2 = from.y2;
+        };
+        keepHistory (highPass, hp);
+        keepHistory (lowPass, lp);
+        pink = pk;
+        brownState = brown;
+        brownRaw = raw;
+        noiseIndex = index;
+        phase[0] = p0;
+        lastOutput = run[n - 1];
+
+        for (int j = 0; j < n; ++j, ++done)
+            ((done & 1) == 0 ? left : right)[done >> 1] += run[j];
+    }
+}
+
 bool CZIRKOscillator::getNextSample (float& out)
 {
     float value = 0.0f;

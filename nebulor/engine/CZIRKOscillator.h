@@ -43,6 +43,9 @@ public:
     void resetSlot (int i);
     void restartSlot (int i, bool shouldRun);
     bool getNextSample (float& out);
+    // The voice's noise source for a stereo run: sample for sample what getNextSample gives,
+    // alternately added to left and right, with the filters' state held in registers.
+    void addNoiseStereo (float* left, float* right, int numFrames) noexcept;
     // Per-sample work of the unison renderer, kept inline: one add and a compare in the usual case.
     bool advancePhase (int i) noexcept
     {

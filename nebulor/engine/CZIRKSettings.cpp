@@ -395,7 +395,8 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
     // The amount is itself a destination; a slot already on the evaluation path gives its plain
     // amount, so self-targeting slots and cycles end after one pass round the cycle.
     const uint32_t bit = 1u << k;
-    if ((pathMask & bit) != 0)
+    // An amount no slot moves is read here, without a nested evaluation per sample.
+    if ((pathMask & bit) != 0 || ! isModMatrixDestinationRouted (firstSlotAmountDestination + k))
         amount = slot.value->load();
     else
         amount = evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, pathMask | bit, remember);

@@ -156,16 +156,8 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
     {
         noiseGenerator.updateSlotFrequency (0);
         auto& nb = pool.getVoiceSourceBuffer (noiseSource, voice);
-        float* l = nb.getWritePointer (0);
-        float* r = nb.getWritePointer (1);
-        for (int s = startSample; s < end; ++s)
-        {
-            float v = 0.0f;
-            noiseGenerator.getNextSample (v);
-            l[s] += v;
-            noiseGenerator.getNextSample (v);
-            r[s] += v;
-        }
+        noiseGenerator.addNoiseStereo (nb.getWritePointer (0) + startSample, nb.getWritePointer (1) + startSample,
+                                       end - startSample);
     }
 
     // Also unmodulated: the voice gain knob is heard without a matrix slot on it.

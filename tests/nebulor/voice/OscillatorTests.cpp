@@ -3,6 +3,7 @@
 #include "nebulor/engine/CZIRKOscillator.h"
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -310,6 +311,77 @@ TEST_F (Oscillator, NoiseIndexWrapsAtTheTableEnd)
     osc->noiseIndex = CZIRKSettings::noiseTableSize - 1;
     next();
     EXPECT_EQ (osc->noiseIndex, 0);
+}
+
+// The voice's stereo noise run gives, sample for sample, what the value-by-value path gives:
+// every colour, inverted and unipolar, through runs of every length round the filter updates,
+// a filter restart, a cut-off moving mid-run and a fading retrigger.
+TEST_F (Oscillator, StereoNoiseRunsMatchTheValueByValuePath)
+{
+    const struct { int type; uint8_t inverted; int bipolar; } cases[] = {
+        { 0, 0, 1 }, { 1, 0, 1 }, { 2, 0, 1 }, { 0, 1, 1 }, { 1, 0, 0 }, { 2, 1, 0 },
+    };
+    const int runs[] = { 1, 7, 32, 33, 64, 100, 3, 65, 130, 2 };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << c.type << " inverted " << (int) c.inverted << " bipolar " << c.bipolar);
+        set ("m_uNoiseType", (float) c.type);
+        set ("m_fNoiseLowCut", 100.0f);
+        set ("m_fNoiseHighCut", 12000.0f);
+        CZIRKOscillator byValue (*settings, nullptr), byRun (*settings, nullptr);
+        for (auto* o : { &byValue, &byRun })
+        {
+            o->reset();
+            o->setParameters (rate, CZIRKOscillator::noise, 1, 440.0f, 0, 0.0f);
+            o->setNote (60);
+            o->inverted = c.inverted;
+            o->bipolar = c.bipolar;
+            o->noiseIndex = CZIRKSettings::noiseTableSize - 150; // wraps within the runs
+        }
+
+        int step = 0;
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int frames : runs)
+            {
+                if (step == 4)
+                    set ("m_fNoiseHighCut", 3000.0f);
+                if (step == 7)
+                    for (auto* o : { &byValue, &byRun })
+                        o->restartNoiseFilter();
+                if (step == 12)
+                    for (auto* o : { &byValue, &byRun })
+                        o->retriggerFaded();
+                ++step;
+
+                std::vector<float> expectedL ((size_t) frames, 0.25f), expectedR ((size_t) frames, -0.25f);
+                for (int s = 0; s < frames; ++s)
+                {
+                    float v = 0.0f;
+                    byValue.getNextSample (v);
+                    expectedL[(size_t) s] += v;
+                    byValue.getNextSample (v);
+                    expectedR[(size_t) s] += v;
+                }
+                std::vector<float> l ((size_t) frames, 0.25f), r ((size_t) frames, -0.25f);
+                byRun.addNoiseStereo (l.data(), r.data(), frames);
+
+                ASSERT_EQ (l, expectedL) << "left, step " << step;
+                ASSERT_EQ (r, expectedR) << "right, step " << step;
+                ASSERT_EQ (byRun.noiseIndex, byValue.noiseIndex);
+                ASSERT_EQ (byRun.lastOutput, byValue.lastOutput);
+                ASSERT_EQ (byRun.phase[0], byValue.phase[0]);
+            }
+        }
+        float peak = 0.0f;
+        std::vector<float> l (256, 0.0f), r (256, 0.0f);
+        testsupport::ScopedAllocationCounter counter;
+        byRun.addNoiseStereo (l.data(), r.data(), 256);
+        EXPECT_EQ (counter.allocations(), 0u);
+        for (size_t s = 0; s < l.size(); ++s)
+            peak = std::max ({ peak, std::abs (l[s]), std::abs (r[s]) });
+        EXPECT_GT (peak, 0.01f) << "the runs carry noise";
+    }
 }
 
 TEST_F (Oscillator, RenderingDoesNotAllocate)
