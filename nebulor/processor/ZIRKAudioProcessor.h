@@ -14,6 +14,7 @@
 #include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
+#include "nebulor/effects/ZIRKEffectHost.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
 #include "nebulor/processor/MidiMappingEntry.h"
 #include "nebulor/processor/ZIRKLoadWorker.h"
@@ -27,6 +28,7 @@ class ZIRKLookAndFeel;
 // The processor of Nebulor2: owns the whole instrument and answers the host.
 class ZIRKAudioProcessor : public juce::AudioProcessor,
                            public ZIRKPresetLibraryHost,
+                           public ZIRKEffectHost,
                            private juce::Timer
 {
 public:
@@ -278,7 +280,7 @@ public:
     // Any thread, for every parameter listener: on the audio thread, and while blocks do not
     // run (before the first, or with the engine parked), the change is applied at once; on any
     // other thread it is queued and the audio thread applies it at its next block start.
-    void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value);
+    void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value) override;
     // True on the thread that restores a patch into the parameters: what listeners would do
     // there waits until the parameter's notification has returned.
     bool isCollectingParameterChanges() const noexcept { return m_collectingThread.load() == juce::Thread::getCurrentThreadId(); }
@@ -294,6 +296,9 @@ public:
     // Editor update request, polled and cleared by the editor's timer.
     void requestUIUpdate (bool updateAll, bool updateMatrix, bool updateParameterControls,
                           int modDestination1, int modDestination2);
+    void requestEffectStateRedraw() override { requestUIUpdate (true, false, false, -1, -1); }
+    int getEffectModulationVoice() const noexcept override { return effectModulationVoice.load(); }
+    bool isOnAudioThread() const override { return isAudioThread(); }
 
     juce::AudioProcessorValueTreeState& getParameterTree() { return m_parameterTree; }
     bool isParameterTreeFlushing() { return m_parameterTree.isFlushing(); }
@@ -302,7 +307,7 @@ public:
 
     // Modulation-destination bookkeeping, written only while the parameters are built.
     void recordModDestination (int destination, const juce::String& parameterId,
-                               const juce::NormalisableRange<float>& range, juce::RangedAudioParameter* parameter);
+                               const juce::NormalisableRange<float>& range, juce::RangedAudioParameter* parameter) override;
     const ZIRKModDestinationRecord& getModDestinationRecord (int destination) const;
     const std::multimap<int, juce::String>& getModDestinationToParameterId() const { return m_modDestinationToParameterId; }
     const std::map<juce::String, int>& getParameterIdToModDestination() const { return m_parameterIdToModDestination; }
