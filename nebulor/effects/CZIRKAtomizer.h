@@ -1,23 +1,20 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
 #include "nebulor/effects/STFT.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "ATOMIZER": a spectral effect that sweeps a band of kept FFT bins with an LFO.
-class CZIRKAtomizer : public CZIRKEffect,
+class CZIRKAtomizer : public CZIRKBusEffect,
                       public STFT
 {
 public:
-    CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -25,9 +22,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CModDelayModule.h"
 
 class CZIRKSettings;
 
 // The "CHORUS": three modulated delays (left, middle, right), free or tempo-synced.
-class CZIRKChorus : public CZIRKEffect
+class CZIRKChorus : public CZIRKBusEffect
 {
 public:
-    CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -22,8 +20,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

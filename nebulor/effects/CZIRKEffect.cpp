@@ -3,9 +3,9 @@
 #include "nebulor/engine/CZIRKSettings.h"
 
 CZIRKEffect::CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber,
-                          const juce::String& name)
+                          const juce::String& name, const char* onOffId)
     : isOff (true), offRequested (true), fadeCounter (0), m_busNumber (busNumber), m_processor (host), m_tree (&tree),
-      m_effectName (name)
+      m_onOffIdWithoutBus (onOffId), m_effectName (name)
 {
 }
 
@@ -192,22 +192,10 @@ void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
     }
 }
 
-void CZIRKEffect::addParameter (std::atomic<float>** out,
-                                const juce::String& id,
-                                const juce::String& name,
-                                const juce::String& label,
-                                int parameterNumber,
-                                int modDestination,
-                                juce::NormalisableRange<float> range,
-                                float defaultValue,
-                                ZIRKValueToText valueToText,
-                                ZIRKTextToValue textToValue,
-                                ParameterFlags flags)
+void CZIRKEffect::addOnOffParameter (std::atomic<float>** out, const juce::String& name)
 {
-    jassert (m_tree != nullptr);
-    createAndAddParameter (out, *m_tree, id, name, label, parameterNumber, modDestination, std::move (range),
-                           defaultValue, std::move (valueToText), std::move (textToValue), flags.isMeta,
-                           flags.isAutomatable, flags.isDiscrete, flags.isOnOffSwitch, flags.hasListener);
+    addParameter (out, m_onOffIdWithoutBus, name, "On", 0, ZIRKEffectDest::none, juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f),
+                  0.0f, onOffToText, textToOnOff, onOffSwitch);
 }
 
 int CZIRKEffect::modulationVoice() const noexcept
@@ -215,9 +203,9 @@ int CZIRKEffect::modulationVoice() const noexcept
     return m_processor != nullptr ? juce::jmax (0, m_processor->getEffectModulationVoice()) : 0;
 }
 
-bool CZIRKEffect::followOnOff (const juce::String& parameterID, float newValue, const char* onOffName)
+bool CZIRKEffect::followOnOff (const juce::String& parameterID, float newValue)
 {
-    if (! parameterID.startsWith (onOffName))
+    if (*m_onOffIdWithoutBus == 0 || ! parameterID.startsWith (m_onOffIdWithoutBus))
         return false;
     newValue == 1.0f ? switchOn() : switchOff();
     return true;

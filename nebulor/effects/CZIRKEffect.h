@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "nebulor/effects/ZIRKEffectDest.h"
 #include "nebulor/effects/ZIRKEffectHost.h"
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/processor/ZIRKConverters.h"
@@ -35,8 +36,6 @@ class CZIRKEffect : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     static constexpr int fadeSteps = 2000;
-    // The modulation destination of a parameter the matrix does not reach.
-    static constexpr int noModDestination = 0;
 
     using ParameterFlags = ZIRKParameterFlags;
     static constexpr ParameterFlags continuous {};
@@ -44,8 +43,10 @@ public:
     static constexpr ParameterFlags onOffSwitch { false, true, true, true, true };
 
     CZIRKEffect() = default;
-    // A bus effect: switched off until its on/off parameter says otherwise.
-    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber, const juce::String& name);
+    // A bus effect: switched off until its on/off parameter (onOffId, which addOnOffParameter
+    // creates) says otherwise.
+    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber, const juce::String& name,
+                 const char* onOffId);
     // Unregisters from every parameter in the map (the tree outlives every effect).
     ~CZIRKEffect() override;
 
@@ -53,14 +54,17 @@ public:
     // thread for its next block start while blocks run (see ZIRKEffectHost).
     void parameterChanged (const juce::String& parameterID, float newValue) final;
     // Applies one change to the engine state the audio thread uses.
-    virtual void handleParameterChange (const juce::String& parameterID, float newValue) = 0;
+    // A bus effect's default follows its on/off parameter and nothing else.
+    virtual void handleParameterChange (const juce::String& parameterID, float newValue) { followOnOff (parameterID, newValue); }
     // The part of a change that has to happen on the calling thread before it is handed over.
     virtual void prepareParameterChange (const juce::String&, float) {}
     virtual bool init() = 0;
-    virtual void initCompatibilityParameters() = 0;
-    virtual void initCompatibilityParameters5() = 0;
+    // The parameters older patches had, created after init's (empty for most effects).
+    virtual void initCompatibilityParameters() {}
+    virtual void initCompatibilityParameters5() {}
     virtual void prepareToPlay (double sampleRate, int samplesPerBlock) = 0;
-    virtual void updateTiming() = 0;
+    // The tempo or a synced setting changed (empty for an effect without synced times or rates).
+    virtual void updateTiming() {}
     // Off the audio thread: memory the effect's present settings need and do not have yet.
     virtual void prepareSelectionMemory() {}
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
@@ -112,22 +116,22 @@ public:
                                 bool isDiscrete,
                                 bool isOnOffParameter,
                                 bool addListener);
-    // The same on the tree the effect was built with.
-    void addParameter (std::atomic<float>** out,
-                       const juce::String& id,
-                       const juce::String& name,
-                       const juce::String& label,
-                       int parameterNumber,
-                       int modDestination,
-                       juce::NormalisableRange<float> range,
-                       float defaultValue,
-                       ZIRKValueToText valueToText,
-                       ZIRKTextToValue textToValue,
-                       ParameterFlags flags = continuous);
-
     static constexpr int maxNameLength = 31;
 
 protected:
+    // The same on the tree the effect was built with.
+    void addParameter (std::atomic<float>** out, const juce::String& id, const juce::String& name, const juce::String& label,
+                       int parameterNumber, int modDestination, juce::NormalisableRange<float> range, float defaultValue,
+                       ZIRKValueToText valueToText, ZIRKTextToValue textToValue, ParameterFlags flags = continuous)
+    {
+        jassert (m_tree != nullptr);
+        createAndAddParameter (out, *m_tree, id, name, label, parameterNumber, modDestination, std::move (range), defaultValue,
+                               std::move (valueToText), std::move (textToValue), flags.isMeta, flags.isAutomatable,
+                               flags.isDiscrete, flags.isOnOffSwitch, flags.hasListener);
+    }
+    // The effect's on/off switch (off by default) under the id the constructor named.
+    void addOnOffParameter (std::atomic<float>** out, const juce::String& name);
+
     // A modulatable value read through the modulation matrix; the plain value without settings.
     static float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
                                  const ZIRKModulationContext& context) noexcept
@@ -137,9 +141,9 @@ protected:
     }
     // The voice whose modulation the effects follow (0 while none is set).
     int modulationVoice() const noexcept;
-    // A change of the on/off parameter (onOffName, any bus suffix after it): exactly 1 switches
-    // on, anything else off. False for any other parameter. Takes no lock: the audio thread calls it.
-    bool followOnOff (const juce::String& parameterID, float newValue, const char* onOffName);
+    // A change of the on/off parameter (its id, any bus suffix after it): exactly 1 switches on,
+    // anything else off. False for any other parameter. Takes no lock: the audio thread calls it.
+    bool followOnOff (const juce::String& parameterID, float newValue);
     // The usual test of a listened id against the names it may carry a bus suffix after.
     static bool idStartsWithAny (const juce::String& parameterID, std::initializer_list<const char*> names)
     {
@@ -191,6 +195,8 @@ protected:
     ZIRKEffectHost* m_processor = nullptr;
     // The tree a bus effect builds its parameters in (null for the engine, which names its own).
     juce::AudioProcessorValueTreeState* m_tree = nullptr;
+    // A bus effect's on/off id without the bus suffix (a literal; empty for the engine).
+    const char* m_onOffIdWithoutBus = "";
     std::multimap<int, juce::RangedAudioParameter*> m_parameterMap;
     juce::String m_effectName;
     juce::String m_onOffParameterId;

@@ -22,7 +22,7 @@
 #include "nebulor/effects/CZIRKOversampler.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
-class ZIRKAudioProcessor;
+class ZIRKEffectHost;
 class CZIRKSettings;
 
 // One effect bus: owns one instance of each of the 14 effects and the order in which they
@@ -45,7 +45,7 @@ public:
         formantFilter, compressor, limiterGate, stereoDelay, reverb, waveshaper
     };
 
-    CZIRKFXBus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
     ~CZIRKFXBus() = default;
 
     // Parameter stages, each over every effect in number order.
@@ -107,7 +107,8 @@ private:
         CZIRKEffect* effect = nullptr;
     };
 
-    ZIRKAudioProcessor* processor = nullptr;
+    // Stands where the processor was.
+    ZIRKEffectHost* processor = nullptr;
     CZIRKSettings* settings = nullptr;
     int busIndex = 0;
 

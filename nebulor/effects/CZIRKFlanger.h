@@ -1,21 +1,18 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "FLANGER": a short LFO-swept delay with feedback, free or tempo-synced.
-class CZIRKFlanger : public CZIRKEffect
+class CZIRKFlanger : public CZIRKBusEffect
 {
 public:
-    CZIRKFlanger (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -24,9 +21,6 @@ public:
 private:
     void initParameters();
     void applyRequestedChanges();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "platform/Random15.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "PHASER": four swept allpass stages per channel with feedback.
-class CZIRKPhaser : public CZIRKEffect
+class CZIRKPhaser : public CZIRKBusEffect
 {
 public:
-    CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -25,9 +22,6 @@ private:
     void initParameters();
     void applyRequestedChanges();
     void setStageCoefficients (float frequency);
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.

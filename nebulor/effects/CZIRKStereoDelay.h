@@ -1,22 +1,20 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CDelayLineAPF.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "STEREO DELAY": two fed-back delay lines, ping-pong, crossed or straight.
-class CZIRKStereoDelay : public CZIRKEffect
+class CZIRKStereoDelay : public CZIRKBusEffect
 {
 public:
-    CZIRKStereoDelay (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override;
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -26,9 +24,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
 public:
     // Host tempo for the synced time; 0 while unknown. Written by the engine, read by updateTiming.
