@@ -4,19 +4,11 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKAtomizer::CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
-    : CZIRKBusEffect (host, tree, settings, busIndex, "ATOMIZER", "m_bAtomizerOnOff")
+CZIRKAtomizer::CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                              CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "ATOMIZER", "m_bAtomizerOnOff",
+                         { "m_fAtomizerLFOFreq", "m_bAtomizerSynch", "m_uAtomizerTimeBeats" }, "m_uAtomizerLFOWave")
 {
-}
-
-void CZIRKAtomizer::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (followOnOff (parameterID, newValue))
-        return;
-    if (idStartsWithAny (parameterID, { "m_fAtomizerLFOFreq", "m_bAtomizerSynch", "m_uAtomizerTimeBeats" }))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uAtomizerLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKAtomizer::init()

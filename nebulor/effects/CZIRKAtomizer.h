@@ -1,19 +1,18 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKBusEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
 #include "nebulor/effects/STFT.h"
 
 class CZIRKSettings;
 
 // The "ATOMIZER": a spectral effect that sweeps a band of kept FFT bins with an LFO.
-class CZIRKAtomizer : public CZIRKBusEffect,
+class CZIRKAtomizer : public CZIRKSyncedEffect,
                       public STFT
 {
 public:
     CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
@@ -24,8 +23,6 @@ private:
     void initParameters();
 
 public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
     static constexpr int frameLength = 1024;
 
 private:
@@ -39,9 +36,6 @@ private:
     juce::SmoothedValue<float> m_lfoFrequency, m_dryWet, m_lowCut, m_highCut, m_harmonicsSmoother,
                                m_emphasisSmoother, m_dephaseSmoother, m_gain;
     CZIRKPhaser::ModulationLFO m_lfo;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
-    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -4,17 +4,12 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKChorus::CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
-    : CZIRKBusEffect (host, tree, settings, busIndex, "CHORUS", "m_bChorusOnOff"), m_left (settings), m_middle (settings), m_right (settings)
+CZIRKChorus::CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                          CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "CHORUS", "m_bChorusOnOff",
+                         { "m_fChorusRate_hz", "m_bChorusSynch", "m_uChorusTimeBeats" }),
+      m_left (settings), m_middle (settings), m_right (settings)
 {
-}
-
-void CZIRKChorus::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (followOnOff (parameterID, newValue))
-        return;
-    if (idStartsWithAny (parameterID, { "m_fChorusRate_hz", "m_bChorusSynch", "m_uChorusTimeBeats" }))
-        m_timingUpdateRequested = true;
 }
 
 bool CZIRKChorus::init()

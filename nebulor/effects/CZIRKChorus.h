@@ -1,17 +1,16 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKBusEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CModDelayModule.h"
 
 class CZIRKSettings;
 
 // The "CHORUS": three modulated delays (left, middle, right), free or tempo-synced.
-class CZIRKChorus : public CZIRKBusEffect
+class CZIRKChorus : public CZIRKSyncedEffect
 {
 public:
     CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
@@ -22,8 +21,6 @@ private:
     void initParameters();
 
 public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
     // 0 left, 1 middle, 2 right, read-only, to follow the three sweeps.
     const CModDelayModule& getModule (int index) const noexcept
     {
@@ -40,8 +37,6 @@ private:
     float m_rateInUse = 1.0f;
     float m_depthInUse = 1.0f;
     float m_dryWetFraction = 1.0f;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

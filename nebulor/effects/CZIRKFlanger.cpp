@@ -4,19 +4,11 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFlanger::CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
-    : CZIRKBusEffect (host, tree, settings, busIndex, "FLANGER", "m_bFlangerOnOff")
+CZIRKFlanger::CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                            CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "FLANGER", "m_bFlangerOnOff",
+                         { "m_fFlangerLFOFreq", "m_bFlangerSynch", "m_uFlangerTimeBeats" }, "m_uFlangerLFOWave")
 {
-}
-
-void CZIRKFlanger::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (followOnOff (parameterID, newValue))
-        return;
-    if (idStartsWithAny (parameterID, { "m_fFlangerLFOFreq", "m_bFlangerSynch", "m_uFlangerTimeBeats" }))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uFlangerLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKFlanger::init()

@@ -3,7 +3,8 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
+CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                                                    CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "COMPRESSOR", "m_bMBCompOffOn")
 {
     std::atomic<float>** values[3][5] = {

@@ -4,19 +4,11 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKPhaser::CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
-    : CZIRKBusEffect (host, tree, settings, busIndex, "PHASER", "m_bPhaserOnOff")
+CZIRKPhaser::CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                          CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "PHASER", "m_bPhaserOnOff",
+                         { "m_fPhaserLFOFreq", "m_uPhaserTimeBeats", "m_bPhaserSynch" }, "m_uPhaserLFOWave")
 {
-}
-
-void CZIRKPhaser::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (followOnOff (parameterID, newValue))
-        return;
-    if (idStartsWithAny (parameterID, { "m_fPhaserLFOFreq", "m_uPhaserTimeBeats", "m_bPhaserSynch" }))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uPhaserLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKPhaser::init()

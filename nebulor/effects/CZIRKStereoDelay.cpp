@@ -4,8 +4,10 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKStereoDelay::CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex)
-    : CZIRKBusEffect (host, tree, settings, busIndex, "STEREO DELAY", "m_bDelayOnOff")
+CZIRKStereoDelay::CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+                                    CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "STEREO DELAY", "m_bDelayOnOff",
+                         { "m_uDelayMode", "m_bDelaySynch", "m_fDelayTime", "m_uDelayTimeBeats" })
 {
 }
 
@@ -29,7 +31,7 @@ void CZIRKStereoDelay::handleParameterChange (const juce::String& parameterID, f
             switchOff();
         }
     }
-    else if (idStartsWithAny (parameterID, { "m_uDelayMode", "m_bDelaySynch", "m_fDelayTime", "m_uDelayTimeBeats" }))
+    else if (isTimingParameter (parameterID))
     {
         m_timingUpdateRequested = true;
     }

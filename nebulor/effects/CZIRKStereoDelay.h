@@ -1,13 +1,13 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKBusEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CDelayLineAPF.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 
 // The "STEREO DELAY": two fed-back delay lines, ping-pong, crossed or straight.
-class CZIRKStereoDelay : public CZIRKBusEffect
+class CZIRKStereoDelay : public CZIRKSyncedEffect
 {
 public:
     CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
@@ -26,9 +26,6 @@ private:
     void initParameters();
 
 public:
-    // Host tempo for the synced time; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
-    double getTempoBpm() const { return m_bpm.load(); }
     static double getTimeBeatsFactor (int timeDivision);
     // Length in ms of a tempo-synced time division (a tempo below 3 bpm counts as 120);
     // false while the host tempo is still unknown (0).
@@ -48,11 +45,9 @@ private:
     float m_currentDryWet = 1.0f;
     float m_currentFeedback = 1.0f;
     float m_currentDelayTime = 1.0f;
-    std::atomic<double> m_bpm { 0.0 };
 
     // Work asked for from other threads, done by the audio thread before its next block.
     std::atomic<bool> m_resetRequested { false };
-    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pMode = nullptr;
