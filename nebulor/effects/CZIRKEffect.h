@@ -144,14 +144,6 @@ protected:
     // A change of the on/off parameter (its id, any bus suffix after it): exactly 1 switches on,
     // anything else off. False for any other parameter. Takes no lock: the audio thread calls it.
     bool followOnOff (const juce::String& parameterID, float newValue);
-    // The usual test of a listened id against the names it may carry a bus suffix after.
-    static bool idStartsWithAny (const juce::String& parameterID, std::initializer_list<const char*> names)
-    {
-        for (auto* name : names)
-            if (parameterID.startsWith (name))
-                return true;
-        return false;
-    }
 
     // A stereo effect's block sample by sample: the on/off fade, process (inL, inR, yL, yR),
     // the output scaled by outputGain() percent (read after the sample, so its matrix read sees
