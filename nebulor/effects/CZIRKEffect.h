@@ -43,18 +43,15 @@ public:
     static constexpr ParameterFlags onOffSwitch { false, true, true, true, true };
 
     CZIRKEffect() = default;
-    // A bus effect: switched off until its on/off parameter (onOffId, which addOnOffParameter
-    // creates) says otherwise.
-    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber, const juce::String& name,
-                 const char* onOffId);
-    // Unregisters from every parameter in the map (the tree outlives every effect).
+    // Unregisters from every parameter in the map, on the tree it listens to (which outlives
+    // every effect).
     ~CZIRKEffect() override;
 
     // From the tree, on the thread that set the value: applied at once, or handed to the audio
     // thread for its next block start while blocks run (see ZIRKEffectHost).
     void parameterChanged (const juce::String& parameterID, float newValue) final;
-    // Applies one change to the engine state the audio thread uses.
-    // A bus effect's default follows its on/off parameter and nothing else.
+    // Applies one change to the engine state the audio thread uses. A bus effect's default
+    // follows its on/off parameter and nothing else.
     virtual void handleParameterChange (const juce::String& parameterID, float newValue) { followOnOff (parameterID, newValue); }
     // The part of a change that has to happen on the calling thread before it is handed over.
     virtual void prepareParameterChange (const juce::String&, float) {}
@@ -119,6 +116,11 @@ public:
     static constexpr int maxNameLength = 31;
 
 protected:
+    // A bus effect: switched off until its on/off parameter (onOffId, which addOnOffParameter
+    // creates) says otherwise.
+    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber, const juce::String& name,
+                 const char* onOffId);
+
     // The same on the tree the effect was built with.
     void addParameter (std::atomic<float>** out, const juce::String& id, const juce::String& name, const juce::String& label,
                        int parameterNumber, int modDestination, juce::NormalisableRange<float> range, float defaultValue,
