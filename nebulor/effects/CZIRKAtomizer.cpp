@@ -4,7 +4,7 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKAtomizer::CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKAtomizer::CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                               CZIRKSettings* settings, int busIndex)
     : CZIRKSyncedEffect (host, tree, settings, busIndex, "ATOMIZER", "m_bAtomizerOnOff",
                          { "m_fAtomizerLFOFreq", "m_bAtomizerSynch", "m_uAtomizerTimeBeats" }, "m_uAtomizerLFOWave")

@@ -11,7 +11,7 @@ class CZIRKAtomizer : public CZIRKSyncedEffect,
                       public STFT
 {
 public:
-    CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

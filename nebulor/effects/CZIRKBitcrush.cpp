@@ -2,7 +2,7 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKBitcrush::CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKBitcrush::CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                               CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "BITCRUSH", "m_bBitcrushOnOff")
 {

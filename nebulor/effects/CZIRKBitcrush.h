@@ -10,7 +10,7 @@ class CZIRKSettings;
 class CZIRKBitcrush : public CZIRKBusEffect
 {
 public:
-    CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

@@ -10,7 +10,7 @@ class CZIRKSettings;
 class CZIRKBusEffect : public CZIRKEffect
 {
 protected:
-    CZIRKBusEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex,
+    CZIRKBusEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex,
                     const juce::String& name, const char* onOffId)
         : CZIRKEffect (host, tree, busIndex, name, onOffId), m_settings (settings)
     {

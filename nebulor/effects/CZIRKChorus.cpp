@@ -4,7 +4,7 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKChorus::CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKChorus::CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                           CZIRKSettings* settings, int busIndex)
     : CZIRKSyncedEffect (host, tree, settings, busIndex, "CHORUS", "m_bChorusOnOff",
                          { "m_fChorusRate_hz", "m_bChorusSynch", "m_uChorusTimeBeats" }),

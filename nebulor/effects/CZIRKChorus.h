@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKChorus : public CZIRKSyncedEffect
 {
 public:
-    CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

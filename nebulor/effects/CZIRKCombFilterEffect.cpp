@@ -2,7 +2,7 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                               CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "COMB FILTER", "m_bCombOnOff")
 {

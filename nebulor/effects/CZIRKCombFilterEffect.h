@@ -10,7 +10,7 @@ class CZIRKSettings;
 class CZIRKCombFilterEffect : public CZIRKBusEffect
 {
 public:
-    CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

@@ -3,7 +3,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKCompressorExpander::CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKCompressorExpander::CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                                   CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "LIMITER / GATE", "m_bLimiterOffOn")
 {

@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKCompressorExpander : public CZIRKBusEffect
 {
 public:
-    CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

@@ -2,7 +2,7 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKDistortion::CZIRKDistortion (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKDistortion::CZIRKDistortion (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                   CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "DISTORTION", "m_bDistortionOnOff")
 {

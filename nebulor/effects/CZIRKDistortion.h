@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKDistortion : public CZIRKBusEffect
 {
 public:
-    CZIRKDistortion (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKDistortion (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

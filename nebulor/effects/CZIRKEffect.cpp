@@ -2,9 +2,9 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKEffect::CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber,
+CZIRKEffect::CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, int busNumber,
                           const juce::String& name, const char* onOffId)
-    : isOff (true), offRequested (true), fadeCounter (0), m_busNumber (busNumber), m_processor (host), m_tree (&tree),
+    : isOff (true), offRequested (true), fadeCounter (0), m_busNumber (busNumber), m_processor (host), m_tree (tree),
       m_onOffIdWithoutBus (onOffId), m_effectName (name)
 {
 }

@@ -118,7 +118,7 @@ public:
 protected:
     // A bus effect: switched off until its on/off parameter (onOffId, which addOnOffParameter
     // creates) says otherwise.
-    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, int busNumber, const juce::String& name,
+    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, int busNumber, const juce::String& name,
                  const char* onOffId);
 
     // The same on the tree the effect was built with.

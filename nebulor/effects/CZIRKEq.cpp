@@ -2,7 +2,7 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKEq::CZIRKEq (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKEq::CZIRKEq (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                   CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "EQUALIZER", "m_bEQOnOff")
 {

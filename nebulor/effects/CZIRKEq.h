@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKEq : public CZIRKBusEffect
 {
 public:
-    CZIRKEq (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKEq (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

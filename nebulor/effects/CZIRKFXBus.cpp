@@ -5,7 +5,12 @@
 #include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFXBus::CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settingsToUse,
+CZIRKFXBus::CZIRKFXBus (ZIRKEffectHost* host, CZIRKSettings* settingsToUse, int index)
+    : CZIRKFXBus (host, host != nullptr ? &host->getParameterTree() : nullptr, settingsToUse, index)
+{
+}
+
+CZIRKFXBus::CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settingsToUse,
                         int index)
     : processor (host),
       settings (settingsToUse),

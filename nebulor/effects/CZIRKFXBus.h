@@ -45,7 +45,8 @@ public:
         formantFilter, compressor, limiterGate, stereoDelay, reverb, waveshaper
     };
 
-    CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    // Its effects build their parameters in the host's tree; without a host (the order alone) none.
+    CZIRKFXBus (ZIRKEffectHost* host, CZIRKSettings* settings, int busIndex);
     ~CZIRKFXBus() = default;
 
     // Parameter stages, each over every effect in number order.
@@ -100,6 +101,8 @@ private:
     bool isActiveOversampled (int effectNumber) const;
     int64_t idleHoldSamples() const;
     bool allFadesSteady() const;
+
+    CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     struct EffectEntry
     {

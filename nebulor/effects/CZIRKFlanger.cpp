@@ -4,7 +4,7 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFlanger::CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKFlanger::CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                             CZIRKSettings* settings, int busIndex)
     : CZIRKSyncedEffect (host, tree, settings, busIndex, "FLANGER", "m_bFlangerOnOff",
                          { "m_fFlangerLFOFreq", "m_bFlangerSynch", "m_uFlangerTimeBeats" }, "m_uFlangerLFOWave")

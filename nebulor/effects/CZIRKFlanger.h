@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKFlanger : public CZIRKSyncedEffect
 {
 public:
-    CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

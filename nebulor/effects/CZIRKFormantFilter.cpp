@@ -3,7 +3,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFormantFilter::CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKFormantFilter::CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                         CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "FORMANT FILTER", "m_bFormantOnOff")
 {

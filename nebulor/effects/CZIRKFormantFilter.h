@@ -8,7 +8,7 @@ class CZIRKSettings;
 class CZIRKFormantFilter : public CZIRKBusEffect
 {
 public:
-    CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

@@ -3,7 +3,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                                     CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "COMPRESSOR", "m_bMBCompOffOn")
 {

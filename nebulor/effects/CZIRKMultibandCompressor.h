@@ -11,7 +11,7 @@ class CZIRKSettings;
 class CZIRKMultibandCompressor : public CZIRKBusEffect
 {
 public:
-    CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

@@ -4,7 +4,7 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKPhaser::CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKPhaser::CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                           CZIRKSettings* settings, int busIndex)
     : CZIRKSyncedEffect (host, tree, settings, busIndex, "PHASER", "m_bPhaserOnOff",
                          { "m_fPhaserLFOFreq", "m_uPhaserTimeBeats", "m_bPhaserSynch" }, "m_uPhaserLFOWave")

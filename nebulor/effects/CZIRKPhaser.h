@@ -9,7 +9,7 @@ class CZIRKSettings;
 class CZIRKPhaser : public CZIRKSyncedEffect
 {
 public:
-    CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void prepareToPlay (double rate, int blockSize) override;

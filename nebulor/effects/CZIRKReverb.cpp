@@ -3,7 +3,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKReverb::CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKReverb::CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                           CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "REVERB", "m_bReverbOnOff")
 {

@@ -14,7 +14,7 @@ class CZIRKSettings;
 class CZIRKReverb : public CZIRKBusEffect
 {
 public:
-    CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     // The plate's memory, once the reverb is on in plate mode.

@@ -4,7 +4,7 @@
 #include "nebulor/processor/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKStereoDelay::CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKStereoDelay::CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                     CZIRKSettings* settings, int busIndex)
     : CZIRKSyncedEffect (host, tree, settings, busIndex, "STEREO DELAY", "m_bDelayOnOff",
                          { "m_uDelayMode", "m_bDelaySynch", "m_fDelayTime", "m_uDelayTimeBeats" })

@@ -10,7 +10,7 @@ class CZIRKSettings;
 class CZIRKStereoDelay : public CZIRKSyncedEffect
 {
 public:
-    CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;

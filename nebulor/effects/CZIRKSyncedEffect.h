@@ -26,7 +26,7 @@ public:
 protected:
     // timingIds: the parameters (ids without the bus suffix) the synced time or rate follows;
     // waveId: the LFO wave's, if there is one.
-    CZIRKSyncedEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex,
+    CZIRKSyncedEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex,
                        const juce::String& name, const char* onOffId, std::array<const char*, 4> timingIds,
                        const char* waveId = nullptr)
         : CZIRKBusEffect (host, tree, settings, busIndex, name, onOffId), m_timingIds (timingIds), m_waveId (waveId)

@@ -3,7 +3,7 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKWaveshaper::CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree,
+CZIRKWaveshaper::CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                                   CZIRKSettings* settings, int busIndex)
     : CZIRKBusEffect (host, tree, settings, busIndex, "WAVESHAPER", "m_bWaveshaperOnOff")
 {

@@ -10,7 +10,7 @@ class CZIRKSettings;
 class CZIRKWaveshaper : public CZIRKBusEffect
 {
 public:
-    CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState& tree, CZIRKSettings* settings, int busIndex);
+    CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     bool init() override;
     void initCompatibilityParameters5() override;

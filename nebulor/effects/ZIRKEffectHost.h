@@ -4,12 +4,15 @@
 
 class CZIRKEffect;
 
-// What an effect needs of the instrument that owns it, beside the parameter tree it is given.
-// Stands where the processor was, so the effects see these five calls and nothing else of it.
+// What the effects need of the instrument that owns them. Stands where the processor was, so
+// the effects see these calls and nothing else of it.
 class ZIRKEffectHost
 {
 public:
     virtual ~ZIRKEffectHost() = default;
+
+    // The tree the FX buses hand their effects to build their parameters in.
+    virtual juce::AudioProcessorValueTreeState& getParameterTree() = 0;
 
     // Any thread, from the effect's parameter listener: applies the change at once or queues it
     // for the audio thread's next block start.

@@ -16,7 +16,7 @@ CZIRKXperience::CZIRKXperience (ZIRKAudioProcessor* processor)
     : m_settings (processor),
       m_pProcessor (processor),
       m_poly (&m_settings, processor),
-      m_fxBus { { processor, processor->getParameterTree(), &m_settings, 0 }, { processor, processor->getParameterTree(), &m_settings, 1 }, { processor, processor->getParameterTree(), &m_settings, 2 } }
+      m_fxBus { { processor, &m_settings, 0 }, { processor, &m_settings, 1 }, { processor, &m_settings, 2 } }
 {
     m_processor = processor;
     m_busNumber = 0;

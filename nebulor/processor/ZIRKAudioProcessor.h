@@ -300,7 +300,7 @@ public:
     int getEffectModulationVoice() const noexcept override { return effectModulationVoice.load(); }
     bool isOnAudioThread() const override { return isAudioThread(); }
 
-    juce::AudioProcessorValueTreeState& getParameterTree() { return m_parameterTree; }
+    juce::AudioProcessorValueTreeState& getParameterTree() override { return m_parameterTree; }
     bool isParameterTreeFlushing() { return m_parameterTree.isFlushing(); }
     CZIRKXperience& getEngine() { return m_engine; }
     bool isInitialised() const { return m_initialised.load(); }
