@@ -1,30 +1,14 @@
 #include "nebulor/effects/CZIRKAtomizer.h"
 
 #include "nebulor/effects/CZIRKStereoDelay.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKAtomizer::CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKAtomizer::CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                              CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "ATOMIZER", "m_bAtomizerOnOff",
+                         { "m_fAtomizerLFOFreq", "m_bAtomizerSynch", "m_uAtomizerTimeBeats" }, "m_uAtomizerLFOWave")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("ATOMIZER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKAtomizer::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bAtomizerOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
-    else if (parameterID.startsWith ("m_fAtomizerLFOFreq") || parameterID.startsWith ("m_bAtomizerSynch")
-             || parameterID.startsWith ("m_uAtomizerTimeBeats"))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uAtomizerLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKAtomizer::init()
@@ -39,38 +23,36 @@ bool CZIRKAtomizer::init()
 
 void CZIRKAtomizer::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> onOff (0.0f, 1.0f, 1.0f);
     const juce::NormalisableRange<float> percent (0.0f, 100.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bAtomizerOnOff", "Atomizer effect on / off", "On", 0, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fAtomizerDryWet", "Atomizer filter mix in (dry - wet)", "DryWet", 1, 122,
-                           percent, 100.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fAtomizerLowcut", "Atomizer lowcut", "Lowcut", 2, 123,
-                           percent, 0.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pHighCut, tree, "m_fAtomizerHighcut", "Atomizer highcut", "Hicut", 3, 124,
-                           percent, 100.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pHarmonics, tree, "m_fAtomizerHarmonics", "Atomizer harmonics", "Harmonics", 4, 125,
-                           percent, 0.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pEmphasis, tree, "m_fAtomizerEmphasis", "Atomizer emphasis", "Emphasis", 5, 126,
-                           percent, 0.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDephase, tree, "m_fAtomizerDephase", "Atomizer dephase", "Dephase", 6, 127,
-                           percent, 0.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLfoWave, tree, "m_uAtomizerLFOWave", "Atomizer LFO waveform", "LFOwave", 7, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
-                           lfoWaveToText, textToLfoWave, false, true, false, false, true);
-    createAndAddParameter (&m_pSync, tree, "m_bAtomizerSynch", "Atomizer sync to DAW", "Sync", 8, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, false, true);
-    createAndAddParameter (&m_pTimeBeats, tree, "m_uAtomizerTimeBeats", "Atomizer time in beats when synced to DAW", "DAW", 9, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
-                           timeBeatsToText, textToTimeBeats, false, true, true, false, true);
-    createAndAddParameter (&m_pLfoFrequency, tree, "m_fAtomizerLFOFreq", "Atomizer LFO frequency (Hz)", "Frequency", 10, 128,
-                           juce::NormalisableRange<float> (0.0f, 20.0f), 1.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fAtomizerGain", "Atomizer output gain", "Gain", 11, 129,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Atomizer effect on / off");
+    addParameter (&m_pDryWet, "m_fAtomizerDryWet", "Atomizer filter mix in (dry - wet)", "DryWet", 1, ZIRKEffectDest::atomizerDryWet,
+                  percent, 100.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pLowCut, "m_fAtomizerLowcut", "Atomizer lowcut", "Lowcut", 2, ZIRKEffectDest::atomizerLowcut,
+                  percent, 0.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pHighCut, "m_fAtomizerHighcut", "Atomizer highcut", "Hicut", 3, ZIRKEffectDest::atomizerHighcut,
+                  percent, 100.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pHarmonics, "m_fAtomizerHarmonics", "Atomizer harmonics", "Harmonics", 4, ZIRKEffectDest::atomizerHarmonics,
+                  percent, 0.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pEmphasis, "m_fAtomizerEmphasis", "Atomizer emphasis", "Emphasis", 5, ZIRKEffectDest::atomizerEmphasis,
+                  percent, 0.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pDephase, "m_fAtomizerDephase", "Atomizer dephase", "Dephase", 6, ZIRKEffectDest::atomizerDephase,
+                  percent, 0.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pLfoWave, "m_uAtomizerLFOWave", "Atomizer LFO waveform", "LFOwave", 7, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
+                  lfoWaveToText, textToLfoWave);
+    addParameter (&m_pSync, "m_bAtomizerSynch", "Atomizer sync to DAW", "Sync", 8, ZIRKEffectDest::none, onOff, 0.0f,
+                  onOffToText, textToOnOff, stepped);
+    addParameter (&m_pTimeBeats, "m_uAtomizerTimeBeats", "Atomizer time in beats when synced to DAW", "DAW", 9, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
+                  timeBeatsToText, textToTimeBeats, stepped);
+    addParameter (&m_pLfoFrequency, "m_fAtomizerLFOFreq", "Atomizer LFO frequency (Hz)", "Frequency", 10, ZIRKEffectDest::atomizerLfoFreq,
+                  juce::NormalisableRange<float> (0.0f, 20.0f), 1.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fAtomizerGain", "Atomizer output gain", "Gain", 11, ZIRKEffectDest::atomizerGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 void CZIRKAtomizer::retuneLFO (float frequency)
@@ -170,23 +152,23 @@ void CZIRKAtomizer::processFrames (juce::AudioBuffer<float>& buffer, int n)
         stepOnOffFade();
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 122, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::atomizerDryWet, m_modContext));
         const float W = m_dryWet.getNextValue();
-        m_dephaseSmoother.setTargetValue (modulatedValue (m_settings, m_pDephase, 127, m_modContext));
+        m_dephaseSmoother.setTargetValue (modulatedValue (m_settings, m_pDephase, ZIRKEffectDest::atomizerDephase, m_modContext));
         m_dephase = m_dephaseSmoother.getNextValue();
-        m_emphasisSmoother.setTargetValue (modulatedValue (m_settings, m_pEmphasis, 126, m_modContext));
+        m_emphasisSmoother.setTargetValue (modulatedValue (m_settings, m_pEmphasis, ZIRKEffectDest::atomizerEmphasis, m_modContext));
         m_emphasis = m_emphasisSmoother.getNextValue();
-        m_harmonicsSmoother.setTargetValue (modulatedValue (m_settings, m_pHarmonics, 125, m_modContext));
+        m_harmonicsSmoother.setTargetValue (modulatedValue (m_settings, m_pHarmonics, ZIRKEffectDest::atomizerHarmonics, m_modContext));
         m_harmonics = m_harmonicsSmoother.getNextValue();
-        m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, 124, m_modContext));
+        m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, ZIRKEffectDest::atomizerHighcut, m_modContext));
         m_highCutValue = m_highCut.getNextValue();
-        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 123, m_modContext));
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::atomizerLowcut, m_modContext));
         m_lowCutValue = m_lowCut.getNextValue();
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 129, m_modContext));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::atomizerGain, m_modContext));
         m_outputGain = m_gain.getNextValue();
 
         if (! synced)
-            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 128, m_modContext));
+            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::atomizerLfoFreq, m_modContext));
         if (m_lfoFrequency.isSmoothing())
             retuneLFO (m_lfoFrequency.getNextValue());
         m_lfoValue = m_lfo.getNextSample();
@@ -274,10 +256,10 @@ void CZIRKAtomizer::advanceSilently (int numSamples)
         { &m_gain, &m_outputGain }
     };
     const float targets[] = {
-        modulatedValue (m_settings, m_pDryWet, 122, m_modContext), modulatedValue (m_settings, m_pDephase, 127, m_modContext),
-        modulatedValue (m_settings, m_pEmphasis, 126, m_modContext), modulatedValue (m_settings, m_pHarmonics, 125, m_modContext),
-        modulatedValue (m_settings, m_pHighCut, 124, m_modContext), modulatedValue (m_settings, m_pLowCut, 123, m_modContext),
-        modulatedValue (m_settings, m_pGain, 129, m_modContext)
+        modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::atomizerDryWet, m_modContext), modulatedValue (m_settings, m_pDephase, ZIRKEffectDest::atomizerDephase, m_modContext),
+        modulatedValue (m_settings, m_pEmphasis, ZIRKEffectDest::atomizerEmphasis, m_modContext), modulatedValue (m_settings, m_pHarmonics, ZIRKEffectDest::atomizerHarmonics, m_modContext),
+        modulatedValue (m_settings, m_pHighCut, ZIRKEffectDest::atomizerHighcut, m_modContext), modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::atomizerLowcut, m_modContext),
+        modulatedValue (m_settings, m_pGain, ZIRKEffectDest::atomizerGain, m_modContext)
     };
     for (size_t k = 0; k < std::size (targets); ++k)
     {
@@ -288,7 +270,7 @@ void CZIRKAtomizer::advanceSilently (int numSamples)
     }
 
     if (m_pSync->load() == 0.0f)
-        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 128, m_modContext));
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::atomizerLfoFreq, m_modContext));
     int i = 0;
     for (; i < numSamples && m_lfoFrequency.isSmoothing(); ++i)
     {

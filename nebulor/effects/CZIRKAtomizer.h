@@ -1,23 +1,19 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
 #include "nebulor/effects/STFT.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "ATOMIZER": a spectral effect that sweeps a band of kept FFT bins with an LFO.
-class CZIRKAtomizer : public CZIRKEffect,
+class CZIRKAtomizer : public CZIRKSyncedEffect,
                       public STFT
 {
 public:
-    CZIRKAtomizer (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKAtomizer (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -26,12 +22,7 @@ public:
 private:
     void initParameters();
 
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
-
 public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
     static constexpr int frameLength = 1024;
 
 private:
@@ -45,9 +36,6 @@ private:
     juce::SmoothedValue<float> m_lfoFrequency, m_dryWet, m_lowCut, m_highCut, m_harmonicsSmoother,
                                m_emphasisSmoother, m_dephaseSmoother, m_gain;
     CZIRKPhaser::ModulationLFO m_lfo;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
-    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,23 +1,11 @@
 #include "nebulor/effects/CZIRKBitcrush.h"
 
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKBitcrush::CZIRKBitcrush (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKBitcrush::CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                              CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "BITCRUSH", "m_bBitcrushOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("BITCRUSH");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKBitcrush::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bBitcrushOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKBitcrush::init()
@@ -30,30 +18,27 @@ bool CZIRKBitcrush::init()
 
 void CZIRKBitcrush::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bBitcrushOnOff", "Bitcrush effect on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fBitcrushDryWet", "Bitcrush dry / wet (no effect - full effect)", "DryWet", 1, 136,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 60.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fBitcrushLowcut", "Bitcrush lowcut frequency", "Lowcut", 2, 137,
-                           juce::NormalisableRange<float> (5.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pBitDepth, tree, "m_fBitcrushBitdepth", "Bitcrush bitdepth", "Bitdepth", 3, 138,
-                           juce::NormalisableRange<float> (2.6f, 32.0f, 0.001f, 0.3f), 4.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pBitRate, tree, "m_fBitcrushBitrate", "Bitcrush bitrate", "Bitrate", 4, 139,
-                           juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 3.8f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, true, false, true);
-    createAndAddParameter (&m_pJitter, tree, "m_fBitcrushJitter", "Bitcrush jitter", "Jitter", 5, 140,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 0.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Bitcrush effect on / off");
+    addParameter (&m_pDryWet, "m_fBitcrushDryWet", "Bitcrush dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::bitcrushDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 60.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLowCut, "m_fBitcrushLowcut", "Bitcrush lowcut frequency", "Lowcut", 2, ZIRKEffectDest::bitcrushLowcut,
+                  juce::NormalisableRange<float> (5.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pBitDepth, "m_fBitcrushBitdepth", "Bitcrush bitdepth", "Bitdepth", 3, ZIRKEffectDest::bitcrushBitdepth,
+                  juce::NormalisableRange<float> (2.6f, 32.0f, 0.001f, 0.3f), 4.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pBitRate, "m_fBitcrushBitrate", "Bitcrush bitrate", "Bitrate", 4, ZIRKEffectDest::bitcrushBitrate,
+                  juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 3.8f), 100.0f,
+                  floatValueToText, textToFloatValue, stepped);
+    addParameter (&m_pJitter, "m_fBitcrushJitter", "Bitcrush jitter", "Jitter", 5, ZIRKEffectDest::bitcrushJitter,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 0.0f,
+                  floatValueToText, textToFloatValue);
     // The gain is only read through its value pointer.
-    createAndAddParameter (&m_pGain, tree, "m_fBitcrushGain", "Bitcrush output gain", "Gain", 6, 141,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, false);
+    addParameter (&m_pGain, "m_fBitcrushGain", "Bitcrush output gain", "Gain", 6, ZIRKEffectDest::bitcrushGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue, continuous.withoutListener());
 }
 
 namespace
@@ -130,17 +115,17 @@ void CZIRKBitcrush::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
         stepOnOffFade();
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 136, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::bitcrushDryWet, m_modContext));
         const float m = m_dryWet.getNextValue();
-        m_bitDepth.setTargetValue (modulatedValue (m_settings, m_pBitDepth, 138, m_modContext));
+        m_bitDepth.setTargetValue (modulatedValue (m_settings, m_pBitDepth, ZIRKEffectDest::bitcrushBitdepth, m_modContext));
         const float d = m_bitDepth.getNextValue();
-        m_jitter.setTargetValue (modulatedValue (m_settings, m_pJitter, 140, m_modContext));
+        m_jitter.setTargetValue (modulatedValue (m_settings, m_pJitter, ZIRKEffectDest::bitcrushJitter, m_modContext));
         const float j = m_jitter.getNextValue();
-        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 137, m_modContext));
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::bitcrushLowcut, m_modContext));
         if (m_lowCut.isSmoothing())
             setHighPass (m_lowCut.getNextValue());
-        const float b = modulatedValue (m_settings, m_pBitRate, 139, m_modContext);
-        const float g = modulatedValue (m_settings, m_pGain, 141, m_modContext);
+        const float b = modulatedValue (m_settings, m_pBitRate, ZIRKEffectDest::bitcrushBitrate, m_modContext);
+        const float g = modulatedValue (m_settings, m_pGain, ZIRKEffectDest::bitcrushGain, m_modContext);
 
         const float hL = m_highPassL.processSample (left[i]);
         const float hR = m_highPassR.processSample (right[i]);

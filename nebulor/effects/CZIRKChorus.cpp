@@ -1,28 +1,15 @@
 #include "nebulor/effects/CZIRKChorus.h"
 
 #include "nebulor/effects/CZIRKStereoDelay.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKChorus::CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings), m_left (settings), m_middle (settings), m_right (settings)
+CZIRKChorus::CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                          CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "CHORUS", "m_bChorusOnOff",
+                         { "m_fChorusRate_hz", "m_bChorusSynch", "m_uChorusTimeBeats" }),
+      m_left (settings), m_middle (settings), m_right (settings)
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("CHORUS");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKChorus::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bChorusOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
-    else if (parameterID.startsWith ("m_fChorusRate_hz") || parameterID.startsWith ("m_bChorusSynch")
-             || parameterID.startsWith ("m_uChorusTimeBeats"))
-        m_timingUpdateRequested = true;
 }
 
 bool CZIRKChorus::init()
@@ -37,29 +24,27 @@ bool CZIRKChorus::init()
 
 void CZIRKChorus::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> onOff (0.0f, 1.0f, 1.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bChorusOnOff", "Chrorus effect on / off", "On", 0, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fChorusDryWet", "Chorus dry / wet (no effect - full effect)", "DryWet", 1, 107,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDepth, tree, "m_fChorusDepth", "Chorus depth", "Depth", 2, 109,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pSync, tree, "m_bChorusSynch", "Chorus sync to DAW", "Sync", 3, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, false, true);
-    createAndAddParameter (&m_pTimeBeats, tree, "m_uChorusTimeBeats", "Chorus time in beats when synced to DAW", "DAW", 4, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
-                           timeBeatsToText, textToTimeBeats, false, true, true, false, true);
-    createAndAddParameter (&m_pRate, tree, "m_fChorusRate_hz",
-                           "Chorus frequency in hz (is spread amog the 6 chorus oscillators - left, mid, right in stereo)",
-                           "Frequency", 5, 108, juce::NormalisableRange<float> (0.0f, 10.0f, 0.0001f, 0.3f), 0.1f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fChorusGain", "Chorus output gain", "Gain", 6, 110,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Chrorus effect on / off");
+    addParameter (&m_pDryWet, "m_fChorusDryWet", "Chorus dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::chorusDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pDepth, "m_fChorusDepth", "Chorus depth", "Depth", 2, ZIRKEffectDest::chorusDepth,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pSync, "m_bChorusSynch", "Chorus sync to DAW", "Sync", 3, ZIRKEffectDest::none, onOff, 0.0f,
+                  onOffToText, textToOnOff, stepped);
+    addParameter (&m_pTimeBeats, "m_uChorusTimeBeats", "Chorus time in beats when synced to DAW", "DAW", 4, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
+                  timeBeatsToText, textToTimeBeats, stepped);
+    addParameter (&m_pRate, "m_fChorusRate_hz",
+                  "Chorus frequency in hz (is spread amog the 6 chorus oscillators - left, mid, right in stereo)",
+                  "Frequency", 5, ZIRKEffectDest::chorusRate, juce::NormalisableRange<float> (0.0f, 10.0f, 0.0001f, 0.3f), 0.1f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fChorusGain", "Chorus output gain", "Gain", 6, ZIRKEffectDest::chorusGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 void CZIRKChorus::updateModules()
@@ -153,7 +138,7 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         context.sampleIndex = oversampled ? i / 4 : i;
 
         if (! synced)
-            m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, 108, context));
+            m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, ZIRKEffectDest::chorusRate, context));
         // Deliberate: while rate or depth glide their smoothers step twice a sample (once to
         // compare, once to take), so a glide takes about half its nominal time, as it always has.
         if (m_rate.getNextValue() != m_rateInUse)
@@ -161,15 +146,15 @@ void CZIRKChorus::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
             m_rateInUse = m_rate.getNextValue();
             changed = true;
         }
-        m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, 109, context));
+        m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, ZIRKEffectDest::chorusDepth, context));
         if (m_depth.getNextValue() != m_depthInUse)
         {
             m_depthInUse = m_depth.getNextValue();
             changed = true;
         }
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 107, context));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::chorusDryWet, context));
         m_dryWetFraction = m_dryWet.getNextValue() * 0.01f;
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 110, context));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::chorusGain, context));
         m_currentGain = m_gain.getNextValue();
 
         if (changed || m_rate.isSmoothing() || m_depth.isSmoothing())
@@ -201,12 +186,12 @@ void CZIRKChorus::advanceSilently (int numSamples)
     context.voiceNo = modulationVoice();
     context.sampleIndex = 0;
     if (m_pSync->load() == 0.0f)
-        m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, 108, context));
-    m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, 109, context));
-    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 107, context));
+        m_rate.setTargetValue (modulatedValue (m_settings, m_pRate, ZIRKEffectDest::chorusRate, context));
+    m_depth.setTargetValue (modulatedValue (m_settings, m_pDepth, ZIRKEffectDest::chorusDepth, context));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::chorusDryWet, context));
     m_dryWet.skip (numSamples);
     m_dryWetFraction = m_dryWet.getCurrentValue() * 0.01f;
-    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 110, context));
+    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::chorusGain, context));
     m_gain.skip (numSamples);
     m_currentGain = m_gain.getCurrentValue();
 

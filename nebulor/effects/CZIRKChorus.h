@@ -1,20 +1,17 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CModDelayModule.h"
 
 class CZIRKSettings;
 
 // The "CHORUS": three modulated delays (left, middle, right), free or tempo-synced.
-class CZIRKChorus : public CZIRKEffect
+class CZIRKChorus : public CZIRKSyncedEffect
 {
 public:
-    CZIRKChorus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKChorus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -23,11 +20,7 @@ public:
 private:
     void initParameters();
 
-    CZIRKSettings* m_settings = nullptr;
-
 public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
     // 0 left, 1 middle, 2 right, read-only, to follow the three sweeps.
     const CModDelayModule& getModule (int index) const noexcept
     {
@@ -44,8 +37,6 @@ private:
     float m_rateInUse = 1.0f;
     float m_depthInUse = 1.0f;
     float m_dryWetFraction = 1.0f;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

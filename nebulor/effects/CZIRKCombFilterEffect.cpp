@@ -1,23 +1,11 @@
 #include "nebulor/effects/CZIRKCombFilterEffect.h"
 
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKCombFilterEffect::CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                              CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "COMB FILTER", "m_bCombOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("COMB FILTER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKCombFilterEffect::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bCombOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKCombFilterEffect::init()
@@ -35,26 +23,23 @@ bool CZIRKCombFilterEffect::init()
 
 void CZIRKCombFilterEffect::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bCombOnOff", "Comb filter on / off (chain effect, not per vocie)", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fCombDryWet", "Comb filter mix in (dry - wet)", "DryWet", 1, 142,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFrequency, tree, "m_fCombFrequOffset", "Comb frequency (Hz)", "Frequency", 2, 143,
-                           juce::NormalisableRange<float> (40.0f, 18000.0f, 0.001f, 0.3f), 440.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDrive, tree, "m_fCombDrive", "Comb filter drive in dB - pre gain (0 - full, >0 overdrive)", "Drive", 3, 145,
-                           juce::NormalisableRange<float> (-20.0f, 20.0f), 0.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLevel, tree, "m_fCombLevel", "Comb filter level", "Level", 4, 144,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 95.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fCombGain", "Comb filter output gain", "Gain", 5, 146,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Comb filter on / off (chain effect, not per vocie)");
+    addParameter (&m_pDryWet, "m_fCombDryWet", "Comb filter mix in (dry - wet)", "DryWet", 1, ZIRKEffectDest::combDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pFrequency, "m_fCombFrequOffset", "Comb frequency (Hz)", "Frequency", 2, ZIRKEffectDest::combFrequency,
+                  juce::NormalisableRange<float> (40.0f, 18000.0f, 0.001f, 0.3f), 440.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pDrive, "m_fCombDrive", "Comb filter drive in dB - pre gain (0 - full, >0 overdrive)", "Drive", 3, ZIRKEffectDest::combDrive,
+                  juce::NormalisableRange<float> (-20.0f, 20.0f), 0.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLevel, "m_fCombLevel", "Comb filter level", "Level", 4, ZIRKEffectDest::combLevel,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 95.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fCombGain", "Comb filter output gain", "Gain", 5, ZIRKEffectDest::combGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 void CZIRKCombFilterEffect::prepareToPlay (double, int blockSize)
@@ -87,9 +72,9 @@ void CZIRKCombFilterEffect::processStereoSample (float xL, float xR, float& yL, 
     const float rR = m_right.readInterpolated();
     const float feedbackR = m_right.readsAtWritePosition() ? 0.0f : rR;
 
-    m_level.setTargetValue (modulatedValue (m_settings, m_pLevel, 144, m_modContext));
+    m_level.setTargetValue (modulatedValue (m_settings, m_pLevel, ZIRKEffectDest::combLevel, m_modContext));
     const float level = m_level.getNextValue();
-    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 142, m_modContext));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::combDryWet, m_modContext));
     const float mix = m_dryWet.getNextValue();
 
     const float t = m_feedbackPow (1.0f - level * 0.00990099f);
@@ -127,11 +112,11 @@ void CZIRKCombFilterEffect::processBlock (juce::AudioBuffer<float>& buffer, juce
         stepOnOffFade();
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_frequency.setTargetValue (modulatedValue (m_settings, m_pFrequency, 143, m_modContext));
+        m_frequency.setTargetValue (modulatedValue (m_settings, m_pFrequency, ZIRKEffectDest::combFrequency, m_modContext));
         const float f = m_frequency.getNextValue();
-        m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 145, m_modContext));
+        m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, ZIRKEffectDest::combDrive, m_modContext));
         const float d = m_drive.getNextValue();
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 146, m_modContext));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::combGain, m_modContext));
         const float a = m_gain.getNextValue();
 
         const float delayMs = 1000.0f / juce::jmax (f, 50.0f);

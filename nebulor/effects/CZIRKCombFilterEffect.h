@@ -1,31 +1,23 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKDelay.h"
 #include "nebulor/effects/ZIRKRepeatedPow.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "COMB FILTER": a feedback comb tuned in Hz, run four times oversampled by the bus.
-class CZIRKCombFilterEffect : public CZIRKEffect
+class CZIRKCombFilterEffect : public CZIRKBusEffect
 {
 public:
-    CZIRKCombFilterEffect (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKCombFilterEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void processStereoSample (float xL, float xR, float& yL, float& yR);
 

@@ -1,30 +1,18 @@
 #include "nebulor/effects/CZIRKCompressorExpander.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKCompressorExpander::CZIRKCompressorExpander (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKCompressorExpander::CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                                  CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "LIMITER / GATE", "m_bLimiterOffOn")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("LIMITER / GATE");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
 }
 
 const juce::StringArray& CZIRKCompressorExpander::getModeNames()
 {
     static const juce::StringArray names { "Limiter", "Noise gate" };
     return names;
-}
-
-void CZIRKCompressorExpander::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bLimiterOffOn"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKCompressorExpander::init()
@@ -36,39 +24,36 @@ bool CZIRKCompressorExpander::init()
 
 void CZIRKCompressorExpander::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     auto dbToText = [] (float value) { return valueWithUnitToText (value, " dB"); };
     auto textToDb = [] (const juce::String& text) { return textWithUnitToValue (text, " dB"); };
     auto msToText = [] (float value) { return valueWithUnitToText (value, " ms"); };
     auto textToMs = [] (const juce::String& text) { return textWithUnitToValue (text, " ms"); };
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bLimiterOffOn", "Limiter on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fLimiterDryWet", "Limiter dry / wet (no effect - full effect)", "DryWet", 1, 163,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Limiter on / off");
+    addParameter (&m_pDryWet, "m_fLimiterDryWet", "Limiter dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::limiterDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
     // Mode, attack and release are only read through their value pointers: no listener.
-    createAndAddParameter (&m_pMode, tree, "m_uLimiterMode", "Limiter mode", "Mode", 2, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           [] (float value) { return effectListIndexToText (getModeNames(), value); },
-                           [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
-                           false, true, true, false, false);
-    createAndAddParameter (&m_pThreshold, tree, "m_fLimiterThreshold", "Limiter threshold (dB)", "Threshold", 3, 164,
-                           juce::NormalisableRange<float> (-60.0f, 0.0f), -24.0f,
-                           dbToText, textToDb, false, true, false, false, true);
-    createAndAddParameter (&m_pRatio, tree, "m_fLimiterRatio", "Limiter ratio", "Ratio :1", 4, 165,
-                           juce::NormalisableRange<float> (1.0f, 100.0f), 50.0f,
-                           ratioToText, textToRatio, false, true, false, false, true);
-    createAndAddParameter (&m_pAttack, tree, "m_fLimiterAttack", "Limiter attack (ms)", "Attack", 5, 0,
-                           juce::NormalisableRange<float> (0.1f, 100.0f), 2.0f,
-                           msToText, textToMs, false, true, false, false, false);
-    createAndAddParameter (&m_pRelease, tree, "m_fLimiterRelease", "Limiter release (ms)", "Release", 6, 0,
-                           juce::NormalisableRange<float> (10.0f, 1000.0f), 300.0f,
-                           msToText, textToMs, false, true, false, false, false);
-    createAndAddParameter (&m_pMakeupGain, tree, "m_fLimiterMakeupGain", "Limiter makeup gain (dB)", "Gain", 7, 166,
-                           juce::NormalisableRange<float> (-12.0f, 12.0f), 0.0f,
-                           dbToText, textToDb, false, true, false, false, true);
+    addParameter (&m_pMode, "m_uLimiterMode", "Limiter mode", "Mode", 2, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
+                  [] (float value) { return effectListIndexToText (getModeNames(), value); },
+                  [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
+                  stepped.withoutListener());
+    addParameter (&m_pThreshold, "m_fLimiterThreshold", "Limiter threshold (dB)", "Threshold", 3, ZIRKEffectDest::limiterThreshold,
+                  juce::NormalisableRange<float> (-60.0f, 0.0f), -24.0f,
+                  dbToText, textToDb);
+    addParameter (&m_pRatio, "m_fLimiterRatio", "Limiter ratio", "Ratio :1", 4, ZIRKEffectDest::limiterRatio,
+                  juce::NormalisableRange<float> (1.0f, 100.0f), 50.0f,
+                  ratioToText, textToRatio);
+    addParameter (&m_pAttack, "m_fLimiterAttack", "Limiter attack (ms)", "Attack", 5, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.1f, 100.0f), 2.0f,
+                  msToText, textToMs, continuous.withoutListener());
+    addParameter (&m_pRelease, "m_fLimiterRelease", "Limiter release (ms)", "Release", 6, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (10.0f, 1000.0f), 300.0f,
+                  msToText, textToMs, continuous.withoutListener());
+    addParameter (&m_pMakeupGain, "m_fLimiterMakeupGain", "Limiter makeup gain (dB)", "Gain", 7, ZIRKEffectDest::limiterMakeupGain,
+                  juce::NormalisableRange<float> (-12.0f, 12.0f), 0.0f,
+                  dbToText, textToDb);
 }
 
 void CZIRKCompressorExpander::prepareToPlay (double, int blockSize)
@@ -118,10 +103,10 @@ void CZIRKCompressorExpander::processBlock (juce::AudioBuffer<float>& buffer, ju
         stepOnOffFade();
         m_modContext.sampleIndex = i;
 
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 163, m_modContext));
-        m_threshold.setTargetValue (modulatedValue (m_settings, m_pThreshold, 164, m_modContext));
-        m_ratio.setTargetValue (modulatedValue (m_settings, m_pRatio, 165, m_modContext));
-        m_makeupGain.setTargetValue (modulatedValue (m_settings, m_pMakeupGain, 166, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::limiterDryWet, m_modContext));
+        m_threshold.setTargetValue (modulatedValue (m_settings, m_pThreshold, ZIRKEffectDest::limiterThreshold, m_modContext));
+        m_ratio.setTargetValue (modulatedValue (m_settings, m_pRatio, ZIRKEffectDest::limiterRatio, m_modContext));
+        m_makeupGain.setTargetValue (modulatedValue (m_settings, m_pMakeupGain, ZIRKEffectDest::limiterMakeupGain, m_modContext));
         const float W = m_dryWet.getNextValue();
         const float T = m_threshold.getNextValue();
         const float Q = m_ratio.getNextValue();

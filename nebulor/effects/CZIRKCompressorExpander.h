@@ -1,23 +1,18 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 
 class CZIRKSettings;
 
 // The "LIMITER / GATE": a limiter or a noise gate per channel.
 // Left and right are detected and controlled independently (no stereo link).
-class CZIRKCompressorExpander : public CZIRKEffect
+class CZIRKCompressorExpander : public CZIRKBusEffect
 {
 public:
-    CZIRKCompressorExpander (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKCompressorExpander (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
@@ -32,9 +27,6 @@ private:
     float m_previousReduction[2] {};
     float m_inverseRate = 1.0f / 44100.0f;
     float m_inverseE = 0.36787945f;
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,23 +1,11 @@
 #include "nebulor/effects/CZIRKDistortion.h"
 
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKDistortion::CZIRKDistortion (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKDistortion::CZIRKDistortion (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                  CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "DISTORTION", "m_bDistortionOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("DISTORTION");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKDistortion::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bDistortionOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKDistortion::init()
@@ -37,28 +25,25 @@ bool CZIRKDistortion::init()
 
 void CZIRKDistortion::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> gain (0.0f, 200.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bDistortionOnOff", "Distortion effect on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fDistDryWet", "Distortion dry / wet (no effect - full effect)", "DryWet", 1, 130,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pPreGain, tree, "m_fDistPreGain", "Distortion pre-gain", "PreGain", 2, 131, gain, 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fDistLowcut", "Distortion lowcut frequency", "Lowcut", 3, 132,
-                           juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDrive, tree, "m_fDistDrive", "Distortion drive (pre gain before waveshaping)", "Drive", 4, 133,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 30.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFuzz, tree, "m_fDistFuzz", "Distortion fuzz level", "Fuzz", 5, 134,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fDistGain", "Distortion output gain", "Gain", 6, 135, gain, 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Distortion effect on / off");
+    addParameter (&m_pDryWet, "m_fDistDryWet", "Distortion dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::distortionDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pPreGain, "m_fDistPreGain", "Distortion pre-gain", "PreGain", 2, ZIRKEffectDest::distortionPreGain, gain, 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLowCut, "m_fDistLowcut", "Distortion lowcut frequency", "Lowcut", 3, ZIRKEffectDest::distortionLowcut,
+                  juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pDrive, "m_fDistDrive", "Distortion drive (pre gain before waveshaping)", "Drive", 4, ZIRKEffectDest::distortionDrive,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 30.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pFuzz, "m_fDistFuzz", "Distortion fuzz level", "Fuzz", 5, ZIRKEffectDest::distortionFuzz,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fDistGain", "Distortion output gain", "Gain", 6, ZIRKEffectDest::distortionGain, gain, 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 namespace
@@ -135,15 +120,15 @@ void CZIRKDistortion::prepareToPlay (double, int blockSize)
 
 void CZIRKDistortion::processStereoSample (float inL, float inR, float& yL, float& yR)
 {
-    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 130, m_modContext));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::distortionDryWet, m_modContext));
     const float m = m_dryWet.getNextValue();
-    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 133, m_modContext));
+    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, ZIRKEffectDest::distortionDrive, m_modContext));
     const float r = m_drive.getNextValue();
-    m_fuzz.setTargetValue (modulatedValue (m_settings, m_pFuzz, 134, m_modContext));
+    m_fuzz.setTargetValue (modulatedValue (m_settings, m_pFuzz, ZIRKEffectDest::distortionFuzz, m_modContext));
     const float z = m_fuzz.getNextValue();
-    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, 131, m_modContext));
+    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, ZIRKEffectDest::distortionPreGain, m_modContext));
     const float p = m_preGain.getNextValue();
-    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 132, m_modContext));
+    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::distortionLowcut, m_modContext));
     if (m_lowCut.isSmoothing())
         setHighPass (m_lowCut.getNextValue());
 
@@ -183,7 +168,7 @@ void CZIRKDistortion::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         [this] (float inL, float inR, float& yL, float& yR) { processStereoSample (inL, inR, yL, yR); },
         [this]
         {
-            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 135, m_modContext));
+            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::distortionGain, m_modContext));
             return m_gain.getNextValue();
         },
         [this] { reset(); });

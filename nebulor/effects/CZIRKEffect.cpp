@@ -2,17 +2,21 @@
 
 #include "nebulor/engine/CZIRKSettings.h"
 
-#include "nebulor/processor/ZIRKAudioProcessor.h"
+CZIRKEffect::CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, int busNumber,
+                          const juce::String& name, const char* onOffId)
+    : isOff (true), offRequested (true), fadeCounter (0), m_busNumber (busNumber), m_processor (host), m_tree (tree),
+      m_onOffIdWithoutBus (onOffId), m_effectName (name)
+{
+}
 
 CZIRKEffect::~CZIRKEffect()
 {
-    if (m_processor == nullptr)
+    if (m_listenedTree == nullptr)
         return;
 
-    auto& tree = m_processor->getParameterTree();
     for (auto* parameter : getParameters())
         if (parameter != nullptr)
-            tree.removeParameterListener (parameter->paramID, this);
+            m_listenedTree->removeParameterListener (parameter->paramID, this);
 }
 
 void CZIRKEffect::parameterChanged (const juce::String& parameterID, float newValue)
@@ -43,14 +47,14 @@ void CZIRKEffect::switchOff()
 {
     offRequested.exchange (true);
     if (m_processor != nullptr)
-        m_processor->requestUIUpdate (true, false, false, -1, -1);
+        m_processor->requestEffectStateRedraw();
 }
 
 void CZIRKEffect::switchOn()
 {
     offRequested.exchange (false);
     if (m_processor != nullptr)
-        m_processor->requestUIUpdate (true, false, false, -1, -1);
+        m_processor->requestEffectStateRedraw();
 }
 
 void CZIRKEffect::stepOnOffFade()
@@ -174,7 +178,12 @@ void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
         *out = tree.getRawParameterValue (fullId);
 
     if (addListener)
+    {
+        // One tree per instrument: every listener of an effect is on the same one.
+        jassert (m_listenedTree == nullptr || m_listenedTree == &tree);
+        m_listenedTree = &tree;
         tree.addParameterListener (fullId, this);
+    }
 
     if (isOnOffParameter)
     {
@@ -183,7 +192,21 @@ void CZIRKEffect::createAndAddParameter (std::atomic<float>** out,
     }
 }
 
+void CZIRKEffect::addOnOffParameter (std::atomic<float>** out, const juce::String& name)
+{
+    addParameter (out, m_onOffIdWithoutBus, name, "On", 0, ZIRKEffectDest::none, juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f),
+                  0.0f, onOffToText, textToOnOff, onOffSwitch);
+}
+
 int CZIRKEffect::modulationVoice() const noexcept
 {
-    return m_processor != nullptr ? juce::jmax (0, m_processor->effectModulationVoice.load()) : 0;
+    return m_processor != nullptr ? juce::jmax (0, m_processor->getEffectModulationVoice()) : 0;
+}
+
+bool CZIRKEffect::followOnOff (const juce::String& parameterID, float newValue)
+{
+    if (*m_onOffIdWithoutBus == 0 || ! parameterID.startsWith (m_onOffIdWithoutBus))
+        return false;
+    newValue == 1.0f ? switchOn() : switchOff();
+    return true;
 }

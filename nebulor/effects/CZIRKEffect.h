@@ -5,12 +5,30 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "nebulor/effects/ZIRKEffectDest.h"
+#include "nebulor/effects/ZIRKEffectHost.h"
 #include "nebulor/engine/CZIRKSettings.h"
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 
-class ZIRKAudioProcessor;
 class CZIRKSettings;
 struct ZIRKModulationContext;
+
+// How a parameter shows to the host and whether its effect hears its changes.
+struct ZIRKParameterFlags
+{
+    bool isMeta = false;
+    bool isAutomatable = true;
+    bool isDiscrete = false;
+    bool isOnOffSwitch = false; // the effect's own on/off
+    bool hasListener = true;    // false: read only through its value pointer
+
+    constexpr ZIRKParameterFlags withoutListener() const noexcept
+    {
+        auto flags = *this;
+        flags.hasListener = false;
+        return flags;
+    }
+};
 
 // Common base of the bus effects and of the engine: parameter creation, on/off fade,
 // oversampling state. Parameter changes arrive as parameterChanged calls from the tree.
@@ -19,22 +37,31 @@ class CZIRKEffect : public juce::AudioProcessorValueTreeState::Listener
 public:
     static constexpr int fadeSteps = 2000;
 
+    using ParameterFlags = ZIRKParameterFlags;
+    static constexpr ParameterFlags continuous {};
+    static constexpr ParameterFlags stepped { false, true, true, false, true };
+    static constexpr ParameterFlags onOffSwitch { false, true, true, true, true };
+
     CZIRKEffect() = default;
-    // Unregisters from every parameter in the map (the tree outlives every effect).
+    // Unregisters from every parameter in the map, on the tree it listens to (which outlives
+    // every effect).
     ~CZIRKEffect() override;
 
     // From the tree, on the thread that set the value: applied at once, or handed to the audio
-    // thread for its next block start while blocks run (see ZIRKAudioProcessor).
+    // thread for its next block start while blocks run (see ZIRKEffectHost).
     void parameterChanged (const juce::String& parameterID, float newValue) final;
-    // Applies one change to the engine state the audio thread uses.
-    virtual void handleParameterChange (const juce::String& parameterID, float newValue) = 0;
+    // Applies one change to the engine state the audio thread uses. A bus effect's default
+    // follows its on/off parameter and nothing else.
+    virtual void handleParameterChange (const juce::String& parameterID, float newValue) { followOnOff (parameterID, newValue); }
     // The part of a change that has to happen on the calling thread before it is handed over.
     virtual void prepareParameterChange (const juce::String&, float) {}
     virtual bool init() = 0;
-    virtual void initCompatibilityParameters() = 0;
-    virtual void initCompatibilityParameters5() = 0;
+    // The parameters older patches had, created after init's (empty for most effects).
+    virtual void initCompatibilityParameters() {}
+    virtual void initCompatibilityParameters5() {}
     virtual void prepareToPlay (double sampleRate, int samplesPerBlock) = 0;
-    virtual void updateTiming() = 0;
+    // The tempo or a synced setting changed (empty for an effect without synced times or rates).
+    virtual void updateTiming() {}
     // Off the audio thread: memory the effect's present settings need and do not have yet.
     virtual void prepareSelectionMemory() {}
     virtual void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) = 0;
@@ -65,10 +92,9 @@ public:
     void restartFadeIn();
 
     int getBusNumber() const { return m_busNumber; }
-    ZIRKAudioProcessor* getProcessor() const { return m_processor; }
 
     // Creates one parameter in the tree and records it: value pointer into out, the effect's
-    // map under parameterNumber, the processor's modulation-destination tables. On bus 2 and 3
+    // map under parameterNumber, the host's modulation-destination tables. On bus 2 and 3
     // the id gets "_bus2"/"_bus3" and no destination; every creator other than the engine
     // ("Nebulor2") prefixes the name with "FXBUS n ". The host name is cut to 31 characters.
     void createAndAddParameter (std::atomic<float>** out,
@@ -87,10 +113,27 @@ public:
                                 bool isDiscrete,
                                 bool isOnOffParameter,
                                 bool addListener);
-
     static constexpr int maxNameLength = 31;
 
 protected:
+    // A bus effect: switched off until its on/off parameter (onOffId, which addOnOffParameter
+    // creates) says otherwise.
+    CZIRKEffect (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, int busNumber, const juce::String& name,
+                 const char* onOffId);
+
+    // The same on the tree the effect was built with.
+    void addParameter (std::atomic<float>** out, const juce::String& id, const juce::String& name, const juce::String& label,
+                       int parameterNumber, int modDestination, juce::NormalisableRange<float> range, float defaultValue,
+                       ZIRKValueToText valueToText, ZIRKTextToValue textToValue, ParameterFlags flags = continuous)
+    {
+        jassert (m_tree != nullptr);
+        createAndAddParameter (out, *m_tree, id, name, label, parameterNumber, modDestination, std::move (range), defaultValue,
+                               std::move (valueToText), std::move (textToValue), flags.isMeta, flags.isAutomatable,
+                               flags.isDiscrete, flags.isOnOffSwitch, flags.hasListener);
+    }
+    // The effect's on/off switch (off by default) under the id the constructor named.
+    void addOnOffParameter (std::atomic<float>** out, const juce::String& name);
+
     // A modulatable value read through the modulation matrix; the plain value without settings.
     static float modulatedValue (CZIRKSettings* settings, const std::atomic<float>* value, int destination,
                                  const ZIRKModulationContext& context) noexcept
@@ -100,6 +143,9 @@ protected:
     }
     // The voice whose modulation the effects follow (0 while none is set).
     int modulationVoice() const noexcept;
+    // A change of the on/off parameter (its id, any bus suffix after it): exactly 1 switches on,
+    // anything else off. False for any other parameter. Takes no lock: the audio thread calls it.
+    bool followOnOff (const juce::String& parameterID, float newValue);
 
     // A stereo effect's block sample by sample: the on/off fade, process (inL, inR, yL, yR),
     // the output scaled by outputGain() percent (read after the sample, so its matrix read sees
@@ -139,12 +185,19 @@ protected:
     std::atomic<int> fadeCounter { 0 };
 
     int m_busNumber = 0;
-    ZIRKAudioProcessor* m_processor = nullptr;
+    // Stands where the processor was: only what the effects call of it.
+    ZIRKEffectHost* m_processor = nullptr;
+    // The tree a bus effect builds its parameters in (null for the engine, which names its own).
+    juce::AudioProcessorValueTreeState* m_tree = nullptr;
+    // A bus effect's on/off id without the bus suffix (a literal; empty for the engine).
+    const char* m_onOffIdWithoutBus = "";
     std::multimap<int, juce::RangedAudioParameter*> m_parameterMap;
     juce::String m_effectName;
     juce::String m_onOffParameterId;
 
 private:
+    // The tree the listeners were added to, which the destructor takes them from.
+    juce::AudioProcessorValueTreeState* m_listenedTree = nullptr;
     // Guards the two strings, which other threads may replace while the editor reads them.
     mutable juce::SpinLock stringLock;
 

@@ -1,30 +1,22 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "EQUALIZER": eight fixed bands per channel and an output gain.
-class CZIRKEq : public CZIRKEffect
+class CZIRKEq : public CZIRKBusEffect
 {
 public:
-    CZIRKEq (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKEq (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void updateAllBands();

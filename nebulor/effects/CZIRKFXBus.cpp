@@ -4,26 +4,31 @@
 
 #include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKSettings.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 
-CZIRKFXBus::CZIRKFXBus (ZIRKAudioProcessor* processorToUse, CZIRKSettings* settingsToUse, int index)
-    : processor (processorToUse),
+CZIRKFXBus::CZIRKFXBus (ZIRKEffectHost* host, CZIRKSettings* settingsToUse, int index)
+    : CZIRKFXBus (host, host != nullptr ? &host->getParameterTree() : nullptr, settingsToUse, index)
+{
+}
+
+CZIRKFXBus::CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settingsToUse,
+                        int index)
+    : processor (host),
       settings (settingsToUse),
       busIndex (index),
-      eq (processorToUse, settingsToUse, index),
-      chorusEffect (processorToUse, settingsToUse, index),
-      phaserEffect (processorToUse, settingsToUse, index),
-      flangerEffect (processorToUse, settingsToUse, index),
-      atomizerEffect (processorToUse, settingsToUse, index),
-      distortionEffect (processorToUse, settingsToUse, index),
-      bitcrushEffect (processorToUse, settingsToUse, index),
-      combFilterEffect (processorToUse, settingsToUse, index),
-      formantFilterEffect (processorToUse, settingsToUse, index),
-      compressorEffect (processorToUse, settingsToUse, index),
-      limiterGateEffect (processorToUse, settingsToUse, index),
-      stereoDelayEffect (processorToUse, settingsToUse, index),
-      reverbEffect (processorToUse, settingsToUse, index),
-      waveshaperEffect (processorToUse, settingsToUse, index),
+      eq (host, tree, settingsToUse, index),
+      chorusEffect (host, tree, settingsToUse, index),
+      phaserEffect (host, tree, settingsToUse, index),
+      flangerEffect (host, tree, settingsToUse, index),
+      atomizerEffect (host, tree, settingsToUse, index),
+      distortionEffect (host, tree, settingsToUse, index),
+      bitcrushEffect (host, tree, settingsToUse, index),
+      combFilterEffect (host, tree, settingsToUse, index),
+      formantFilterEffect (host, tree, settingsToUse, index),
+      compressorEffect (host, tree, settingsToUse, index),
+      limiterGateEffect (host, tree, settingsToUse, index),
+      stereoDelayEffect (host, tree, settingsToUse, index),
+      reverbEffect (host, tree, settingsToUse, index),
+      waveshaperEffect (host, tree, settingsToUse, index),
       oversamplers { CZIRKOversampler (settingsToUse), CZIRKOversampler (settingsToUse), CZIRKOversampler (settingsToUse) }
 {
     effectEntries = { { { false, &eq },
@@ -245,14 +250,14 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
     auto& params = *settings->paramState;
 
     ZIRKModulationContext context;
-    context.voiceNo = processor != nullptr ? juce::jmax (0, processor->effectModulationVoice.load()) : 0;
+    context.voiceNo = processor != nullptr ? juce::jmax (0, processor->getEffectModulationVoice()) : 0;
     context.sampleIndex = 0;
 
     std::atomic<float>* const monoFrequencies[] = { params.m_fMBMonoFrequency, params.m_fMBMonoFrequency_Bus2,
                                                     params.m_fMBMonoFrequency_Bus3 };
     auto* monoFrequencyParam = monoFrequencies[busIndex];
     const float monoFrequency = monoFrequencyParam != nullptr
-                                    ? settings->getParameterValueWithMatrixModulation (monoFrequencyParam, 180 + busIndex, &context)
+                                    ? settings->getParameterValueWithMatrixModulation (monoFrequencyParam, ZIRKEffectDest::busMonoFrequency + busIndex, &context)
                                     : 0.0f;
 
     sumRoutedSources (pool, busBuffer, n);

@@ -22,7 +22,7 @@
 #include "nebulor/effects/CZIRKOversampler.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
-class ZIRKAudioProcessor;
+class ZIRKEffectHost;
 class CZIRKSettings;
 
 // One effect bus: owns one instance of each of the 14 effects and the order in which they
@@ -45,7 +45,8 @@ public:
         formantFilter, compressor, limiterGate, stereoDelay, reverb, waveshaper
     };
 
-    CZIRKFXBus (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    // Its effects build their parameters in the host's tree; without a host (the order alone) none.
+    CZIRKFXBus (ZIRKEffectHost* host, CZIRKSettings* settings, int busIndex);
     ~CZIRKFXBus() = default;
 
     // Parameter stages, each over every effect in number order.
@@ -101,13 +102,16 @@ private:
     int64_t idleHoldSamples() const;
     bool allFadesSteady() const;
 
+    CZIRKFXBus (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
+
     struct EffectEntry
     {
         bool oversampled = false;
         CZIRKEffect* effect = nullptr;
     };
 
-    ZIRKAudioProcessor* processor = nullptr;
+    // Stands where the processor was.
+    ZIRKEffectHost* processor = nullptr;
     CZIRKSettings* settings = nullptr;
     int busIndex = 0;
 

@@ -1,30 +1,14 @@
 #include "nebulor/effects/CZIRKFlanger.h"
 
 #include "nebulor/effects/CZIRKStereoDelay.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFlanger::CZIRKFlanger (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKFlanger::CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                            CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "FLANGER", "m_bFlangerOnOff",
+                         { "m_fFlangerLFOFreq", "m_bFlangerSynch", "m_uFlangerTimeBeats" }, "m_uFlangerLFOWave")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("FLANGER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKFlanger::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bFlangerOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
-    else if (parameterID.startsWith ("m_fFlangerLFOFreq") || parameterID.startsWith ("m_bFlangerSynch")
-             || parameterID.startsWith ("m_uFlangerTimeBeats"))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uFlangerLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKFlanger::init()
@@ -39,37 +23,35 @@ bool CZIRKFlanger::init()
 
 void CZIRKFlanger::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> onOff (0.0f, 1.0f, 1.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bFlangerOnOff", "Flanger on / off", "On", 0, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fFlangerDryWet", "Flanger mix in (dry - wet)", "DryWet", 1, 116,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDelay, tree, "m_fFlangerDelay", "Flanger delay (ms)", "Delay", 2, 117,
-                           juce::NormalisableRange<float> (1.0f, 20.0f), 2.5f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pWidth, tree, "m_fFlangerWidth", "Flanger width", "Width", 3, 118,
-                           juce::NormalisableRange<float> (1.0f, 20.0f), 10.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFeedback, tree, "m_fFlangerFeedback", "Flanger feedback", "Feedback", 4, 119,
-                           juce::NormalisableRange<float> (0.0f, 0.5f), 0.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLfoWave, tree, "m_uFlangerLFOWave", "Flanger LFO waveform", "LFOWave", 5, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
-                           lfoWaveToText, textToLfoWave, false, true, false, false, true);
-    createAndAddParameter (&m_pSync, tree, "m_bFlangerSynch", "Synch flanger to DAW", "Sync", 6, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, false, true);
-    createAndAddParameter (&m_pTimeBeats, tree, "m_uFlangerTimeBeats", "Flanger time in beats when synched to DAW", "DAW", 7, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
-                           timeBeatsToText, textToTimeBeats, false, true, true, false, true);
-    createAndAddParameter (&m_pLfoFrequency, tree, "m_fFlangerLFOFreq", "Flanger LFO frequency (Hz)", "Frequency", 8, 120,
-                           juce::NormalisableRange<float> (0.05f, 2.0f), 0.2f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fFlangerGain", "Flanger output gain", "Gain", 9, 121,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Flanger on / off");
+    addParameter (&m_pDryWet, "m_fFlangerDryWet", "Flanger mix in (dry - wet)", "DryWet", 1, ZIRKEffectDest::flangerDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pDelay, "m_fFlangerDelay", "Flanger delay (ms)", "Delay", 2, ZIRKEffectDest::flangerDelay,
+                  juce::NormalisableRange<float> (1.0f, 20.0f), 2.5f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pWidth, "m_fFlangerWidth", "Flanger width", "Width", 3, ZIRKEffectDest::flangerWidth,
+                  juce::NormalisableRange<float> (1.0f, 20.0f), 10.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pFeedback, "m_fFlangerFeedback", "Flanger feedback", "Feedback", 4, ZIRKEffectDest::flangerFeedback,
+                  juce::NormalisableRange<float> (0.0f, 0.5f), 0.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLfoWave, "m_uFlangerLFOWave", "Flanger LFO waveform", "LFOWave", 5, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
+                  lfoWaveToText, textToLfoWave);
+    addParameter (&m_pSync, "m_bFlangerSynch", "Synch flanger to DAW", "Sync", 6, ZIRKEffectDest::none, onOff, 0.0f,
+                  onOffToText, textToOnOff, stepped);
+    addParameter (&m_pTimeBeats, "m_uFlangerTimeBeats", "Flanger time in beats when synched to DAW", "DAW", 7, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
+                  timeBeatsToText, textToTimeBeats, stepped);
+    addParameter (&m_pLfoFrequency, "m_fFlangerLFOFreq", "Flanger LFO frequency (Hz)", "Frequency", 8, ZIRKEffectDest::flangerLfoFreq,
+                  juce::NormalisableRange<float> (0.05f, 2.0f), 0.2f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fFlangerGain", "Flanger output gain", "Gain", 9, ZIRKEffectDest::flangerGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 void CZIRKFlanger::updateTiming()
@@ -137,19 +119,19 @@ void CZIRKFlanger::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
         if (! synced)
-            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 120, m_modContext));
+            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::flangerLfoFreq, m_modContext));
         if (m_lfoFrequency.isSmoothing())
             m_lfo.start (m_lfoFrequency.getNextValue());
 
-        m_delay.setTargetValue (modulatedValue (m_settings, m_pDelay, 117, m_modContext));
+        m_delay.setTargetValue (modulatedValue (m_settings, m_pDelay, ZIRKEffectDest::flangerDelay, m_modContext));
         const float e = m_delay.getNextValue();
-        m_width.setTargetValue (modulatedValue (m_settings, m_pWidth, 118, m_modContext));
+        m_width.setTargetValue (modulatedValue (m_settings, m_pWidth, ZIRKEffectDest::flangerWidth, m_modContext));
         const float w = m_width.getNextValue();
-        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, 119, m_modContext));
+        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::flangerFeedback, m_modContext));
         const float k = m_feedback.getNextValue();
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 116, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::flangerDryWet, m_modContext));
         const float m = m_dryWet.getNextValue();
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 121, m_modContext));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::flangerGain, m_modContext));
         const float g = m_gain.getNextValue();
 
         const float l = m_lfo.getNextSample();
@@ -202,13 +184,13 @@ void CZIRKFlanger::advanceSilently (int numSamples)
 
     // The modulated values as the block's first sample reads them, held over the silence.
     if (m_pSync->load() == 0.0f)
-        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 120, m_modContext));
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::flangerLfoFreq, m_modContext));
     const std::pair<juce::SmoothedValue<float>*, float> targets[] = {
-        { &m_delay, modulatedValue (m_settings, m_pDelay, 117, m_modContext) },
-        { &m_width, modulatedValue (m_settings, m_pWidth, 118, m_modContext) },
-        { &m_feedback, modulatedValue (m_settings, m_pFeedback, 119, m_modContext) },
-        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, 116, m_modContext) },
-        { &m_gain, modulatedValue (m_settings, m_pGain, 121, m_modContext) }
+        { &m_delay, modulatedValue (m_settings, m_pDelay, ZIRKEffectDest::flangerDelay, m_modContext) },
+        { &m_width, modulatedValue (m_settings, m_pWidth, ZIRKEffectDest::flangerWidth, m_modContext) },
+        { &m_feedback, modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::flangerFeedback, m_modContext) },
+        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::flangerDryWet, m_modContext) },
+        { &m_gain, modulatedValue (m_settings, m_pGain, ZIRKEffectDest::flangerGain, m_modContext) }
     };
     for (const auto& [smoother, target] : targets)
     {

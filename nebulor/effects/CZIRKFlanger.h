@@ -1,21 +1,17 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CZIRKPhaser.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "FLANGER": a short LFO-swept delay with feedback, free or tempo-synced.
-class CZIRKFlanger : public CZIRKEffect
+class CZIRKFlanger : public CZIRKSyncedEffect
 {
 public:
-    CZIRKFlanger (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKFlanger (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -25,22 +21,11 @@ private:
     void initParameters();
     void applyRequestedChanges();
 
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
-
-public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
-
-private:
     juce::SmoothedValue<float> m_delay, m_width, m_feedback, m_lfoFrequency, m_dryWet, m_gain;
     juce::AudioBuffer<float> m_line;
     int m_lineLength = 0;
     int m_writeIndex = 0;
     CZIRKPhaser::ModulationLFO m_lfo;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
-    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

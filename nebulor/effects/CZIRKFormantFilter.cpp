@@ -1,30 +1,18 @@
 #include "nebulor/effects/CZIRKFormantFilter.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKFormantFilter::CZIRKFormantFilter (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKFormantFilter::CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                        CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "FORMANT FILTER", "m_bFormantOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("FORMANT FILTER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
 }
 
 const juce::StringArray& CZIRKFormantFilter::getVowelNames()
 {
     static const juce::StringArray names { "A", "E", "I", "O", "U" };
     return names;
-}
-
-void CZIRKFormantFilter::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bFormantOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKFormantFilter::init()
@@ -36,28 +24,25 @@ bool CZIRKFormantFilter::init()
 
 void CZIRKFormantFilter::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> vowel (0.0f, 4.0f, 1.0f);
     auto vowelToText = [] (float value) { return effectListIndexToText (getVowelNames(), value); };
     auto textToVowel = [] (const juce::String& text) { return textToEffectListIndex (getVowelNames(), text); };
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bFormantOnOff", "Formant filter on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fFormantDryWet", "Formant filter dry wet", "DryWet", 1, 147,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Formant filter on / off");
+    addParameter (&m_pDryWet, "m_fFormantDryWet", "Formant filter dry wet", "DryWet", 1, ZIRKEffectDest::formantDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
     // The vowels are read every sample, so the effect does not listen to them.
-    createAndAddParameter (&m_pVowelOne, tree, "m_fFormantVowelOne", "Formant filter first formant vowel", "Vowel1", 2, 148,
-                           vowel, 0.0f, vowelToText, textToVowel, false, true, false, false, false);
-    createAndAddParameter (&m_pVowelTwo, tree, "m_fFormantVowelTwo", "Formant filter second formant vowel", "Vowel2", 3, 149,
-                           vowel, 0.0f, vowelToText, textToVowel, false, true, false, false, false);
-    createAndAddParameter (&m_pVowelMix, tree, "m_fFormantVowelMix", "Formant filter vowel mix", "Mix", 4, 150,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 0.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fFormantGain", "Formant filter gain", "Gain", 5, 151,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pVowelOne, "m_fFormantVowelOne", "Formant filter first formant vowel", "Vowel1", 2, ZIRKEffectDest::formantVowelOne,
+                  vowel, 0.0f, vowelToText, textToVowel, continuous.withoutListener());
+    addParameter (&m_pVowelTwo, "m_fFormantVowelTwo", "Formant filter second formant vowel", "Vowel2", 3, ZIRKEffectDest::formantVowelTwo,
+                  vowel, 0.0f, vowelToText, textToVowel, continuous.withoutListener());
+    addParameter (&m_pVowelMix, "m_fFormantVowelMix", "Formant filter vowel mix", "Mix", 4, ZIRKEffectDest::formantVowelMix,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 0.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fFormantGain", "Formant filter gain", "Gain", 5, ZIRKEffectDest::formantGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 namespace
@@ -108,15 +93,15 @@ void CZIRKFormantFilter::prepareToPlay (double, int blockSize)
 
 void CZIRKFormantFilter::processStereoSample (float inL, float inR, float& outL, float& outR)
 {
-    m_vowelMix.setTargetValue (modulatedValue (m_settings, m_pVowelMix, 150, m_modContext));
+    m_vowelMix.setTargetValue (modulatedValue (m_settings, m_pVowelMix, ZIRKEffectDest::formantVowelMix, m_modContext));
     const float d = m_vowelMix.getNextValue() * 0.01f;
-    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 147, m_modContext));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::formantDryWet, m_modContext));
     const float f = m_dryWet.getNextValue();
-    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 151, m_modContext));
+    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::formantGain, m_modContext));
     const float g = m_gain.getNextValue() * 0.01f;
 
-    const float p = modulatedValue (m_settings, m_pVowelOne, 148, m_modContext);
-    const float q = modulatedValue (m_settings, m_pVowelTwo, 149, m_modContext);
+    const float p = modulatedValue (m_settings, m_pVowelOne, ZIRKEffectDest::formantVowelOne, m_modContext);
+    const float q = modulatedValue (m_settings, m_pVowelTwo, ZIRKEffectDest::formantVowelTwo, m_modContext);
     // A vowel value outside the list (a modulated one, say) takes the nearest row.
     const double* rowP = vowelCoefficients[juce::jlimit (0, 4, (int) p)];
     const double* rowQ = vowelCoefficients[juce::jlimit (0, 4, (int) q)];

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 
 class CZIRKSettings;
 
 // The "FORMANT FILTER": two vowel filters crossfaded into each other.
-class CZIRKFormantFilter : public CZIRKEffect
+class CZIRKFormantFilter : public CZIRKBusEffect
 {
 public:
-    CZIRKFormantFilter (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKFormantFilter (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
@@ -24,9 +19,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void processStereoSample (float inL, float inR, float& outL, float& outR);

@@ -1,19 +1,12 @@
 #include "nebulor/effects/CZIRKMultibandCompressor.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                                    CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "COMPRESSOR", "m_bMBCompOffOn")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("COMPRESSOR");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-
     std::atomic<float>** values[3][5] = {
         { &m_pThresholdLow, &m_pRatioLow, &m_pGainLow, &m_pAttackLow, &m_pReleaseLow },
         { &m_pThresholdMid, &m_pRatioMid, &m_pGainMid, &m_pAttackMid, &m_pReleaseMid },
@@ -29,12 +22,6 @@ CZIRKMultibandCompressor::CZIRKMultibandCompressor (ZIRKAudioProcessor* processo
     }
 }
 
-void CZIRKMultibandCompressor::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bMBCompOffOn"))
-        newValue == 1.0f ? switchOn() : switchOff();
-}
-
 bool CZIRKMultibandCompressor::init()
 {
     initParameters();
@@ -44,7 +31,6 @@ bool CZIRKMultibandCompressor::init()
 
 void CZIRKMultibandCompressor::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> threshold (-60.0f, -0.0001f);
     const juce::NormalisableRange<float> ratio (1.0f, 100.0f, 0.000001f, 0.3f);
     const juce::NormalisableRange<float> attack (0.1f, 80.0f);
@@ -56,49 +42,47 @@ void CZIRKMultibandCompressor::initParameters()
     auto ratioToUnitText = [] (float value) { return valueWithUnitToText (value, " :1"); };
     auto msToText = [] (float value) { return valueWithUnitToText (value, " ms"); };
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bMBCompOffOn", "Compressor on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pLowCrossover, tree, "m_fMBCompFcLow", "Compressor low band cut frequency (hz)", "Lo(Hz)", 1, 153,
-                           juce::NormalisableRange<float> (50.0f, 4000.0f), 1500.0f,
-                           hzToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pHighCrossover, tree, "m_fMBCompFcHigh", "Compressor high band cut frequency (hz)", "Hi(Hz)", 2, 152,
-                           juce::NormalisableRange<float> (5000.0f, 10000.0f), 6700.0f,
-                           hzToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Compressor on / off");
+    addParameter (&m_pLowCrossover, "m_fMBCompFcLow", "Compressor low band cut frequency (hz)", "Lo(Hz)", 1, ZIRKEffectDest::compressorLowCrossover,
+                  juce::NormalisableRange<float> (50.0f, 4000.0f), 1500.0f,
+                  hzToText, textToFloatValue);
+    addParameter (&m_pHighCrossover, "m_fMBCompFcHigh", "Compressor high band cut frequency (hz)", "Hi(Hz)", 2, ZIRKEffectDest::compressorHighCrossover,
+                  juce::NormalisableRange<float> (5000.0f, 10000.0f), 6700.0f,
+                  hzToText, textToFloatValue);
 
     // Attack and release are only read through their value pointers: no listener.
-    createAndAddParameter (&m_pThresholdLow, tree, "m_fMBCompThresholdLB", "Compressor threshold low band (dB)", "Thres", 3, 161,
-                           threshold, -40.0f, dbToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pRatioLow, tree, "m_fMBCompRatioLB", "Compressor ratio low band (:1)", "Ratio", 4, 162,
-                           ratio, 40.0f, ratioToUnitText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pAttackLow, tree, "m_fMBCompAttackLB", "Attack low band (ms)", "Atk", 5, 0,
-                           attack, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pReleaseLow, tree, "m_fMBCompReleaseLB", "Release low band (ms)", "Rel", 6, 0,
-                           release, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pGainLow, tree, "m_fMBCompGainLB", "Compressor gain low band (dB)", "LowGain", 7, 154,
-                           gain, 14.0f, dbToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pThresholdLow, "m_fMBCompThresholdLB", "Compressor threshold low band (dB)", "Thres", 3, ZIRKEffectDest::compressorThresholdLB,
+                  threshold, -40.0f, dbToText, textToFloatValue);
+    addParameter (&m_pRatioLow, "m_fMBCompRatioLB", "Compressor ratio low band (:1)", "Ratio", 4, ZIRKEffectDest::compressorRatioLB,
+                  ratio, 40.0f, ratioToUnitText, textToFloatValue);
+    addParameter (&m_pAttackLow, "m_fMBCompAttackLB", "Attack low band (ms)", "Atk", 5, ZIRKEffectDest::none,
+                  attack, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pReleaseLow, "m_fMBCompReleaseLB", "Release low band (ms)", "Rel", 6, ZIRKEffectDest::none,
+                  release, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pGainLow, "m_fMBCompGainLB", "Compressor gain low band (dB)", "LowGain", 7, ZIRKEffectDest::compressorGainLB,
+                  gain, 14.0f, dbToText, textToFloatValue);
 
-    createAndAddParameter (&m_pThresholdMid, tree, "m_fMBCompThresholdMB", "Compressor threshold mid band (dB)", "Thres", 8, 159,
-                           threshold, -10.0f, dbToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pRatioMid, tree, "m_fMBCompRatioMB", "Compressor ratio mid band (:1)", "Ratio", 9, 160,
-                           ratio, 25.0f, ratioToUnitText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pAttackMid, tree, "m_fMBCompAttackMB", "Attack mid band (ms)", "Atk", 10, 0,
-                           attack, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pReleaseMid, tree, "m_fMBCompReleaseMB", "Release mid band (ms)", "Rel", 11, 0,
-                           release, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pGainMid, tree, "m_fMBCompGainMB", "Compressor gain mid band (dB)", "MidGain", 12, 155,
-                           gain, 8.0f, dbToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pThresholdMid, "m_fMBCompThresholdMB", "Compressor threshold mid band (dB)", "Thres", 8, ZIRKEffectDest::compressorThresholdMB,
+                  threshold, -10.0f, dbToText, textToFloatValue);
+    addParameter (&m_pRatioMid, "m_fMBCompRatioMB", "Compressor ratio mid band (:1)", "Ratio", 9, ZIRKEffectDest::compressorRatioMB,
+                  ratio, 25.0f, ratioToUnitText, textToFloatValue);
+    addParameter (&m_pAttackMid, "m_fMBCompAttackMB", "Attack mid band (ms)", "Atk", 10, ZIRKEffectDest::none,
+                  attack, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pReleaseMid, "m_fMBCompReleaseMB", "Release mid band (ms)", "Rel", 11, ZIRKEffectDest::none,
+                  release, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pGainMid, "m_fMBCompGainMB", "Compressor gain mid band (dB)", "MidGain", 12, ZIRKEffectDest::compressorGainMB,
+                  gain, 8.0f, dbToText, textToFloatValue);
 
-    createAndAddParameter (&m_pThresholdHigh, tree, "m_fMBCompThresholdHB", "Compressor threshold high band (dB)", "Thres", 13, 157,
-                           threshold, -40.0f, dbToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pRatioHigh, tree, "m_fMBCompRatioHB", "Compressor ratio high band (:1)", "Ratio", 14, 158,
-                           ratio, 55.0f, ratioToUnitText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pAttackHigh, tree, "m_fMBCompAttackHB", "Attack high band (ms)", "Atk", 15, 0,
-                           attack, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pReleaseHigh, tree, "m_fMBCompReleaseHB", "Release high band (ms)", "Rel", 16, 0,
-                           release, 4.0f, msToText, textToFloatValue, false, true, false, false, false);
-    createAndAddParameter (&m_pGainHigh, tree, "m_fMBCompGainHB", "Compressor gain high band (dB)", "HighGain", 17, 156,
-                           gain, 10.0f, dbToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pThresholdHigh, "m_fMBCompThresholdHB", "Compressor threshold high band (dB)", "Thres", 13, ZIRKEffectDest::compressorThresholdHB,
+                  threshold, -40.0f, dbToText, textToFloatValue);
+    addParameter (&m_pRatioHigh, "m_fMBCompRatioHB", "Compressor ratio high band (:1)", "Ratio", 14, ZIRKEffectDest::compressorRatioHB,
+                  ratio, 55.0f, ratioToUnitText, textToFloatValue);
+    addParameter (&m_pAttackHigh, "m_fMBCompAttackHB", "Attack high band (ms)", "Atk", 15, ZIRKEffectDest::none,
+                  attack, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pReleaseHigh, "m_fMBCompReleaseHB", "Release high band (ms)", "Rel", 16, ZIRKEffectDest::none,
+                  release, 4.0f, msToText, textToFloatValue, continuous.withoutListener());
+    addParameter (&m_pGainHigh, "m_fMBCompGainHB", "Compressor gain high band (dB)", "HighGain", 17, ZIRKEffectDest::compressorGainHB,
+                  gain, 10.0f, dbToText, textToFloatValue);
 }
 
 namespace
@@ -220,7 +204,9 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     const float alphaA = (float) std::exp (-1.0 / ((double) (*band.attackValue)->load() * s));
     const float alphaR = (float) std::exp (-1.0 / ((double) (*band.releaseValue)->load() * s));
     // Threshold, ratio and makeup destinations of the low, mid and high band.
-    static constexpr int destinations[3][3] = { { 161, 162, 154 }, { 159, 160, 155 }, { 157, 158, 156 } };
+    static constexpr int destinations[3][3] = { { ZIRKEffectDest::compressorThresholdLB, ZIRKEffectDest::compressorRatioLB, ZIRKEffectDest::compressorGainLB },
+                                                { ZIRKEffectDest::compressorThresholdMB, ZIRKEffectDest::compressorRatioMB, ZIRKEffectDest::compressorGainMB },
+                                                { ZIRKEffectDest::compressorThresholdHB, ZIRKEffectDest::compressorRatioHB, ZIRKEffectDest::compressorGainHB } };
     const auto& dest = destinations[juce::jlimit (0, 2, (int) (&band - m_bands))];
     const int firstFrame = m_modContext.sampleIndex;
 
@@ -250,7 +236,7 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
     // The crossovers read their modulation at the block's first frame.
     m_modContext.sampleIndex = 0;
     // Crossovers move once per block while ramping and land exactly on the target.
-    m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, 153, m_modContext));
+    m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, ZIRKEffectDest::compressorLowCrossover, m_modContext));
     if (m_lowCrossover.isSmoothing())
     {
         updateLowCrossover();
@@ -259,7 +245,7 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
         if (wasMoving && ! m_lowCrossover.isSmoothing())
             setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
     }
-    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, 152, m_modContext));
+    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
     if (m_highCrossover.isSmoothing())
     {
         updateHighCrossover();

@@ -2,24 +2,19 @@
 
 #include <vector>
 
-#include "nebulor/effects/CZIRKEffect.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 
 class CZIRKSettings;
 
 // The "COMPRESSOR": three-band compressor with two crossovers.
 // Linkwitz-Riley bands (two Butterworth sections in cascade), a feed-forward compressor per band.
-class CZIRKMultibandCompressor : public CZIRKEffect
+class CZIRKMultibandCompressor : public CZIRKBusEffect
 {
 public:
-    CZIRKMultibandCompressor (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKMultibandCompressor (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Largest block processed in one pass; longer blocks are processed in pieces.
@@ -62,9 +57,6 @@ private:
     Section m_sections[4][4]; // groups: low-pass low, high-pass low, low-pass high, high-pass high
     juce::AudioBuffer<float> m_bandBuffers; // low L/R, mid L/R, high L/R
     std::vector<float> m_detectorInput;
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pLowCrossover = nullptr;

@@ -1,30 +1,14 @@
 #include "nebulor/effects/CZIRKPhaser.h"
 
 #include "nebulor/effects/CZIRKStereoDelay.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKPhaser::CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKPhaser::CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                          CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "PHASER", "m_bPhaserOnOff",
+                         { "m_fPhaserLFOFreq", "m_uPhaserTimeBeats", "m_bPhaserSynch" }, "m_uPhaserLFOWave")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("PHASER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
-}
-
-void CZIRKPhaser::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bPhaserOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
-    else if (parameterID.startsWith ("m_fPhaserLFOFreq") || parameterID.startsWith ("m_uPhaserTimeBeats")
-             || parameterID.startsWith ("m_bPhaserSynch"))
-        m_timingUpdateRequested = true;
-    else if (parameterID.startsWith ("m_uPhaserLFOWave"))
-        m_waveChangeRequested = true;
 }
 
 bool CZIRKPhaser::init()
@@ -39,37 +23,35 @@ bool CZIRKPhaser::init()
 
 void CZIRKPhaser::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> onOff (0.0f, 1.0f, 1.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bPhaserOnOff", "Phaser on / off", "On", 0, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fPhaserDryWet", "Phaser filter mix in (dry - wet)", "DryWet", 1, 111,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pWidth, tree, "m_fPhaserWidth", "Phaser width", "Width", 2, 112,
-                           juce::NormalisableRange<float> (50.0f, 3000.0f), 1000.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFeedback, tree, "m_fPhaserFeedback", "Phase feedback", "Feedback", 3, 113,
-                           juce::NormalisableRange<float> (0.0f, 0.9f), 0.7f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pMinFrequency, tree, "m_fPhaserMinFrequency", "Phaser min. frequency (Hz)", "Minfreq", 4, 0,
-                           juce::NormalisableRange<float> (50.0f, 1000.0f), 80.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLfoWave, tree, "m_uPhaserLFOWave", "Phaser LFO waveform", "LFOWave", 5, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
-                           lfoWaveToText, textToLfoWave, false, true, false, false, true);
-    createAndAddParameter (&m_pSync, tree, "m_bPhaserSynch", "Phaser sync to DAW", "Sync", 6, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, false, true);
-    createAndAddParameter (&m_pTimeBeats, tree, "m_uPhaserTimeBeats", "Phaser time in beats when synced to DAW", "DAW", 7, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
-                           timeBeatsToText, textToTimeBeats, false, true, true, false, true);
-    createAndAddParameter (&m_pLfoFrequency, tree, "m_fPhaserLFOFreq", "Phaser LFO frequency (Hz)", "Frequency", 8, 114,
-                           juce::NormalisableRange<float> (0.0f, 2.0f), 1.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fPhaserGain", "Phaser output gain", "Gain", 9, 115,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Phaser on / off");
+    addParameter (&m_pDryWet, "m_fPhaserDryWet", "Phaser filter mix in (dry - wet)", "DryWet", 1, ZIRKEffectDest::phaserDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pWidth, "m_fPhaserWidth", "Phaser width", "Width", 2, ZIRKEffectDest::phaserWidth,
+                  juce::NormalisableRange<float> (50.0f, 3000.0f), 1000.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pFeedback, "m_fPhaserFeedback", "Phase feedback", "Feedback", 3, ZIRKEffectDest::phaserFeedback,
+                  juce::NormalisableRange<float> (0.0f, 0.9f), 0.7f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pMinFrequency, "m_fPhaserMinFrequency", "Phaser min. frequency (Hz)", "Minfreq", 4, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (50.0f, 1000.0f), 80.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLfoWave, "m_uPhaserLFOWave", "Phaser LFO waveform", "LFOWave", 5, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (lfoWaveNames.size() - 1), 1.0f), 0.0f,
+                  lfoWaveToText, textToLfoWave);
+    addParameter (&m_pSync, "m_bPhaserSynch", "Phaser sync to DAW", "Sync", 6, ZIRKEffectDest::none, onOff, 0.0f,
+                  onOffToText, textToOnOff, stepped);
+    addParameter (&m_pTimeBeats, "m_uPhaserTimeBeats", "Phaser time in beats when synced to DAW", "DAW", 7, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
+                  timeBeatsToText, textToTimeBeats, stepped);
+    addParameter (&m_pLfoFrequency, "m_fPhaserLFOFreq", "Phaser LFO frequency (Hz)", "Frequency", 8, ZIRKEffectDest::phaserLfoFreq,
+                  juce::NormalisableRange<float> (0.0f, 2.0f), 1.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fPhaserGain", "Phaser output gain", "Gain", 9, ZIRKEffectDest::phaserGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 void CZIRKPhaser::ModulationLFO::reset()
@@ -230,17 +212,17 @@ void CZIRKPhaser::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
         if (! synced)
-            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 114, m_modContext));
+            m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::phaserLfoFreq, m_modContext));
         if (m_lfoFrequency.isSmoothing())
             m_lfo.start (m_lfoFrequency.getNextValue());
 
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 111, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::phaserDryWet, m_modContext));
         const float m = m_dryWet.getNextValue();
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 115, m_modContext));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::phaserGain, m_modContext));
         const float g = m_gain.getNextValue();
-        m_width.setTargetValue (modulatedValue (m_settings, m_pWidth, 112, m_modContext));
+        m_width.setTargetValue (modulatedValue (m_settings, m_pWidth, ZIRKEffectDest::phaserWidth, m_modContext));
         const float w = m_width.getNextValue();
-        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, 113, m_modContext));
+        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::phaserFeedback, m_modContext));
         const float k = m_feedback.getNextValue();
 
         const float l = m_lfo.getNextSample();
@@ -306,12 +288,12 @@ void CZIRKPhaser::advanceSilently (int numSamples)
 
     // The modulated values as the block's first sample reads them, held over the silence.
     if (m_pSync->load() == 0.0f)
-        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, 114, m_modContext));
+        m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::phaserLfoFreq, m_modContext));
     const std::pair<juce::SmoothedValue<float>*, float> targets[] = {
-        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, 111, m_modContext) },
-        { &m_gain, modulatedValue (m_settings, m_pGain, 115, m_modContext) },
-        { &m_width, modulatedValue (m_settings, m_pWidth, 112, m_modContext) },
-        { &m_feedback, modulatedValue (m_settings, m_pFeedback, 113, m_modContext) },
+        { &m_dryWet, modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::phaserDryWet, m_modContext) },
+        { &m_gain, modulatedValue (m_settings, m_pGain, ZIRKEffectDest::phaserGain, m_modContext) },
+        { &m_width, modulatedValue (m_settings, m_pWidth, ZIRKEffectDest::phaserWidth, m_modContext) },
+        { &m_feedback, modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::phaserFeedback, m_modContext) },
         { &m_minFrequency, m_pMinFrequency->load() }
     };
     for (const auto& [smoother, target] : targets)

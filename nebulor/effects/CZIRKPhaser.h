@@ -1,21 +1,17 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "platform/Random15.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "PHASER": four swept allpass stages per channel with feedback.
-class CZIRKPhaser : public CZIRKEffect
+class CZIRKPhaser : public CZIRKSyncedEffect
 {
 public:
-    CZIRKPhaser (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKPhaser (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -26,12 +22,7 @@ private:
     void applyRequestedChanges();
     void setStageCoefficients (float frequency);
 
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
-
 public:
-    // Host tempo for the synced rate; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
 
     // The effects' modulation LFO: waves 0..6 of the LFO wave list, unipolar (0..1), slot 0 only,
     // no ramp and no retrigger fade. Shared with the flanger.
@@ -82,9 +73,6 @@ private:
     float m_memory[2] {};
     float m_inverseRate = 1.0f / 44100.0f;
     unsigned int m_updateCounter = 0;
-    std::atomic<double> m_bpm { 0.0 };
-    std::atomic<bool> m_timingUpdateRequested { false };
-    std::atomic<bool> m_waveChangeRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pDryWet = nullptr;

@@ -1,18 +1,12 @@
 #include "nebulor/effects/CZIRKReverb.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKReverb::CZIRKReverb (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKReverb::CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                          CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "REVERB", "m_bReverbOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("REVERB");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
 }
 
 const juce::StringArray& CZIRKReverb::getModeNames()
@@ -39,8 +33,8 @@ void CZIRKReverb::handleParameterChange (const juce::String& parameterID, float 
     {
         m_networkUpdateRequested = true;
     }
-    // On the audio thread the processor's timer prepares it instead.
-    if (! ZIRKAudioProcessor::isAudioThread())
+    // On the audio thread the host's timer prepares it instead.
+    if (m_processor == nullptr || ! m_processor->isOnAudioThread())
         prepareSelectionMemory();
 }
 
@@ -60,44 +54,41 @@ bool CZIRKReverb::init()
 
 void CZIRKReverb::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> percent (0.0f, 100.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bReverbOnOff", "Reverb on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fReverbDryWet", "Reverb dry / wet (no effect - full effect)", "DryWet", 1, 172,
-                           percent, 10.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pMode, tree, "m_uReverbMode", "Mode", "Mode", 2, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 1.0f,
-                           [] (float value) { return effectListIndexToText (getModeNames(), value); },
-                           [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
-                           false, true, true, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fReverbLowcut", "Reverb lowcut frequency", "Lowcut", 3, 173,
-                           juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pPreDelay, tree, "m_fReverbPredelay", "Reverb predelay (ms)", "Predelay", 5, 175,
-                           juce::NormalisableRange<float> (0.0f, 1000.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pSize, tree, "m_fReverbSize", "Reverb size - 0 is small room , 100 is plate / cathedral", "Size", 6, 176,
-                           percent, 100.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pDamping, tree, "m_fReverbDamping", "Reverb damping", "Damping", 7, 178,
-                           percent, 10.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFeedback, tree, "m_fReverbFeedback", "Reverb feedback", "Feedback", 8, 177,
-                           juce::NormalisableRange<float> (0.0f, 5000.0f), 2000.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fReverbGain", "Reverb output gain", "Gain", 9, 179,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Reverb on / off");
+    addParameter (&m_pDryWet, "m_fReverbDryWet", "Reverb dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::reverbDryWet,
+                  percent, 10.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pMode, "m_uReverbMode", "Mode", "Mode", 2, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 1.0f,
+                  [] (float value) { return effectListIndexToText (getModeNames(), value); },
+                  [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
+                  stepped);
+    addParameter (&m_pLowCut, "m_fReverbLowcut", "Reverb lowcut frequency", "Lowcut", 3, ZIRKEffectDest::reverbLowcut,
+                  juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pPreDelay, "m_fReverbPredelay", "Reverb predelay (ms)", "Predelay", 5, ZIRKEffectDest::reverbPredelay,
+                  juce::NormalisableRange<float> (0.0f, 1000.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pSize, "m_fReverbSize", "Reverb size - 0 is small room , 100 is plate / cathedral", "Size", 6, ZIRKEffectDest::reverbSize,
+                  percent, 100.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pDamping, "m_fReverbDamping", "Reverb damping", "Damping", 7, ZIRKEffectDest::reverbDamping,
+                  percent, 10.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pFeedback, "m_fReverbFeedback", "Reverb feedback", "Feedback", 8, ZIRKEffectDest::reverbFeedback,
+                  juce::NormalisableRange<float> (0.0f, 5000.0f), 2000.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fReverbGain", "Reverb output gain", "Gain", 9, ZIRKEffectDest::reverbGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 // The highcut came with a later version, so it stands behind the first parameter stages
 // in the host's list while keeping its place (4) in the effect's own order.
 void CZIRKReverb::initCompatibilityParameters()
 {
-    createAndAddParameter (&m_pHighCut, m_processor->getParameterTree(), "m_fReverbHighcut", "Reverb highcut frequency",
-                           "Highcut", 4, 174, juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 18000.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pHighCut, "m_fReverbHighcut", "Reverb highcut frequency",
+                  "Highcut", 4, ZIRKEffectDest::reverbHighcut, juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 18000.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 namespace
@@ -289,27 +280,27 @@ void CZIRKReverb::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuff
         stepOnOffFade();
         m_modContext.sampleIndex = oversampled ? i / 4 : i;
 
-        m_gainSmoother.setTargetValue (modulatedValue (m_settings, m_pGain, 179, m_modContext));
+        m_gainSmoother.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::reverbGain, m_modContext));
         const float g = m_gainSmoother.getNextValue();
-        m_dryWetSmoother.setTargetValue (modulatedValue (m_settings, m_pDryWet, 172, m_modContext));
+        m_dryWetSmoother.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::reverbDryWet, m_modContext));
         const float m = m_dryWetSmoother.getNextValue();
 
-        m_lowCutSmoother.setTargetValue (modulatedValue (m_settings, m_pLowCut, 173, m_modContext));
+        m_lowCutSmoother.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::reverbLowcut, m_modContext));
         if (m_lowCutSmoother.isSmoothing())
             setHighPass (m_lowCutSmoother.getNextValue());
-        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, 174, m_modContext)
+        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, ZIRKEffectDest::reverbHighcut, m_modContext)
                                                     : 18000.0f;
         m_highCutSmoother.setTargetValue (highCut);
         if (m_highCutSmoother.isSmoothing())
             setLowPass (m_highCutSmoother.getNextValue());
 
-        m_feedbackSmoother.setTargetValue (modulatedValue (m_settings, m_pFeedback, 177, m_modContext));
+        m_feedbackSmoother.setTargetValue (modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::reverbFeedback, m_modContext));
         m_currentFeedback = m_feedbackSmoother.getNextValue();
-        m_sizeSmoother.setTargetValue (modulatedValue (m_settings, m_pSize, 176, m_modContext));
+        m_sizeSmoother.setTargetValue (modulatedValue (m_settings, m_pSize, ZIRKEffectDest::reverbSize, m_modContext));
         m_currentSize = m_sizeSmoother.getNextValue();
-        m_preDelaySmoother.setTargetValue (modulatedValue (m_settings, m_pPreDelay, 175, m_modContext));
+        m_preDelaySmoother.setTargetValue (modulatedValue (m_settings, m_pPreDelay, ZIRKEffectDest::reverbPredelay, m_modContext));
         m_currentPreDelay = m_preDelaySmoother.getNextValue();
-        m_dampingSmoother.setTargetValue (modulatedValue (m_settings, m_pDamping, 178, m_modContext));
+        m_dampingSmoother.setTargetValue (modulatedValue (m_settings, m_pDamping, ZIRKEffectDest::reverbDamping, m_modContext));
         m_currentDamping = m_dampingSmoother.getNextValue();
 
         if (m_feedbackSmoother.isSmoothing() || m_sizeSmoother.isSmoothing()

@@ -1,30 +1,27 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKPlateReverb.h"
 #include "nebulor/effects/COnePoleLowpass.h"
 #include "nebulor/effects/CCombFilter.h"
 #include "nebulor/effects/CDelayAPF.h"
 #include "nebulor/effects/CDelay.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "REVERB": a room network or a plate network behind shared low and high cuts.
-class CZIRKReverb : public CZIRKEffect
+class CZIRKReverb : public CZIRKBusEffect
 {
 public:
-    CZIRKReverb (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKReverb (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     // The plate's memory, once the reverb is on in plate mode.
     void prepareSelectionMemory() override;
     bool init() override;
     void initCompatibilityParameters() override;
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
@@ -32,9 +29,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void updateNetwork();

@@ -1,19 +1,14 @@
 #include "nebulor/effects/CZIRKStereoDelay.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
-#include "nebulor/processor/ZIRKNameTables.h"
+#include "nebulor/engine/ZIRKNameTables.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKStereoDelay::CZIRKStereoDelay (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKStereoDelay::CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                    CZIRKSettings* settings, int busIndex)
+    : CZIRKSyncedEffect (host, tree, settings, busIndex, "STEREO DELAY", "m_bDelayOnOff",
+                         { "m_uDelayMode", "m_bDelaySynch", "m_fDelayTime", "m_uDelayTimeBeats" })
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("STEREO DELAY");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
 }
 
 const juce::StringArray& CZIRKStereoDelay::getModeNames()
@@ -36,8 +31,7 @@ void CZIRKStereoDelay::handleParameterChange (const juce::String& parameterID, f
             switchOff();
         }
     }
-    else if (parameterID.startsWith ("m_uDelayMode") || parameterID.startsWith ("m_bDelaySynch")
-             || parameterID.startsWith ("m_fDelayTime") || parameterID.startsWith ("m_uDelayTimeBeats"))
+    else if (isTimingParameter (parameterID))
     {
         m_timingUpdateRequested = true;
     }
@@ -55,45 +49,43 @@ bool CZIRKStereoDelay::init()
 
 void CZIRKStereoDelay::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> onOff (0.0f, 1.0f, 1.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bDelayOnOff", "Delay on / off", "On", 0, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fDelayWet", "Delay dry / wet (no effect - full effect)", "DryWet", 1, 167,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 20.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pMode, tree, "m_uDelayMode", "Delay mode", "Mode", 2, 0,
-                           juce::NormalisableRange<float> (0.0f, 2.0f, 1.0f), 0.0f,
-                           [] (float value) { return effectListIndexToText (getModeNames(), value); },
-                           [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
-                           false, true, true, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fDelayLowcut", "Delay lowcut frequency", "Lowcut", 3, 168,
-                           juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pFeedback, tree, "m_fDelayFeedback", "Delay feedback", "Feedback", 5, 170,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 40.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pSync, tree, "m_bDelaySynch", "Delay sync to DAW", "Sync", 6, 0, onOff, 0.0f,
-                           onOffToText, textToOnOff, false, true, true, false, true);
-    createAndAddParameter (&m_pTimeBeats, tree, "m_uDelayTimeBeats", "Delay time in beats when synced to DAW", "DAW", 7, 0,
-                           juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
-                           timeBeatsToText, textToTimeBeats, false, true, true, false, true);
-    createAndAddParameter (&m_pTime, tree, "m_fDelayTime", "Delay time in ms", "Time", 8, 0,
-                           juce::NormalisableRange<float> (0.0f, 5000.0f), 300.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fDelayGain", "Delay output gain", "Gain", 9, 171,
-                           juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Delay on / off");
+    addParameter (&m_pDryWet, "m_fDelayWet", "Delay dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::delayWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 20.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pMode, "m_uDelayMode", "Delay mode", "Mode", 2, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 2.0f, 1.0f), 0.0f,
+                  [] (float value) { return effectListIndexToText (getModeNames(), value); },
+                  [] (const juce::String& text) { return textToEffectListIndex (getModeNames(), text); },
+                  stepped);
+    addParameter (&m_pLowCut, "m_fDelayLowcut", "Delay lowcut frequency", "Lowcut", 3, ZIRKEffectDest::delayLowcut,
+                  juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 50.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pFeedback, "m_fDelayFeedback", "Delay feedback", "Feedback", 5, ZIRKEffectDest::delayFeedback,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 40.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pSync, "m_bDelaySynch", "Delay sync to DAW", "Sync", 6, ZIRKEffectDest::none, onOff, 0.0f,
+                  onOffToText, textToOnOff, stepped);
+    addParameter (&m_pTimeBeats, "m_uDelayTimeBeats", "Delay time in beats when synced to DAW", "DAW", 7, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, (float) (timeBeatsNames.size() - 1), 1.0f), 10.0f,
+                  timeBeatsToText, textToTimeBeats, stepped);
+    addParameter (&m_pTime, "m_fDelayTime", "Delay time in ms", "Time", 8, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 5000.0f), 300.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fDelayGain", "Delay output gain", "Gain", 9, ZIRKEffectDest::delayGain,
+                  juce::NormalisableRange<float> (0.0f, 200.0f), 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 // The highcut came with a later version, so it stands behind the first parameter stages
 // in the host's list while keeping its place (4) in the effect's own order.
 void CZIRKStereoDelay::initCompatibilityParameters()
 {
-    createAndAddParameter (&m_pHighCut, m_processor->getParameterTree(), "m_fDelayHighcut", "Delay highcut frequency",
-                           "Highcut", 4, 169, juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 18000.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addParameter (&m_pHighCut, "m_fDelayHighcut", "Delay highcut frequency",
+                  "Highcut", 4, ZIRKEffectDest::delayHighcut, juce::NormalisableRange<float> (50.0f, 18000.0f, 0.001f, 0.3f), 18000.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 double CZIRKStereoDelay::getTimeBeatsFactor (int timeDivision)
@@ -242,16 +234,16 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         }
         m_currentDelayTime = m_delayTime.getCurrentValue();
 
-        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, 170, m_modContext));
+        m_feedback.setTargetValue (modulatedValue (m_settings, m_pFeedback, ZIRKEffectDest::delayFeedback, m_modContext));
         m_currentFeedback = m_feedback.getNextValue();
-        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 167, m_modContext));
+        m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::delayWet, m_modContext));
         m_currentDryWet = m_dryWet.getNextValue();
-        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 171, m_modContext));
+        m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::delayGain, m_modContext));
         g = m_gain.getNextValue();
-        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 168, m_modContext));
+        m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::delayLowcut, m_modContext));
         if (m_lowCut.isSmoothing())
             setHighPass (m_lowCut.getNextValue());
-        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, 169, m_modContext)
+        const float highCut = m_pHighCut != nullptr ? modulatedValue (m_settings, m_pHighCut, ZIRKEffectDest::delayHighcut, m_modContext)
                                                     : 18000.0f;
         m_highCut.setTargetValue (highCut);
         if (m_highCut.isSmoothing())

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CDelayLineAPF.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "STEREO DELAY": two fed-back delay lines, ping-pong, crossed or straight.
-class CZIRKStereoDelay : public CZIRKEffect
+class CZIRKStereoDelay : public CZIRKSyncedEffect
 {
 public:
-    CZIRKStereoDelay (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKStereoDelay (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
     void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
     void initCompatibilityParameters() override;
-    void initCompatibilityParameters5() override {}
     void prepareToPlay (double rate, int blockSize) override;
     void updateTiming() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
@@ -27,13 +25,7 @@ public:
 private:
     void initParameters();
 
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
-
 public:
-    // Host tempo for the synced time; 0 while unknown. Written by the engine, read by updateTiming.
-    void setTempoBpm (double bpm) { m_bpm = bpm; }
-    double getTempoBpm() const { return m_bpm.load(); }
     static double getTimeBeatsFactor (int timeDivision);
     // Length in ms of a tempo-synced time division (a tempo below 3 bpm counts as 120);
     // false while the host tempo is still unknown (0).
@@ -53,11 +45,9 @@ private:
     float m_currentDryWet = 1.0f;
     float m_currentFeedback = 1.0f;
     float m_currentDelayTime = 1.0f;
-    std::atomic<double> m_bpm { 0.0 };
 
     // Work asked for from other threads, done by the audio thread before its next block.
     std::atomic<bool> m_resetRequested { false };
-    std::atomic<bool> m_timingUpdateRequested { false };
 
     std::atomic<float>* m_pOnOff = nullptr;
     std::atomic<float>* m_pMode = nullptr;

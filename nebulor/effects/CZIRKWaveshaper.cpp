@@ -1,18 +1,12 @@
 #include "nebulor/effects/CZIRKWaveshaper.h"
 
 #include "nebulor/effects/ZIRKEffectConverters.h"
-#include "nebulor/processor/ZIRKAudioProcessor.h"
 #include "nebulor/engine/CZIRKSettings.h"
 
-CZIRKWaveshaper::CZIRKWaveshaper (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex)
-    : m_settings (settings)
+CZIRKWaveshaper::CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
+                                  CZIRKSettings* settings, int busIndex)
+    : CZIRKBusEffect (host, tree, settings, busIndex, "WAVESHAPER", "m_bWaveshaperOnOff")
 {
-    m_processor = processor;
-    m_busNumber = busIndex;
-    setEffectName ("WAVESHAPER");
-    isOff = true;
-    offRequested = true;
-    fadeCounter = 0;
 }
 
 const juce::StringArray& CZIRKWaveshaper::getTypeNames()
@@ -25,12 +19,6 @@ const juce::StringArray& CZIRKWaveshaper::getEqPositionNames()
 {
     static const juce::StringArray names { "Pre", "Post" };
     return names;
-}
-
-void CZIRKWaveshaper::handleParameterChange (const juce::String& parameterID, float newValue)
-{
-    if (parameterID.startsWith ("m_bWaveshaperOnOff"))
-        newValue == 1.0f ? switchOn() : switchOff();
 }
 
 bool CZIRKWaveshaper::init()
@@ -54,37 +42,32 @@ void CZIRKWaveshaper::initCompatibilityParameters5()
 
 void CZIRKWaveshaper::initParameters()
 {
-    auto& tree = m_processor->getParameterTree();
     const juce::NormalisableRange<float> filterRange (50.0f, 18000.0f, 0.001f, 0.3f);
     const juce::NormalisableRange<float> gain (0.0f, 200.0f);
 
-    createAndAddParameter (&m_pOnOff, tree, "m_bWaveshaperOnOff", "Waveshaper effect on / off", "On", 0, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           onOffToText, textToOnOff, false, true, true, true, true);
-    createAndAddParameter (&m_pDryWet, tree, "m_fWaveshaperDryWet", "Waveshaper dry / wet (no effect - full effect)", "DryWet", 1, 206,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pType, tree, "m_uWaveshaperType", "Waveshaper type", "Type", 2, 0,
-                           juce::NormalisableRange<float> (0.0f, 3.0f, 1.0f), 0.0f,
-                           [] (float value) { return effectListIndexToText (getTypeNames(), value); },
-                           [] (const juce::String& text) { return textToEffectListIndex (getTypeNames(), text); },
-                           false, true, false, false, true);
-    createAndAddParameter (&m_pPreGain, tree, "m_fWaveshaperPreGain", "Waveshaper pre-gain", "PreGain", 3, 207, gain, 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pLowCut, tree, "m_fWaveshaperLowcut", "Waveshaper lowcut frequency", "Lowcut", 4, 208,
-                           filterRange, 50.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pHighCut, tree, "m_fWaveshaperHighcut", "Waveshaper highcut frequency", "Highcut", 5, 209,
-                           filterRange, 18000.0f, floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pPrePostEq, tree, "m_uWaveshaperPrePostEq", "Waveshaper pre / post EQ", "EQ", 6, 0,
-                           juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
-                           [] (float value) { return effectListIndexToText (getEqPositionNames(), value); },
-                           [] (const juce::String& text) { return textToEffectListIndex (getEqPositionNames(), text); },
-                           false, true, false, false, true);
-    createAndAddParameter (&m_pDrive, tree, "m_fWaveshaperDrive", "Waveshaper drive (pre gain before waveshaping)", "Drive", 7, 210,
-                           juce::NormalisableRange<float> (0.0f, 100.0f), 30.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
-    createAndAddParameter (&m_pGain, tree, "m_fWaveshaperGain", "Waveshaper output gain", "Gain", 8, 211, gain, 100.0f,
-                           floatValueToText, textToFloatValue, false, true, false, false, true);
+    addOnOffParameter (&m_pOnOff, "Waveshaper effect on / off");
+    addParameter (&m_pDryWet, "m_fWaveshaperDryWet", "Waveshaper dry / wet (no effect - full effect)", "DryWet", 1, ZIRKEffectDest::waveshaperDryWet,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 10.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pType, "m_uWaveshaperType", "Waveshaper type", "Type", 2, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 3.0f, 1.0f), 0.0f,
+                  [] (float value) { return effectListIndexToText (getTypeNames(), value); },
+                  [] (const juce::String& text) { return textToEffectListIndex (getTypeNames(), text); });
+    addParameter (&m_pPreGain, "m_fWaveshaperPreGain", "Waveshaper pre-gain", "PreGain", 3, ZIRKEffectDest::waveshaperPreGain, gain, 100.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pLowCut, "m_fWaveshaperLowcut", "Waveshaper lowcut frequency", "Lowcut", 4, ZIRKEffectDest::waveshaperLowcut,
+                  filterRange, 50.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pHighCut, "m_fWaveshaperHighcut", "Waveshaper highcut frequency", "Highcut", 5, ZIRKEffectDest::waveshaperHighcut,
+                  filterRange, 18000.0f, floatValueToText, textToFloatValue);
+    addParameter (&m_pPrePostEq, "m_uWaveshaperPrePostEq", "Waveshaper pre / post EQ", "EQ", 6, ZIRKEffectDest::none,
+                  juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 0.0f,
+                  [] (float value) { return effectListIndexToText (getEqPositionNames(), value); },
+                  [] (const juce::String& text) { return textToEffectListIndex (getEqPositionNames(), text); });
+    addParameter (&m_pDrive, "m_fWaveshaperDrive", "Waveshaper drive (pre gain before waveshaping)", "Drive", 7, ZIRKEffectDest::waveshaperDrive,
+                  juce::NormalisableRange<float> (0.0f, 100.0f), 30.0f,
+                  floatValueToText, textToFloatValue);
+    addParameter (&m_pGain, "m_fWaveshaperGain", "Waveshaper output gain", "Gain", 8, ZIRKEffectDest::waveshaperGain, gain, 100.0f,
+                  floatValueToText, textToFloatValue);
 }
 
 namespace
@@ -198,16 +181,16 @@ void CZIRKWaveshaper::prepareToPlay (double, int blockSize)
 
 void CZIRKWaveshaper::processStereoSample (float inL, float inR, float& yL, float& yR)
 {
-    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, 206, m_modContext));
+    m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::waveshaperDryWet, m_modContext));
     const float m = m_dryWet.getNextValue();
-    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, 210, m_modContext));
+    m_drive.setTargetValue (modulatedValue (m_settings, m_pDrive, ZIRKEffectDest::waveshaperDrive, m_modContext));
     const float r = m_drive.getNextValue();
-    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, 207, m_modContext));
+    m_preGain.setTargetValue (modulatedValue (m_settings, m_pPreGain, ZIRKEffectDest::waveshaperPreGain, m_modContext));
     const float p = m_preGain.getNextValue();
-    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, 208, m_modContext));
+    m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::waveshaperLowcut, m_modContext));
     if (m_lowCut.isSmoothing())
         setHighPass (m_lowCut.getNextValue());
-    m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, 209, m_modContext));
+    m_highCut.setTargetValue (modulatedValue (m_settings, m_pHighCut, ZIRKEffectDest::waveshaperHighcut, m_modContext));
     if (m_highCut.isSmoothing())
         setLowPass (m_highCut.getNextValue());
 
@@ -241,7 +224,7 @@ void CZIRKWaveshaper::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         [this] (float inL, float inR, float& yL, float& yR) { processStereoSample (inL, inR, yL, yR); },
         [this]
         {
-            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, 211, m_modContext));
+            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::waveshaperGain, m_modContext));
             return m_gain.getNextValue();
         },
         [this] { reset(); });

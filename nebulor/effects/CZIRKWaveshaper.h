@@ -1,24 +1,20 @@
 #pragma once
 
-#include "nebulor/effects/CZIRKEffect.h"
+#include "nebulor/effects/CZIRKBusEffect.h"
 #include "nebulor/effects/CZIRKBiQuad.h"
 #include "nebulor/effects/ZIRKRepeatedPow.h"
-#include "nebulor/engine/ZIRKModulationContext.h"
 
 class CZIRKSettings;
 
 // The "WAVESHAPER": one of four transfer curves with filters, run four times oversampled by the bus.
-class CZIRKWaveshaper : public CZIRKEffect
+class CZIRKWaveshaper : public CZIRKBusEffect
 {
 public:
-    CZIRKWaveshaper (ZIRKAudioProcessor* processor, CZIRKSettings* settings, int busIndex);
+    CZIRKWaveshaper (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree, CZIRKSettings* settings, int busIndex);
 
-    void handleParameterChange (const juce::String& parameterID, float newValue) override;
     bool init() override;
-    void initCompatibilityParameters() override {}
     void initCompatibilityParameters5() override;
     void prepareToPlay (double rate, int blockSize) override;
-    void updateTiming() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int numSamples) override;
 
     // Choice texts, stored in patches.
@@ -27,9 +23,6 @@ public:
 
 private:
     void initParameters();
-
-    CZIRKSettings* m_settings = nullptr;
-    ZIRKModulationContext m_modContext; // of the sample being processed
 
     void reset();
     void setHighPass (float frequency);

@@ -1,6 +1,6 @@
 #include "nebulor/effects/ZIRKEffectConverters.h"
 
-#include "nebulor/processor/ZIRKConverters.h"
+#include "nebulor/engine/ZIRKConverters.h"
 #include "platform/NumberText.h"
 
 juce::String effectListIndexToText (const juce::StringArray& names, float value)

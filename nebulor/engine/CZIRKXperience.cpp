@@ -14,7 +14,7 @@
 #include <chrono>
 #include <thread>
 
-CZIRKXperience::CZIRKXperience (ZIRKEngineHost* host, ZIRKAudioProcessor* processor)
+CZIRKXperience::CZIRKXperience (ZIRKEngineHost* host, ZIRKEffectHost* processor)
     : m_settings (host),
       m_pProcessor (host),
       m_poly (&m_settings, host, this),

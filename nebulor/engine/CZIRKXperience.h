@@ -15,7 +15,7 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
-class ZIRKAudioProcessor;
+class ZIRKEffectHost;
 class ZIRKEngineHost;
 
 // The synth engine: builds every parameter through its parameter builders (it is the creating
@@ -30,7 +30,7 @@ public:
 
     // `host` is what the engine asks of its owner; `processor` (the same object) is handed on
     // only to the effect base and the busses.
-    CZIRKXperience (ZIRKEngineHost* host, ZIRKAudioProcessor* processor);
+    CZIRKXperience (ZIRKEngineHost* host, ZIRKEffectHost* processor);
     ~CZIRKXperience() override;
 
     // Runs the parameter builders in the host's parameter order; always true.

@@ -15,6 +15,7 @@
 #include "platform/ViewRest.h"
 #include "nebulor/engine/ZIRKParameterChangeQueue.h"
 #include "nebulor/presets/ZIRKPresetData.h"
+#include "nebulor/effects/ZIRKEffectHost.h"
 #include "nebulor/presets/ZIRKPresetLibraryHost.h"
 #include "nebulor/processor/MidiMappingEntry.h"
 #include "nebulor/processor/ZIRKEditorRequests.h"
@@ -29,6 +30,7 @@ class ZIRKLookAndFeel;
 class ZIRKAudioProcessor : public juce::AudioProcessor,
                            public ZIRKPresetLibraryHost,
                            public ZIRKEngineHost,
+                           public ZIRKEffectHost,
                            private juce::Timer
 {
 public:
@@ -280,7 +282,7 @@ public:
     // Any thread, for every parameter listener: on the audio thread, and while blocks do not
     // run (before the first, or with the engine parked), the change is applied at once; on any
     // other thread it is queued and the audio thread applies it at its next block start.
-    void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value);
+    void applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value) override;
     // True on the thread that restores a patch into the parameters: what listeners would do
     // there waits until the parameter's notification has returned.
     bool isCollectingParameterChanges() const noexcept { return m_collectingThread.load() == juce::Thread::getCurrentThreadId(); }
@@ -296,6 +298,9 @@ public:
     // Editor update request, polled and cleared by the editor's timer.
     void requestUIUpdate (bool updateAll, bool updateMatrix, bool updateParameterControls,
                           int modDestination1, int modDestination2) override;
+    void requestEffectStateRedraw() override { requestUIUpdate (true, false, false, -1, -1); }
+    int getEffectModulationVoice() const noexcept override { return effectModulationVoice.load(); }
+    bool isOnAudioThread() const override { return isAudioThread(); }
 
     juce::AudioProcessorValueTreeState& getParameterTree() override { return m_parameterTree; }
     bool isParameterTreeFlushing() { return m_parameterTree.isFlushing(); }
@@ -309,7 +314,7 @@ public:
 
     // Modulation-destination bookkeeping, written only while the parameters are built.
     void recordModDestination (int destination, const juce::String& parameterId,
-                               const juce::NormalisableRange<float>& range, juce::RangedAudioParameter* parameter);
+                               const juce::NormalisableRange<float>& range, juce::RangedAudioParameter* parameter) override;
     const ZIRKModDestinationRecord& getModDestinationRecord (int destination) const override;
     const std::multimap<int, juce::String>& getModDestinationToParameterId() const { return m_modDestinationToParameterId; }
     const std::map<juce::String, int>& getParameterIdToModDestination() const { return m_parameterIdToModDestination; }

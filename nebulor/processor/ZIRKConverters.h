@@ -1,4 +1,0 @@
-#pragma once
-
-// The effects' old include path; the header lives with the engine now.
-#include "nebulor/engine/ZIRKConverters.h"
