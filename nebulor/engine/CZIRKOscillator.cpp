@@ -381,6 +381,23 @@ void CZIRKOscillator::updateNoiseFilter()
     lastQ = q;
 }
 
+namespace
+{
+// One step of the pink filter over white sample w; the value-by-value and the run paths share it.
+inline float pinkStep (std::array<float, 7>& pk, float w) noexcept
+{
+    pk[0] = 0.99886f * pk[0] + 0.0555179f * w;
+    pk[1] = 0.99332f * pk[1] + 0.0750759f * w;
+    pk[2] = 0.969f * pk[2] + 0.153852f * w;
+    pk[3] = 0.8665f * pk[3] + 0.3104856f * w;
+    pk[4] = 0.55f * pk[4] + 0.5329522f * w;
+    pk[5] = -0.7616f * pk[5] - 0.016898f * w;
+    const float value = (pk[0] + pk[1] + pk[2] + pk[3] + pk[4] + pk[5] + pk[6] + 0.5362f * w) * 0.129f;
+    pk[6] = 0.115926f * w;
+    return value;
+}
+} // namespace
+
 float CZIRKOscillator::nextNoiseValue()
 {
     if (--noiseFilterCountdown < 0)
@@ -400,14 +417,7 @@ float CZIRKOscillator::nextNoiseValue()
             value = w;
             break;
         case 1:
-            pink[0] = 0.99886f * pink[0] + 0.0555179f * w;
-            pink[1] = 0.99332f * pink[1] + 0.0750759f * w;
-            pink[2] = 0.969f * pink[2] + 0.153852f * w;
-            pink[3] = 0.8665f * pink[3] + 0.3104856f * w;
-            pink[4] = 0.55f * pink[4] + 0.5329522f * w;
-            pink[5] = -0.7616f * pink[5] - 0.016898f * w;
-            value = (pink[0] + pink[1] + pink[2] + pink[3] + pink[4] + pink[5] + pink[6] + 0.5362f * w) * 0.129f;
-            pink[6] = 0.115926f * w;
+            value = pinkStep (pink, w);
             break;
         case 2:
         {
@@ -494,14 +504,7 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
             }
             else if (type == 1)
             {
-                pk[0] = 0.99886f * pk[0] + 0.0555179f * w;
-                pk[1] = 0.99332f * pk[1] + 0.0750759f * w;
-                pk[2] = 0.969f * pk[2] + 0.153852f * w;
-                pk[3] = 0.8665f * pk[3] + 0.3104856f * w;
-                pk[4] = 0.55f * pk[4] + 0.5329522f * w;
-                pk[5] = -0.7616f * pk[5] - 0.016898f * w;
-                value = (pk[0] + pk[1] + pk[2] + pk[3] + pk[4] + pk[5] + pk[6] + 0.5362f * w) * 0.129f;
-                pk[6] = 0.115926f * w;
+                value = pinkStep (pk, w);
             }
             else if (type == 2)
             {
