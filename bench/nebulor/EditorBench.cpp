@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/nebulor/EditorWindow.h"
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKFilterDisplay.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/panels/ZIRKFilterDisplay.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 #include <sys/resource.h>

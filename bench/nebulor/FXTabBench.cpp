@@ -2,9 +2,9 @@
 // editors (and, with argument 1, painting the first frame of the page that opens).
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 static void BM_FXTabFirstOpen (benchmark::State& state)

@@ -3,8 +3,8 @@
 // runs and the mono cut at 48 kHz.
 #include <benchmark/benchmark.h>
 
-#include "nebulor/effects/CDecimator.h"
-#include "nebulor/effects/CZIRKOversampler.h"
+#include "nebulor/dsp/CDecimator.h"
+#include "nebulor/dsp/CZIRKOversampler.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 

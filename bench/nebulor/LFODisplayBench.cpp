@@ -5,7 +5,7 @@
 
 #include "bench/RealTimeBench.h"
 #include "bench/nebulor/EditorWindow.h"
-#include "nebulor/editor/ZIRKLFOEditor.h"
+#include "nebulor/editor/modulation/ZIRKLFOEditor.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 // pointer, at 100 % and 200 % zoom, plain and with a routed modulation showing 32 voice arcs.
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
-#include "nebulor/editor/ZIRKModulationTarget.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/controls/ZIRKModulationTarget.h"
 
 namespace
 {

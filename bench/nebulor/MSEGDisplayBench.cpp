@@ -3,7 +3,7 @@
 // and a full re-render of the envelope for comparison; at 100 % and 200 % zoom.
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKMSEGEditor.h"
+#include "nebulor/editor/modulation/ZIRKMSEGEditor.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"

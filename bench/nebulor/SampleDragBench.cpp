@@ -3,9 +3,9 @@
 // of a selection into one position a cycle that follows it.
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKSamplerEditorComponent.h"
-#include "nebulor/editor/ZIRKSamplerViewport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerViewport.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"

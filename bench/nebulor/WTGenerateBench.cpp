@@ -3,7 +3,7 @@
 // tables rebuilt as it is stored. Also the spectrum filters that rebuild 63 positions.
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"

@@ -2,7 +2,7 @@
 // (read plus building the table's spectra and bands).
 #include <benchmark/benchmark.h>
 
-#include "nebulor/editor/ZIRKWavetableFile.h"
+#include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 

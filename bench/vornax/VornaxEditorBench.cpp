@@ -5,7 +5,7 @@
 #include "IdleCpu.h"
 #include "bench/nebulor/EditorWindow.h"
 #include "vornax/editor/VornaxEditor.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include <chrono>
 #include <memory>

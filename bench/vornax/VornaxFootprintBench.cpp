@@ -1,6 +1,6 @@
 #include "RealTimeBench.h"
 
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 static void VornaxIdleInstance (benchmark::State& state) { bench::idleLoad<Vornax> (state); }
 BENCHMARK (VornaxIdleInstance)->Unit (benchmark::kMillisecond)->MinTime (1.0);

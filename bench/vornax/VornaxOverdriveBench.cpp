@@ -1,7 +1,7 @@
 #include "RealTimeBench.h"
 
 #include "tests/support/ScratchHome.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 static void ZelindeDefaultPatch (benchmark::State& state) { bench::renderPhrase<ZelindeAudioProcessor> (state); }
 BENCHMARK (ZelindeDefaultPatch)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/SmoothManager.h"
-#include "zelinde/core/SmoothedParameter.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/params/SmoothManager.h"
+#include "zelinde/core/params/SmoothedParameter.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace

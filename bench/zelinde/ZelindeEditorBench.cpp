@@ -6,7 +6,7 @@
 #include "bench/nebulor/EditorWindow.h"
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 

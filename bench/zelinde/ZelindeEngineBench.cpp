@@ -6,14 +6,14 @@
 #include "tools/plughost/TransportPlayHead.h"
 #include "tests/support/ZelindeLivePatch.h"
 
-#include "zelinde/core/ArpSequencerData.h"
-#include "zelinde/core/ChorusData.h"
-#include "zelinde/core/EQData.h"
-#include "zelinde/core/FilterData.h"
-#include "zelinde/core/OSCData.h"
-#include "zelinde/core/ReverbData.h"
+#include "zelinde/core/params/ArpSequencerData.h"
+#include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/params/EQData.h"
+#include "zelinde/core/params/FilterData.h"
+#include "zelinde/core/params/OSCData.h"
+#include "zelinde/core/params/ReverbData.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKBusEffect.h"
-#include "nebulor/effects/CZIRKDelay.h"
+#include "nebulor/dsp/CZIRKDelay.h"
 #include "nebulor/effects/ZIRKRepeatedPow.h"
 
 class CZIRKSettings;

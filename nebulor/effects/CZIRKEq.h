@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nebulor/effects/CZIRKBusEffect.h"
-#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 

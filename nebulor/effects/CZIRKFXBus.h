@@ -18,8 +18,8 @@
 #include "nebulor/effects/CZIRKReverb.h"
 #include "nebulor/effects/CZIRKStereoDelay.h"
 #include "nebulor/effects/CZIRKWaveshaper.h"
-#include "nebulor/effects/CZIRKBiQuad.h"
-#include "nebulor/effects/CZIRKOversampler.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKOversampler.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
 class ZIRKEffectHost;

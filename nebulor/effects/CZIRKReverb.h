@@ -6,7 +6,7 @@
 #include "nebulor/effects/CCombFilter.h"
 #include "nebulor/effects/CDelayAPF.h"
 #include "nebulor/effects/CDelay.h"
-#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 

@@ -2,7 +2,7 @@
 
 #include "nebulor/effects/CZIRKSyncedEffect.h"
 #include "nebulor/effects/CDelayLineAPF.h"
-#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
 
 class CZIRKSettings;
 

@@ -6,7 +6,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
 #include "platform/Random15.h"
 
 class CZIRKSettings;

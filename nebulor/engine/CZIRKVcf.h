@@ -8,7 +8,7 @@
 #include "CZIRKFilterKernels.h"
 #include "FilterCoefficients.h"
 #include "FilterTypeSetup.h"
-#include "nebulor/effects/CZIRKOversampler.h"
+#include "nebulor/dsp/CZIRKOversampler.h"
 
 class CZIRKSettings;
 class CZIRKFilterBlock;

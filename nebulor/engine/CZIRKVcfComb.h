@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "nebulor/effects/CZIRKDelay.h"
+#include "nebulor/dsp/CZIRKDelay.h"
 #include "nebulor/engine/ZIRKSpareBuffers.h"
 
 // Feedback comb of the COMB FILTER and SCREAMFILTER types, run at four times the rate: one

@@ -1,10 +1,10 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
 #include "nebulor/processor/ZIRKSelectionMemory.h"
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKCrashReport.h"
 #include "nebulor/processor/ZIRKFolders.h"
 #include "nebulor/processor/ZIRKSettingsFile.h"

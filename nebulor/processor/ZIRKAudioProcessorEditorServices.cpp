@@ -1,9 +1,9 @@
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKKeyboardComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/panels/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKSelectionMemory.h"
 
 // What the processor does for its editor: update requests and services.

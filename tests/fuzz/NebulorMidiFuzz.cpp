@@ -1,7 +1,7 @@
 // MIDI files dropped on Nebulor2's arpeggiator editor.
 #include "FuzzSupport.h"
 
-#include "nebulor/editor/ZIRKARPEditor.h"
+#include "nebulor/editor/modulation/ZIRKARPEditor.h"
 #include "nebulor/engine/ZIRKARPData.h"
 
 namespace

@@ -1,8 +1,8 @@
 // Audio files dropped on Nebulor2: as a wavetable (oscilloscope) and as the sampler's sample.
 #include "FuzzSupport.h"
 
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
-#include "nebulor/editor/ZIRKWavetableFile.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Vornax's state chunk, as a host restores it.
 #include "FuzzSupport.h"
 
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 namespace
 {

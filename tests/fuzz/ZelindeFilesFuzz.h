@@ -3,9 +3,9 @@
 // Zelinde's stored files are read by its master slot; one without a processor is enough.
 #include "FuzzSupport.h"
 
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/ZelindeFiles.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/files/ZelindeFiles.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace zelindefuzz

@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <thread>
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "zelinde/core/ChorusData.h"
-#include "zelinde/core/EQData.h"
-#include "zelinde/core/FilterData.h"
-#include "zelinde/core/OSCData.h"
-#include "zelinde/core/ReverbData.h"
-#include "zelinde/core/SlotParameters.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/params/EQData.h"
+#include "zelinde/core/params/FilterData.h"
+#include "zelinde/core/params/OSCData.h"
+#include "zelinde/core/params/ReverbData.h"
+#include "zelinde/core/params/SlotParameters.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 
 namespace testsupport
 {

@@ -2,7 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "tools/plughost/TransportPlayHead.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 // Sequencer on each clock, MIDI notes, pattern commands and knob changes (the square driver
 // re-renders a wavetable): none of it may allocate on the audio thread.

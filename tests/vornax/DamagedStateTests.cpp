@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DamagedInputs.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 TEST (VornaxDamagedState, DamagedChunksChangeNothing)
 {

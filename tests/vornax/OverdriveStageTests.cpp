@@ -3,7 +3,7 @@
 #include "support/AllocationCounter.h"
 #include "support/ScratchHome.h"
 #include "vornax/engine/OverdriveModelCatalogue.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ProcessorChecks.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 TEST (VornaxProcessor, AnswersTheHostQueries)
 {

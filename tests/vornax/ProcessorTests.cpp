@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include <cmath>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "MasterSlotFixture.h"
 
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 #include <functional>
 

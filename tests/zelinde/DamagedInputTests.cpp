@@ -3,9 +3,9 @@
 #include "MasterSlotFixture.h"
 
 #include "support/DamagedInputs.h"
-#include "zelinde/core/MIDIControl.h"
+#include "zelinde/core/params/MIDIControl.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 #include "ZelindeEngineFixture.h"
 
-#include "zelinde/core/ArpSequencer.h"
-#include "zelinde/core/ArpSequencerData.h"
-#include "zelinde/core/ENV.h"
-#include "zelinde/core/LadderPair.h"
-#include "zelinde/core/MasterOSC.h"
-#include "zelinde/core/OSCData.h"
-#include "zelinde/core/SecondOSC.h"
-#include "zelinde/core/ZelDsp.h"
-#include "zelinde/core/zel_Delay.h"
+#include "zelinde/core/dsp/ArpSequencer.h"
+#include "zelinde/core/params/ArpSequencerData.h"
+#include "zelinde/core/dsp/ENV.h"
+#include "zelinde/core/dsp/LadderPair.h"
+#include "zelinde/core/dsp/MasterOSC.h"
+#include "zelinde/core/params/OSCData.h"
+#include "zelinde/core/dsp/SecondOSC.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/dsp/zel_Delay.h"
 
 #include <cmath>
 #include <vector>

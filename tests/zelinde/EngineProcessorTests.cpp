@@ -4,14 +4,14 @@
 
 #include <atomic>
 #include <thread>
-#include "zelinde/core/ArpSequencerData.h"
-#include "zelinde/core/HostNameTable.h"
-#include "zelinde/core/MorphGroup.h"
-#include "zelinde/core/ParameterBuffers.h"
-#include "zelinde/core/ZelindeCrashLog.h"
+#include "zelinde/core/params/ArpSequencerData.h"
+#include "zelinde/core/params/HostNameTable.h"
+#include "zelinde/core/params/MorphGroup.h"
+#include "zelinde/core/params/ParameterBuffers.h"
+#include "zelinde/core/files/ZelindeCrashLog.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
-#include "zelinde/core/ZelindeSynthesizer.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/dsp/ZelindeSynthesizer.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 

@@ -3,16 +3,16 @@
 // instrument is built on.
 #include "ZelindeEngineFixture.h"
 
-#include "zelinde/core/AnalogFilter.h"
-#include "zelinde/core/EQData.h"
-#include "zelinde/core/EQProcessor.h"
-#include "zelinde/core/LFO.h"
-#include "zelinde/core/LFOData.h"
-#include "zelinde/core/SignalTables.h"
-#include "zelinde/core/SlotParameters.h"
-#include "zelinde/core/ZelDsp.h"
-#include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/core/zel_Reverb.h"
+#include "zelinde/core/dsp/AnalogFilter.h"
+#include "zelinde/core/params/EQData.h"
+#include "zelinde/core/dsp/EQProcessor.h"
+#include "zelinde/core/dsp/LFO.h"
+#include "zelinde/core/params/LFOData.h"
+#include "zelinde/core/dsp/SignalTables.h"
+#include "zelinde/core/params/SlotParameters.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+#include "zelinde/core/dsp/zel_Reverb.h"
 
 #include <cmath>
 #include <complex>

@@ -1,14 +1,14 @@
 #include "ZelindeEngineFixture.h"
 
 #include "tools/plughost/TransportPlayHead.h"
-#include "zelinde/core/ArpSequencerData.h"
-#include "zelinde/core/ChorusData.h"
-#include "zelinde/core/ENVData.h"
-#include "zelinde/core/ReverbData.h"
-#include "zelinde/core/SlotParameters.h"
+#include "zelinde/core/params/ArpSequencerData.h"
+#include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/params/ENVData.h"
+#include "zelinde/core/params/ReverbData.h"
+#include "zelinde/core/params/SlotParameters.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 
 #include <cmath>
 #include <limits>

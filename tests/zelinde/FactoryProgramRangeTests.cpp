@@ -4,7 +4,7 @@
 // where its filters ring loudest. The programs are split over shards that run side by side.
 #include "ZelindeTestHome.h"
 #include "tools/zelinde-factory/ProgramAudition.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "ZelindeTestHome.h"
 #include "tools/zelinde-factory/ProgramAudition.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 #include <cstdlib>
 #include <vector>

@@ -3,7 +3,7 @@
 // DARK, the name the theme list shows on first start, must be the built-in look.
 #include "ZelindeTestHome.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ZelindeTestHome.h"
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/Parameter.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
 #include <atomic>

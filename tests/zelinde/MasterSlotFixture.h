@@ -2,8 +2,8 @@
 
 #include "ZelindeTestHome.h"
 
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace zelindetest

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "zelinde/core/BoolParameter.h"
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/MIDILearnHandler.h"
-#include "zelinde/core/ModulatedParameter.h"
-#include "zelinde/core/RuntimeNotifyer.h"
+#include "zelinde/core/params/BoolParameter.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
+#include "zelinde/core/params/ModulatedParameter.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
 #include "zelinde/core/zel_AudioDeviceManager.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "zelinde/core/BoolParameter.h"
-#include "zelinde/core/ChangeParamOverTime.h"
-#include "zelinde/core/IntParameter.h"
-#include "zelinde/core/ModulatedParameter.h"
+#include "zelinde/core/params/BoolParameter.h"
+#include "zelinde/core/params/ChangeParamOverTime.h"
+#include "zelinde/core/params/IntParameter.h"
+#include "zelinde/core/params/ModulatedParameter.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "ZelindeTestHome.h"
 #include "platform/Clock.h"
 #include "support/ProcessorChecks.h"
-#include "zelinde/core/MIDIControl.h"
+#include "zelinde/core/params/MIDIControl.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 
 #include <algorithm>

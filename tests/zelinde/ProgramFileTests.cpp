@@ -1,7 +1,7 @@
 #include "MasterSlotFixture.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "MasterSlotFixture.h"
 
-#include "zelinde/core/ChangeParamOverTime.h"
-#include "zelinde/core/SmoothManager.h"
+#include "zelinde/core/params/ChangeParamOverTime.h"
+#include "zelinde/core/params/SmoothManager.h"
 
 using ZelindeProgramSlot = zelindetest::MasterSlot;
 

@@ -1,8 +1,8 @@
 #include "MasterSlotFixture.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/MIDILearnHandler.h"
-#include "zelinde/core/ZelindeFiles.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
+#include "zelinde/core/files/ZelindeFiles.h"
 #include "zelinde/core/zel_AudioDeviceManager.h"
 
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "zelinde/core/EndlessBuffer.h"
-#include "zelinde/core/PeakFinder.h"
-#include "zelinde/core/SignalTables.h"
+#include "zelinde/core/dsp/EndlessBuffer.h"
+#include "zelinde/core/dsp/PeakFinder.h"
+#include "zelinde/core/dsp/SignalTables.h"
 
 TEST (ZelindeSignals, ShuffleTable)
 {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "zelinde/core/EndlessBuffer.h"
-#include "zelinde/core/LinearRamp.h"
-#include "zelinde/core/Parameter.h"
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/SmoothManager.h"
-#include "zelinde/core/SmoothedParameter.h"
-#include "zelinde/core/Smoother.h"
-#include "zelinde/core/TuningMaster.h"
+#include "zelinde/core/dsp/EndlessBuffer.h"
+#include "zelinde/core/dsp/LinearRamp.h"
+#include "zelinde/core/params/Parameter.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/params/SmoothManager.h"
+#include "zelinde/core/params/SmoothedParameter.h"
+#include "zelinde/core/dsp/Smoother.h"
+#include "zelinde/core/dsp/TuningMaster.h"
 #include "zelinde/core/zel_AudioDeviceManager.h"
 
 namespace

@@ -3,12 +3,12 @@
 #include "MasterSlotFixture.h"
 #include "ZelindeTestHome.h"
 
-#include "zelinde/core/DataBuffer.h"
-#include "zelinde/core/RuntimeInfo.h"
-#include "zelinde/core/SmoothManager.h"
-#include "zelinde/core/SmoothedParameter.h"
+#include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/dsp/RuntimeInfo.h"
+#include "zelinde/core/params/SmoothManager.h"
+#include "zelinde/core/params/SmoothedParameter.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

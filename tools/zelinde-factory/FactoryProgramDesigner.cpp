@@ -3,9 +3,9 @@
 #include "FactorySounds.h"
 #include "ProgramAudition.h"
 
-#include "zelinde/core/Parameter.h"
-#include "zelinde/core/ZelindeFiles.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/Parameter.h"
+#include "zelinde/core/files/ZelindeFiles.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "SoundSketch.h"
 
-#include "zelinde/core/Parameter.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/Parameter.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 //   factory_themes.zip         17 colour themes
 // Programs are made with the synth data itself, so every file is a valid program.
 #include "FactoryProgramDesigner.h"
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/ZelindeFiles.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/files/ZelindeFiles.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

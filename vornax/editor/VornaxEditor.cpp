@@ -1,7 +1,7 @@
 #include "vornax/editor/VornaxEditor.h"
 
 #include "EditorResources.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include <cmath>
 

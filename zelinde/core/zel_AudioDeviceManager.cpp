@@ -1,7 +1,7 @@
 #include "zelinde/core/zel_AudioDeviceManager.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 
 zel_AudioDeviceManager::zel_AudioDeviceManager (RuntimeNotifyer* n)
     : RuntimeListener (n), runtime_notifier (n)

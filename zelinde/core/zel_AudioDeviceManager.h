@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelinde/core/RuntimeListener.h"
+#include "zelinde/core/dsp/RuntimeListener.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>

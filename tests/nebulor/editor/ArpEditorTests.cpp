@@ -3,12 +3,12 @@
 // the engine playing what the grid shows.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKARPEditor.h"
-#include "nebulor/editor/ZIRKARPEditorPane.h"
-#include "nebulor/editor/ZIRKArpComponent.h"
-#include "nebulor/editor/ZIRKComboBox.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/editor/modulation/ZIRKARPEditor.h"
+#include "nebulor/editor/modulation/ZIRKARPEditorPane.h"
+#include "nebulor/editor/modulation/ZIRKArpComponent.h"
+#include "nebulor/editor/controls/ZIRKComboBox.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/controls/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "PlayingVoicesSupport.h"
 

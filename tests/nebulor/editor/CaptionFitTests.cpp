@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EditorShellSupport.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 
 namespace
 {

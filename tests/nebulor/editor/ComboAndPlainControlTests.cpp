@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ParameterControlRegistry.h"
-#include "nebulor/editor/ZIRKDragSource.h"
-#include "nebulor/editor/ZIRKDrawableButton.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKParameterComboBox.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKPitchbendSlider.h"
-#include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/editor/controls/ParameterControlRegistry.h"
+#include "nebulor/editor/modulation/ZIRKDragSource.h"
+#include "nebulor/editor/controls/ZIRKDrawableButton.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/controls/ZIRKParameterComboBox.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/panels/ZIRKPitchbendSlider.h"
+#include "nebulor/editor/controls/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/engine/ZIRKNameTables.h"
 

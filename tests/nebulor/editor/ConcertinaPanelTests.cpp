@@ -2,7 +2,7 @@
 // double-click and drag gestures.
 #include "EditorShellSupport.h"
 
-#include "nebulor/editor/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/shell/ZIRKConcertinaPanel.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKEditorAccess.h"
-#include "nebulor/editor/ZIRKPopupHandler.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKEditorAccess.h"
+#include "nebulor/editor/controls/ZIRKPopupHandler.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace juce

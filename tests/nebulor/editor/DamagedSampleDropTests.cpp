@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKSamplerViewport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
-#include "nebulor/editor/ZIRKWavetableFile.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerViewport.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/ZIRKHexSampleText.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"

@@ -1,7 +1,7 @@
 // The drag sources' move icon: both states drawn from our SVGs at the embedded size, with alpha.
 #include <gtest/gtest.h>
 
-#include "nebulor/editor/ZIRKDragIcons.h"
+#include "nebulor/editor/modulation/ZIRKDragIcons.h"
 
 TEST (NebulorDragIcons, FourWayArrowInBothStates)
 {

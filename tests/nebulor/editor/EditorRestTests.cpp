@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKOscilloscope.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/wavetable/ZIRKOscilloscope.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
 #include "platform/Clock.h"
 
 using namespace controltest;

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKLogoComponent.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKLogoComponent.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace juce

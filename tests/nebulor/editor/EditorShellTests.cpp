@@ -2,12 +2,12 @@
 // zoom, the processor's request flags and the seven tabs.
 #include "EditorShellSupport.h"
 
-#include "nebulor/editor/ZIRKConcertinaPanel.h"
-#include "nebulor/editor/ZIRKFXComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKKeyboardComponent.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/panels/ZIRKFXComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/panels/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 
 using editortest::EditorRig;
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
 #include "nebulor/engine/CZIRKParamState.h"
 #include "nebulor/engine/CZIRKXperience.h"
 

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
 #include "nebulor/engine/ZIRKConverters.h"
 #include "tests/support/BareAudioProcessor.h"
 

@@ -2,7 +2,7 @@
 // thread and draws it into an image.
 #include "EditorShellSupport.h"
 
-#include "nebulor/editor/ZIRKFilterDisplay.h"
+#include "nebulor/editor/panels/ZIRKFilterDisplay.h"
 
 namespace
 {

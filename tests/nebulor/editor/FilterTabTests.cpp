@@ -2,9 +2,9 @@
 // renders the filter display again, and its button maximises and restores the tab area.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKConcertinaPanel.h"
-#include "nebulor/editor/ZIRKFilterComponent.h"
-#include "nebulor/editor/ZIRKFilterDisplay.h"
+#include "nebulor/editor/shell/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/panels/ZIRKFilterComponent.h"
+#include "nebulor/editor/panels/ZIRKFilterDisplay.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKOscilloscope.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/wavetable/ZIRKOscilloscope.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"

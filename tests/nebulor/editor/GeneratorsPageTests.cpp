@@ -7,15 +7,15 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKGeneratorsComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKOscillatorComponent.h"
-#include "nebulor/editor/ZIRKOscilloscope.h"
-#include "nebulor/editor/ZIRKParameterButton.h"
-#include "nebulor/editor/ZIRKParameterComboBox.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKSamplerNoiseComponent.h"
+#include "nebulor/editor/panels/ZIRKGeneratorsComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/panels/ZIRKOscillatorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKOscilloscope.h"
+#include "nebulor/editor/controls/ZIRKParameterButton.h"
+#include "nebulor/editor/controls/ZIRKParameterComboBox.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/panels/ZIRKSamplerNoiseComponent.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 
 using namespace controltest;

@@ -2,9 +2,9 @@
 // wheels drive every channel slot of the synthesiser, hold keeps notes, the bend range saves.
 #include "EditorShellSupport.h"
 
-#include "nebulor/editor/ZIRKKeyboardComponent.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKReturningSlider.h"
+#include "nebulor/editor/panels/ZIRKKeyboardComponent.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/controls/ZIRKReturningSlider.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "tests/nebulor/engine/PlayRig.h"
 

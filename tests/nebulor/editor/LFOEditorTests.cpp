@@ -3,10 +3,10 @@
 // the pane's controls are bound to their LFO's parameters and keep the display inside the pane.
 #include "ModulationEditorSupport.h"
 
-#include "nebulor/editor/ZIRKLFOEditor.h"
-#include "nebulor/editor/ZIRKLFOEditorPane.h"
-#include "nebulor/editor/ZIRKLFOMsegComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/modulation/ZIRKLFOEditor.h"
+#include "nebulor/editor/modulation/ZIRKLFOEditorPane.h"
+#include "nebulor/editor/modulation/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"

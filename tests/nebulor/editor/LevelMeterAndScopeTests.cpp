@@ -7,9 +7,9 @@
 #include <cmath>
 #include <thread>
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
-#include "nebulor/editor/ZIRKOscilloscopeOGL2D.h"
-#include "nebulor/editor/ZIRKVUMeter.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/panels/ZIRKOscilloscopeOGL2D.h"
+#include "nebulor/editor/panels/ZIRKVUMeter.h"
 #include "nebulor/engine/CZIRKRingBuffer.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKLogoComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKLogoComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
 
 using namespace controltest;
 

@@ -2,9 +2,9 @@
 // user would see at known places, and (with NEBULOR_EDITOR_PICTURES set to a folder) the pictures.
 #include <gtest/gtest.h>
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
-#include "nebulor/editor/ZIRKModulationTarget.h"
-#include "nebulor/editor/ZIRKVUMeter.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/controls/ZIRKModulationTarget.h"
+#include "nebulor/editor/panels/ZIRKVUMeter.h"
 
 namespace
 {

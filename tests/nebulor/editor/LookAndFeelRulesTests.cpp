@@ -2,7 +2,7 @@
 // fonts, label fonts, the Ice theme's upper case and the MIDI-learn highlight.
 #include <gtest/gtest.h>
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace nebulortest

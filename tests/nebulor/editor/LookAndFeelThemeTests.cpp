@@ -2,7 +2,7 @@
 // painted controls), the theme list kept by the processor and the knob image caches.
 #include <gtest/gtest.h>
 
-#include "nebulor/editor/ZIRKLookAndFeelThemes.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeelThemes.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
 
 namespace

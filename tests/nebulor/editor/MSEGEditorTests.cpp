@@ -4,12 +4,12 @@
 // and the display redrawn while 32 voices play.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKLFOMsegComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKMSEGEditor.h"
-#include "nebulor/editor/ZIRKMSEGEditorPane.h"
-#include "nebulor/editor/ZIRKPanelParts.h"
-#include "nebulor/editor/ZIRKPositionEditor.h"
+#include "nebulor/editor/modulation/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/modulation/ZIRKMSEGEditor.h"
+#include "nebulor/editor/modulation/ZIRKMSEGEditorPane.h"
+#include "nebulor/editor/panels/ZIRKPanelParts.h"
+#include "nebulor/editor/modulation/ZIRKPositionEditor.h"
 #include "nebulor/engine/CZIRKXperience.h"
 #include "nebulor/engine/ZIRKMSEGData.h"
 #include "support/AllocationCounter.h"

@@ -5,8 +5,8 @@
 #include "TabPanelTestSupport.h"
 
 #include "EditorShellSupport.h"
-#include "nebulor/editor/ZIRKMasterVoicingComponent.h"
-#include "nebulor/editor/ZIRKOscilloscopeOGL2D.h"
+#include "nebulor/editor/panels/ZIRKMasterVoicingComponent.h"
+#include "nebulor/editor/panels/ZIRKOscilloscopeOGL2D.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 
 namespace

@@ -3,11 +3,11 @@
 // playing voices on it.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKDragMatrix.h"
-#include "nebulor/editor/ZIRKImageButton.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKMatrixComponent.h"
-#include "nebulor/editor/ZIRKModMatCurveDisplay.h"
+#include "nebulor/editor/modulation/ZIRKDragMatrix.h"
+#include "nebulor/editor/modulation/ZIRKImageButton.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/modulation/ZIRKMatrixComponent.h"
+#include "nebulor/editor/modulation/ZIRKModMatCurveDisplay.h"
 #include "nebulor/engine/ZIRKSynthesiser.h"
 #include "PlayingVoicesSupport.h"
 

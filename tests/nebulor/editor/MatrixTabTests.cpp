@@ -3,8 +3,8 @@
 // run only while the tab is selected.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKDragMatrix.h"
-#include "nebulor/editor/ZIRKMatrixComponent.h"
+#include "nebulor/editor/modulation/ZIRKDragMatrix.h"
+#include "nebulor/editor/modulation/ZIRKMatrixComponent.h"
 
 namespace
 {

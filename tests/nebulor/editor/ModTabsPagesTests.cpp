@@ -3,10 +3,10 @@
 // button that maximises the tab area from either page.
 #include "TabPanelTestSupport.h"
 
-#include "nebulor/editor/ZIRKArpComponent.h"
-#include "nebulor/editor/ZIRKDragSource.h"
-#include "nebulor/editor/ZIRKLFOMsegComponent.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
+#include "nebulor/editor/modulation/ZIRKArpComponent.h"
+#include "nebulor/editor/modulation/ZIRKDragSource.h"
+#include "nebulor/editor/modulation/ZIRKLFOMsegComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
 
 namespace
 {

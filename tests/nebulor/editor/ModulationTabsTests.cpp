@@ -2,8 +2,8 @@
 // tab selects it, and only the selected pane's editor timer runs.
 #include "EditorShellSupport.h"
 
-#include "nebulor/editor/ZIRKDragSource.h"
-#include "nebulor/editor/ZIRKTabbedModulationComponents.h"
+#include "nebulor/editor/modulation/ZIRKDragSource.h"
+#include "nebulor/editor/modulation/ZIRKTabbedModulationComponents.h"
 
 namespace
 {

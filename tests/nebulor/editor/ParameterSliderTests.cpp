@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ParameterControlRegistry.h"
-#include "nebulor/editor/ZIRKDragSource.h"
-#include "nebulor/editor/ZIRKParameterButton.h"
-#include "nebulor/editor/ZIRKParameterComboBox.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
+#include "nebulor/editor/controls/ParameterControlRegistry.h"
+#include "nebulor/editor/modulation/ZIRKDragSource.h"
+#include "nebulor/editor/controls/ZIRKParameterButton.h"
+#include "nebulor/editor/controls/ZIRKParameterComboBox.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/engine/ZIRKNameTables.h"
 

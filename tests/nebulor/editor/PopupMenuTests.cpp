@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKManualDualValueEditor.h"
-#include "nebulor/editor/ZIRKManualValueEditor.h"
-#include "nebulor/editor/ZIRKParameterButton.h"
-#include "nebulor/editor/ZIRKParameterComboBox.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKSlider.h"
+#include "nebulor/editor/controls/ZIRKManualDualValueEditor.h"
+#include "nebulor/editor/controls/ZIRKManualValueEditor.h"
+#include "nebulor/editor/controls/ZIRKParameterButton.h"
+#include "nebulor/editor/controls/ZIRKParameterComboBox.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/controls/ZIRKSlider.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/engine/ZIRKNameTables.h"
 

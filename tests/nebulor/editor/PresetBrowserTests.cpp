@@ -4,11 +4,11 @@
 
 #include "../patch/PatchTestSupport.h"
 #include "EditorShellSupport.h"
-#include "nebulor/editor/ZIRKComboPreset.h"
-#include "nebulor/editor/ZIRKHeaderComponent.h"
-#include "nebulor/editor/ZIRKPresetComponent.h"
-#include "nebulor/editor/ZIRKPresetDialogs.h"
-#include "nebulor/editor/ZIRKPresetStars.h"
+#include "nebulor/editor/presets/ZIRKComboPreset.h"
+#include "nebulor/editor/shell/ZIRKHeaderComponent.h"
+#include "nebulor/editor/presets/ZIRKPresetComponent.h"
+#include "nebulor/editor/presets/ZIRKPresetDialogs.h"
+#include "nebulor/editor/presets/ZIRKPresetStars.h"
 
 namespace
 {

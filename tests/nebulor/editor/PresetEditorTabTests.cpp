@@ -7,10 +7,10 @@
 
 #include "../patch/PatchTestSupport.h"
 #include "EditorShellSupport.h"
-#include "nebulor/editor/ZIRKFileChooser.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKPresetEditorComponent.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKFileChooser.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/presets/ZIRKPresetEditorComponent.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 
 namespace
 {

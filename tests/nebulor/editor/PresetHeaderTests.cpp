@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorShellSupport.h"
-#include "nebulor/editor/ZIRKFileChooser.h"
-#include "nebulor/editor/ZIRKComboPreset.h"
-#include "nebulor/editor/ZIRKHeaderComponent.h"
+#include "nebulor/editor/shell/ZIRKFileChooser.h"
+#include "nebulor/editor/presets/ZIRKComboPreset.h"
+#include "nebulor/editor/shell/ZIRKHeaderComponent.h"
 #include "../patch/PatchTestSupport.h"
 
 namespace

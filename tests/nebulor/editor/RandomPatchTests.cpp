@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "nebulor/editor/ZIRKRandomPatch.h"
+#include "nebulor/editor/presets/ZIRKRandomPatch.h"
 #include "../patch/PatchTestSupport.h"
 
 namespace

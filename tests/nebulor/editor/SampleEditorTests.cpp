@@ -9,12 +9,12 @@
 
 #include "ControlTestSupport.h"
 #include "DragEventSupport.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKSamplerEditorComponent.h"
-#include "nebulor/editor/ZIRKSamplerEditorComponentHeader.h"
-#include "nebulor/editor/ZIRKSamplerViewport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerEditorComponentHeader.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerViewport.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKOscilloscopeOGL2D.h"
-#include "nebulor/editor/ZIRKVUMeter.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/panels/ZIRKOscilloscopeOGL2D.h"
+#include "nebulor/editor/panels/ZIRKVUMeter.h"
 #include "nebulor/engine/CZIRKRingBuffer.h"
 
 using namespace controltest;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKDragSource.h"
-#include "nebulor/editor/ZIRKLookAndFeel.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKSidePanelComponent.h"
-#include "nebulor/editor/ZIRKSidePanelHeader.h"
+#include "nebulor/editor/modulation/ZIRKDragSource.h"
+#include "nebulor/editor/shell/ZIRKLookAndFeel.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/modulation/ZIRKSidePanelComponent.h"
+#include "nebulor/editor/modulation/ZIRKSidePanelHeader.h"
 #include "nebulor/engine/ZIRKModMatrixSlot.h"
 #include "nebulor/engine/ZIRKNameTables.h"
 

@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKParameterButton.h"
-#include "nebulor/editor/ZIRKParameterComboBox.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/controls/ZIRKParameterButton.h"
+#include "nebulor/editor/controls/ZIRKParameterComboBox.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 
 namespace tabtest
 {

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKConcertinaPanel.h"
-#include "nebulor/editor/ZIRKLogoComponent.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/shell/ZIRKConcertinaPanel.h"
+#include "nebulor/editor/shell/ZIRKLogoComponent.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 

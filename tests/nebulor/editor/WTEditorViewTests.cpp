@@ -4,15 +4,15 @@
 
 #include "ControlTestSupport.h"
 #include "TabPanelTestSupport.h"
-#include "nebulor/editor/ZIRKComboBox.h"
-#include "nebulor/editor/ZIRKDrawableButton.h"
-#include "nebulor/editor/ZIRKOscilloscope.h"
-#include "nebulor/editor/ZIRKParameterSlider.h"
-#include "nebulor/editor/ZIRKSlider.h"
-#include "nebulor/editor/ZIRKViewport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
-#include "nebulor/editor/ZIRKWaveTableEditorView.h"
-#include "nebulor/editor/ZIRKWaveTableEditorViewHeader.h"
+#include "nebulor/editor/controls/ZIRKComboBox.h"
+#include "nebulor/editor/controls/ZIRKDrawableButton.h"
+#include "nebulor/editor/wavetable/ZIRKOscilloscope.h"
+#include "nebulor/editor/controls/ZIRKParameterSlider.h"
+#include "nebulor/editor/controls/ZIRKSlider.h"
+#include "nebulor/editor/shell/ZIRKViewport.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorView.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorViewHeader.h"
 
 using controltest::pump;
 

@@ -2,8 +2,8 @@
 // claiming 673 MB made JUCE's reader allocate it and list 28 million loops).
 #include <gtest/gtest.h>
 
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
-#include "nebulor/editor/ZIRKWavetableFile.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
 
 namespace nebulortest
 {

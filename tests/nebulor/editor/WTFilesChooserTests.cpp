@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKFileChooser.h"
+#include "nebulor/editor/shell/ZIRKFileChooser.h"
 
 using namespace controltest;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "WTFilesSupport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
-#include "nebulor/editor/ZIRKWavetableFile.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
 
 namespace
 {

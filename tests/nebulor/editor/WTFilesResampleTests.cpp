@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "WTFilesSupport.h"
-#include "nebulor/editor/ZIRKCycleFiles.h"
-#include "nebulor/editor/ZIRKSamplerViewport.h"
+#include "nebulor/editor/wavetable/ZIRKCycleFiles.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerViewport.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
 
 using namespace controltest;

@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKFreqDomainViewport.h"
-#include "nebulor/editor/ZIRKJobLiveness.h"
-#include "nebulor/editor/ZIRKManualFreqdomainValueEditor.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKThemeColours.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKFreqDomainViewport.h"
+#include "nebulor/editor/shell/ZIRKJobLiveness.h"
+#include "nebulor/editor/wavetable/ZIRKManualFreqdomainValueEditor.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/shell/ZIRKThemeColours.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 

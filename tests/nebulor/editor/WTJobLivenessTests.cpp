@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKJobLiveness.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/shell/ZIRKJobLiveness.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 
 using namespace controltest;
 

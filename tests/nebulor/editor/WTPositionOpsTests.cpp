@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "WTPositionsTestSupport.h"
-#include "nebulor/editor/ZIRKJobLiveness.h"
+#include "nebulor/editor/shell/ZIRKJobLiveness.h"
 
 using namespace wtpositions;
 

@@ -3,10 +3,10 @@
 // commands; what it draws follows the selection and the drag.
 #include "WTPositionsTestSupport.h"
 
-#include "nebulor/editor/ZIRKAudioProcessorEditor.h"
-#include "nebulor/editor/ZIRKFileChooser.h"
-#include "nebulor/editor/ZIRKJobLiveness.h"
-#include "nebulor/editor/ZIRKPositionViewport.h"
+#include "nebulor/editor/shell/ZIRKAudioProcessorEditor.h"
+#include "nebulor/editor/shell/ZIRKFileChooser.h"
+#include "nebulor/editor/shell/ZIRKJobLiveness.h"
+#include "nebulor/editor/wavetable/ZIRKPositionViewport.h"
 
 using namespace wtpositions;
 

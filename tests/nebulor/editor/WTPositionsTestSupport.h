@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 

@@ -4,7 +4,7 @@
 #include "WTPositionsTestSupport.h"
 
 #include "support/AllocationCounter.h"
-#include "nebulor/editor/ZIRKJobLiveness.h"
+#include "nebulor/editor/shell/ZIRKJobLiveness.h"
 
 using namespace wtpositions;
 

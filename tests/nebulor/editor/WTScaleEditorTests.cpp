@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "nebulor/editor/ZIRKManualFreqdomainValueEditor.h"
-#include "nebulor/editor/ZIRKManualScaleEditor.h"
-#include "nebulor/editor/ZIRKNebulorComponent.h"
-#include "nebulor/editor/ZIRKSamplerViewport.h"
-#include "nebulor/editor/ZIRKWaveTableEditorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKManualFreqdomainValueEditor.h"
+#include "nebulor/editor/wavetable/ZIRKManualScaleEditor.h"
+#include "nebulor/editor/shell/ZIRKNebulorComponent.h"
+#include "nebulor/editor/wavetable/ZIRKSamplerViewport.h"
+#include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"

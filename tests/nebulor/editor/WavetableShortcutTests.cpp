@@ -4,7 +4,7 @@
 
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
-#include "nebulor/editor/ZIRKTabbedComponent.h"
+#include "nebulor/editor/shell/ZIRKTabbedComponent.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <complex>
 #include <limits>
 
-#include "nebulor/effects/CZIRKBiQuad.h"
+#include "nebulor/dsp/CZIRKBiQuad.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "nebulor/effects/CDelayLineAPF.h"
 #include "nebulor/effects/CModDelayModule.h"
 #include "nebulor/effects/COnePoleLowpass.h"
-#include "nebulor/effects/CZIRKDelay.h"
+#include "nebulor/dsp/CZIRKDelay.h"
 
 namespace
 {

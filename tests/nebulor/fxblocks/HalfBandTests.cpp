@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "nebulor/effects/CDecimator.h"
+#include "nebulor/dsp/CDecimator.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "nebulor/effects/CDecimator.h"
-#include "nebulor/effects/CZIRKOversampler.h"
+#include "nebulor/dsp/CDecimator.h"
+#include "nebulor/dsp/CZIRKOversampler.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vornax/editor/VornaxEditor.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include "EditorResources.h"
 #include "EditorTestSupport.h"

@@ -17,7 +17,7 @@
 #include "vornax/editor/SwitchButton.h"
 #include "vornax/editor/SwitchStepSeqButton.h"
 #include "vornax/engine/OverdriveModelCatalogue.h"
-#include "vornax/engine/Vornax.h"
+#include "vornax/processor/Vornax.h"
 
 #include "EditorTestSupport.h"
 

@@ -2,7 +2,7 @@
 // ZELINDE_PICTURE_DIR=<folder> it writes each sheet there as a PNG, to be looked at.
 #include "EditorTestSupport.h"
 
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/panels/Zelinde_Ui_SegmentedMeter.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"

@@ -4,7 +4,7 @@
 // in-process.
 #include "../ZelindeTestHome.h"
 
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/Parameter.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 

@@ -3,7 +3,7 @@
 #include "../ZelindeTestHome.h"
 #include "EditorTestSupport.h"
 #include "WindowFixture.h"
-#include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"

@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 

@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 #include "../ZelindeEngineFixture.h"
 
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/panels/CreditsPoper.h"
 #include "zelinde/ui/panels/Zelinde_Ui_Info.h"

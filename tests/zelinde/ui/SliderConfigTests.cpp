@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "../ZelindeTestHome.h"
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/RuntimeInfo.h"
-#include "zelinde/core/RuntimeNotifyer.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/dsp/RuntimeInfo.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/configs/ArpMorphConfigs.h"
 #include "zelinde/ui/configs/EnvFxConfigs.h"
 #include "zelinde/ui/configs/OscFilterConfigs.h"

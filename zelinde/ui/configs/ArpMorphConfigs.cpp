@@ -1,11 +1,11 @@
 #include "zelinde/ui/configs/ArpMorphConfigs.h"
 
-#include "zelinde/core/Parameter.h"
-#include "zelinde/core/RuntimeInfo.h"
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/ZelDsp.h"
-#include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/params/Parameter.h"
+#include "zelinde/core/dsp/RuntimeInfo.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/configs/ConfigTexts.h"
 #include "zelinde/ui/mainwindow/DisplayConversions.h"
 

@@ -1,7 +1,7 @@
 #include "zelinde/ui/configs/ConfigTexts.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/Parameter.h"
 #include "zelinde/ui/configs/ModulationSliderConfigBase.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "zelinde/ui/configs/EnvFxConfigs.h"
 
-#include "zelinde/core/Parameter.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/Parameter.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/configs/ConfigTexts.h"
 #include "zelinde/ui/mainwindow/DisplayConversions.h"
 

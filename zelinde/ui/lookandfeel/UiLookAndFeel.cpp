@@ -1,6 +1,6 @@
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "ZelindeFonts.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelinde/core/BoolParameter.h"
+#include "zelinde/core/params/BoolParameter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

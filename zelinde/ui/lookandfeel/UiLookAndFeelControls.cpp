@@ -1,7 +1,7 @@
 // The look-and-feel's drawing of knobs, faders, buttons, labels, combo boxes and text editors.
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
-#include "zelinde/core/GlassDrawing.h"
+#include "zelinde/ui/lookandfeel/GlassDrawing.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The look-and-feel's popup menus, alert windows, tooltips and window frames.
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
-#include "zelinde/core/GlassDrawing.h"
+#include "zelinde/ui/lookandfeel/GlassDrawing.h"
 
 //==============================================================================
 void UiLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)

@@ -1,8 +1,8 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/configs/ArpMorphConfigs.h"
 #include "zelinde/ui/configs/EnvFxConfigs.h"
 #include "zelinde/ui/configs/OscFilterConfigs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelinde/core/ParameterListener.h"
+#include "zelinde/core/params/ParameterListener.h"
 #include "platform/ViewRest.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 

@@ -1,8 +1,8 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
-#include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"

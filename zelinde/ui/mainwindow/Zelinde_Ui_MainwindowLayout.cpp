@@ -1,7 +1,7 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
-#include "zelinde/core/SignalTables.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/SignalTables.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/configs/ModulationSliderConfigBase.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
-#include "zelinde/core/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+#include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 #include "zelinde/ui/configs/EnvFxConfigs.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"

@@ -1,7 +1,7 @@
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/mainwindow/MainwindowPanels.h"
 
 std::unique_ptr<zelinde_ui_Overlay> Zelinde_Ui_Mainwindow::make_overlay()

@@ -1,6 +1,6 @@
 #include "zelinde/ui/panels/CreditsPoper.h"
 
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/Parameter.h"
 
 CreditsPoper::CreditsPoper (juce::Component* c, Parameter* tips, bool always)
     : credits (c), show_tooltips (tips), always_show (always)

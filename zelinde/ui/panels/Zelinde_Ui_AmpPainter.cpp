@@ -1,8 +1,8 @@
 #include "zelinde/ui/panels/Zelinde_Ui_AmpPainter.h"
 
-#include "zelinde/core/RuntimeNotifyer.h"
-#include "zelinde/core/SlotParameters.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/dsp/RuntimeNotifyer.h"
+#include "zelinde/core/params/SlotParameters.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 
 #include <cmath>

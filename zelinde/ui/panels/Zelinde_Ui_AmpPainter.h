@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelinde/core/ScopeRings.h"
+#include "zelinde/core/dsp/ScopeRings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "zelinde/ui/panels/Zelinde_Ui_DragPad.h"
 
-#include "zelinde/core/ChangeParamOverTime.h"
-#include "zelinde/core/GlassDrawing.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ChangeParamOverTime.h"
+#include "zelinde/ui/lookandfeel/GlassDrawing.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 

@@ -1,7 +1,7 @@
 #include "zelinde/ui/panels/Zelinde_Ui_GlobalSettings.h"
 
-#include "zelinde/core/SlotParameters.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/SlotParameters.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 #include "zelinde/ui/panels/CreditsPoper.h"

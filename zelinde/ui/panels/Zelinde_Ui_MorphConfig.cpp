@@ -1,6 +1,6 @@
 #include "zelinde/ui/panels/Zelinde_Ui_MorphConfig.h"
 
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/panels/Zelinde_Ui_DragPad.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelinde/core/PeakFinder.h"
+#include "zelinde/core/dsp/PeakFinder.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

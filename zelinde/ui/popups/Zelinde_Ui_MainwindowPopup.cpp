@@ -1,7 +1,7 @@
 #include "zelinde/ui/popups/Zelinde_Ui_MainwindowPopup.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/MIDILearnHandler.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"

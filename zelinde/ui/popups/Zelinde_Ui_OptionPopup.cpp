@@ -1,6 +1,6 @@
 #include "zelinde/ui/popups/Zelinde_Ui_OptionPopup.h"
 
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/Parameter.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 

@@ -1,10 +1,10 @@
 #include "zelinde/ui/widgets/Zelinde_Ui_DualSlider.h"
 
-#include "zelinde/core/MIDIControl.h"
-#include "zelinde/core/MIDILearnHandler.h"
-#include "zelinde/core/Parameter.h"
+#include "zelinde/core/params/MIDIControl.h"
+#include "zelinde/core/params/MIDILearnHandler.h"
+#include "zelinde/core/params/Parameter.h"
 #include "zelinde/core/ZelindeAudioProcessor.h"
-#include "zelinde/core/ZelindeSynthData.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/ui/lookandfeel/UiLookAndFeel.h"
 #include "zelinde/ui/mainwindow/Zelinde_Ui_Mainwindow.h"
 

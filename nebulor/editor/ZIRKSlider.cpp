@@ -1,8 +1,0 @@
-#include "nebulor/editor/ZIRKSlider.h"
-
-void ZIRKSlider::mouseDown (const juce::MouseEvent& e)
-{
-    if (getSliderStyle() != IncDecButtons)
-        returnOnMultipleClicks (e);
-    juce::Slider::mouseDown (e);
-}

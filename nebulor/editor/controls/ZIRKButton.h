@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "nebulor/editor/controls/ZIRKPopupHandler.h"
+
+class ZIRKAudioProcessor;
+
+// A toggle button the panel interprets itself.
+class ZIRKButton : public juce::ToggleButton
+{
+public:
+    explicit ZIRKButton (const juce::String& name);
+    ~ZIRKButton() override;
+
+    void setAudioProcessor (ZIRKAudioProcessor* processor) { audioProcessor = processor; }
+    ZIRKAudioProcessor* getAudioProcessor() const noexcept { return audioProcessor; }
+    ZIRKPopupHandler& getPopupHandler() noexcept { return popupHandler; }
+
+private:
+    ZIRKPopupHandler popupHandler;
+    ZIRKAudioProcessor* audioProcessor = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKButton)
+};

@@ -1,3 +1,0 @@
-#include "zelinde/core/SmoothManager.h"
-
-SmoothManager::SmoothManager (RuntimeNotifyer* n) : RuntimeListener (n) {}

@@ -1,0 +1,521 @@
+#include "zelinde/core/dsp/FilterSection.h"
+
+#include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/params/FilterData.h"
+#include "zelinde/core/dsp/LadderLanes.h"
+#include "zelinde/core/params/ParameterBuffers.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+
+#include <algorithm>
+#include <cmath>
+
+FilterSection::FilterSection (RuntimeNotifyer* n, ZelindeSynthData* sd, int i, const float* s, const float* c,
+                              const float* e)
+    : filter_env (n, sd, sd->filters[i]->env_data.get(), s, c, e), index (i), synth_data (sd),
+      data (sd->filters[i].get()), data_buffer (nullptr), coefficients (n)
+{
+    for (auto& r : rows)
+        r = std::make_unique<LadderPair> (n, true);
+    for (int k = 0; k < 3; ++k)
+        input_envs[k] = std::make_unique<ENV> (n, sd, data->input_envs[k].get(), s, c, e);
+}
+
+void FilterSection::release_envelopes() noexcept
+{
+    filter_env.release();
+    for (auto& e : input_envs)
+        e->release();
+}
+
+void FilterSection::retrigger_envelopes() noexcept
+{
+    filter_env.start();
+    for (auto& e : input_envs)
+        e->start();
+}
+
+void FilterSection::envelopes_to_idle() noexcept
+{
+    filter_env.reset_to_idle();
+    for (auto& e : input_envs)
+        e->reset_to_idle();
+}
+
+void FilterSection::process (int count) noexcept
+{
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    auto& db = *data_buffer;
+    const bool stereo = synth_data->slot->stereo->is_on();
+
+    // Modulation signal: envelope and LFO mixed; it replaces this section's LFO output.
+    auto* m = db.lfo_outputs.getWritePointer (index);
+    const auto* env = db.filter_envs.getReadPointer (index);
+    const float* mix = zel::values_of (data->adsr_lfo_mix);
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = (zel::value_at (mix, data->adsr_lfo_mix, i) + 1.0f) * 0.5f;
+        m[i] = x * m[i] + (1.0f - x) * env[i];
+    }
+
+    auto modulate = [m, count] (Parameter* p, Parameter* on) {
+        if (auto* s = zel::smoother_of (p))
+            s->apply_modulation (on->is_on(), m, count);
+    };
+    modulate (data->resonance, data->modulate_resonance);
+    modulate (data->cutoff, data->modulate_cutoff);
+    modulate (data->distortion, data->modulate_distortion);
+    if (stereo)
+        modulate (data->pan, data->modulate_pan);
+
+    const float* cutoff = zel::values_of (data->cutoff);
+    const float* resonance = zel::values_of (data->resonance);
+    const float* drive = zel::values_of (data->distortion);
+    const int type = data->filter_type->get_int_value();
+    const int num_rows = index == 2 ? 1 : 3;
+
+    for (int r = 0; r < num_rows; ++r)
+    {
+        auto& pair = *rows[r];
+        pair.set_type (type);
+
+        // Input levels of the rows feeding this ladder (section 3 sums all three into one).
+        for (int k = (index == 2 ? 0 : r); k < (index == 2 ? 3 : r + 1); ++k)
+        {
+            auto* level = db.input_levels.getWritePointer (3 * index + k);
+            if (auto* s = zel::smoother_of (data->input_sustains[k]))
+                s->process_level_with_envelope (! data->input_holds[k]->is_on(), *input_envs[k], level, count);
+            else
+                juce::FloatVectorOperations::fill (level, data->input_sustains[k]->value, count);
+        }
+
+        auto* in = db.filter_inputs.getWritePointer (3 * index + r);
+        // A row's input: the oscillator in section 1; later sections take the row above for a
+        // positive level and the oscillator scaled by the level's magnitude for a negative one.
+        auto input_of = [&db, this] (int k, int i, int n) {
+            const Lanes4 level = ln::load_n (db.input_levels.getReadPointer (3 * index + k) + i, n);
+            const Lanes4 osc = ln::load_n (db.osc_outputs.getReadPointer (k) + i, n);
+            if (index == 0)
+                return osc * level;
+            const Lanes4 above = ln::load_n (db.filtered_rows.getReadPointer (3 * (index - 1) + k) + i, n);
+            return select (level >= Lanes4(), level * above, (level ^ Lanes4::sign_bits()) * osc);
+        };
+        for (int i = 0; i < count; i += 4)
+        {
+            const int n = std::min (4, count - i);
+            if (index == 2)
+                ln::store_n (ln::soft_sum (ln::soft_sum (input_of (0, i, n), input_of (1, i, n)), input_of (2, i, n)), in + i, n);
+            else
+                ln::store_n (input_of (r, i, n), in + i, n);
+        }
+    }
+
+    // Rows inside the sample loop: their ladders are independent chains that the processor
+    // overlaps; all rows share this section's coefficients, computed once per sample.
+    const bool high_pass_type = type == 2 || type == 4;
+    if (num_rows == 1 || rows_fade_together())
+        filter_rows_in_lanes (count, type, cutoff, resonance, drive);
+    else
+        for (int i = 0; i < count; ++i)
+        {
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
+            const float d = zel::value_at (drive, data->distortion, i);
+            for (int r = 0; r < num_rows; ++r)
+            {
+                auto& pair = *rows[r];
+                pair.take_coefficients (coefficients);
+                float x = db.filter_inputs.getReadPointer (3 * index + r)[i];
+                if (d != 0.0f)
+                    x = zel::fast_atan (20.0f * x) / 6.66f * d + (1.0f - d) * x;
+                float y;
+                if (high_pass_type)
+                {
+                    const float h = zel::soft_clip (x);
+                    y = pair.fade (h, pair.a.high_pass (h));
+                }
+                else
+                    y = pair.fade (x, pair.filter (x));
+                if (d != 0.0f)
+                    y = zel::fast_atan (20.0f * y) / 6.66f * d + (1.0f - d) * y;
+                db.filtered_rows.getWritePointer (3 * index + r)[i] = y;
+            }
+        }
+
+    if (auto* s = zel::smoother_of (data->output))
+        s->apply_modulation (data->modulate_output->is_on(), m, count);
+    const float* output = zel::values_of (data->output);
+    const float* pan = zel::values_of (data->pan);
+    auto* left = db.filter_outputs.getWritePointer (index);
+    auto* right = db.filter_outputs.getWritePointer (index + 3);
+    const auto* row0 = db.filtered_rows.getReadPointer (3 * index);
+    const auto* row1 = db.filtered_rows.getReadPointer (3 * index + 1);
+    const auto* row2 = db.filtered_rows.getReadPointer (3 * index + 2);
+    auto at = [] (const float* v, const Parameter* p, int i, int n) { return v != nullptr ? ln::load_n (v + i, n) : Lanes4 (p->value); };
+    // The section's shaped sum goes to the left channel first; the pan loop then splits it.
+    for (int i = 0; i < count; i += 4)
+    {
+        const int n = std::min (4, count - i);
+        Lanes4 s = ln::load_n (row0 + i, n);
+        if (index != 2)
+            s = ln::soft_sum (ln::soft_sum (s, ln::load_n (row1 + i, n)), ln::load_n (row2 + i, n));
+        s = s * at (output, data->output, i, n);
+        const Lanes4 d = at (drive, data->distortion, i, n);
+        const Lanes4 y = ln::soft_sum (Lanes4 (2.0f) * (Lanes4 (1.0f) - d) * s,
+                                       Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
+        ln::store_n (y, left + i, n);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        pan_gains.update (zel::value_at (pan, data->pan, i));
+        const float y = left[i];
+        right[i] = pan_gains.gain_sin * y;
+        left[i] = pan_gains.gain_cos * y;
+    }
+
+    if (index == 2)
+    {
+        const float* bypass = zel::values_of (synth_data->slot->effect_bypass);
+        const float* dist = zel::values_of (synth_data->slot->distortion);
+        for (int side = 0; side < (stereo ? 2 : 1); ++side)
+        {
+            const auto* o0 = db.filter_outputs.getReadPointer (side * 3);
+            const auto* o1 = db.filter_outputs.getReadPointer (side * 3 + 1);
+            const auto* o2 = db.filter_outputs.getReadPointer (side * 3 + 2);
+            auto* w = db.voice_mix.getWritePointer (side);
+            for (int i = 0; i < count; i += 4)
+            {
+                const int k = std::min (4, count - i);
+                const Lanes4 n = at (bypass, synth_data->slot->effect_bypass, i, k) * at (dist, synth_data->slot->distortion, i, k);
+                const Lanes4 a = ln::load_n (o0 + i, k), b = ln::load_n (o1 + i, k), c = ln::load_n (o2 + i, k);
+                const Lanes4 sum = a + b + c;
+                const Lanes4 h = ln::soft_sum (ln::soft_sum (a, b), c);
+                ln::store_n (ln::fast_atan (Lanes4 (10.0f) * sum) / Lanes4 (3.1415927f) * Lanes4 (1.5f) * Lanes4 (1.33f) * n + (Lanes4 (1.0f) - n) * h, w + i, k);
+            }
+        }
+    }
+}
+
+bool FilterSection::rows_fade_together() const noexcept
+{
+    for (int r = 1; r < 3; ++r)
+    {
+        if (rows[r]->type != rows[0]->type || rows[r]->fade_remaining != rows[0]->fade_remaining)
+            return false;
+        if ((rows[r]->fade_copy == nullptr) != (rows[0]->fade_copy == nullptr))
+            return false;
+        if (rows[0]->fade_copy != nullptr && rows[r]->fade_copy->type != rows[0]->fade_copy->type)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+using zel::Lanes4;
+
+// One ladder type's response on four rows (LadderPair's rule, lane by lane), for a type fixed
+// at compile time, so the sample loop keeps the ladders in registers. Kind 2 (high-pass) takes
+// its input already soft-clipped.
+template <int Kind>
+[[gnu::always_inline]] inline Lanes4 filter_kind (LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
+{
+    namespace ln = zel::lanes;
+    if constexpr (Kind == 1)
+    {
+        const Lanes4 lb = b.low_pass (x, c);
+        return ln::soft_sum (lb, a.low_pass (lb, c));
+    }
+    else if constexpr (Kind == 2)
+        return a.high_pass (x, c);
+    else if constexpr (Kind == 3)
+        return Lanes4 (2.0f) * a.low_pass (b.high_pass (x, c), c);
+    else
+        return x;
+}
+
+int kind_of (int type) noexcept
+{
+    switch (type)
+    {
+        case 1:
+        case 6:
+        case 7: return 1;
+        case 2:
+        case 4: return 2;
+        case 3: return 3;
+        default: return 0;
+    }
+}
+
+// The same for a type known only at run time (the type a crossfade leaves).
+Lanes4 filter_lanes (int type, LadderLanes& a, LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
+{
+    switch (kind_of (type))
+    {
+        case 1: return filter_kind<1> (a, b, x, c);
+        case 2: return filter_kind<2> (a, b, zel::lanes::soft_clip (x), c);
+        case 3: return filter_kind<3> (a, b, x, c);
+        default: return x;
+    }
+}
+
+inline Lanes4 drive_lanes (Lanes4 x, Lanes4 dd) noexcept
+{
+    return zel::lanes::fast_atan (Lanes4 (20.0f) * x) / Lanes4 (6.66f) * dd + (Lanes4 (1.0f) - dd) * x;
+}
+
+// Drive (where d is not 0) on up to four samples of one row, each with its own amount.
+inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept
+{
+    const Lanes4 off = d == Lanes4();
+    return all (off) ? x : select (off, x, drive_lanes (x, d));
+}
+
+// What the sample loop of a chunk needs: rows' inputs (driven, and clipped for the
+// high-pass types), the coefficients of each sample, the ladders and the crossfade.
+struct RowRun
+{
+    static constexpr int chunk = 64;
+    float* rows[3];
+    int used;
+    alignas (16) float p[chunk], k[chunk], r[chunk], res[chunk];
+    LadderLanes a, b, fa, fb;
+    bool fading;
+    int old_type;
+    int remaining;
+    int fade_length;
+    int last_fade_sample = -1;
+};
+
+// Filters one chunk in place (row buffers in, filtered rows out, before the output drive).
+template <int Kind>
+void run_chunk (RowRun& run, int len) noexcept
+{
+    // Locals, not the struct's members, so that nothing forces them back to memory per sample.
+    LadderLanes a = run.a, b = run.b;
+    LadderLanes::Coefficients c;
+    auto one_sample = [&] (int t, Lanes4 x) {
+        c.p = Lanes4 (run.p[t]);
+        c.k = Lanes4 (run.k[t]);
+        c.r = Lanes4 (run.r[t]);
+        c.res = Lanes4 (run.res[t]);
+        Lanes4 y = filter_kind<Kind> (a, b, x, c);
+        if (run.fading && run.remaining >= 1)
+        {
+            run.last_fade_sample = t;
+            // 5, 7 and the initial 8 fade out as the dry input.
+            const Lanes4 o = run.old_type == 7 ? x : filter_lanes (run.old_type, run.fa, run.fb, x, c);
+            const float w = (float) run.remaining / (float) run.fade_length;
+            --run.remaining;
+            y = Lanes4 (1.0f - w) * y + Lanes4 (w) * o;
+        }
+        return y;
+    };
+
+    int t = 0;
+    for (; t + 4 <= len; t += 4)
+    {
+        Lanes4 x[4];
+        for (int r = 0; r < run.used; ++r)
+            x[r] = Lanes4::load_unaligned (run.rows[r] + t);
+        zel::transpose (x[0], x[1], x[2], x[3]);
+        Lanes4 y[4];
+        for (int k = 0; k < 4; ++k)
+            y[k] = one_sample (t + k, x[k]);
+        zel::transpose (y[0], y[1], y[2], y[3]);
+        for (int r = 0; r < run.used; ++r)
+            y[r].store_unaligned (run.rows[r] + t);
+    }
+    for (; t < len; ++t)
+    {
+        alignas (16) float y[4];
+        alignas (16) float x[4] = {};
+        for (int r = 0; r < run.used; ++r)
+            x[r] = run.rows[r][t];
+        one_sample (t, Lanes4::load (x)).store (y);
+        for (int r = 0; r < run.used; ++r)
+            run.rows[r][t] = y[r];
+    }
+    run.a = a;
+    run.b = b;
+}
+} // namespace
+
+// The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
+// same type, same crossfade. Only the ladders' recursion runs sample by sample; the drive,
+// the clip and the coefficients are worked out for a chunk beforehand, four samples at a time.
+void FilterSection::filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance,
+                                          const float* drive) noexcept
+{
+    namespace ln = zel::lanes;
+    auto& db = *data_buffer;
+    LadderPair& first = *rows[0];
+    RowRun run;
+    run.fading = first.fade_copy != nullptr && first.fade_remaining > 0;
+    run.old_type = run.fading ? first.fade_copy->type : 8;
+    run.fade_length = first.fade_length();
+    run.remaining = first.fade_remaining;
+    run.used = index == 2 ? 1 : 3;
+
+    AnalogFilter* as[4] = {};
+    AnalogFilter* bs[4] = {};
+    for (int r = 0; r < run.used; ++r)
+    {
+        as[r] = &rows[r]->a;
+        bs[r] = &rows[r]->b;
+    }
+    AnalogFilter* fas[4] = {};
+    AnalogFilter* fbs[4] = {};
+    run.a.load (as);
+    run.b.load (bs);
+    if (run.fading)
+    {
+        for (int r = 0; r < run.used; ++r)
+        {
+            fas[r] = &rows[r]->fade_copy->a;
+            fbs[r] = &rows[r]->fade_copy->b;
+        }
+        run.fa.load (fas);
+        run.fb.load (fbs);
+    }
+
+    // A row's driven input is written to its output buffer and filtered there. Unused rows
+    // read silence and are not written.
+    const int used = run.used;
+    const float* in[3] = { nullptr, nullptr, nullptr };
+    float* out[3] = { nullptr, nullptr, nullptr };
+    for (int r = 0; r < used; ++r)
+    {
+        in[r] = db.filter_inputs.getReadPointer (3 * index + r);
+        out[r] = db.filtered_rows.getWritePointer (3 * index + r);
+    }
+
+    const bool high_pass_type = type == 2 || type == 4;
+    const int kind = kind_of (type);
+    float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
+    bool fade_took_coefficients = false;
+
+    // A type that passes its input, with no crossfade, uses no ladder: the rows are the input
+    // driven twice, and only the block's last coefficients are kept.
+    if (kind == 0 && ! run.fading)
+    {
+        if (count > 0)
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, count - 1),
+                                           zel::value_at (resonance, data->resonance, count - 1));
+        for (int i = 0; i < count; i += 4)
+        {
+            const int n = std::min (4, count - i);
+            const Lanes4 dd = drive != nullptr ? ln::load_n (drive + i, n) : Lanes4 (data->distortion->value.load());
+            for (int r = 0; r < used; ++r)
+            {
+                Lanes4 x = drive_where_set (ln::load_n (in[r] + i, n), dd);
+                if (high_pass_type)
+                    x = ln::soft_clip (x);
+                ln::store_n (drive_where_set (x, dd), out[r] + i, n);
+            }
+        }
+        for (int r = 0; r < used; ++r)
+            if (count > 0)
+                for (auto* f : { &rows[r]->a, &rows[r]->b })
+                {
+                    f->p = coefficients.p;
+                    f->k = coefficients.k;
+                    f->r = coefficients.r;
+                    f->res = coefficients.res;
+                }
+        return;
+    }
+
+    for (int start = 0; start < count; start += RowRun::chunk)
+    {
+        const int len = std::min (RowRun::chunk, count - start);
+        alignas (16) float d[RowRun::chunk];
+        for (int t = 0; t < len; ++t)
+        {
+            const int i = start + t;
+            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
+            run.p[t] = coefficients.p;
+            run.k[t] = coefficients.k;
+            run.r[t] = coefficients.r;
+            run.res[t] = coefficients.res;
+            d[t] = zel::value_at (drive, data->distortion, i);
+        }
+        for (int r = 0; r < used; ++r)
+        {
+            run.rows[r] = out[r] + start;
+            for (int t = 0; t < len; t += 4)
+            {
+                const int n = std::min (4, len - t);
+                Lanes4 x = drive_where_set (ln::load_n (in[r] + start + t, n), ln::load_n (d + t, n));
+                if (high_pass_type)
+                    x = ln::soft_clip (x);
+                ln::store_n (x, run.rows[r] + t, n);
+            }
+        }
+
+        run.last_fade_sample = -1;
+        switch (kind)
+        {
+            case 1: run_chunk<1> (run, len); break;
+            case 2: run_chunk<2> (run, len); break;
+            case 3: run_chunk<3> (run, len); break;
+            default: run_chunk<0> (run, len); break;
+        }
+        if (run.last_fade_sample >= 0)
+        {
+            const int t = run.last_fade_sample;
+            fade_p = run.p[t];
+            fade_k = run.k[t];
+            fade_r = run.r[t];
+            fade_res = run.res[t];
+            fade_took_coefficients = true;
+        }
+
+        for (int r = 0; r < used; ++r)
+            for (int t = 0; t < len; t += 4)
+            {
+                const int n = std::min (4, len - t);
+                ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (d + t, n)), run.rows[r] + t, n);
+            }
+    }
+
+    run.a.store (as);
+    run.b.store (bs);
+    if (run.fading)
+    {
+        run.fa.store (fas);
+        run.fb.store (fbs);
+    }
+    for (int r = 0; r < used; ++r)
+    {
+        auto& pair = *rows[r];
+        if (count > 0)
+            for (auto* f : { &pair.a, &pair.b })
+            {
+                f->p = coefficients.p;
+                f->k = coefficients.k;
+                f->r = coefficients.r;
+                f->res = coefficients.res;
+            }
+        if (fade_took_coefficients)
+            for (auto* f : { &pair.fade_copy->a, &pair.fade_copy->b })
+            {
+                f->p = fade_p;
+                f->k = fade_k;
+                f->r = fade_r;
+                f->res = fade_res;
+            }
+        pair.fade_remaining = run.remaining;
+    }
+}
+
+void FilterSection::clear_filter_states() noexcept
+{
+    for (auto& row : rows)
+        for (auto* pair = row.get(); pair != nullptr; pair = pair->fade_copy.get())
+        {
+            pair->a.clear_state();
+            pair->b.clear_state();
+        }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "zelinde/core/dsp/ENV.h"
+#include "zelinde/core/dsp/LadderPair.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+
+#include <memory>
+
+class DataBuffer;
+class FilterData;
+class ZelindeSynthData;
+
+// One of the three filter sections: per-input levels and envelopes, a modulation signal of
+// envelope and LFO, the ladder rows with drive, output level, distortion and pan. Section 3
+// also sums the sections into the voice mix.
+class FilterSection
+{
+public:
+    FilterSection (RuntimeNotifyer* n, ZelindeSynthData* synth_data, int index, const float* sine,
+                   const float* cosine, const float* exponential);
+
+    void process (int count) noexcept;
+    void release_envelopes() noexcept;
+    void retrigger_envelopes() noexcept;
+    void envelopes_to_idle() noexcept;
+    // Clears every ladder's state (rows and their fade copies), keeping coefficients and types.
+    void clear_filter_states() noexcept;
+
+    std::unique_ptr<LadderPair> rows[3];
+    ENV filter_env;
+    std::unique_ptr<ENV> input_envs[3];
+    int index;
+    ZelindeSynthData* synth_data;
+    FilterData* data;
+    DataBuffer* data_buffer;
+    zel::PanGains pan_gains;
+    AnalogFilter coefficients; // the section's cutoff and resonance, shared by its rows
+
+private:
+    bool rows_fade_together() const noexcept;
+    void filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance, const float* drive) noexcept;
+};

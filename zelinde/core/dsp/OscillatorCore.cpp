@@ -1,0 +1,257 @@
+#include "zelinde/core/dsp/OscillatorCore.h"
+
+#include "zelinde/core/CpuFeatures.h"
+#include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/params/FMOscData.h"
+#include "zelinde/core/params/OSCData.h"
+#include "zelinde/core/params/ParameterBuffers.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+
+#include <algorithm>
+#include <cmath>
+
+OscillatorCore::OscillatorCore (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, OSCData* o)
+    : RuntimeListener (n), cycle (n), sine (sd->tables->sine.data()), noise (juce::Random::getSystemRandom().nextInt64()),
+      data_buffer (b), synth_data (sd), own (o), fm (sd->fm_osc.get())
+{
+}
+
+void OscillatorCore::set_note (float x, int offset) noexcept
+{
+    x += (float) synth_data->slot->octave_offset->get_int_value() * 12.0f;
+    const float* glide = zel::values_of (synth_data->slot->glide);
+    const int index = juce::jlimit (0, juce::jmax (0, data_buffer->block_size - 1), offset);
+    const float g = zel::value_at (glide, synth_data->slot->glide, index);
+    if (g != 0.0f && (x != target_note || glide_remaining > 0))
+    {
+        int samples = (int) (sample_rate * 0.5 * (double) g);
+        samples = std::max (samples, min_glide_samples);
+        x = juce::jlimit (1.0f, 127.0f, x);
+        if (samples > 0)
+        {
+            glide_step = (target_note - x + (float) glide_remaining * glide_step) / (float) samples;
+            glide_remaining = samples;
+            target_note = x;
+            return;
+        }
+    }
+    glide_step = 0.0f;
+    glide_remaining = 0;
+    target_note = x;
+}
+
+float OscillatorCore::next_note (float tune) noexcept
+{
+    if (glide_remaining > 0)
+        --glide_remaining;
+    return target_note + tune + (float) glide_remaining * glide_step;
+}
+
+bool OscillatorCore::update_frequency (float note) noexcept
+{
+    if (note == last_note)
+        return false;
+    last_note = note;
+    double f;
+    if (synth_data->tuning != nullptr && synth_data->tuning->tuning_source == TuningMaster::source_master)
+        f = synth_data->tuning->note_to_frequency (note);
+    else
+        f = 440.0 * std::pow (2.0, ((double) note - 69.0) / 12.0);
+    // Offsets can push a note far past the keyboard: keep the pitch audible and below Nyquist.
+    f = juce::jlimit (5.0, sample_rate * 0.45, std::isfinite (f) ? f : 5.0);
+    if (f == last_frequency)
+        return false;
+    last_frequency = f;
+    cycle.set_frequency (f);
+    generator.set_period (cycle.period);
+    return true;
+}
+
+bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
+{
+    if (wave == nullptr)
+        return own->wave->value.load() == 0.0f;
+    for (int i = 0; i < count; ++i)
+        if (wave[i] != 0.0f)
+            return false;
+    return true;
+}
+
+void OscillatorCore::queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
+{
+    run.active[j] = true;
+    run.w[j] = w;
+    if (w <= 1.0f)
+        run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
+    else
+    {
+        run.saw_a[j] = cycle.half_phase + shift - generator.saw_offset;
+        run.saw_count[j] = generator.saw_count;
+        run.dc[j] = generator.dc;
+        if (! (w <= 2.0f))
+            run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
+    }
+    if (needs_square (w))
+    {
+        run.square_a[j] = cycle.phase + shift - generator.square_offset;
+        run.square_count[j] = generator.square_count;
+    }
+    run.period[j] = generator.period;
+}
+
+namespace
+{
+// The run's impulse trains as one list: saws and squares alike are sn / (q s) of the sines s
+// of a and sn of count times a, with q the period (saw) or half of it (square).
+struct ImpulseList
+{
+    static constexpr int most = 2 * 64;
+    double a[most], count[most], q[most];
+    bool square[most];
+    double* out[most];
+    int used = 0;
+
+    void add (double phase, double n, double period, bool is_square, double* result) noexcept
+    {
+        a[used] = phase;
+        count[used] = n;
+        q[used] = is_square ? period * 0.5 : period;
+        square[used] = is_square;
+        out[used] = result;
+        ++used;
+    }
+
+    void work_out_one (int e) noexcept
+    {
+        *out[e] = BandLimitedGenerator::impulse (a[e], count[e], q[e], square[e]);
+    }
+};
+} // namespace
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_OSC_AVX 1
+    #include <immintrin.h>
+
+namespace
+{
+    #define ZEL_OSC_AVX_TARGET __attribute__ ((target ("avx")))
+
+ZEL_OSC_AVX_TARGET inline __m256d k (double c) noexcept { return _mm256_set1_pd (c); }
+
+// The quadrant's bits as 64-bit lane masks.
+ZEL_OSC_AVX_TARGET inline __m256d widen (__m128i m) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_castsi128_pd (_mm_unpacklo_epi32 (m, m))),
+                                 _mm_castsi128_pd (_mm_unpackhi_epi32 (m, m)), 1);
+}
+
+// sine_pair's kernel on four doubles, the same steps lane by lane (no FMA: each lane rounds
+// as the two-lane form does).
+ZEL_OSC_AVX_TARGET inline __m256d avx_sine (__m256d x) noexcept
+{
+    namespace d = zel::sine_pair_detail;
+    const __m256d to_int = k (d::to_int);
+    const __m256d fn = _mm256_sub_pd (_mm256_add_pd (_mm256_mul_pd (x, k (d::inv_pio2)), to_int), to_int);
+    const __m128i n = _mm256_cvttpd_epi32 (fn);
+    __m256d r = _mm256_sub_pd (x, _mm256_mul_pd (fn, k (d::pio2_1)));
+    r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_2)));
+    r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_3)));
+    r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_4)));
+    const __m256d z = _mm256_mul_pd (r, r), w = _mm256_mul_pd (z, z);
+    const __m256d inner = _mm256_add_pd (_mm256_add_pd (k (d::s2), _mm256_mul_pd (z, _mm256_add_pd (k (d::s3), _mm256_mul_pd (z, k (d::s4))))),
+                                         _mm256_mul_pd (_mm256_mul_pd (z, w), _mm256_add_pd (k (d::s5), _mm256_mul_pd (z, k (d::s6)))));
+    const __m256d sine = _mm256_add_pd (r, _mm256_mul_pd (_mm256_mul_pd (z, r), _mm256_add_pd (k (d::s1), _mm256_mul_pd (z, inner))));
+    const __m256d rc = _mm256_add_pd (_mm256_mul_pd (z, _mm256_add_pd (k (d::c1), _mm256_mul_pd (z, _mm256_add_pd (k (d::c2), _mm256_mul_pd (z, k (d::c3)))))),
+                                      _mm256_mul_pd (_mm256_mul_pd (w, w), _mm256_add_pd (k (d::c4), _mm256_mul_pd (z, _mm256_add_pd (k (d::c5), _mm256_mul_pd (z, k (d::c6)))))));
+    const __m256d hz = _mm256_mul_pd (k (0.5), z), one_minus = _mm256_sub_pd (k (1.0), hz);
+    const __m256d cosine = _mm256_add_pd (one_minus, _mm256_add_pd (_mm256_sub_pd (_mm256_sub_pd (k (1.0), one_minus), hz), _mm256_mul_pd (z, rc)));
+    const __m256d odd = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, _mm_set1_epi32 (1)), _mm_set1_epi32 (1)));
+    const __m256d negative = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, _mm_set1_epi32 (2)), _mm_set1_epi32 (2)));
+    const __m256d v = _mm256_blendv_pd (sine, cosine, odd);
+    return _mm256_xor_pd (v, _mm256_and_pd (negative, k (-0.0)));
+}
+
+// Four impulses of the list at once; false (nothing written) when an argument is past the
+// range the kernel reduces exactly.
+ZEL_OSC_AVX_TARGET bool avx_four_impulses (ImpulseList& list, int e) noexcept
+{
+    namespace d = zel::sine_pair_detail;
+    const __m256d a = _mm256_loadu_pd (list.a + e);
+    const __m256d b = _mm256_mul_pd (_mm256_loadu_pd (list.count + e), a);
+    const __m256d magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
+    const __m256d limit = _mm256_set1_pd (d::limit);
+    const __m256d in_range = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (a, magnitude), limit, _CMP_LT_OQ),
+                                            _mm256_cmp_pd (_mm256_and_pd (b, magnitude), limit, _CMP_LT_OQ));
+    if (_mm256_movemask_pd (in_range) != 0xf)
+        return false;
+    const __m256d s = avx_sine (a), sn = avx_sine (b);
+    const __m256d ratio = _mm256_div_pd (sn, _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s));
+    alignas (32) double sv[4], rv[4];
+    _mm256_store_pd (sv, s);
+    _mm256_store_pd (rv, ratio);
+    for (int k = 0; k < 4; ++k)
+        *list.out[e + k] = BandLimitedGenerator::impulse_of (sv[k], rv[k], list.a[e + k], list.square[e + k]);
+    return true;
+}
+
+} // namespace
+#endif
+
+void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
+{
+    ImpulseList list;
+    for (int j = 0; j < len; ++j)
+    {
+        if (! run.active[j])
+            continue;
+        if (! (run.w[j] <= 1.0f))
+            list.add (run.saw_a[j], run.saw_count[j], run.period[j], false, run.saw_b + j);
+        if (needs_square (run.w[j]))
+            list.add (run.square_a[j], run.square_count[j], run.period[j], true, run.square_b + j);
+    }
+    int e = 0;
+#if ZEL_OSC_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        for (; e + 4 <= list.used; e += 4)
+            if (! avx_four_impulses (list, e))
+                for (int k = 0; k < 4; ++k)
+                    list.work_out_one (e + k);
+#endif
+    for (; e < list.used; ++e)
+        list.work_out_one (e);
+}
+
+float OscillatorCore::shape_at (const ShapeRun& run, int j) noexcept
+{
+    const float w = run.w[j];
+    if (w <= 1.0f)
+    {
+        if (w == 0.0f)
+            return run.sine_value[j];
+        return (1.0f - w) * run.sine_value[j] + w * generator.integrate_square (run.square_b[j]);
+    }
+    const float saw = generator.integrate_saw (run.saw_b[j], run.dc[j]);
+    if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
+        return saw;
+    if (w <= 2.0f)
+        return (2.0f - w) * generator.integrate_square (run.square_b[j]) + (w - 1.0f) * saw;
+    return (w - 2.0f) * run.noise[j] + (3.0f - w) * saw;
+}
+
+float OscillatorCore::apply_fm (float r, float p, float h, float m) noexcept
+{
+    if (p == 0.0f)
+        return r;
+    return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
+}
+
+void OscillatorCore::restart_phase() noexcept
+{
+    cycle.phase = cycle.half_phase = 0.0;
+    cycle.cycle_start = true;
+    generator.reset();
+    fade_from = last_output;
+    fade_length = (float) std::max (10, (int) (sample_rate * 0.001));
+    fade_remaining = (int) fade_length;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "zelinde/core/dsp/BandLimitedGenerator.h"
+#include "zelinde/core/dsp/PerfectCycleCounter.h"
+#include "zelinde/core/dsp/RuntimeListener.h"
+
+#include <juce_core/juce_core.h>
+
+class DataBuffer;
+class ZelindeSynthData;
+class OSCData;
+class FMOscData;
+
+// What the master and the second oscillators share: glide, pitch with retuning, the
+// morphable waveform (sine, square, saw, noise), FM and the declick fade.
+class OscillatorCore : public RuntimeListener
+{
+public:
+    OscillatorCore (RuntimeNotifyer* n, ZelindeSynthData* synth_data, DataBuffer* buffer, OSCData* own);
+
+    void sample_rate_or_block_changed() override {}
+
+    // Processors with AVX work out four impulse trains at once (same values); tests switch
+    // this off to run the two-lane form.
+    static inline bool wide_lanes = true;
+
+    // New target note; `offset` picks the sample of this block's glide buffer.
+    void set_note (float note, int offset) noexcept;
+
+    int glide_remaining = 0;
+    float glide_step = 0.0f;
+    float fade_length = 10.0f;
+    int fade_remaining = 0;
+    float last_output = 0.0f;
+    float fade_from = 0.0f;
+    float target_note = 60.0f;
+    float last_note = -1000.0f;
+    double last_frequency = 0.0;
+    bool waiting_for_sync = false;
+    PerfectCycleCounter cycle;
+    BandLimitedGenerator generator;
+    const float* sine;
+    juce::Random noise;
+
+    DataBuffer* data_buffer;
+    ZelindeSynthData* synth_data;
+    OSCData* own;
+    FMOscData* fm;
+
+protected:
+    // The waveforms of a run of samples: the control pass queues each sample's shape at its
+    // phase and period, the impulse trains (two sines each) are then worked out for the whole
+    // run, independent of one another, and the integrators and blends follow in order.
+    struct ShapeRun
+    {
+        static constexpr int size = 64;
+        bool active[size];
+        float w[size], sine_value[size], noise[size];
+        double saw_a[size], saw_count[size], square_a[size], square_count[size], period[size], dc[size];
+        double saw_b[size], square_b[size];
+    };
+    // Only the shapes that carry weight are computed: each band-limited one costs two sines.
+    // Their leaky integrators settle within a few periods once a shape is blended in again.
+    static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
+    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept;
+    static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
+    // True when the block's wave stays at 0 (the plain sine).
+    bool is_sine_only (const float* wave, int count) const noexcept;
+    static void work_out_impulses (ShapeRun& run, int len) noexcept;
+    float shape_at (const ShapeRun& run, int j) noexcept;
+
+    // Pitch of the next sample in semitones (the glide advances).
+    float next_note (float tune) noexcept;
+    // Recomputes the frequency-dependent state; true when the frequency changed.
+    bool update_frequency (float note) noexcept;
+    static float apply_fm (float r, float power, float fm_phase, float m) noexcept;
+    void restart_phase() noexcept;
+    int min_glide_samples = 0;
+};

@@ -1,0 +1,121 @@
+#include "zelinde/core/dsp/SecondOSC.h"
+
+#include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/params/FMOscData.h"
+#include "zelinde/core/params/OSCData.h"
+#include "zelinde/core/params/ParameterBuffers.h"
+#include "zelinde/core/dsp/ZelDsp.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
+
+#include <algorithm>
+
+SecondOSC::SecondOSC (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, int i)
+    : OscillatorCore (n, sd, b, sd->oscs[i].get()), index (i)
+{
+}
+
+void SecondOSC::sample_rate_or_block_changed()
+{
+    if (last_frequency != 0.0)
+    {
+        cycle.set_frequency (last_frequency);
+        generator.set_period (cycle.period);
+    }
+}
+
+void SecondOSC::reset() noexcept
+{
+    restart_phase();
+    glide_remaining = 0;
+    glide_step = 0.0f;
+    waiting_for_sync = false;
+}
+
+void SecondOSC::restart_at_cycle_start() noexcept
+{
+    cycle.phase = cycle.half_phase = 0.0;
+    cycle.cycle_start = true;
+}
+
+void SecondOSC::process (int, int count) noexcept
+{
+    auto* tune_smoother = zel::smoother_of (own->octave);
+    if (tune_smoother != nullptr)
+        tune_smoother->apply_modulation (own->is_lfo_mod->is_on(), data_buffer->lfo_outputs.getReadPointer (index),
+                                         count);
+
+    const float* wave = zel::values_of (own->wave);
+    const float* power = zel::values_of (own->fm_power);
+    const float* tune = zel::values_of (own->octave);
+    const float* fm_phase = zel::values_of (fm->fm_phase);
+    const bool lfo_mod = own->is_lfo_mod->is_on();
+    const bool sync = own->sync->is_on();
+    const auto* master_starts = data_buffer->cycle_starts.getReadPointer (0);
+    const auto* modulator = data_buffer->fm_modulator.getReadPointer (0);
+    auto* out = data_buffer->osc_outputs.getWritePointer (index);
+
+    // FM, the declick fade and the output of sample i.
+    auto finish = [&] (int i, float r) {
+        r = apply_fm (r, zel::value_at (power, own->fm_power, i), zel::value_at (fm_phase, fm->fm_phase, i), modulator[i]);
+        if (fade_remaining > 0 && --fade_remaining >= 1)
+        {
+            const float k = (float) fade_remaining / fade_length;
+            r = k * fade_from + (1.0f - k) * r;
+        }
+        out[i] = r;
+        last_output = r;
+    };
+    // A plain sine needs no impulse train: each sample is finished as it comes.
+    const bool sine_only = is_sine_only (wave, count);
+    ShapeRun shapes;
+    for (int base = 0; base < count; base += ShapeRun::size)
+    {
+        const int len = std::min (ShapeRun::size, count - base);
+        for (int j = 0; j < len; ++j)
+        {
+            const int i = base + j;
+            const float t = zel::value_at (tune, own->octave, i);
+            const bool gliding = glide_remaining > 0;
+            const float note = next_note (t);
+            update_frequency (note);
+            last_tune = t;
+
+            skip_shape (shapes, j);
+            float sine_value = 0.0f;
+            if (! waiting_for_sync)
+            {
+                cycle.advance();
+                if (sine_only)
+                    sine_value = zel::table_lookup (sine, (float) (0.0 + cycle.phase));
+                else
+                    queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
+                if (cycle.cycle_start)
+                {
+                    const bool exact = t == 0.0f || t == 24.0f || t == -24.0f;
+                    if (! exact)
+                        locked_tune = -25.0f;
+                    if (! lfo_mod)
+                    {
+                        if (sync && ! exact)
+                            waiting_for_sync = true;
+                        else if (! sync && ! gliding && exact && t != locked_tune)
+                        {
+                            locked_tune = t;
+                            waiting_for_sync = true;
+                        }
+                    }
+                }
+            }
+            if (master_starts[i] != 0.0f)
+                waiting_for_sync = false;
+            if (sine_only)
+                finish (i, sine_value);
+        }
+
+        if (sine_only)
+            continue;
+        work_out_impulses (shapes, len);
+        for (int j = 0; j < len; ++j)
+            finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
+    }
+}

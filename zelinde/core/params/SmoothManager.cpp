@@ -1,0 +1,3 @@
+#include "zelinde/core/params/SmoothManager.h"
+
+SmoothManager::SmoothManager (RuntimeNotifyer* n) : RuntimeListener (n) {}
