@@ -18,6 +18,10 @@ X11EventPump::~X11EventPump()
     stopTimer();
 }
 
+// Besides the repaint timer's search for its completion events, every JUCE call that waits for
+// the server's answer (the pointer's position for tooltips and drags, a window's place) reads
+// the events that came before the answer into the queue: on a loaded machine a release or a
+// motion often arrives just then.
 bool X11EventPump::dispatchWaitingEvents()
 {
 #if JUCE_LINUX || JUCE_BSD
