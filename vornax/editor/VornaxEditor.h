@@ -10,6 +10,7 @@
 #include "vornax/editor/SwitchButton.h"
 #include "vornax/editor/SwitchStepSeqButton.h"
 #include "platform/PolledParameterAttachment.h"
+#include "platform/X11EventPump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -122,6 +123,8 @@ private:
     juce::Image backgroundImage;
     juce::Image overlayImage;
     bool timerResting = false;
+    // Events JUCE read from the X server but left waiting (a click's release) are handled.
+    platform::X11EventPump xEventPump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornaxEditor)
 };

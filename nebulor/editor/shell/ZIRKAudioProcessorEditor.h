@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "nebulor/editor/controls/ParameterControlRegistry.h"
+#include "platform/X11EventPump.h"
 
 class ZIRKAudioProcessor;
 class ZIRKNebulorComponent;
@@ -89,6 +90,8 @@ private:
     bool initialising = false;
     ZIRKComponentBoundsConstrainer boundsConstrainer { *this };
     bool userResizing = false;
+    // Events JUCE read from the X server but left waiting (a click's release) are handled.
+    platform::X11EventPump xEventPump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZIRKAudioProcessorEditor)
 };

@@ -2,6 +2,7 @@
 
 #include "zelinde/core/params/ParameterListener.h"
 #include "platform/ViewRest.h"
+#include "platform/X11EventPump.h"
 #include "zelinde/ui/lookandfeel/Zelinde_Ui_Refresher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -452,6 +453,9 @@ private:
     bool click_under_mouse_for_learning();
     static void set_light (juce::Component* component, const juce::var& value);
     void set_tooltip_delay (int milliseconds);
+
+    // Events JUCE read from the X server but left waiting (a click's release) are handled.
+    platform::X11EventPump x_event_pump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zelinde_Ui_Mainwindow)
 };
