@@ -74,6 +74,10 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
     p->prepareToPlay (48000.0, blockSize);
 
     std::atomic<bool> audioDone { false };
+    // Until its first block the audio thread is not yet known as the audio thread, so the
+    // automation handed over before that block takes the path (and lock) of any other thread;
+    // the host's thread starts once that block has played.
+    std::atomic<bool> firstBlockDone { false };
     AudioThreadTally tally;
     std::thread audio ([&]
     {
@@ -112,6 +116,7 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
             if (tally.firstBadBlock < 0 && (counter.allocations() + counter.frees() + counter.lockWaits()) > 0)
                 tally.firstBadBlock = b;
             ++tally.blocks;
+            firstBlockDone.store (true);
             // Paced near real time, so loads and automation overlap many blocks.
             std::this_thread::sleep_for (std::chrono::microseconds (1000));
         }
@@ -122,6 +127,8 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
     std::thread host ([&]
     {
         std::minstd_rand random (11);
+        while (! firstBlockDone.load())
+            std::this_thread::yield();
         for (int round = 0; ! audioDone.load(); ++round)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
@@ -181,7 +188,7 @@ TEST_P (NebulorHostLoad, TheAudioThreadStaysFreeOfHeapAndLockWaits)
             waits += "    " + line + "\n";
     }
     if (testsupport::ScopedAllocationCounter::countsLocks())
-        EXPECT_EQ (tally.lockWaits, juceListenerWaits) << waits;
+        EXPECT_EQ (tally.lockWaits, juceListenerWaits) << "first block with heap or lock waits: " << tally.firstBadBlock << "\n" << waits;
     std::cout << "audio thread: " << tally.allocations << " allocations, " << tally.frees << " frees, " << tally.locks
               << " uncontended mutex locks in " << tally.blocks << " blocks, " << juceListenerWaits
               << " waits in JUCE's parameter tree listener lock\n";
