@@ -325,8 +325,30 @@ TEST (NebulorScopeGL, RendersFramesInTheThemeColoursOnMesa)
     EXPECT_GE (scope->getFramesRendered(), 3);
     pumpMessagesFor (200);
 
-    // The frame as the screen shows it: the display background, crossed by the wave.
-    const auto screen = nebulortest::grabScreen (window.getScreenBounds());
+    // The frame as the screen shows it: the display background, crossed by the wave. Other
+    // tests' windows share the display and may cover this one for a moment: it is brought to
+    // the front and looked at again until its picture shows or the deadline passes.
+    const auto background = lf->findZIRKColour (displayBackgroundColourId);
+    auto lineColumnsIn = [&background] (const juce::Image& picture)
+    {
+        int columns = 0;
+        for (int x = 10; x < 190; x += 10)
+        {
+            bool lineFound = false;
+            for (int y = 0; y < 100; ++y)
+                lineFound = lineFound || ! near (picture.getPixelAt (x, y), background, 12);
+            columns += lineFound ? 1 : 0;
+        }
+        return columns;
+    };
+    auto screen = nebulortest::grabScreen (window.getScreenBounds());
+    for (const auto shown = juce::Time::getMillisecondCounter() + 10000;
+         ! (near (screen.getPixelAt (2, 2), background, 3) && lineColumnsIn (screen) >= 16) && juce::Time::getMillisecondCounter() < shown;)
+    {
+        window.toFront (false);
+        pumpMessagesFor (100);
+        screen = nebulortest::grabScreen (window.getScreenBounds());
+    }
     const auto pictures = juce::SystemStats::getEnvironmentVariable ("NEBULOR_EDITOR_PICTURES", {});
     if (pictures.isNotEmpty())
     {
@@ -335,17 +357,8 @@ TEST (NebulorScopeGL, RendersFramesInTheThemeColoursOnMesa)
         juce::FileOutputStream out (file);
         juce::PNGImageFormat().writeImageToStream (screen, out);
     }
-    const auto background = lf->findZIRKColour (displayBackgroundColourId);
-    int lineColumns = 0;
-    for (int x = 10; x < 190; x += 10)
-    {
-        bool lineFound = false;
-        for (int y = 0; y < 100; ++y)
-            lineFound = lineFound || ! near (screen.getPixelAt (x, y), background, 12);
-        lineColumns += lineFound ? 1 : 0;
-    }
     EXPECT_TRUE (near (screen.getPixelAt (2, 2), background, 3)) << hex (screen.getPixelAt (2, 2));
-    EXPECT_GE (lineColumns, 16);
+    EXPECT_GE (lineColumnsIn (screen), 16);
 
     // A theme switch reaches the line and the background at once.
     processor.setSkinIndex (2);
