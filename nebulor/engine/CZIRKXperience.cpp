@@ -148,6 +148,7 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     m_fMasterGainCurrent = m_fMasterGainTarget;
     m_fMasterGainBlock = m_fMasterGainTarget;
     m_iMasterGainStepsLeft = 0;
+    m_blockBuffers.blockStartPosition = 0;
 
     m_settings.storeTransport (false, 0.0, false, 0.0, 0.0);
 
@@ -379,6 +380,14 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
 {
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
+
+    // Every call moves the running position on, whatever it renders (parked and idle calls too).
+    struct AdvancePosition
+    {
+        std::int64_t& position;
+        int samples;
+        ~AdvancePosition() { position += samples; }
+    } advance { m_blockBuffers.blockStartPosition, n };
 
     if (n > maxBlockSize)
     {

@@ -52,6 +52,14 @@ public:
     void markMSEGActive (int mseg, int voice, int from, int to) noexcept;
     bool isMSEGActive (int mseg, int voice, int sample) const noexcept;
 
+    // The engine's control grid: controls that move at a control rate move at samples whose
+    // running position (below) is a multiple of this, so where a host cuts its blocks, or an
+    // event cuts a block, changes nothing that is heard.
+    static constexpr int controlCell = 32;
+    // Running position of this block's sample 0: samples played since the engine was prepared
+    // (audio thread only).
+    std::int64_t blockStartPosition = 0;
+
     // Which modulators some voice path needs this block (written by the engine's block).
     std::array<std::atomic<bool>, numMSEGs> msegNeeded {};
     std::array<std::atomic<bool>, numLFOs> lfoNeeded {};
