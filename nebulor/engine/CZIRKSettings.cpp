@@ -38,9 +38,9 @@ uint32_t timeSeed() noexcept
 
 CZIRKSettings::CZIRKSettings (ZIRKEngineHost* owner)
     : processor (owner),
-      noiseTable (sharedNoiseTable()),
-      driftRandom (timeSeed())
+      noiseTable (sharedNoiseTable())
 {
+    driftRandom.seed (timeSeed());
     // Where every oscillator built with the instance used to leave the generator: seeded with the
     // clock's second and drawn once.
     voiceRandom.seed ((uint32_t) (platform::Clock::nowMs() / 1000));
@@ -118,6 +118,62 @@ void CZIRKSettings::prepareModulationBuffers (int maxBlockSize)
     for (auto& b : customModulatorBuffers) size (b);
     size (inputWaveBuffer);
     size (inputEnvelopeBuffer);
+    driftBuffer.setSize (numMatrixSlots, n, false, true, false);
+    driftSamples = 0;
+}
+
+void CZIRKSettings::renderDriftSources (int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, driftBuffer.getNumSamples());
+    driftSamples = juce::jmax (0, n);
+    int slots[numMatrixSlots];
+    bool slow[numMatrixSlots];
+    int count = 0;
+    for (int k = 0; k < numMatrixSlots; ++k)
+    {
+        const auto& slot = modMatrixSlots[(size_t) k];
+        const int source = slot.isBound() ? slot.getSource() : 0;
+        if (source == 24 || source == 25)
+        {
+            slow[count] = source == 24;
+            slots[count++] = k;
+        }
+    }
+    if (count == 0)
+        return;
+
+    // Sample by sample, then slot by slot: the generator's draws come in the same order however
+    // the blocks are cut.
+    for (int i = 0; i < n; ++i)
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const int k = slots[j];
+            const auto kk = (size_t) k;
+            float value;
+            if (slow[j])
+            {
+                const float step = (float) driftRandom.next() * 6.1037016e-11f - 1e-6f;
+                const float decayed = driftSlowState[kk] * 0.999999f;
+                float next = decayed + step;
+                if (next * 999.99994f > 1.0f || ! (next * 999.99994f >= -1.0f))
+                    next = decayed - step;
+                driftSlowState[kk] = next;
+                value = next * 999.99994f;
+            }
+            else
+            {
+                const float step = (float) driftRandom.next() * 6.103702e-08f - 0.001f;
+                const float decayed = driftFastState[kk] * 0.999f;
+                float next = decayed + step;
+                if (next * 31.622774f > 1.0f || ! (next * 31.622774f >= -1.0f))
+                    next = decayed - step;
+                driftFastState[kk] = next;
+                value = next * 31.622774f;
+            }
+            driftBuffer.setSample (k, i, value);
+        }
+    }
 }
 
 void CZIRKSettings::storeTransport (bool isPlaying, double ppq, bool isLooping, double ppqLastBarStart,
@@ -469,25 +525,14 @@ float CZIRKSettings::readSource (int slot, int source, const ZIRKModulationConte
             return juce::jlimit (-1.0f, 1.0f, readChannel0 (inputWaveBuffer, i));
         case 23:
             return 2.0f * juce::jlimit (0.0f, 1.0f, readChannel0 (inputEnvelopeBuffer, i)) - 1.0f;
-        case 24:
+        case 24: case 25:
         {
-            const float step = (float) driftRandom.next() * 6.1037016e-11f - 1e-6f;
-            const float decayed = driftSlowState[(size_t) slot] * 0.999999f;
-            float next = decayed + step;
-            if (next * 999.99994f > 1.0f || ! (next * 999.99994f >= -1.0f))
-                next = decayed - step;
-            driftSlowState[(size_t) slot] = next;
-            return next * 999.99994f;
-        }
-        case 25:
-        {
-            const float step = (float) driftRandom.next() * 6.103702e-08f - 0.001f;
-            const float decayed = driftFastState[(size_t) slot] * 0.999f;
-            float next = decayed + step;
-            if (next * 31.622774f > 1.0f || ! (next * 31.622774f >= -1.0f))
-                next = decayed - step;
-            driftFastState[(size_t) slot] = next;
-            return next * 31.622774f;
+            // The value of the walk at this sample; a read outside the block (or before any
+            // block) takes the walk's state.
+            if (driftSamples > 0 && slot >= 0 && slot < numMatrixSlots)
+                return driftBuffer.getSample (slot, juce::jlimit (0, driftSamples - 1, i));
+            const auto k = (size_t) juce::jlimit (0, numMatrixSlots - 1, slot);
+            return source == 24 ? driftSlowState[k] * 999.99994f : driftFastState[k] * 31.622774f;
         }
         case 26:
             return note() == timbreNote[v] ? 2.0f * ((float) timbreValue[v] * oneOver127) - 1.0f : -1.0f;

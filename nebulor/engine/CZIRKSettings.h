@@ -52,6 +52,8 @@ public:
     // drawn only where the voices render (the audio thread, or while it is parked), so two instances
     // or a voice built elsewhere never share its state.
     platform::Random15 voiceRandom;
+    // The random-drift sources' rand(), seeded from the clock; drawn by the audio thread only.
+    platform::Random15 driftRandom;
     float envelopeFollowerState = 0.0f;
     std::atomic<int> sampleRate { 44100 };
     float a4Frequency = 440.0f;
@@ -67,6 +69,11 @@ public:
     std::array<juce::AudioBuffer<float>, numCustomModulators> customModulatorBuffers;
     juce::AudioBuffer<float> inputWaveBuffer;
     juce::AudioBuffer<float> inputEnvelopeBuffer;
+    // The random-drift sources' values per slot (one channel a slot), one walk step per sample
+    // of the block whoever reads them, so their speed owes nothing to how often or in which
+    // blocks they are read.
+    juce::AudioBuffer<float> driftBuffer;
+    int driftSamples = 0;
 
     float pitchWheelPosition = 1.0f;
     bool pitchWheelCentred = true;
@@ -143,6 +150,8 @@ public:
     void storeTransport (bool isPlaying, double ppq, bool isLooping, double ppqLastBarStart, double bpm) noexcept;
     void updateLookupTables() noexcept;
     void calcEnvelopeFollower (int numSamples) noexcept;
+    // Steps the walk of every slot whose source is a random drift over the block (audio thread).
+    void renderDriftSources (int numSamples) noexcept;
     double getTimeBeatsFactor (int timeDivision) const override;
     double getHostBpm() const override { return tempoBpm.load(); }
     double getMillisecondsForTimeBeats (int timeDivision) const;
@@ -233,7 +242,6 @@ private:
     void setParameterText (const juce::String& id, const juce::String& text);
     void writeSlot (int n, int destination, int source, float amount, float curve, int polarity);
 
-    platform::Random15 driftRandom;
 
     // Most sources hold still for many samples (velocity, wheels, pressure, an envelope's
     // sustain), and voices read the same destination per sample: each slot and voice remembers

@@ -466,6 +466,7 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
     // A host block beyond the prepared size grows the modulation buffers (rare; allocates once).
     if (n > m_settings.inputWaveBuffer.getNumSamples())
         m_settings.prepareModulationBuffers (n);
+    m_settings.renderDriftSources (n);
     m_blockBuffers.prepareForBlock (n, true);
     updateModulatorFlags();
     advanceMasterGain (n);

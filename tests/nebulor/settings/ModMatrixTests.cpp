@@ -176,7 +176,11 @@ TEST_F (ModMatrix, RandomDriftWandersInsideTheRange)
         float lowest = 1.0f, highest = -1.0f;
         for (int i = 0; i < 20000; ++i)
         {
+            // The walk steps with the blocks' samples; a second read of the same sample (another
+            // voice, another destination) finds it where the first left it.
+            settings->renderDriftSources (4);
             const float s = rawSource (0);
+            ASSERT_EQ (rawSource (1), s) << source;
             ASSERT_TRUE (s >= -1.0f && s <= 1.0f) << source << " " << s;
             lowest = juce::jmin (lowest, s);
             highest = juce::jmax (highest, s);
