@@ -280,33 +280,27 @@ void CZIRKXperience::updateModulatorFlags()
         m_blockBuffers.stepSeqNeeded[(size_t) k].store (m_settings.isModMatrixSourceUsed (14 + k));
 }
 
+float CZIRKXperience::masterGainAfter (int steps) const noexcept
+{
+    // From where the ramp began, not summed step by step: the same sample has the same gain
+    // however the blocks cut the ramp.
+    return steps < m_iMasterGainRampSteps ? m_fMasterGainRampFrom + (float) steps * m_fMasterGainStep
+                                          : m_fMasterGainTarget;
+}
+
 void CZIRKXperience::advanceMasterGain (int n) noexcept
 {
-    // The block plays at the value one step into the ramp; the rest of the block is skipped.
+    // The block's first sample plays one step into the ramp (kept as the block's gain).
     if (m_iMasterGainStepsLeft > 0)
     {
-        --m_iMasterGainStepsLeft;
-        if (m_iMasterGainStepsLeft > 0)
-            m_fMasterGainCurrent += m_fMasterGainStep;
-        else
-            m_fMasterGainCurrent = m_fMasterGainTarget;
-        m_fMasterGainBlock = m_fMasterGainCurrent;
+        const int taken = m_iMasterGainRampSteps - m_iMasterGainStepsLeft;
+        m_fMasterGainBlock = masterGainAfter (taken + 1);
+        m_iMasterGainStepsLeft = juce::jmax (0, m_iMasterGainStepsLeft - n);
+        m_fMasterGainCurrent = masterGainAfter (m_iMasterGainRampSteps - m_iMasterGainStepsLeft);
     }
     else
     {
         m_fMasterGainBlock = m_fMasterGainTarget;
-    }
-
-    const int rest = n - 1;
-    if (rest >= m_iMasterGainStepsLeft)
-    {
-        m_fMasterGainCurrent = m_fMasterGainTarget;
-        m_iMasterGainStepsLeft = 0;
-    }
-    else
-    {
-        m_fMasterGainCurrent += (float) rest * m_fMasterGainStep;
-        m_iMasterGainStepsLeft -= rest;
     }
 }
 
@@ -323,6 +317,8 @@ void CZIRKXperience::setMasterGain (float gain, bool ramp) noexcept
         return;
     m_fMasterGainTarget = gain;
     m_iMasterGainStepsLeft = m_iMasterGainRampLength;
+    m_iMasterGainRampSteps = m_iMasterGainRampLength;
+    m_fMasterGainRampFrom = m_fMasterGainCurrent;
     m_fMasterGainStep = (gain - m_fMasterGainCurrent) / (float) m_iMasterGainRampLength;
 }
 
@@ -469,6 +465,8 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
     m_settings.renderDriftSources (n);
     m_blockBuffers.prepareForBlock (n, true);
     updateModulatorFlags();
+    // Where the ramp stands before this block: the block's samples follow it one by one.
+    const int gainTaken = m_iMasterGainStepsLeft > 0 ? m_iMasterGainRampSteps - m_iMasterGainStepsLeft : -1;
     advanceMasterGain (n);
 
     if (buffer.getNumChannels() > 0)
@@ -487,8 +485,20 @@ bool CZIRKXperience::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiB
     mixToMaster (n);
     auto& master = m_blockBuffers.getMasterBuffer();
     const int outChannels = juce::jmin (2, numOutputChannels, buffer.getNumChannels());
+    // A ramp moves per sample, as a linear smoother does, so it sounds the same in any block
+    // size and a long block does not step the gain at its start.
     for (int ch = 0; ch < outChannels; ++ch)
-        buffer.copyFromWithRamp (ch, 0, master.getReadPointer (ch), n, m_fMasterGainBlock, m_fMasterGainBlock);
+    {
+        if (gainTaken < 0)
+        {
+            buffer.copyFrom (ch, 0, master.getReadPointer (ch), n, m_fMasterGainBlock);
+            continue;
+        }
+        const float* in = master.getReadPointer (ch);
+        float* out = buffer.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+            out[i] = in[i] * masterGainAfter (gainTaken + i + 1);
+    }
 
     // Silence: an untested channel counts as sounding, so mono output never goes idle.
     auto channelSilent = [&buffer, n] (int ch)

@@ -159,6 +159,9 @@ private:
     juce::CriticalSection m_engineLock;
 
     float m_fMasterGainBlock = 1.0f;
+    // The running ramp: its start value and length (the step is m_fMasterGainStep).
+    float m_fMasterGainRampFrom = 1.0f;
+    int m_iMasterGainRampSteps = 0;
     float m_fMasterGainCurrent = 1.0f;
     float m_fMasterGainTarget = 1.0f;
     int m_iMasterGainStepsLeft = 0;
@@ -171,6 +174,7 @@ private:
     unsigned int m_msegRetimesPending = 0;
     void updateModulatorFlags();
     void advanceMasterGain (int numSamples) noexcept;
+    float masterGainAfter (int steps) const noexcept;
     void setMasterGain (float gain, bool ramp) noexcept;
     bool isIdle (const juce::MidiBuffer& midi) noexcept;
     // The matrix-change notice: request, update-all, matrix, parameter controls; two destinations.
