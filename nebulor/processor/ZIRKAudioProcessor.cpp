@@ -51,7 +51,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     m_midiLearnId = {};
     m_midiControlPending.store (false);
     m_editorRequests.clear (ZIRKEditorRequests::loadFailedAlert);
-    m_updateRequested.store (false);
+    m_editorRequests.lowerUIUpdate();
     m_editorRequests.clear (ZIRKEditorRequests::editorReload);
     m_editorRequests.clear (ZIRKEditorRequests::presetDisplayRefresh);
     clearErrorState();
@@ -72,7 +72,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     else
         m_presetData.setCurrentPreset (ZIRKPresetData::makeInitElement());
 
-    m_updateRequested.store (true);
+    m_editorRequests.raiseUIUpdateAsIs();
     m_editorRequests.raise (ZIRKEditorRequests::presetTreeRefresh);
 
     // The reset clears the error state; a settings file that failed to read or write must
@@ -625,12 +625,7 @@ juce::String ZIRKAudioProcessor::getErrorMessage (int code)
 void ZIRKAudioProcessor::requestUIUpdate (bool updateAll, bool updateMatrix, bool updateParameterControls,
                                           int modDestination1, int modDestination2)
 {
-    m_updateAll.exchange (updateAll);
-    m_updateMatrix.exchange (updateMatrix);
-    m_updateParameterControls.exchange (updateParameterControls);
-    m_updateModDestination1.exchange (modDestination1);
-    m_updateModDestination2.exchange (modDestination2);
-    m_updateRequested.exchange (true);
+    m_editorRequests.raiseUIUpdate ({ updateAll, updateMatrix, updateParameterControls, modDestination1, modDestination2 });
 }
 
 void ZIRKAudioProcessor::recordModDestination (int destination, const juce::String& parameterId,
@@ -791,15 +786,15 @@ void ZIRKAudioProcessor::startNewUndoHistory (bool clearHistory)
     }
     // A load or reset on another thread (the host's, the load worker) leaves it to the message thread.
     if (clearHistory)
-        m_undoClearRequested.store (true);
-    m_undoTransactionRequested.store (true);
+        m_editorRequests.raise (ZIRKEditorRequests::undoHistoryClear);
+    m_editorRequests.raise (ZIRKEditorRequests::undoTransaction);
     if (juce::MessageManager::existsAndIsCurrentThread())
         serveUndoRequests();
 }
 
 void ZIRKAudioProcessor::beginUndoTransaction()
 {
-    m_undoTransactionRequested.store (true);
+    m_editorRequests.raise (ZIRKEditorRequests::undoTransaction);
     serveUndoRequests();
 }
 
@@ -809,9 +804,9 @@ void ZIRKAudioProcessor::serveUndoRequests()
     const juce::ScopedTryLock undo (m_undoLock);
     if (! undo.isLocked())
         return;
-    if (m_undoClearRequested.exchange (false))
+    if (m_editorRequests.take (ZIRKEditorRequests::undoHistoryClear))
         m_undoManager.clearUndoHistory();
-    if (m_undoTransactionRequested.exchange (false))
+    if (m_editorRequests.take (ZIRKEditorRequests::undoTransaction))
         m_undoManager.beginNewTransaction();
 }
 

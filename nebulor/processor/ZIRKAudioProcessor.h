@@ -231,7 +231,9 @@ public:
     }
 
     // Editor requests
-    void clearUIUpdateRequest();
+    bool isUIUpdateRequested() const noexcept { return m_editorRequests.isUIUpdateRaised(); }
+    ZIRKEditorRequests::UIUpdate getUIUpdateRequest() const noexcept { return m_editorRequests.getUIUpdate(); }
+    void clearUIUpdateRequest() noexcept { m_editorRequests.clearUIUpdate(); }
     void requestUIFullRefresh();
     void requestUIPresetUpdate() noexcept { m_editorRequests.raise (ZIRKEditorRequests::presetDisplayRefresh); }
     void requestUIPresetTreeRefresh() noexcept;
@@ -322,14 +324,6 @@ public:
     // Voice whose per-voice sources drive effect modulation; kept current by the synthesiser.
     std::atomic<int> effectModulationVoice { 0 };
 
-    // Editor update request state (request, update-all, matrix, parameter controls; two destinations).
-    std::atomic<bool> m_updateRequested { true };
-    std::atomic<bool> m_updateAll { true };
-    std::atomic<bool> m_updateMatrix { true };
-    std::atomic<bool> m_updateParameterControls { true };
-    std::atomic<int> m_updateModDestination1 { -1 };
-    std::atomic<int> m_updateModDestination2 { -1 };
-
     // The on-screen keyboard: its state for the editor (message thread), handed to the blocks
     // without a lock.
     platform::KeyboardHandover keyboardHandover;
@@ -340,6 +334,8 @@ public:
 
 private:
     friend class ZIRKSettingsFile;
+    // Built before the engine and the preset data, which may raise requests from their start.
+    ZIRKEditorRequests m_editorRequests;
     platform::ViewRest m_viewRest;
 
     void timerCallback() override;
@@ -416,7 +412,6 @@ private:
     std::atomic<int> m_pendingProgram { -1 };
     std::atomic<int> m_pendingModWheel { -1 };
     std::atomic<juce::uint32> m_lastStateLoadTime { 0 };
-    ZIRKEditorRequests m_editorRequests;
     std::atomic<bool> m_editorInitialised { false };
     // Set from the settings file on other threads, read by the audio thread.
     std::atomic<int> m_mpeMode { 0 };
@@ -478,8 +473,6 @@ private:
     // Changes the audio thread is applying outside a block (the host's parameter queue).
     std::atomic<int> m_audioThreadChanges { 0 };
     std::atomic<bool> m_undoHistoryShared { false };
-    std::atomic<bool> m_undoClearRequested { false };
-    std::atomic<bool> m_undoTransactionRequested { false };
     // Changes noted by parameter index (the latest target of each), taken in the order first
     // noted with the value the parameter holds by then. One thread writes each.
     struct NotedChanges

@@ -19,19 +19,9 @@ juce::String ZIRKAudioProcessor::getPresetRootFolderSetting() const
 
 bool ZIRKAudioProcessor::requestUIPresetBrowserUpdate()
 {
-    const bool previous = m_updateRequested.exchange (true);
+    const bool previous = m_editorRequests.raiseUIUpdateAsIs();
     m_editorRequests.raise (ZIRKEditorRequests::presetTreeRefresh);
     return previous;
-}
-
-void ZIRKAudioProcessor::clearUIUpdateRequest()
-{
-    m_updateRequested.exchange (false);
-    m_updateAll.exchange (false);
-    m_updateMatrix.exchange (false);
-    m_updateParameterControls.exchange (false);
-    m_updateModDestination1.exchange (-1);
-    m_updateModDestination2.exchange (-1);
 }
 
 void ZIRKAudioProcessor::requestUIFullRefresh()
@@ -42,13 +32,13 @@ void ZIRKAudioProcessor::requestUIFullRefresh()
 
 void ZIRKAudioProcessor::requestUIPresetTreeRefresh() noexcept
 {
-    m_updateRequested.exchange (true);
+    m_editorRequests.raiseUIUpdateAsIs();
     m_editorRequests.raise (ZIRKEditorRequests::presetTreeRefresh);
 }
 
 void ZIRKAudioProcessor::requestUIPresetReload() noexcept
 {
-    m_updateRequested.exchange (true);
+    m_editorRequests.raiseUIUpdateAsIs();
     m_editorRequests.raise (ZIRKEditorRequests::presetListReload);
 }
 

@@ -49,3 +49,30 @@ TEST (NebulorProcessor, StateAndBlocks)
     testsupport::expectBadStateIgnored (*p);
     testsupport::expectFiniteBlocks (*p, 48000.0, 512);
 }
+
+// The preset requests raise the editor's UI update without values of their own: a pending
+// update keeps what it asked to redraw, and the preset data learns it was pending already.
+TEST (NebulorProcessor, PresetRequestsKeepAPendingUIUpdate)
+{
+    auto p = std::make_unique<ZIRKAudioProcessor>();
+    p->requestUIUpdate (false, true, true, 7, 3);
+    EXPECT_TRUE (p->requestUIPresetBrowserUpdate());
+    p->requestUIPresetTreeRefresh();
+    p->requestUIPresetReload();
+
+    ASSERT_TRUE (p->isUIUpdateRequested());
+    auto update = p->getUIUpdateRequest();
+    EXPECT_FALSE (update.all);
+    EXPECT_TRUE (update.matrix);
+    EXPECT_TRUE (update.parameterControls);
+    EXPECT_EQ (update.modDestination1, 7);
+    EXPECT_EQ (update.modDestination2, 3);
+
+    // Served: nothing is left to redraw until the next raise with values (a preset scan on its
+    // own thread may raise the request again meanwhile, without values).
+    p->clearUIUpdateRequest();
+    update = p->getUIUpdateRequest();
+    EXPECT_FALSE (update.matrix || update.parameterControls);
+    EXPECT_EQ (update.modDestination1, -1);
+    EXPECT_EQ (update.modDestination2, -1);
+}

@@ -86,7 +86,7 @@ void ZIRKAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree&, const
 bool ZIRKAudioProcessorEditor::hasRefreshRequests() const
 {
     const auto& p = *processor;
-    return p.m_updateRequested.load() || p.isEditorReloadRequested() || p.isPresetDisplayRefreshRequested()
+    return p.isUIUpdateRequested() || p.isEditorReloadRequested() || p.isPresetDisplayRefreshRequested()
         || p.isLoadFailedAlertRequested();
 }
 
@@ -264,15 +264,17 @@ void ZIRKAudioProcessorEditor::serveRefreshRequests()
         p.requestUIUpdate (true, true, true, -1, -1);
     }
 
-    if (p.m_updateRequested.load())
+    if (p.isUIUpdateRequested())
     {
-        if (p.m_updateAll.load())
+        // Read again after each step: a step's own edits may raise the request anew, and the
+        // steps after it serve those values.
+        if (p.getUIUpdateRequest().all)
             mainComponent->updateAll();
-        if (p.m_updateMatrix.load())
+        if (p.getUIUpdateRequest().matrix)
             mainComponent->updateMatrixDisplays();
-        if (p.m_updateParameterControls.load())
+        if (const auto update = p.getUIUpdateRequest(); update.parameterControls)
         {
-            const int first = p.m_updateModDestination1.load(), second = p.m_updateModDestination2.load();
+            const int first = update.modDestination1, second = update.modDestination2;
             if (first == -1 && second == -1)
                 registry.repaintVisibleControls();
             else

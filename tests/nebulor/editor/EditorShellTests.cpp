@@ -136,9 +136,9 @@ TEST (NebulorEditorWindow, RequestFlagsAreServedAndCleared)
     p.requestUIUpdate (true, true, true, 5, -1);
     p.requestUIPresetTreeRefresh();
     rig.tick();
-    EXPECT_FALSE (p.m_updateRequested.load());
-    EXPECT_FALSE (p.m_updateAll.load());
-    EXPECT_EQ (p.m_updateModDestination1.load(), -1);
+    EXPECT_FALSE (p.isUIUpdateRequested());
+    EXPECT_FALSE (p.getUIUpdateRequest().all);
+    EXPECT_EQ (p.getUIUpdateRequest().modDestination1, -1);
     EXPECT_FALSE (p.isPresetTreeRefreshRequested());
 
     // A preset applied shows in the header's preset box.

@@ -82,7 +82,7 @@ TEST (NebulorKeyboard, AHeldKeyKeepsSoundingThroughAnEditorRefresh)
 
     p.requestUIUpdate (true, true, true, -1, -1);
     rig.editor->timerCallback (ZIRKAudioProcessorEditor::refreshTimer);
-    EXPECT_FALSE (p.m_updateRequested.load()) << "the refresh was served";
+    EXPECT_FALSE (p.isUIUpdateRequested()) << "the refresh was served";
     EXPECT_TRUE (p.keyboardState.isNoteOn (ZIRKKeyboardComponent::keyboardChannel, 60));
 
     // Still held after a second: a released note would have faded by then.

@@ -144,7 +144,7 @@ TEST (MatrixRow, DeleteIconResetsItsSlotAndTheRowShowsIt)
     EXPECT_FALSE (rig.page->getRow (5)->getCurveDisplay().showsInactive());
     EXPECT_EQ (rig.find<juce::ComboBox> (rig.page->getRow (4), "m_uModMatDest5")->getSelectedId(), empty.destination + 1);
     EXPECT_EQ (rig.find<juce::Slider> (rig.page->getRow (4), "m_fModMatVal5")->getValue(), 0.0);
-    EXPECT_FALSE (rig.processor->m_updateRequested.load());
+    EXPECT_FALSE (rig.processor->isUIUpdateRequested());
 
     // An inactive picture is not drawn again tick after tick.
     const auto image = display.getDisplayImage();

@@ -77,7 +77,7 @@ TEST (MatrixTab, DeleteAllEmptiesEverySlotAtOnceAndTheCurvesRenderAgain)
     tabtest::pump (250);
     for (int k = 0; k < ZIRKMatrixComponent::numSlots; ++k)
         EXPECT_GT (page->getRow (k)->getNumForcedUpdates(), forcedBefore[(size_t) k]) << k;
-    EXPECT_FALSE (rig.processor->m_updateRequested.load());
+    EXPECT_FALSE (rig.processor->isUIUpdateRequested());
 }
 
 TEST (MatrixTab, RowsShareTheHeightBelowTheCaptionBand)

@@ -193,7 +193,7 @@ TEST (NebulorPopupMenu, ResultsResetRemoveAndMapControllers)
     ASSERT_TRUE (p.getEngine().getSettings().isModMatrixDestinationRouted (destination));
     ZIRKPopupHandler::handleMenuResult (Item::itemRemoveModulations, context);
     EXPECT_FALSE (p.getEngine().getSettings().isModMatrixDestinationRouted (destination));
-    EXPECT_TRUE (p.m_updateRequested.load());
+    EXPECT_TRUE (p.isUIUpdateRequested());
 
     // Learn MIDI: the next controller binds, later ones move the parameter.
     learn (p, knob, 20);

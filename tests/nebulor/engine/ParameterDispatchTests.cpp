@@ -68,24 +68,27 @@ TEST (NebulorDispatch, MatrixRowsPostTheirNotice)
     rig.set ("m_uModMatDest3", 2.0f);
     EXPECT_EQ (rig.settings().slotDestination[2].load(), 2);
 
-    p.m_updateRequested.store (false);
+    p.clearUIUpdateRequest();
     rig.set ("m_uModMatDest3", 5.0f);
-    EXPECT_TRUE (p.m_updateRequested.load());
-    EXPECT_FALSE (p.m_updateMatrix.load());
-    EXPECT_TRUE (p.m_updateParameterControls.load());
-    EXPECT_EQ (p.m_updateModDestination1.load(), 2);
-    EXPECT_EQ (p.m_updateModDestination2.load(), 5);
+    EXPECT_TRUE (p.isUIUpdateRequested());
+    auto update = p.getUIUpdateRequest();
+    EXPECT_FALSE (update.matrix);
+    EXPECT_TRUE (update.parameterControls);
+    EXPECT_EQ (update.modDestination1, 2);
+    EXPECT_EQ (update.modDestination2, 5);
 
     rig.set ("m_fModMatVal3", 40.0f);
-    EXPECT_TRUE (p.m_updateMatrix.load());
-    EXPECT_EQ (p.m_updateModDestination1.load(), 5);
+    update = p.getUIUpdateRequest();
+    EXPECT_TRUE (update.matrix);
+    EXPECT_EQ (update.modDestination1, 5);
     EXPECT_TRUE (rig.settings().isModMatrixDestinationRouted (5));
 
     rig.set ("m_fModMatCurve1", 0.3f);
-    EXPECT_TRUE (p.m_updateMatrix.load());
-    EXPECT_FALSE (p.m_updateParameterControls.load());
-    EXPECT_EQ (p.m_updateModDestination1.load(), -1);
-    EXPECT_EQ (p.m_updateModDestination2.load(), -1);
+    update = p.getUIUpdateRequest();
+    EXPECT_TRUE (update.matrix);
+    EXPECT_FALSE (update.parameterControls);
+    EXPECT_EQ (update.modDestination1, -1);
+    EXPECT_EQ (update.modDestination2, -1);
 }
 
 TEST (NebulorDispatch, MSEGSyncTurnsTimesIntoSteps)

@@ -264,9 +264,9 @@ TEST (NebulorEditorServices, SettersLimitTheirValuesAndRaiseRequests)
     p->clearUIUpdateRequest();
     p->setBendRange (12);
     EXPECT_EQ (p->getBendRange(), 12);
-    EXPECT_TRUE (p->m_updateRequested.load());
-    EXPECT_TRUE (p->m_updateAll.load());
-    EXPECT_FALSE (p->m_updateMatrix.load());
+    EXPECT_TRUE (p->isUIUpdateRequested());
+    EXPECT_TRUE (p->getUIUpdateRequest().all);
+    EXPECT_FALSE (p->getUIUpdateRequest().matrix);
 
     p->setParameterText ("m_fPortamento", "0", true);
     p->setParameterValue ("m_fNoSuchParameter", 0.5f);
