@@ -72,6 +72,8 @@ CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKEngineHost* p, CZIRKXperience* e)
         m.setCurrentAndTargetValue (0.0f);
     arpSpeed.setCurrentAndTargetValue (0.0f);
     scratchMidi.ensureSize (8192);
+    arpPartMidi.ensureSize (8192);
+    arpBlockMidi.ensureSize (8192);
 
     synthesiser = std::make_unique<ZIRKSynthesiser> (p, s, this);
     filterBlock.init();

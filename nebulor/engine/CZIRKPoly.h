@@ -87,6 +87,8 @@ public:
 
     // Arpeggiator (audio thread).
     void processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi);
+    // One part of a block, n samples, whose events all sit at its first sample.
+    void processArpeggiatorPart (juce::MidiBuffer& midi, int n);
     void resetArpeggiator (juce::MidiBuffer& midi);
 
     CZIRKOscillatorBank& getOscillatorBank (int bank) { return banks[juce::jlimit (0, numOscillatorBanks - 1, bank)]; }
@@ -170,6 +172,7 @@ private:
     int mpeNoteChannel() const noexcept;
 
     juce::MidiBuffer scratchMidi;
+    juce::MidiBuffer arpPartMidi, arpBlockMidi;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKPoly)
 };

@@ -62,12 +62,49 @@ void CZIRKPoly::resetArpeggiator (juce::MidiBuffer& midi)
 
 void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
 {
+    if (params() == nullptr)
+        return;
+
+    // The block plays in parts that end on the engine's control grid and at every incoming
+    // event: a key is taken in at its own sample, a step starts and a gate ends where the
+    // pattern says, and however the host cuts its blocks the parts fall on the same samples.
+    const int n = juce::jmax (1, pool.getCurrentBlockSize());
+    const int cell = ZIRKBlockBuffers::controlCell;
+    arpBlockMidi.clear();
+    auto event = midi.cbegin();
+    for (int start = 0; start < n;)
+    {
+        arpPartMidi.clear();
+        // Events before the block (negative positions) stay with the first part, as they were.
+        for (; event != midi.cend() && ((*event).samplePosition <= start || start == 0 && (*event).samplePosition < 0); ++event)
+        {
+            const auto m = *event;
+            arpPartMidi.addEvent (m.data, m.numBytes, m.samplePosition < start ? juce::jmin (0, m.samplePosition) : 0);
+        }
+        int end = juce::jmin (n, start + cell - (int) ((pool.blockStartPosition + start) % cell));
+        if (event != midi.cend())
+            end = juce::jmin (end, juce::jmax (start + 1, (*event).samplePosition));
+        // Events past the block's end go with its last part.
+        if (end >= n)
+            for (; event != midi.cend(); ++event)
+            {
+                const auto m = *event;
+                arpPartMidi.addEvent (m.data, m.numBytes, 0);
+            }
+        processArpeggiatorPart (arpPartMidi, end - start);
+        arpBlockMidi.addEvents (arpPartMidi, 0, -1, start);
+        start = end;
+    }
+    midi.swapWith (arpBlockMidi);
+}
+
+void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n)
+{
     auto* ps = params();
     if (ps == nullptr)
         return;
 
     auto& pattern = settings->arpData;
-    const int n = juce::jmax (1, pool.getCurrentBlockSize());
     const int numSteps = juce::jmax (1, pattern.getNumSteps());
     const double rate = (double) settings->sampleRate.load();
 
@@ -112,6 +149,8 @@ void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& mi
             ms = value (ps->m_fARPSpeed);
             arpSpeed.setCurrentAndTargetValue (ms);
         }
+        // The speed ramp moves with the samples, not with the number of parts.
+        arpSpeed.skip (n - 1);
         len = (double) ms * 0.001 * rate;
     }
     // A zero-length step (no division, zero speed) would never end: one sample is the shortest.

@@ -38,17 +38,18 @@ struct ArpRig : Rig
         poly().arpNoteIndex = 0;
     }
 
-    // Runs the arpeggiator over total samples in blocks; keys pressed at sample 0.
-    std::vector<NoteEvent> run (std::initializer_list<int> keys, int total, int block = 512)
+    // Runs the arpeggiator over total samples in blocks; keys pressed at sample keysAt.
+    std::vector<NoteEvent> run (std::initializer_list<int> keys, int total, int block = 512, int keysAt = 0)
     {
         std::vector<NoteEvent> events;
         for (int64_t pos = 0; pos < total; pos += block)
         {
             juce::MidiBuffer midi;
-            if (pos == 0)
+            if (keysAt >= pos && keysAt < pos + block)
                 for (int k : keys)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, k, (juce::uint8) 100), 0);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, k, (juce::uint8) 100), (int) (keysAt - pos));
             pool().prepareForBlock (block, true);
+            pool().blockStartPosition = pos;
             poly().processArpeggiator (pool(), midi);
             collectNotes (midi, pos, events);
         }
@@ -161,6 +162,52 @@ TEST (NebulorArpeggiator, ChannelVelocityAndTransposition)
     EXPECT_EQ (noteOnSequence (events), std::vector<int> { 110 });
 }
 
+// The steps, gates and the first note (at the key's own sample) fall on the same samples
+// whatever blocks the host cuts, and a step shorter than a block is not lost.
+TEST (NebulorArpeggiator, PlaysTheSameAtEveryBlockSize)
+{
+    struct Case
+    {
+        const char* name;
+        bool synch;
+        float speedMs;
+    };
+    const Case cases[] = { { "synchronised quarter beats", true, 0.0f }, { "free, 23 ms steps", false, 23.0f } };
+    for (const auto& c : cases)
+    {
+        auto play = [&c] (int block)
+        {
+            ArpRig rig;
+            rig.set ("m_uARPMode", 3.0f);
+            if (! c.synch)
+            {
+                rig.set ("m_bARPSynch", 0.0f);
+                rig.set ("m_fARPSpeed", c.speedMs);
+            }
+            setPattern (rig.settings().arpData, { { 0, 0, 100, 2 }, { 1, 0, 90, 1 }, { 0, 7, 80, 3 } });
+            // What falls inside the first 30000 samples (the last block may run past them).
+            auto events = rig.run ({ 60, 64, 67 }, 30000, block, 1237);
+            events.erase (std::remove_if (events.begin(), events.end(), [] (const NoteEvent& e) { return e.time >= 30000; }),
+                          events.end());
+            return events;
+        };
+        const auto reference = play (512);
+        ASSERT_GE (reference.size(), 8u) << c.name;
+        EXPECT_EQ (reference.front().time, 1237) << c.name << ": the first note comes with the keys";
+        for (int block : { 1, 7, 64, 100, 4096 })
+        {
+            const auto events = play (block);
+            ASSERT_EQ (events.size(), reference.size()) << c.name << ", block " << block;
+            for (size_t i = 0; i < events.size(); ++i)
+            {
+                EXPECT_EQ (events[i].time, reference[i].time) << c.name << ", block " << block << ", event " << i;
+                EXPECT_EQ (events[i].note, reference[i].note) << c.name << ", block " << block << ", event " << i;
+                EXPECT_EQ (events[i].on, reference[i].on) << c.name << ", block " << block << ", event " << i;
+            }
+        }
+    }
+}
+
 TEST (NebulorArpeggiator, IntakeKeepsKeysAndPassesForeignNoteOffs)
 {
     ArpRig rig;
@@ -173,16 +220,19 @@ TEST (NebulorArpeggiator, IntakeKeepsKeysAndPassesForeignNoteOffs)
     rig.pool().prepareForBlock (512, true);
     rig.poly().processArpeggiator (rig.pool(), midi);
 
+    // They pass on at their own samples.
     std::vector<juce::MidiMessage> passed;
+    std::vector<int> positions;
     for (const auto m : midi)
     {
         const auto msg = m.getMessage();
         if (! (msg.isNoteOn() && msg.getNoteNumber() == 60))
         {
-            EXPECT_EQ (m.samplePosition, 0);
+            positions.push_back (m.samplePosition);
             passed.push_back (msg);
         }
     }
+    EXPECT_EQ (positions, (std::vector<int> { 20, 30 }));
     ASSERT_EQ (passed.size(), 2u);
     EXPECT_TRUE (passed[0].isNoteOff() && passed[0].getNoteNumber() == 72);
     EXPECT_TRUE (passed[1].isController());
