@@ -383,7 +383,7 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
     if (numSamples < 1 || output == nullptr || output[0] == nullptr || output[1] == nullptr)
         return;
 
-    numSelected = 0;
+    numSelected = numCallVoices = 0;
     if (displayMode)
     {
         numSelected = 1;
@@ -393,28 +393,13 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
         const int count = std::min ({ env.voiceCount, voices->getNumVoices(), maxVoices });
         for (int v = 0; v < count; ++v)
             if (voices->getFilter (v, slot) != nullptr && voices->takesPart (v, slot, startSample, numSamples))
-                selected[numSelected++] = v;
+                callVoices[numCallVoices++] = v;
+        numSelected = numCallVoices;
     }
     if (numSelected == 0)
     {
-        // Lane families overwrite the range with the (silent) sum; the 2:1 decimator is fed
-        // that silence too, so its history decays as it would with quiet voices.
-        if (setup.usesLanes() && ! resetPass)
-        {
-            std::fill (sumL, sumL + 2 * chunkSize, 0.0f);
-            std::fill (sumR, sumR + 2 * chunkSize, 0.0f);
-            for (int offset = 0; offset < numSamples; offset += chunkSize)
-            {
-                const int n = std::min (numSamples - offset, chunkSize);
-                if (setup.oversampling == 2)
-                    slotDecimators[slot].process (sumL, sumR, 2 * n, output[0] + offset, output[1] + offset);
-                else
-                {
-                    std::fill (output[0] + offset, output[0] + offset + n, 0.0f);
-                    std::fill (output[1] + offset, output[1] + offset + n, 0.0f);
-                }
-            }
-        }
+        for (int offset = 0; offset < numSamples; offset += chunkSize)
+            writeSilence (setup, slot, output, offset, std::min (numSamples - offset, chunkSize), resetPass);
         return;
     }
 
@@ -431,6 +416,28 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
         const int cellSamples = chunkSize - intoCell;
         const int n = std::min (numSamples - offset, cellSamples);
         const bool cellStart = intoCell == 0;
+
+        // A voice at rest (its last cell silent) with no input in this chunk is left out: it
+        // would only add silence, and leaving it out here is what leaving it out of the whole
+        // call does, wherever the call begins.
+        if (! displayMode)
+        {
+            numSelected = 0;
+            for (int c = 0; c < numCallVoices; ++c)
+            {
+                const int v = callVoices[c];
+                if (voices->getFilter (v, slot)->restingCell && inputIsSilent (v, slot, sample, n))
+                    continue;
+                selected[numSelected++] = v;
+            }
+        }
+        if (numSelected == 0)
+        {
+            writeSilence (setup, slot, output, offset, n, resetPass);
+            offset += n;
+            forcePlan = false;
+            continue;
+        }
 
         int lastVoice = -1;
         for (int k = 0; k < numSelected; ++k)
@@ -473,9 +480,58 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
 
         if (! displayMode)
             for (int k = 0; k < numSelected; ++k)
-                filterOf (k)->clearFirstChunk();
+            {
+                CZIRKVcf* f = filterOf (k);
+                f->clearFirstChunk();
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto range = juce::FloatVectorOperations::findMinAndMax (inputOf (k, ch, output) + sample, n);
+                    f->cellPeak = std::max ({ f->cellPeak, std::abs (range.getStart()), std::abs (range.getEnd()) });
+                }
+            }
         offset += n;
         forcePlan = displayMode;
+
+        // A cell ends: each voice's rest is what its output was over that cell.
+        if (! displayMode && n == cellSamples)
+            for (int c = 0; c < numCallVoices; ++c)
+            {
+                CZIRKVcf* f = voices->getFilter (callVoices[c], slot);
+                f->restingCell = f->cellPeak <= restingLevel;
+                f->cellPeak = 0.0f;
+            }
+    }
+}
+
+bool CZIRKFilterBlock::inputIsSilent (int voice, int slot, int start, int n) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* in = currentVoices->getInput (voice, slot, ch) + start;
+        for (int i = 0; i < n; ++i)
+            if (in[i] != 0.0f)
+                return false;
+    }
+    return true;
+}
+
+void CZIRKFilterBlock::writeSilence (const FilterTypeSetup& setup, int slot, float* const* output, int offset, int n,
+                                     bool resetPass) noexcept
+{
+    // Lane families overwrite the range with the (silent) sum; the 2:1 decimator is fed that
+    // silence too, so its history decays as it would with quiet voices.
+    if (! setup.usesLanes() || resetPass)
+        return;
+    if (setup.oversampling == 2)
+    {
+        std::fill (sumL, sumL + 2 * n, 0.0f);
+        std::fill (sumR, sumR + 2 * n, 0.0f);
+        slotDecimators[slot].process (sumL, sumR, 2 * n, output[0] + offset, output[1] + offset);
+    }
+    else
+    {
+        std::fill (output[0] + offset, output[0] + offset + n, 0.0f);
+        std::fill (output[1] + offset, output[1] + offset + n, 0.0f);
     }
 }
 

@@ -90,6 +90,9 @@ public:
 
     void setImplementation (CZIRKFilterKernels::Implementation impl) noexcept { implementation = impl; }
 
+    // A voice whose output stayed within this over a whole cell is at rest (see CZIRKVcf).
+    static constexpr float restingLevel = 1.0e-5f;
+
     // Samples above this magnitude, or not finite, count as a runaway filter.
     static constexpr float runawayLevel = 1.0e5f;
 
@@ -104,6 +107,10 @@ private:
     // cellSamples: the samples from `sample` to the end of its control cell.
     void computeVoiceControls (CZIRKVcf& f, const FilterTypeSetup& setup, const SlotValues& raw, const Environment& env,
                                int slot, int voice, int sample, bool displayMode, int cellSamples) noexcept;
+
+    bool inputIsSilent (int voice, int slot, int start, int n) noexcept;
+    void writeSilence (const FilterTypeSetup& setup, int slot, float* const* output, int offset, int n,
+                       bool resetPass) noexcept;
 
     CZIRKVcf* filterOf (int k) noexcept;
     float* inputOf (int k, int channel, float* const* output) noexcept;
@@ -120,6 +127,9 @@ private:
     VoiceAccess* currentVoices = nullptr;
     CZIRKVcf* currentDisplayFilter = nullptr;
     int currentSlot = 0;
+    int callVoices[maxVoices] {};
+    int numCallVoices = 0;
+    // Per chunk: the call's voices less those at rest.
     int selected[maxVoices] {};
     int numSelected = 0;
     // Whether the k-th selected voice planned its controls in this chunk (else it goes on).

@@ -82,6 +82,8 @@ void CZIRKVcf::resetSmoothers() noexcept
     firstChunk = true;
     chunkRamp = true;
     plannedCell = mixCell = -1;
+    restingCell = false;
+    cellPeak = 0.0f;
     for (auto& c : coefficients)
     {
         c.setFirstTime();

@@ -52,6 +52,11 @@ public:
     int getVoiceNumber() const noexcept { return voiceNumber; }
     int getFilterIndex() const noexcept { return filterIndex; }
 
+    // At rest: the output stayed silent over the last whole control cell; such a filter with no
+    // input is not run (by the filter block, or by the routing for a whole call). A note start
+    // ends the rest.
+    bool isResting() const noexcept { return restingCell; }
+
     // The dry/wet mix the voice routing holds for one control cell, and that cell (-1: none).
     std::int64_t mixCell = -1;
     float cellMix = 1.0f;
@@ -101,5 +106,7 @@ private:
     // and where its gain/feedback/drive ramp stands: a call that begins inside the cell goes on
     // from there, so where calls are cut changes nothing.
     std::int64_t plannedCell = -1;
+    bool restingCell = false;
+    float cellPeak = 0.0f;
     float cellChain[3] {}, cellChainInc[3] {};
 };

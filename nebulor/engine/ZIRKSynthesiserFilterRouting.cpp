@@ -108,6 +108,15 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         }
     };
 
+    // A voice whose filter is at rest (silent over its last whole control cell) and that sounds
+    // nothing now is left out: its filter would give silence. The filter block leaves out the
+    // same voices chunk by chunk, so where the calls are cut does not move the moment.
+    auto takesPart = [&buffers] (CZIRKSingleNote& note, int filterSlot, int from, int length)
+    {
+        auto* filter = note.getFilter (filterSlot);
+        return filter != nullptr && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting());
+    };
+
     auto addInto = [&] (juce::AudioBuffer<float>& target, juce::AudioBuffer<float>& source, int from, int length, float gain)
     {
         for (int ch = 0; ch < 2; ++ch)
@@ -127,7 +136,7 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         for (int ch = 0; ch < 2; ++ch)
             input.clear (ch, startSample, numSamples);
 
-        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+        if (! takesPart (note, slot, startSample, numSamples))
             continue;
 
         processed |= 1u << v;
@@ -180,7 +189,7 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
             continue;
         auto& note = *static_cast<CZIRKSingleNote*> (voice);
         const int v = voice->getVoiceNumber();
-        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+        if (! takesPart (note, slot, startSample, numSamples))
             continue;
 
         auto& input = buffers.getVoiceFilterBuffer (slot, v);
