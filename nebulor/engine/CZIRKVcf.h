@@ -56,6 +56,8 @@ public:
     // input is not run (by the filter block, or by the routing for a whole call). A note start
     // ends the rest.
     bool isResting() const noexcept { return restingCell; }
+    // For a filter restarted after its output was faded out: it is silent from here on.
+    void startResting() noexcept { restingCell = true; cellPeak = 0.0f; }
 
     // The dry/wet mix the voice routing holds for one control cell, and that cell (-1: none).
     std::int64_t mixCell = -1;

@@ -260,7 +260,10 @@ void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, 
         // Faded out: the filter starts from rest, so it cannot ring again.
         if (first + 1 - limit >= fade)
             if (auto* filter = note.getFilter (slot))
+            {
                 filter->initFilter();
+                filter->startResting();
+            }
     }
 }
 
