@@ -182,7 +182,7 @@ CZIRKVcf* CZIRKFilterBlock::filterOf (int k) noexcept
 {
     if (currentDisplayFilter != nullptr)
         return currentDisplayFilter;
-    return currentVoices->getFilter (selected[k], currentSlot);
+    return selectedFilters[k];
 }
 
 float* CZIRKFilterBlock::inputOf (int k, int channel, float* const* output) noexcept
@@ -392,9 +392,11 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
     {
         const int count = std::min ({ env.voiceCount, voices->getNumVoices(), maxVoices });
         for (int v = 0; v < count; ++v)
-            if (voices->getFilter (v, slot) != nullptr && voices->takesPart (v, slot, startSample, numSamples))
-                callVoices[numCallVoices++] = v;
-        numSelected = numCallVoices;
+            if (auto* f = voices->getFilter (v, slot); f != nullptr && voices->takesPart (v, slot, startSample, numSamples))
+            {
+                callFilters[numCallVoices] = selectedFilters[numCallVoices] = f;
+                callVoices[numCallVoices++] = selected[numSelected++] = v;
+            }
     }
     if (numSelected == 0)
     {
@@ -426,8 +428,9 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
             for (int c = 0; c < numCallVoices; ++c)
             {
                 const int v = callVoices[c];
-                if (voices->getFilter (v, slot)->restingCell && inputIsSilent (v, slot, sample, n))
+                if (callFilters[c]->restingCell && inputIsSilent (v, slot, sample, n))
                     continue;
+                selectedFilters[numSelected] = callFilters[c];
                 selected[numSelected++] = v;
             }
         }
@@ -483,10 +486,16 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
             {
                 CZIRKVcf* f = filterOf (k);
                 f->clearFirstChunk();
-                for (int ch = 0; ch < 2; ++ch)
+                // A sounding voice is found loud within its first few samples.
+                for (int ch = 0; ch < 2 && ! f->cellLoud; ++ch)
                 {
-                    const auto range = juce::FloatVectorOperations::findMinAndMax (inputOf (k, ch, output) + sample, n);
-                    f->cellPeak = std::max ({ f->cellPeak, std::abs (range.getStart()), std::abs (range.getEnd()) });
+                    const float* y = inputOf (k, ch, output) + sample;
+                    for (int i = 0; i < n; ++i)
+                        if (std::abs (y[i]) > restingLevel)
+                        {
+                            f->cellLoud = true;
+                            break;
+                        }
                 }
             }
         offset += n;
@@ -496,9 +505,9 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
         if (! displayMode && n == cellSamples)
             for (int c = 0; c < numCallVoices; ++c)
             {
-                CZIRKVcf* f = voices->getFilter (callVoices[c], slot);
-                f->restingCell = f->cellPeak <= restingLevel;
-                f->cellPeak = 0.0f;
+                CZIRKVcf* f = callFilters[c];
+                f->restingCell = ! f->cellLoud;
+                f->cellLoud = false;
             }
     }
 }

@@ -128,9 +128,11 @@ private:
     CZIRKVcf* currentDisplayFilter = nullptr;
     int currentSlot = 0;
     int callVoices[maxVoices] {};
+    CZIRKVcf* callFilters[maxVoices] {};
     int numCallVoices = 0;
     // Per chunk: the call's voices less those at rest.
     int selected[maxVoices] {};
+    CZIRKVcf* selectedFilters[maxVoices] {};
     int numSelected = 0;
     // Whether the k-th selected voice planned its controls in this chunk (else it goes on).
     bool plannedNow[maxVoices] {};

@@ -83,7 +83,7 @@ void CZIRKVcf::resetSmoothers() noexcept
     chunkRamp = true;
     plannedCell = mixCell = -1;
     restingCell = false;
-    cellPeak = 0.0f;
+    cellLoud = false;
     for (auto& c : coefficients)
     {
         c.setFirstTime();

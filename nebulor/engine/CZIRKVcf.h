@@ -57,7 +57,7 @@ public:
     // ends the rest.
     bool isResting() const noexcept { return restingCell; }
     // For a filter restarted after its output was faded out: it is silent from here on.
-    void startResting() noexcept { restingCell = true; cellPeak = 0.0f; }
+    void startResting() noexcept { restingCell = true; cellLoud = false; }
 
     // The dry/wet mix the voice routing holds for one control cell, and that cell (-1: none).
     std::int64_t mixCell = -1;
@@ -109,6 +109,6 @@ private:
     // from there, so where calls are cut changes nothing.
     std::int64_t plannedCell = -1;
     bool restingCell = false;
-    float cellPeak = 0.0f;
+    bool cellLoud = false;
     float cellChain[3] {}, cellChainInc[3] {};
 };
