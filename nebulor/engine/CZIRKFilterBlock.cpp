@@ -182,7 +182,7 @@ CZIRKVcf* CZIRKFilterBlock::filterOf (int k) noexcept
 {
     if (currentDisplayFilter != nullptr)
         return currentDisplayFilter;
-    return currentVoices->getFilter (selected[k], currentSlot);
+    return selectedFilters[k];
 }
 
 float* CZIRKFilterBlock::inputOf (int k, int channel, float* const* output) noexcept
@@ -205,6 +205,7 @@ void CZIRKFilterBlock::resetSlot (const Environment& env, int slot, const Filter
             f.clearStage (s);
             f.coefficients[s].prepare (env.sampleRate, setup.oversampling, env.a4);
         }
+        f.plannedCell = -1;
         if (setup.family1 == 6)
             f.ladder.setMode (juce::dsp::LadderFilterMode::LPF12);
     };
@@ -221,11 +222,13 @@ void CZIRKFilterBlock::resetSlot (const Environment& env, int slot, const Filter
             if (auto* f = currentVoices->getFilter (v, slot))
                 resetFilter (*f);
     }
+    slotCell[slot] = -1;
     resetRequested[slot].store (false);
 }
 
 void CZIRKFilterBlock::computeVoiceControls (CZIRKVcf& f, const FilterTypeSetup& setup, const SlotValues& raw,
-                                             const Environment& env, int slot, int voice, int sample, bool displayMode) noexcept
+                                             const Environment& env, int slot, int voice, int sample, bool displayMode,
+                                             int cellSamples) noexcept
 {
     float m = 1.0f;
     float cutoff = raw.cutoff, resonance = raw.resonance, scale = raw.scale;
@@ -348,9 +351,9 @@ void CZIRKFilterBlock::computeVoiceControls (CZIRKVcf& f, const FilterTypeSetup&
 
     if (smooth)
     {
-        f.cutoffSmoother.skip (31);
-        f.resonanceSmoother.skip (31);
-        f.scaleSmoother.skip (31);
+        f.cutoffSmoother.skip (cellSamples - 1);
+        f.resonanceSmoother.skip (cellSamples - 1);
+        f.scaleSmoother.skip (cellSamples - 1);
     }
 }
 
@@ -380,7 +383,7 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
     if (numSamples < 1 || output == nullptr || output[0] == nullptr || output[1] == nullptr)
         return;
 
-    numSelected = 0;
+    numSelected = numCallVoices = 0;
     if (displayMode)
     {
         numSelected = 1;
@@ -389,76 +392,165 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
     {
         const int count = std::min ({ env.voiceCount, voices->getNumVoices(), maxVoices });
         for (int v = 0; v < count; ++v)
-            if (voices->getFilter (v, slot) != nullptr && voices->takesPart (v, slot, startSample, numSamples))
-                selected[numSelected++] = v;
+            if (auto* f = voices->getFilter (v, slot); f != nullptr && voices->takesPart (v, slot, startSample, numSamples))
+            {
+                callFilters[numCallVoices] = selectedFilters[numCallVoices] = f;
+                callVoices[numCallVoices++] = selected[numSelected++] = v;
+            }
     }
     if (numSelected == 0)
     {
-        // Lane families overwrite the range with the (silent) sum; the 2:1 decimator is fed
-        // that silence too, so its history decays as it would with quiet voices.
-        if (setup.usesLanes() && ! resetPass)
-        {
-            std::fill (sumL, sumL + 2 * chunkSize, 0.0f);
-            std::fill (sumR, sumR + 2 * chunkSize, 0.0f);
-            for (int offset = 0; offset < numSamples; offset += chunkSize)
-            {
-                const int n = std::min (numSamples - offset, chunkSize);
-                if (setup.oversampling == 2)
-                    slotDecimators[slot].process (sumL, sumR, 2 * n, output[0] + offset, output[1] + offset);
-                else
-                {
-                    std::fill (output[0] + offset, output[0] + offset + n, 0.0f);
-                    std::fill (output[1] + offset, output[1] + offset + n, 0.0f);
-                }
-            }
-        }
+        for (int offset = 0; offset < numSamples; offset += chunkSize)
+            writeSilence (setup, slot, output, offset, std::min (numSamples - offset, chunkSize), resetPass);
         return;
     }
 
-    for (int offset = 0; offset < numSamples; offset += chunkSize)
+    // Chunks end where the control cells end. A chunk at a cell's start plans the controls for
+    // the whole cell; one that starts inside it goes on with what the cell's last chunk left,
+    // except after a reset, for a voice that starts there, or where nothing was planned.
+    bool forcePlan = resetPass || displayMode;
+    for (int offset = 0; offset < numSamples;)
     {
-        const int n = std::min (numSamples - offset, chunkSize);
         const int sample = startSample + offset;
+        const std::int64_t position = env.blockPosition + sample;
+        const std::int64_t cell = position >= 0 ? position / chunkSize : (position - chunkSize + 1) / chunkSize;
+        const int intoCell = (int) (position - cell * chunkSize);
+        const int cellSamples = chunkSize - intoCell;
+        const int n = std::min (numSamples - offset, cellSamples);
+        const bool cellStart = intoCell == 0;
+
+        // A voice at rest (its last cell silent) with no input in this chunk is left out: it
+        // would only add silence, and leaving it out here is what leaving it out of the whole
+        // call does, wherever the call begins.
+        if (! displayMode)
+        {
+            numSelected = 0;
+            for (int c = 0; c < numCallVoices; ++c)
+            {
+                const int v = callVoices[c];
+                if (callFilters[c]->restingCell && inputIsSilent (v, slot, sample, n))
+                    continue;
+                selectedFilters[numSelected] = callFilters[c];
+                selected[numSelected++] = v;
+            }
+        }
+        if (numSelected == 0)
+        {
+            writeSilence (setup, slot, output, offset, n, resetPass);
+            offset += n;
+            forcePlan = false;
+            continue;
+        }
 
         int lastVoice = -1;
         for (int k = 0; k < numSelected; ++k)
         {
             CZIRKVcf* f = filterOf (k);
             lastVoice = displayMode ? -1 : selected[k];
-            computeVoiceControls (*f, setup, raw, env, slot, lastVoice, sample, displayMode);
+            plannedNow[k] = forcePlan || cellStart || f->plannedCell != cell;
+            if (plannedNow[k])
+            {
+                computeVoiceControls (*f, setup, raw, env, slot, lastVoice, sample, displayMode, cellSamples);
+                f->plannedCell = cell;
+            }
         }
 
-        float d = raw.drive, g = raw.gain, s = raw.scale;
-        if (! displayMode)
+        if (forcePlan || cellStart || slotCell[slot] != cell)
         {
-            d = voices->getModulatedValue (destinationFor (destDrive, slot), raw.drive, lastVoice, sample);
-            g = voices->getModulatedValue (destinationFor (destGain, slot), raw.gain, lastVoice, sample);
-            s = voices->getModulatedValue (destinationFor (destScale, slot), raw.scale, lastVoice, sample);
+            float d = raw.drive, g = raw.gain, s = raw.scale;
+            if (! displayMode)
+            {
+                d = voices->getModulatedValue (destinationFor (destDrive, slot), raw.drive, lastVoice, sample);
+                g = voices->getModulatedValue (destinationFor (destGain, slot), raw.gain, lastVoice, sample);
+                s = voices->getModulatedValue (destinationFor (destScale, slot), raw.scale, lastVoice, sample);
+            }
+            float feedback = 0.0f;
+            if (setup.family1 <= 3 || setup.family1 >= 7)
+            {
+                g *= setup.family1 <= 3 ? 0.01f : 0.02f;
+                feedback = s * 0.0025f - 0.25f;
+                d = std::pow (10.0f, 0.06f * d);
+            }
+            cellDrive[slot] = d;
+            cellGain[slot] = setup.outputGain * g;
+            cellFeedback[slot] = feedback;
+            slotCell[slot] = displayMode ? -1 : cell;
         }
-        float feedback = 0.0f;
-        if (setup.family1 <= 3 || setup.family1 >= 7)
-        {
-            g *= setup.family1 <= 3 ? 0.01f : 0.02f;
-            feedback = s * 0.0025f - 0.25f;
-            d = std::pow (10.0f, 0.06f * d);
-        }
-        const float chunkGain = setup.outputGain * g;
 
         float* const advanced[2] = { output[0] + offset, output[1] + offset };
-        processChunk (n, sample, advanced, setup, slot, chunkGain, d, feedback, displayMode, resetPass);
+        processChunk (n, sample, advanced, setup, slot, cellGain[slot], cellDrive[slot], cellFeedback[slot],
+                      displayMode, resetPass, cellSamples, n == cellSamples);
 
         if (! displayMode)
             for (int k = 0; k < numSelected; ++k)
-                filterOf (k)->clearFirstChunk();
+            {
+                CZIRKVcf* f = filterOf (k);
+                f->clearFirstChunk();
+                // A sounding voice is found loud within its first few samples.
+                for (int ch = 0; ch < 2 && ! f->cellLoud; ++ch)
+                {
+                    const float* y = inputOf (k, ch, output) + sample;
+                    for (int i = 0; i < n; ++i)
+                        if (std::abs (y[i]) > restingLevel)
+                        {
+                            f->cellLoud = true;
+                            break;
+                        }
+                }
+            }
+        offset += n;
+        forcePlan = displayMode;
+
+        // A cell ends: each voice's rest is what its output was over that cell.
+        if (! displayMode && n == cellSamples)
+            for (int c = 0; c < numCallVoices; ++c)
+            {
+                CZIRKVcf* f = callFilters[c];
+                f->restingCell = ! f->cellLoud;
+                f->cellLoud = false;
+            }
+    }
+}
+
+bool CZIRKFilterBlock::inputIsSilent (int voice, int slot, int start, int n) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* in = currentVoices->getInput (voice, slot, ch) + start;
+        for (int i = 0; i < n; ++i)
+            if (in[i] != 0.0f)
+                return false;
+    }
+    return true;
+}
+
+void CZIRKFilterBlock::writeSilence (const FilterTypeSetup& setup, int slot, float* const* output, int offset, int n,
+                                     bool resetPass) noexcept
+{
+    // Lane families overwrite the range with the (silent) sum; the 2:1 decimator is fed that
+    // silence too, so its history decays as it would with quiet voices.
+    if (! setup.usesLanes() || resetPass)
+        return;
+    if (setup.oversampling == 2)
+    {
+        std::fill (sumL, sumL + 2 * n, 0.0f);
+        std::fill (sumR, sumR + 2 * n, 0.0f);
+        slotDecimators[slot].process (sumL, sumR, 2 * n, output[0] + offset, output[1] + offset);
+    }
+    else
+    {
+        std::fill (output[0] + offset, output[0] + offset + n, 0.0f);
+        std::fill (output[1] + offset, output[1] + offset + n, 0.0f);
     }
 }
 
 void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, const FilterTypeSetup& setup, int slot,
-                                     float gain, float drive, float feedback, bool displayMode, bool resetPass) noexcept
+                                     float gain, float drive, float feedback, bool displayMode, bool resetPass,
+                                     int cellSamples, bool endsCell) noexcept
 {
     if (! setup.usesLanes())
     {
-        processVoicesDirect (n, start, output, setup, slot, gain, drive, displayMode, resetPass);
+        processVoicesDirect (n, start, output, setup, slot, gain, drive, displayMode, resetPass, cellSamples);
         return;
     }
 
@@ -498,7 +590,7 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
             }
             if (! displayMode)
                 currentVoices->markInputNotClear (selected[k], slot);
-            filterOf (k)->loadLane (&group, lane, gain, drive, feedback, setup, N);
+            filterOf (k)->loadLane (&group, lane, gain, drive, feedback, setup, o * cellSamples, ! plannedNow[k]);
         }
 
         // Empty lanes of the last group: mask 0 silences them; cleared so they stay cheap.
@@ -522,7 +614,7 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
 
         std::fill (groupSumL, groupSumL + N, 0.0f);
         std::fill (groupSumR, groupSumR + N, 0.0f);
-        CZIRKFilterKernels::runChain (chainKernel, group, groupSumL, groupSumR, laneOutL, laneOutR, N);
+        CZIRKFilterKernels::runChain (chainKernel, group, groupSumL, groupSumR, laneOutL, laneOutR, N, endsCell || displayMode);
 
         // A lane whose output or registers ran away is silenced for this chunk and its voice's
         // filter state cleared, so it can neither reach the sum nor keep feeding itself.
@@ -632,7 +724,7 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
 }
 
 void CZIRKFilterBlock::processVoicesDirect (int n, int start, float* const* output, const FilterTypeSetup& setup, int slot,
-                                            float gain, float drive, bool displayMode, bool resetPass) noexcept
+                                            float gain, float drive, bool displayMode, bool resetPass, int cellSamples) noexcept
 {
     for (int k = 0; k < numSelected; ++k)
     {
@@ -682,9 +774,13 @@ void CZIRKFilterBlock::processVoicesDirect (int n, int start, float* const* outp
             juce::dsp::AudioBlock<float> upBlock (up, 2, (size_t) N);
             f.oversampler.upsampleBlock (voiceBlock, upBlock, n);
 
-            f.comb.setParameter ("m_fCombDryWet", 100.0f, true, N - 1);
-            f.comb.setParameter ("m_fCombDrive", drive, f.firstChunk, N - 1);
-            f.comb.setParameter ("m_fCombGain", gain, f.firstChunk, N - 1);
+            if (plannedNow[k])
+            {
+                const int skip = o * cellSamples - 1;
+                f.comb.setParameter ("m_fCombDryWet", 100.0f, true, skip);
+                f.comb.setParameter ("m_fCombDrive", drive, f.firstChunk, skip);
+                f.comb.setParameter ("m_fCombGain", gain, f.firstChunk, skip);
+            }
             if (setup.family1 == 6)
             {
                 juce::dsp::ProcessContextReplacing<float> context (upBlock);

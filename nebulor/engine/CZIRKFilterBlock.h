@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "CZIRKFilterKernels.h"
 #include "CZIRKHalfBandDecimator.h"
@@ -9,10 +10,11 @@
 class CZIRKParamState;
 class CZIRKVcf;
 
-// Runs one filter slot for all voices at once: per 32-sample chunk it turns each voice's
-// (modulated, enveloped, smoothed) controls into coefficients, filters the voices four at a
-// time in SIMD lanes at 1x, 2x or 4x the rate, writes each voice's result back in place and
-// the sum of all voices into the caller's buffer.
+// Runs one filter slot for all voices at once: per 32-sample control cell (of the engine's
+// running position) it turns each voice's (modulated, enveloped, smoothed) controls into
+// coefficients, filters the voices four at a time in SIMD lanes at 1x, 2x or 4x the rate,
+// writes each voice's result back in place and the sum of all voices into the caller's buffer.
+// A call that begins inside a cell goes on with the cell's controls and ramps.
 class CZIRKFilterBlock
 {
 public:
@@ -40,6 +42,9 @@ public:
         double sampleRate = 44100.0;
         double a4 = 440.0;
         int voiceCount = maxVoices;
+        // Running position of the call's block sample 0: controls are planned per 32-sample cell
+        // of these positions, so where the calls are cut does not move them.
+        std::int64_t blockPosition = 0;
     };
 
     // Modulation destinations of slot 0; slots 1 and 2 add 7 and 14.
@@ -85,6 +90,9 @@ public:
 
     void setImplementation (CZIRKFilterKernels::Implementation impl) noexcept { implementation = impl; }
 
+    // A voice whose output stayed within this over a whole cell is at rest (see CZIRKVcf).
+    static constexpr float restingLevel = 1.0e-5f;
+
     // Samples above this magnitude, or not finite, count as a runaway filter.
     static constexpr float runawayLevel = 1.0e5f;
 
@@ -92,11 +100,17 @@ private:
     void resetSlot (const Environment& env, int slot, const FilterTypeSetup& setup,
                     bool displayMode, CZIRKVcf* displayFilters) noexcept;
     void processChunk (int n, int start, float* const* output, const FilterTypeSetup& setup, int slot,
-                       float gain, float drive, float feedback, bool displayMode, bool resetPass) noexcept;
+                       float gain, float drive, float feedback, bool displayMode, bool resetPass,
+                       int cellSamples, bool endsCell) noexcept;
     void processVoicesDirect (int n, int start, float* const* output, const FilterTypeSetup& setup, int slot,
-                              float gain, float drive, bool displayMode, bool resetPass) noexcept;
+                              float gain, float drive, bool displayMode, bool resetPass, int cellSamples) noexcept;
+    // cellSamples: the samples from `sample` to the end of its control cell.
     void computeVoiceControls (CZIRKVcf& f, const FilterTypeSetup& setup, const SlotValues& raw, const Environment& env,
-                               int slot, int voice, int sample, bool displayMode) noexcept;
+                               int slot, int voice, int sample, bool displayMode, int cellSamples) noexcept;
+
+    bool inputIsSilent (int voice, int slot, int start, int n) noexcept;
+    void writeSilence (const FilterTypeSetup& setup, int slot, float* const* output, int offset, int n,
+                       bool resetPass) noexcept;
 
     CZIRKVcf* filterOf (int k) noexcept;
     float* inputOf (int k, int channel, float* const* output) noexcept;
@@ -113,8 +127,19 @@ private:
     VoiceAccess* currentVoices = nullptr;
     CZIRKVcf* currentDisplayFilter = nullptr;
     int currentSlot = 0;
+    int callVoices[maxVoices] {};
+    CZIRKVcf* callFilters[maxVoices] {};
+    int numCallVoices = 0;
+    // Per chunk: the call's voices less those at rest.
     int selected[maxVoices] {};
+    CZIRKVcf* selectedFilters[maxVoices] {};
     int numSelected = 0;
+    // Whether the k-th selected voice planned its controls in this chunk (else it goes on).
+    bool plannedNow[maxVoices] {};
+
+    // Per slot: the control cell whose drive/gain/feedback are held, and those values.
+    std::int64_t slotCell[numSlots] { -1, -1, -1 };
+    float cellDrive[numSlots] {}, cellGain[numSlots] {}, cellFeedback[numSlots] {};
 
     alignas (16) float sumL[maxLaneSamples] {};
     alignas (16) float sumR[maxLaneSamples] {};

@@ -414,7 +414,7 @@ using ShaperFn = V (*) (V, V);
 
 template <class V, bool withShaper, int numStages>
 void chainKernel (FilterGroupState& g, const CZIRKFilterKernels::Chain::Generic* fns,
-                  float* accL, float* accR, float* laneOutL, float* laneOutR, int N) noexcept
+                  float* accL, float* accR, float* laneOutL, float* laneOutR, int N, bool settle) noexcept
 {
     const auto s1 = reinterpret_cast<StageFn<V>> (fns[0]);
     const auto s2 = reinterpret_cast<StageFn<V>> (fns[1]);
@@ -483,10 +483,11 @@ void chainKernel (FilterGroupState& g, const CZIRKFilterKernels::Chain::Generic*
     out2L.store (g.outMix[G::out2L]);
     out2R.store (g.outMix[G::out2R]);
 
-    // Keeps the registers out of the denormal range between chunks.
-    for (auto& unit : g.units)
-        for (auto& r : unit.R)
-            V::flush (V::load (r), flushLevel).store (r);
+    // Keeps the registers out of the denormal range between cells.
+    if (settle)
+        for (auto& unit : g.units)
+            for (auto& r : unit.R)
+                V::flush (V::load (r), flushLevel).store (r);
 }
 
 template <class V>

@@ -33,7 +33,7 @@ public:
     {
         using Generic = void (*)();
         using Run = void (*) (FilterGroupState&, const Generic* fns, float* accL, float* accR,
-                              float* laneOutL, float* laneOutR, int N);
+                              float* laneOutL, float* laneOutR, int N, bool settle);
         Run run = nullptr;
         Generic fns[4] {};
         bool isValid() const noexcept { return run != nullptr; }
@@ -45,10 +45,12 @@ public:
 
     // Adds the lanes' sum to accL/accR (N floats each) and writes each lane's output to
     // laneOutL/laneOutR (N x 4 floats each). N is the oversampled chunk length, at most 128.
+    // settle: afterwards registers too small to matter are set to zero (done where a control
+    // cell ends, so a cell cut into several runs ends where one run would).
     static void runChain (const Chain& chain, FilterGroupState& group, float* accL, float* accR,
-                          float* laneOutL, float* laneOutR, int N) noexcept
+                          float* laneOutL, float* laneOutR, int N, bool settle = true) noexcept
     {
-        chain.run (group, chain.fns, accL, accR, laneOutL, laneOutR, N);
+        chain.run (group, chain.fns, accL, accR, laneOutL, laneOutR, N, settle);
     }
 
     // Global tables, also read by the WAVESHAPER effect (the first two).

@@ -81,6 +81,9 @@ void CZIRKVcf::resetSmoothers() noexcept
     }
     firstChunk = true;
     chunkRamp = true;
+    plannedCell = mixCell = -1;
+    restingCell = false;
+    cellLoud = false;
     for (auto& c : coefficients)
     {
         c.setFirstTime();
@@ -111,10 +114,12 @@ void CZIRKVcf::recoverFromRunaway() noexcept
     }
     previousGain = previousFeedback = previousDrive = 0.0f;
     chunkRamp = true;
+    // The next chunk plans afresh, as it did when every chunk planned.
+    plannedCell = -1;
 }
 
 void CZIRKVcf::loadLane (FilterGroupState* group, int lane, float gain, float drive, float feedback,
-                         const FilterTypeSetup& setup, int N) noexcept
+                         const FilterTypeSetup& setup, int N, bool continuesCell) noexcept
 {
     lastGroup = group;
     lastLane = lane;
@@ -125,25 +130,37 @@ void CZIRKVcf::loadLane (FilterGroupState* group, int lane, float gain, float dr
     for (auto& unit : group->units)
         unit.mask[lane] = 0xffffffffu;
 
-    if (chunkRamp)
+    if (continuesCell && ! chunkRamp)
     {
+        group->chain[G::gain][lane] = cellChain[0];
+        group->chain[G::feedback][lane] = cellChain[1];
+        group->chain[G::drive][lane] = cellChain[2];
+        group->chainInc[G::gain][lane] = cellChainInc[0];
+        group->chainInc[G::feedback][lane] = cellChainInc[1];
+        group->chainInc[G::drive][lane] = cellChainInc[2];
+    }
+    else
+    {
+        if (chunkRamp)
+        {
+            previousGain = gain;
+            previousDrive = drive;
+            previousFeedback = feedback;
+            chunkRamp = false;
+        }
+        const float steps = (float) std::max (1, N);
+        group->chain[G::gain][lane] = previousGain;
+        group->chain[G::feedback][lane] = previousFeedback;
+        group->chain[G::drive][lane] = previousDrive;
+        group->chainInc[G::gain][lane] = cellChainInc[0] = (gain - previousGain) / steps;
+        group->chainInc[G::feedback][lane] = cellChainInc[1] = (feedback - previousFeedback) / steps;
+        group->chainInc[G::drive][lane] = cellChainInc[2] = (drive - previousDrive) / steps;
         previousGain = gain;
         previousDrive = drive;
         previousFeedback = feedback;
-        chunkRamp = false;
     }
-    const float steps = (float) std::max (1, N);
-    group->chain[G::gain][lane] = previousGain;
-    group->chain[G::feedback][lane] = previousFeedback;
-    group->chain[G::drive][lane] = previousDrive;
-    group->chainInc[G::gain][lane] = (gain - previousGain) / steps;
-    group->chainInc[G::feedback][lane] = (feedback - previousFeedback) / steps;
-    group->chainInc[G::drive][lane] = (drive - previousDrive) / steps;
     group->chain[G::mix1][lane] = group->chain[G::mix2][lane] = 0.0f;
     group->chainInc[G::mix1][lane] = group->chainInc[G::mix2][lane] = 0.0f;
-    previousGain = gain;
-    previousDrive = drive;
-    previousFeedback = feedback;
 
     group->outMix[G::outL][lane] = 1.0f;
     group->outMix[G::outR][lane] = 0.0f;
@@ -212,6 +229,10 @@ void CZIRKVcf::storeLane() noexcept
     shaperRegister = lastGroup->shaperLp[lane];
     feedbackLineL = lastGroup->feedbackL[lane];
     feedbackLineR = lastGroup->feedbackR[lane];
+    using G = FilterGroupState;
+    cellChain[0] = lastGroup->chain[G::gain][lane];
+    cellChain[1] = lastGroup->chain[G::feedback][lane];
+    cellChain[2] = lastGroup->chain[G::drive][lane];
 }
 
 void CZIRKVcf::updateKorgCoefficients() noexcept

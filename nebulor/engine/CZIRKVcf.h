@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -29,8 +31,10 @@ public:
     void initFilter();
     void resetSmoothers() noexcept;
 
+    // continuesCell: the lane goes on with the gain/feedback/drive ramp the last chunk left
+    // (the same control cell); otherwise it ramps from the last values to these over N samples.
     void loadLane (FilterGroupState* group, int lane, float gain, float drive, float feedback,
-                   const FilterTypeSetup& setup, int N) noexcept;
+                   const FilterTypeSetup& setup, int N, bool continuesCell = false) noexcept;
     void storeLane() noexcept;
     void updateKorgCoefficients() noexcept;
 
@@ -47,6 +51,17 @@ public:
     double getA4() const noexcept { return a4; }
     int getVoiceNumber() const noexcept { return voiceNumber; }
     int getFilterIndex() const noexcept { return filterIndex; }
+
+    // At rest: the output stayed silent over the last whole control cell; such a filter with no
+    // input is not run (by the filter block, or by the routing for a whole call). A note start
+    // ends the rest.
+    bool isResting() const noexcept { return restingCell; }
+    // For a filter restarted after its output was faded out: it is silent from here on.
+    void startResting() noexcept { restingCell = true; cellLoud = false; }
+
+    // The dry/wet mix the voice routing holds for one control cell, and that cell (-1: none).
+    std::int64_t mixCell = -1;
+    float cellMix = 1.0f;
 
 private:
     friend class CZIRKFilterBlock;
@@ -88,4 +103,12 @@ private:
 
     float lastKorgCutoff = -1.0f, lastKorgK = -1.0f;
     bool chunkRamp = true;
+
+    // The control cell (running position / 32) whose controls this filter holds, -1 for none,
+    // and where its gain/feedback/drive ramp stands: a call that begins inside the cell goes on
+    // from there, so where calls are cut changes nothing.
+    std::int64_t plannedCell = -1;
+    bool restingCell = false;
+    bool cellLoud = false;
+    float cellChain[3] {}, cellChainInc[3] {};
 };

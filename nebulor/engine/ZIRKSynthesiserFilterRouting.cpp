@@ -61,16 +61,66 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
     const bool filter2On = rawValue (params.filterOnOff[1]) == 1.0f;
 
     const int dryWetDestination = firstDryWetDestination + 7 * slot;
-    auto mixOf = [&] (int v)
+    auto mixOf = [&] (int v, int sample)
     {
-        const ZIRKModulationContext c { v, startSample };
+        const ZIRKModulationContext c { v, sample };
         return s.getParameterValueWithMatrixModulation (params.filterDryWet[(size_t) slot], dryWetDestination, &c) * 0.01f;
     };
 
-    auto addInto = [&] (juce::AudioBuffer<float>& target, int targetStart, juce::AudioBuffer<float>& source, float gain)
+    // A modulated mix moves on the engine's control grid, as the filter's controls do: it is read
+    // at each cell's first sample and held to the cell's end, also across calls. One that cannot
+    // move is one piece.
+    const bool mixMoves = s.isModMatrixDestinationRouted (dryWetDestination);
+    const int end = startSample + numSamples;
+    std::array<float, maxVoices> firstPieceMix {};
+    auto forEachMixPiece = [&] (CZIRKSingleNote& note, int v, bool inputPass, auto&& fn)
+    {
+        if (! mixMoves)
+        {
+            fn (startSample, numSamples, mixOf (v, startSample));
+            return;
+        }
+        auto* filter = note.getFilter (slot);
+        for (int at = startSample; at < end;)
+        {
+            const auto position = buffers.blockStartPosition + at;
+            const auto cell = position / ZIRKBlockBuffers::controlCell;
+            const int into = (int) (position - cell * ZIRKBlockBuffers::controlCell);
+            const int length = juce::jmin (end - at, ZIRKBlockBuffers::controlCell - into);
+            float mix = 0.0f;
+            if (into == 0 || filter == nullptr)
+                mix = mixOf (v, at);
+            else if (! inputPass)
+                mix = firstPieceMix[(size_t) v];
+            else if (filter->mixCell == cell)
+                mix = filter->cellMix;
+            else
+                mix = mixOf (v, at);
+            if (inputPass && at == startSample)
+                firstPieceMix[(size_t) v] = mix;
+            if (filter != nullptr)
+            {
+                filter->cellMix = mix;
+                filter->mixCell = cell;
+            }
+            fn (at, length, mix);
+            at += length;
+        }
+    };
+
+    // A voice whose filter is at rest (silent over its last whole control cell) and that sounds
+    // nothing now is left out: its filter would give silence. The filter block leaves out the
+    // same voices chunk by chunk, so where the calls are cut does not move the moment.
+    auto takesPart = [&buffers] (CZIRKSingleNote& note, int filterSlot, int from, int length)
+    {
+        auto* filter = note.getFilter (filterSlot);
+        return filter != nullptr && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting());
+    };
+
+    auto addInto = [&] (juce::AudioBuffer<float>& target, juce::AudioBuffer<float>& source, int from, int length, float gain)
     {
         for (int ch = 0; ch < 2; ++ch)
-            target.addFrom (ch, targetStart, source, ch, startSample, numSamples, gain);
+            target.addFrom (ch, from, source, ch, from, length, gain);
     };
 
     // Input pass.
@@ -86,21 +136,23 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         for (int ch = 0; ch < 2; ++ch)
             input.clear (ch, startSample, numSamples);
 
-        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+        if (! takesPart (note, slot, startSample, numSamples))
             continue;
 
         processed |= 1u << v;
         lastProcessed = v;
-        const float mix = mixOf (v);
-        for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
-            if (sourceOn[(size_t) k] && routedHere[(size_t) k])
-                addInto (input, startSample, buffers.getVoiceSourceBuffer (k, v), mix);
-        if (filter1On)
-            for (int r = 0; r < filter1Feeds; ++r)
-                addInto (input, startSample, buffers.getVoiceFilterBuffer (0, v), mix);
-        if (filter2On)
-            for (int r = 0; r < filter2Feeds; ++r)
-                addInto (input, startSample, buffers.getVoiceFilterBuffer (1, v), mix);
+        forEachMixPiece (note, v, true, [&] (int from, int length, float mix)
+        {
+            for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
+                if (sourceOn[(size_t) k] && routedHere[(size_t) k])
+                    addInto (input, buffers.getVoiceSourceBuffer (k, v), from, length, mix);
+            if (filter1On)
+                for (int r = 0; r < filter1Feeds; ++r)
+                    addInto (input, buffers.getVoiceFilterBuffer (0, v), from, length, mix);
+            if (filter2On)
+                for (int r = 0; r < filter2Feeds; ++r)
+                    addInto (input, buffers.getVoiceFilterBuffer (1, v), from, length, mix);
+        });
     }
 
     auto& output = buffers.getSourceBuffer (ZIRKBlockBuffers::filter1 + slot);
@@ -115,6 +167,7 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
         env.sampleRate = (double) s.sampleRate.load();
         env.a4 = (double) s.a4Frequency;
         env.voiceCount = getPolyphonyCount();
+        env.blockPosition = buffers.blockStartPosition;
         const auto raw = CZIRKFilterBlock::readSlotValues (*s.paramState, slot);
 
         filterAccess.buffers = &buffers;
@@ -136,10 +189,9 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
             continue;
         auto& note = *static_cast<CZIRKSingleNote*> (voice);
         const int v = voice->getVoiceNumber();
-        if (! note.isSoundingInBlock (buffers, startSample, numSamples) && note.filterSilent[(size_t) slot] != 0)
+        if (! takesPart (note, slot, startSample, numSamples))
             continue;
 
-        const float mix = mixOf (v);
         auto& input = buffers.getVoiceFilterBuffer (slot, v);
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -148,24 +200,27 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
                 audible |= 1u << v;
         }
 
-        if (mix == 1.0f)
-            continue;
-
-        // The dry part ignores the on/off switches: a switched-off source's buffer still counts.
-        const float dry = 1.0f - mix;
-        auto addDry = [&] (juce::AudioBuffer<float>& source)
+        forEachMixPiece (note, v, false, [&] (int from, int length, float mix)
         {
-            addInto (output, startSample, source, dry);
-            if (chain)
-                addInto (input, startSample, source, dry);
-        };
-        for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
-            if (routedHere[(size_t) k])
-                addDry (buffers.getVoiceSourceBuffer (k, v));
-        for (int r = 0; r < filter1Feeds; ++r)
-            addDry (buffers.getVoiceFilterBuffer (0, v));
-        for (int r = 0; r < filter2Feeds; ++r)
-            addDry (buffers.getVoiceFilterBuffer (1, v));
+            if (mix == 1.0f)
+                return;
+
+            // The dry part ignores the on/off switches: a switched-off source's buffer still counts.
+            const float dry = 1.0f - mix;
+            auto addDry = [&] (juce::AudioBuffer<float>& source)
+            {
+                addInto (output, source, from, length, dry);
+                if (chain)
+                    addInto (input, source, from, length, dry);
+            };
+            for (int k = 0; k < ZIRKBlockBuffers::numVoiceSources; ++k)
+                if (routedHere[(size_t) k])
+                    addDry (buffers.getVoiceSourceBuffer (k, v));
+            for (int r = 0; r < filter1Feeds; ++r)
+                addDry (buffers.getVoiceFilterBuffer (0, v));
+            for (int r = 0; r < filter2Feeds; ++r)
+                addDry (buffers.getVoiceFilterBuffer (1, v));
+        });
     }
 
     for (auto* voice : voices)
@@ -205,7 +260,10 @@ void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, 
         // Faded out: the filter starts from rest, so it cannot ring again.
         if (first + 1 - limit >= fade)
             if (auto* filter = note.getFilter (slot))
+            {
                 filter->initFilter();
+                filter->startResting();
+            }
     }
 }
 
@@ -240,6 +298,10 @@ void ZIRKSynthesiser::FilterVoiceAccess::markInputNotClear (int voice, int slot)
 float ZIRKSynthesiser::FilterVoiceAccess::getEnvelope (int voice, int mseg, int sample) noexcept
 {
     if (voice < 0 || voice >= CZIRKSettings::maxVoices || mseg < 0 || mseg >= CZIRKSettings::numMSEGs)
+        return 0.0f;
+    // An envelope that did not render at this sample (it had ended when the call began) is 0,
+    // as it renders once ended; its buffer still holds what an earlier block left there.
+    if (buffers == nullptr || ! buffers->isMSEGActive (mseg, voice, sample))
         return 0.0f;
     const auto& b = synth.settings->voiceMSEGBuffers[(size_t) voice][(size_t) mseg];
     return sample >= 0 && sample < b.getNumSamples() && b.getNumChannels() > 0 ? b.getSample (0, sample) : 0.0f;

@@ -263,11 +263,11 @@ TEST (NebulorSweep, EveryFilterTypeAtEveryRateAndBlockSize)
         note.addEvent (juce::MidiMessage::noteOff (1, 60).withTimeStamp (eventTime (0.02, instance.rate)));
         instance.render (note, 0.2);
     };
-    // Filters are compared by the notes' levels. Their modulation (the envelope on the cutoff)
-    // moves once per 32-sample chunk of each processing call, so at one-sample blocks it moves
-    // every sample: up to 0.8 dB on a note's level (an attack through a low cutoff). At 64 and
-    // 4096 the sample differences reach 1e-2 around the releases, a small part of a note's level.
-    sweep.levelToleranceDb = [] (int block) { return block == 1 ? 1.0 : 0.5; };
+    // Filters are compared by the notes' levels. Their controls move on the engine's 32-sample
+    // grid, so one-sample blocks play the notes' levels within 0.02 dB. At 64 and 4096 a voice
+    // whose note has ended is freed at the end of the call it ends in, so a later note can take
+    // another voice, and the first voice's filter tail then rings on: up to 0.4 dB on a level.
+    sweep.levelToleranceDb = [] (int block) { return block == 1 ? 0.1 : 0.5; };
     // At block 1, one type of each family (DQF, BQF 12 and 18, LDF, SVF, comb, KRG).
     static const int oneOfEach[] = { 0, 13, 25, 36, 47, 55, 58, 60 };
     sweep.grid = [] (int r, int block, int type)

@@ -156,19 +156,32 @@ TEST (FilterBlock, EnvelopeAmountScalesTheCutoff)
     }
 }
 
+// Modulation is read at the first sample of each 32-sample cell; a call that begins inside a
+// cell goes on with what the cell read.
 TEST (FilterBlock, ChunksOfThirtyTwoReadModulationPerChunk)
 {
     Fixture f (2);
+    f.voices.fill (0, noise, block);
+    f.voices.fill (1, noise, block);
     Values v;
     v.type = 25;
+    const auto cutoffReads = [&f]
+    {
+        std::vector<int> samples;
+        for (const auto& r : f.voices.reads)
+            if (r.destination == CZIRKFilterBlock::destinationFor (CZIRKFilterBlock::destCutoff, 0))
+                samples.push_back (r.sample);
+        f.voices.reads.clear();
+        return samples;
+    };
     f.run (v, 33, 64);
-    std::vector<int> cutoffSamples;
-    for (const auto& r : f.voices.reads)
-        if (r.destination == CZIRKFilterBlock::destinationFor (CZIRKFilterBlock::destCutoff, 0))
-            cutoffSamples.push_back (r.sample);
-    EXPECT_EQ (cutoffSamples, (std::vector<int> { 64, 64, 96, 96 }));
+    EXPECT_EQ (cutoffReads(), (std::vector<int> { 64, 64, 96, 96 }));
 
-    f.voices.reads.clear();
+    f.run (v, 20, 100);
+    EXPECT_EQ (cutoffReads(), (std::vector<int> {}));
+    f.run (v, 40, 120);
+    EXPECT_EQ (cutoffReads(), (std::vector<int> { 128, 128 }));
+
     f.run (v, 0);
     EXPECT_TRUE (f.voices.reads.empty());
 }

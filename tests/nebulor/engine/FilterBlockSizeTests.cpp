@@ -1,0 +1,81 @@
+// The voice filters render the same however the host cuts its blocks: the same notes at the same
+// sample positions, with the filter envelope moving fast after each note-on, played at other
+// block sizes, give the samples that 512-sample blocks give.
+#include <map>
+
+#include "PlayRig.h"
+#include "support/ScratchHome.h"
+
+#include "nebulor/engine/ZIRKNameTables.h"
+
+namespace
+{
+struct BlockCase
+{
+    int type;
+    double rate;
+    int block;
+};
+
+// Every type at 48 kHz against one other block size, in turn; every third type once more at
+// 44.1 or 96 kHz. Block 1 and 7 start a call at every sample or inside every cell, 100 and 4096
+// cut cells at positions that drift, and 64 is on the grid but not on the 512 blocks' edges.
+std::vector<BlockCase> cases()
+{
+    constexpr int blocks[] = { 1, 7, 64, 100, 4096 };
+    std::vector<BlockCase> all;
+    for (int type = 0; type < 62; ++type)
+    {
+        all.push_back ({ type, 48000.0, blocks[type % 5] });
+        if (type % 3 == 0)
+            all.push_back ({ type, type % 2 == 0 ? 44100.0 : 96000.0, blocks[(type / 3 + 2) % 5] });
+    }
+    return all;
+}
+
+juce::AudioBuffer<float> render (int type, double rate, int block)
+{
+    playrig::Player p (rate, block);
+    p.set ("m_uOscRouting1_OscA", 1.0f);
+    p.set ("m_bOnOff_Filter1", 1.0f);
+    p.set ("m_uFilterType_Filter1", (float) type);
+    p.set ("m_fFilterCutoff_Filter1", 1500.0f);
+    p.set ("m_fFilterReso_Filter1", 30.0f);
+    // Notes at odd positions across the keyboard, overlapping; one ends inside the render.
+    const std::vector<playrig::Note> phrase {
+        { 36, 0.00313, 0.0517 },
+        { 60, 0.01779, -1.0 },
+        { 91, 0.03251, -1.0 },
+    };
+    return p.play (phrase, 0.075);
+}
+} // namespace
+
+TEST (FilterBlockSize, EveryTypeRendersTheSameAtEveryBlockSize)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    std::map<std::pair<int, double>, juce::AudioBuffer<float>> references;
+    for (const auto& c : cases())
+    {
+        auto& reference = references[{ c.type, c.rate }];
+        if (reference.getNumSamples() == 0)
+            reference = render (c.type, c.rate, 512);
+        ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 1.0e-3f) << filterTypeNames[c.type];
+
+        const auto other = render (c.type, c.rate, c.block);
+        float worst = 0.0f;
+        int at = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < other.getNumSamples(); ++i)
+                if (const float d = std::abs (other.getSample (ch, i) - reference.getSample (ch, i)); d > worst)
+                {
+                    worst = d;
+                    at = i;
+                }
+        // The engine writes a block whose samples all lie within 1.175e-7 as exact zeros: a
+        // one-sample block of a note's first, tiny samples is such a block.
+        EXPECT_LE (worst, 1.2e-7f) << "type " << c.type << " " << filterTypeNames[c.type] << " at " << c.rate << " Hz, block "
+                                << c.block << ": differs from block 512 at sample " << at << " (" << other.getSample (0, at)
+                                << " against " << reference.getSample (0, at) << ")";
+    }
+}
