@@ -75,6 +75,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         if (buffers.stepSeqNeeded[(size_t) k].load())
             stepOut[(size_t) k] = writableSamples (s.stepSeqBuffers[(size_t) k], end);
 
+    float* wheelAt = (int) container.pitchWheelAtSample.size() >= end ? container.pitchWheelAtSample.data() : nullptr;
     const int oldest = oldestVoice.load();
     for (int i = startSample; i < end; ++i)
     {
@@ -97,6 +98,9 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                         voice->pitchWheelMoved (v, false);
                 }
             }
+
+        if (wheelAt != nullptr)
+            wheelAt[i] = s.pitchWheelPosition;
 
         if (modMoving)
             for (int ch = 1; ch <= 16; ++ch)
@@ -177,15 +181,31 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
     ZIRKSynthesiserVoice* heldRef = newestRef;
     int soundingCount = 0, sourceSum = 0;
 
-    auto perVoiceLFOFrequency = [&] (CZIRKSingleNote& note, int v, int k)
+    // A voice's LFO over the call: its rate, when modulated, is taken at each control cell of the
+    // engine's grid (and where the note starts), so where the call starts changes nothing.
+    auto renderVoiceLFO = [&] (CZIRKSingleNote& note, int v, int k, float* out, const float* shape)
     {
-        if (! lfoFreqRouted[(size_t) k])
-            return;
-        const ZIRKModulationContext c { v, startSample };
         auto& lfo = note.getLFO (k);
-        lfo.setPitchModulation (s.getParameterValueWithMatrixModulation (params.lfoFreq[(size_t) k],
-                                                                          firstLFOFreqDestination + k, &c));
-        lfo.updateSlotFrequency (0);
+        constexpr int cell = ZIRKBlockBuffers::controlCell;
+        for (int from = startSample; from < end;)
+        {
+            const auto at = buffers.blockStartPosition + from;
+            const int to = juce::jmin (end, from + cell - (int) (at % cell));
+            if (lfoFreqRouted[(size_t) k] && (at % cell == 0 || (note.firstBlock != 0 && from == startSample)))
+            {
+                const ZIRKModulationContext c { v, from };
+                lfo.setPitchModulation (s.getParameterValueWithMatrixModulation (params.lfoFreq[(size_t) k],
+                                                                                  firstLFOFreqDestination + k, &c));
+                lfo.updateSlotFrequency (0);
+            }
+            for (int i = from; i < to; ++i)
+            {
+                float value = 0.0f;
+                lfo.getNextSample (value);
+                out[i] = shape != nullptr ? shape[i] * value : value;
+            }
+            from = to;
+        }
     };
 
     for (auto* voice : voices)
@@ -200,18 +220,10 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         {
             const int k = envelopeLFOs[(size_t) j];
             lfoDone[(size_t) k] = true;
-            if (! lfoInUse[(size_t) k])
-                continue;
-            perVoiceLFOFrequency (note, v, k);
-            if (! lfoPerVoice[(size_t) k])
+            if (! lfoInUse[(size_t) k] || ! lfoPerVoice[(size_t) k])
                 continue;
             if (auto* out = writableSamples (s.voiceLFOBuffers[(size_t) v][(size_t) k], end))
-                for (int i = startSample; i < end; ++i)
-                {
-                    float value = 0.0f;
-                    note.getLFO (k).getNextSample (value);
-                    out[i] = value;
-                }
+                renderVoiceLFO (note, v, k, out, nullptr);
         }
 
         for (int k = CZIRKSettings::numMSEGs; --k >= 0;)
@@ -285,10 +297,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
 
             for (int k = 0; k < CZIRKSettings::numLFOs; ++k)
             {
-                if (! lfoInUse[(size_t) k] || lfoDone[(size_t) k])
-                    continue;
-                perVoiceLFOFrequency (note, v, k);
-                if (! lfoPerVoice[(size_t) k])
+                if (! lfoInUse[(size_t) k] || lfoDone[(size_t) k] || ! lfoPerVoice[(size_t) k])
                     continue;
                 auto* out = writableSamples (s.voiceLFOBuffers[(size_t) v][(size_t) k], end);
                 if (out == nullptr)
@@ -297,13 +306,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 const float* shape = m >= 1 && m <= CZIRKSettings::numMSEGs
                                          ? writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) (m - 1)], end)
                                          : nullptr;
-                auto& lfo = note.getLFO (k);
-                for (int i = startSample; i < end; ++i)
-                {
-                    float value = 0.0f;
-                    lfo.getNextSample (value);
-                    out[i] = shape != nullptr ? shape[i] * value : value;
-                }
+                renderVoiceLFO (note, v, k, out, shape);
             }
         }
 
