@@ -98,6 +98,11 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         return;
     }
 
+    // A voice that falls silent in this call renders up to there: its oscillators stop where
+    // its sound does, whatever the call's length, and its next note finds them there.
+    while (numSamples > 1 && ! isSoundingInBlock (pool, startSample + numSamples - 1, 1))
+        --numSamples;
+
     settings->setCurrentModulationContext ({ voice, startSample });
     renderStart = startSample;
     const int end = startSample + numSamples;
@@ -237,6 +242,10 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         applyEnvelopeAndSum (pool, samplerSource, startSample, numSamples);
 
     firstBlock = 0;
+    // Fallen silent in this call: the voice is free now, before an event that follows the call
+    // (a call that went on past that sample would not have found it free).
+    if (! isSoundingInBlock (pool, end - 1, 1))
+        clearCurrentNote();
 }
 
 void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int startSample, int numSamples)
@@ -322,7 +331,8 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
             const int length = nextCellStart (from) - from;
             const float pan = modulated (panValue, panDest, from) * 0.01f;
             const float gain = modulated (gainValue, gainDest, from) * 0.01f;
-            if (firstBlock != 0 && from == startSample)
+            const bool jumpNow = firstBlock != 0 && from == startSample;
+            if (jumpNow)
             {
                 panS.setCurrentAndTargetValue (pan);
                 gainS.setCurrentAndTargetValue (gain);
@@ -331,6 +341,18 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
             {
                 panS.setTargetValue (pan);
                 gainS.setTargetValue (gain);
+            }
+            // Nothing moves and the last cell was flat: the same gains, without the trigonometry.
+            const bool flat = ! jumpNow && ! noRamp && ramp.leftStep == 0.0f && ramp.rightStep == 0.0f
+                              && ! panS.isSmoothing() && ! gainS.isSmoothing();
+            if (flat)
+            {
+                ramp.origin = at;
+                ramp.length = length;
+                juce::FloatVectorOperations::multiply (left + from, ramp.left * gainFactor, to - from);
+                juce::FloatVectorOperations::multiply (right + from, ramp.right * gainFactor, to - from);
+                from = to;
+                continue;
             }
             const float p0 = panS.getNextValue();
             const float p1 = length > 1 ? panS.skip (length - 1) : p0;

@@ -183,14 +183,16 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
 
     // A voice's LFO over the call: its rate, when modulated, is taken at each control cell of the
     // engine's grid (and where the note starts), so where the call starts changes nothing.
-    auto renderVoiceLFO = [&] (CZIRKSingleNote& note, int v, int k, float* out, const float* shape)
+    auto renderVoiceLFO = [&] (CZIRKSingleNote& note, int v, int k, float* out, const float* shape, int runEnd)
     {
         auto& lfo = note.getLFO (k);
         constexpr int cell = ZIRKBlockBuffers::controlCell;
-        for (int from = startSample; from < end;)
+        // It runs while its voice sounds (so where it stands at the voice's next note does not
+        // depend on the call the voice fell silent in) and holds its value after.
+        for (int from = startSample; from < runEnd;)
         {
             const auto at = buffers.blockStartPosition + from;
-            const int to = juce::jmin (end, from + cell - (int) (at % cell));
+            const int to = juce::jmin (runEnd, from + cell - (int) (at % cell));
             if (lfoFreqRouted[(size_t) k] && (at % cell == 0 || (note.firstBlock != 0 && from == startSample)))
             {
                 const ZIRKModulationContext c { v, from };
@@ -206,6 +208,8 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             }
             from = to;
         }
+        for (int i = runEnd; i < end; ++i)
+            out[i] = (shape != nullptr ? shape[i] : 1.0f) * lfo.lastOutput;
     };
 
     for (auto* voice : voices)
@@ -215,6 +219,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         auto& note = *static_cast<CZIRKSingleNote*> (voice);
         const int v = voice->getVoiceNumber();
         std::array<bool, CZIRKSettings::numLFOs> lfoDone {};
+        int activeEnd = startSample; // one past the voice's last sounding chunk of the call
 
         for (int j = 0; j < numEnvelopeLFOs; ++j)
         {
@@ -223,7 +228,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             if (! lfoInUse[(size_t) k] || ! lfoPerVoice[(size_t) k])
                 continue;
             if (auto* out = writableSamples (s.voiceLFOBuffers[(size_t) v][(size_t) k], end))
-                renderVoiceLFO (note, v, k, out, nullptr);
+                renderVoiceLFO (note, v, k, out, nullptr, end);
         }
 
         for (int k = CZIRKSettings::numMSEGs; --k >= 0;)
@@ -243,10 +248,16 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                                             : routed[(size_t) attackStepsDestination (k)] || routed[(size_t) decayStepsDestination (k)]
                                                   || routed[(size_t) releaseStepsDestination (k)]);
 
-            int p = startSample;
-            for (; p + envelopeChunk <= end; p += envelopeChunk)
+            // Chunks on the engine's grid; a chunk counts as sounding while its envelope is active
+            // where it starts, so when a voice falls silent does not depend on the call.
+            for (int p = startSample, length = 0; p < end; p += length)
             {
-                buffers.markMSEGActive (k, v, p, p + envelopeChunk);
+                length = juce::jmin (end - p, envelopeChunk - (int) ((buffers.blockStartPosition + p) % envelopeChunk));
+                if (envelope.isActive())
+                {
+                    buffers.markMSEGActive (k, v, p, p + length);
+                    activeEnd = juce::jmax (activeEnd, p + length);
+                }
                 const ZIRKModulationContext c { v, p };
                 auto mod = [&] (const std::atomic<float>* value, int destination)
                 {
@@ -257,7 +268,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 const juce::ScopedTryLock dataLock (data.getDataLock(), shapeModulated);
                 if (shapeModulated && ! dataLock.isLocked())
                 {
-                    envelope.renderSamples (out, p, envelopeChunk, false);
+                    envelope.renderSamples (out, p, length, false);
                     continue;
                 }
                 if (routed[(size_t) sustainDestination (k)])
@@ -280,12 +291,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                     if (routed[(size_t) releaseStepsDestination (k)])
                         data.setReleaseSteps (mod (params.releaseSteps[(size_t) k], releaseStepsDestination (k)), s);
                 }
-                envelope.renderSamples (out, p, envelopeChunk, false);
-            }
-            if (p < end)
-            {
-                buffers.markMSEGActive (k, v, p, end);
-                envelope.renderSamples (out, p, end - p, false);
+                envelope.renderSamples (out, p, length, false);
             }
         }
 
@@ -306,7 +312,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 const float* shape = m >= 1 && m <= CZIRKSettings::numMSEGs
                                          ? writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) (m - 1)], end)
                                          : nullptr;
-                renderVoiceLFO (note, v, k, out, shape);
+                renderVoiceLFO (note, v, k, out, shape, activeEnd);
             }
         }
 
