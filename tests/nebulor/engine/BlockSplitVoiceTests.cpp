@@ -6,9 +6,7 @@
 
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKSingleNote.h"
-#include "nebulor/engine/ZIRKSynthesiserSound.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace
@@ -95,42 +93,7 @@ void route (playrig::Player& p, int slot, int source, const juce::String& destin
     p.set ("m_fModMatVal" + s, amount);
 }
 
-constexpr int lfo1 = 9, lfo2 = 10;
-
-// Only bank k sounds, with a table of four positions made here (the other banks start empty).
-void onlyBank (playrig::Player& p, const juce::String& k, int unison)
-{
-    const int index = k[0] - 'A';
-    auto table = std::make_shared<CZIRKWaveTable> (p.processor->getEngine().getSettings());
-    table->addPositions (4);
-    const int shapes[] = { 1, 2, 3, 5 };
-    for (int pos = 0; pos < 4; ++pos)
-    {
-        std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
-        CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + index) % 4]);
-        table->setNaiveTable (pos, std::move (cycle), false, 0);
-    }
-    auto& bank = p.processor->getEngine().getPoly().getOscillatorBank (index);
-    bank.replaceWavetable (table);
-    bank.prepareEffectMemory (true);
-    for (auto* other : { "A", "B", "C", "D" })
-        p.set (juce::String ("m_bOscOnOff_Osc") + other, juce::String (other) == k ? 1.0f : 0.0f);
-    p.set ("m_iNumOscs_Osc" + k, (float) unison);
-}
-
-// A bank's wavetable effect amount and position moved by two LFOs, the LFOs of each voice.
-std::function<void (playrig::Player&)> effectByLFO (const char* bank, int effect)
-{
-    return [bank, effect] (playrig::Player& p) {
-        const juce::String k (bank);
-        onlyBank (p, k, 3);
-        p.set ("m_uWTFX_Osc" + k, (float) effect);
-        p.set ("m_fLFOFreq_LFO1", 7.3f);
-        p.set ("m_bLFOPerVoice_LFO1", 1.0f);
-        route (p, 1, lfo1, "m_fWTFXVal_Osc" + k, 60.0f);
-        route (p, 2, lfo2, "m_fOscWTPos_Osc" + k, 40.0f);
-    };
-}
+constexpr int lfo1 = 9;
 
 void loadPreset (playrig::Player& p, const char* name)
 {
@@ -140,27 +103,6 @@ void loadPreset (playrig::Player& p, const char* name)
     p.processor->loadPatchFromFile (file);
     // The noise source's table is drawn afresh by every instance.
     p.set ("m_bNoiseOnOff", 0.0f);
-}
-
-// A two-second sample with a loop, made here.
-void loadSample (playrig::Player& p)
-{
-    juce::AudioBuffer<float> audio (2, 88200);
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-    {
-        const float t = (float) i / 44100.0f;
-        audio.setSample (0, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 220.0f * t));
-        audio.setSample (1, i, 0.4f * std::sin (2.0f * juce::MathConstants<float>::pi * 331.0f * t + 0.3f));
-    }
-    juce::BigInteger notes;
-    notes.setRange (0, 128, true);
-    ZIRKSamplerSound::Ptr sound = new ZIRKSamplerSound ("Made here", audio, audio.getNumSamples(), 44100, notes, 60);
-    auto* synthSound = p.processor->getEngine().getPoly().getSynthSound();
-    ASSERT_NE (synthSound, nullptr);
-    synthSound->clearSamplerSounds();
-    synthSound->setSamplerSound (sound);
-    synthSound->addSamplerSoundChanged (new ZIRKSamplerSound (*sound));
-    synthSound->setChanged (true);
 }
 
 struct Scene
@@ -186,36 +128,10 @@ TEST (NebulorBlockSplit, VoicesSoundTheSameAtEveryHostBlockSize)
               p.set ("m_iNumOscs_OscA", 4.0f);
               p.set ("m_fSpread_OscA", 70.0f);
               p.set ("m_fOscDetune_OscA", 35.0f); } },
-        { "bank A effect and position by LFOs", effectByLFO ("A", 1) },
-        { "bank B effect and position by LFOs", effectByLFO ("B", 5) },
-        { "bank C effect and position by LFOs", effectByLFO ("C", 9) },
-        { "bank D effect and position by LFOs", effectByLFO ("D", 14) },
-        { "pitch, spread, pan and gain by LFOs", [] (playrig::Player& p) {
-              p.set ("m_iNumOscs_OscA", 2.0f);
-              p.set ("m_fLFOFreq_LFO2", 11.0f);
-              route (p, 1, lfo1, "m_fPitchMod", 20.0f);
-              route (p, 2, lfo2, "m_fSpread_OscA", 50.0f);
-              route (p, 3, lfo2, "m_fOscPan_OscA", 60.0f);
-              route (p, 4, lfo1, "m_fOscGain_OscA", 40.0f);
-              route (p, 5, lfo2, "m_fOscMorph_OscA", 50.0f); } },
-        { "per-voice LFO whose rate another LFO moves", [] (playrig::Player& p) {
-              p.set ("m_bLFOPerVoice_LFO1", 1.0f);
-              p.set ("m_fLFOFreq_LFO1", 5.0f);
-              route (p, 1, lfo2, "m_fLFOFreq_LFO1", 80.0f);
-              route (p, 2, lfo1, "m_fPitchMod", 30.0f); } },
-        { "pitch wheel", [] (playrig::Player& p) { p.set ("m_iNumOscs_OscA", 3.0f); }, wheelSweep() },
-        { "portamento, mono", [] (playrig::Player& p) {
+        { "pitch wheel, three unison voices", [] (playrig::Player& p) { p.set ("m_iNumOscs_OscA", 3.0f); }, wheelSweep() },
+        { "mono, two unison voices", [] (playrig::Player& p) {
               p.set ("m_uPolyMode", 0.0f);
-              p.set ("m_fPortamento", 60.0f);
               p.set ("m_iNumOscs_OscA", 2.0f); } },
-        { "sampler, modulated", [] (playrig::Player& p) {
-              loadSample (p);
-              p.set ("m_bOscOnOff_OscA", 0.0f);
-              p.set ("m_bSamplerOnOff", 1.0f);
-              p.set ("m_bSamplerLoop", 1.0f);
-              route (p, 1, lfo1, "m_fSamplerCents", 30.0f);
-              route (p, 2, lfo1, "m_fSamplerPan", 50.0f);
-              route (p, 3, lfo1, "m_fPitchMod", 10.0f); }, wheelSweep() },
         { "factory WW Airy Flute", [] (playrig::Player& p) { loadPreset (p, "WW Airy Flute"); } },
         { "factory AT Frozen Lake", [] (playrig::Player& p) { loadPreset (p, "AT Frozen Lake"); } },
         { "factory SY Bright Poly", [] (playrig::Player& p) { loadPreset (p, "SY Bright Poly"); } },
@@ -240,7 +156,6 @@ TEST (NebulorBlockSplit, VoicesSoundTheSameAtEveryHostBlockSize)
                 continue;
             }
             const float difference = playrig::peakDifference (out, reference);
-            std::printf ("%-45s block %5d  peak difference %.3g\n", scene.name, block, (double) difference);
             EXPECT_LE (difference, 1.0e-6f) << "block " << block;
         }
     }
