@@ -165,16 +165,11 @@ void CZIRKOscillator::updateSlotFrequency (int i)
 {
     const auto s = (size_t) i;
     float addedDrift = 0.0f;
+    // The walk itself moves in stepExciterWalk, with time; a frequency update only reads it.
     if (bankParameter (0) == 1.0f)
-    {
-        driftState[s] = driftState[s] * 0.99999f + (float) (randomSource != nullptr ? *randomSource : settings.voiceRandom).next() * 6.103702e-10f - 1.0e-5f;
-        drift[s] = driftState[s] * 316.22778f;
         addedDrift = drift[s];
-    }
     else
-    {
         drift[s] = 0.0f;
-    }
 
     // The glide moves on in advanceGlide only: reading it here per slot would run it faster
     // the more unison slots there are.
@@ -190,6 +185,18 @@ void CZIRKOscillator::updateSlotFrequency (int i)
         frequency[s] = std::pow (2.0f, o) * common + addedDrift;
 
     increment[s] = sampleRate > 0 ? frequency[s] / (float) sampleRate : 0.0f;
+}
+
+void CZIRKOscillator::stepExciterWalk (int count, platform::Random15& random, float decay, float scale) noexcept
+{
+    if (bankParameter (0) != 1.0f)
+        return;
+    for (int i = 0; i < juce::jmin (count, maxSlots); ++i)
+    {
+        const auto s = (size_t) i;
+        driftState[s] = driftState[s] * decay + ((float) random.next() * 6.103702e-10f - 1.0e-5f) * scale;
+        drift[s] = driftState[s] * 316.22778f;
+    }
 }
 
 void CZIRKOscillator::resetSlot (int i)

@@ -90,6 +90,10 @@ public:
     void setPitchModulation (float m) noexcept { pitchModulation = m; }
     void setFmOffset (float hz) noexcept { fmOffset = hz; }
     void setSlotRatio (int i, float newRatio, bool applyNow);
+    // The exciter's random walk of slots 0..count-1 (pitch generators with the exciter on), one
+    // step: the engine takes one per control cell, so the walk moves with time. decay and scale
+    // set its speed per step.
+    void stepExciterWalk (int count, platform::Random15& random, float decay, float scale) noexcept;
     void copyPhaseFromSlot0 (int i) noexcept { phase[(size_t) i] = phase[0]; }
     void randomisePhase (int i) noexcept;
     // Drift and free phases draw from the instance's generator, or from this one while set.

@@ -462,7 +462,9 @@ void CZIRKPoly::updatePolyphony()
         arpSpeed.setCurrentAndTargetValue (arpSpeed.getTargetValue());
     }
 
-    synthesiser->setMinimumRenderingSubdivisionSize (32, false);
+    // Events are handled at their own sample: merging one with an earlier split point within 32
+    // samples would move it by an amount that depends on where the host cut its blocks.
+    synthesiser->setMinimumRenderingSubdivisionSize (1, false);
     synthesiser->setNoteStealingEnabled (true);
 
     arpResetRequested.store (false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "nebulor/engine/ZIRKRetiredTables.h"
 
 #include <array>
@@ -118,6 +120,9 @@ public:
     ZIRKRetiredTables retiredTables;
     // The engine's clock: samples rendered before the current block.
     int64_t renderedSamples = 0;
+    // The pitch wheel's position (1 = centre) at each sample of the block, as its ramp moved:
+    // voices read it at the sample of their control update, not at the end of the call.
+    std::vector<float> pitchWheelAtSample = std::vector<float> (32768, 1.0f);
 
     // Displays and counters written by the voices and the synthesiser, read by the editor.
     int voicesRenderedInBlock = 0;

@@ -461,6 +461,8 @@ void CZIRKSingleNote::startNote (int note, float velocity, juce::SynthesiserSoun
         }
     }
 
+    // Mixed from the instance generator's state without drawing from it: other draws keep theirs.
+    noteRandom.seed (settings->voiceRandom.getState() * 2654435761u + (uint32_t) getVoiceNumber() * 40503u + (uint32_t) note);
     currentlyPlayingNote.store (note);
     noteVelocity = (int) velocity; // 0..127 from the synthesiser
     currentlyPlayingSound = sound;

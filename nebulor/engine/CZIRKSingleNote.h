@@ -15,6 +15,7 @@
 #include "nebulor/engine/ZIRKSamplerGrain.h"
 #include "nebulor/engine/ZIRKSamplerSound.h"
 #include "nebulor/engine/ZIRKSynthesiserVoice.h"
+#include "platform/Random15.h"
 
 class CZIRKParamState;
 class CZIRKPoly;
@@ -98,7 +99,10 @@ public:
     // Sampler oscillator
     void addGrain (double delay, double pitchOffset);
     void renderSampler (juce::AudioBuffer<float>& output, int startSample, int numSamples);
-    void updateSamplerRate (ZIRKSamplerSound* sound, bool restartGlide);
+    // One piece of a call inside one control cell; newCell: the cell starts at startSample.
+    void renderSamplerPiece (juce::AudioBuffer<float>& output, int startSample, int numSamples, bool newCell);
+    // sample: the sample of the current call it is updated at (-1 outside a render).
+    void updateSamplerRate (ZIRKSamplerSound* sound, bool restartGlide, int sample = -1);
 
     // Read by the synthesiser, the filter routing and the editor
     CZIRKVcf* getFilter (int index) noexcept
@@ -153,6 +157,19 @@ public:
         float wtfxAmount = 0.0f;
         int64_t wtfxSlot = -1; // the update interval of the engine's clock wtfxAmount was taken in
         int positionRampLength = -1;
+        // Values the wavetable takes for the cycle under way, taken where the cycle starts, so
+        // a call that ends inside the cycle hands over what the whole cycle plays.
+        float segmentPosition = 0.0f, segmentWtfx = 0.0f;
+        // The run of phases under way (its start phases and increments, its length so far,
+        // whether each slot's phases come in closed form): a run that a call's end cuts goes
+        // on with the same arithmetic in the next call.
+        bool runOpen = false;
+        int runLength = 0;
+        std::array<float, maxUnison> runBase {}, runStep {}, runEnd {};
+        std::array<bool, maxUnison> runClosed {};
+        // Samples the position ramp has moved on since its value was last read: skipped in
+        // one step when it is read, as an uncut run skips them.
+        int pendingPositionSkip = 0;
         Smoother positionSmoother, wtfxSmoother, phaseSmoother, pitchModSmoother, centsSmoother;
     };
     std::array<BankState, numBanks> bankState;
@@ -170,6 +187,21 @@ public:
 
     Smoother voiceGainSmoother;
     std::array<Smoother, numSources> gainSmoothers, panSmoothers;
+    // Per source, the gain and pan ramp of the control cell under way: planned where the cell
+    // starts (at its running position `origin`, for `length` samples), applied sample by sample
+    // from it, so a call that starts inside the cell carries on the same ramp.
+    struct CellRamp
+    {
+        int64_t origin = -1;
+        int length = 0;
+        float left = 0.0f, right = 0.0f, leftStep = 0.0f, rightStep = 0.0f;
+    };
+    std::array<CellRamp, numSources> cellRamps {};
+    // The sampler's grain controls of the cell under way.
+    float cellGrainInteronset = 0.0f, cellGrainRandom = 0.0f, cellGrainShape = 0.0f, cellLoopRange = 0.0f;
+    // The exciter walk and the grain scatter of this note draw from here (seeded from the
+    // instance's generator when the note starts), so no other voice's calls change its steps.
+    platform::Random15 noteRandom;
     Smoother samplerCentsSmoother, samplerPitchModSmoother, samplerGlideSmoother;
 
     uint8_t firstBlock = 1;
@@ -196,13 +228,20 @@ private:
     void updateBankPhaseAndMorph (int bank, int startSample);
     void renderBank (int bank, juce::AudioBuffer<float>& output, int startSample, int numSamples,
                      ZIRKBlockBuffers& pool);
-    int writeBankPhases (int bank, int from, int limit, bool& wrapped) noexcept;
+    int writeBankPhases (int bank, int from, int limit, bool& wrapped, bool mayContinue) noexcept;
     void recomputeBankFrequencies (int bank);
     bool updateBankControl (int bank, int sample, bool forced, bool fxChanged);
     bool updateBankPitch (int bank, int samples, int sample, bool jump, bool forcedRefresh);
     void renderBankSegment (int bank, juce::AudioBuffer<float>& output, int from, int to, bool invert);
     void applyGainAndPan (juce::AudioBuffer<float>& buffer, int source, int startSample, int numSamples,
                           float gainFactor);
+    // Running position of a sample of this call, and whether a control cell starts there.
+    int64_t runningPosition (int sample) const noexcept;
+    // The global pitch wheel's position at a sample of the current call.
+    float pitchWheelAt (int sample) const noexcept;
+    bool startsCell (int sample) const noexcept;
+    int nextCellStart (int sample) const noexcept;
+    void takeCellWtfxAmount (int bank, int sample) noexcept;
     int samplerEndIndex (const ZIRKSamplerSound& sound, float loopRange) const noexcept;
     void fadeOutAllSamplerGrains();
     void applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, int startSample, int numSamples);

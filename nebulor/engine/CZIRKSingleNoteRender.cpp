@@ -32,32 +32,45 @@ inline float wrapPhase (float q) noexcept
 // phase j = frac (base + j x step + offset j) for phases, increments and offsets that keep q
 // below 2^31. The AVX2 build computes the same operations eight lanes at a time (no fused
 // multiply-add), so both give the same phases.
-void closedFormPhasesScalar (float* out, const float* off, int n, float base, float step) noexcept
+void closedFormPhasesScalar (float* out, const float* off, int n, float base, float step, int j0) noexcept
 {
     for (int j = 0; j < n; ++j)
     {
-        const float q = base + (float) j * step + off[j];
+        const float q = base + (float) (j0 + j) * step + off[j];
         out[j] = q - (float) (int) q;
     }
 }
 
 __attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (float* out, const float* off, int n, float base,
-                                                             float step) noexcept
+                                                             float step, int j0) noexcept
 {
     for (int j = 0; j < n; ++j)
     {
-        const float q = base + (float) j * step + off[j];
+        const float q = base + (float) (j0 + j) * step + off[j];
         out[j] = q - (float) (int) q;
     }
 }
 
-void closedFormPhases (float* out, const float* off, int n, float base, float step) noexcept
+// j0: samples of the run already written (a run that an earlier call began).
+// The exciter walk's step per control cell: it moves, per second, as it did with one step per
+// 512-sample call at 44.1 kHz (decay and spread of a step scaled to the number of cells).
+struct WalkStep
+{
+    float decay, scale;
+};
+WalkStep exciterWalkStep (double rate) noexcept
+{
+    const double cellsPerReferenceStep = juce::jmax (1.0, rate) / ZIRKBlockBuffers::controlCell / (44100.0 / 512.0);
+    return { (float) std::pow (0.99999, 1.0 / cellsPerReferenceStep), (float) (1.0 / std::sqrt (cellsPerReferenceStep)) };
+}
+
+void closedFormPhases (float* out, const float* off, int n, float base, float step, int j0) noexcept
 {
     static const bool avx2 = __builtin_cpu_supports ("avx2");
     if (avx2)
-        closedFormPhasesAvx2 (out, off, n, base, step);
+        closedFormPhasesAvx2 (out, off, n, base, step, j0);
     else
-        closedFormPhasesScalar (out, off, n, base, step);
+        closedFormPhasesScalar (out, off, n, base, step, j0);
 }
 } // namespace
 
@@ -85,6 +98,11 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         return;
     }
 
+    // A voice that falls silent in this call renders up to there: its oscillators stop where
+    // its sound does, whatever the call's length, and its next note finds them there.
+    while (numSamples > 1 && ! isSoundingInBlock (pool, startSample + numSamples - 1, 1))
+        --numSamples;
+
     settings->setCurrentModulationContext ({ voice, startSample });
     renderStart = startSample;
     const int end = startSample + numSamples;
@@ -107,9 +125,6 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
     noiseCounted = (int) param (p.noiseOnOff) == 1 && noiseGenerator.isInitialised();
     activeSourceCount.store (sources + (noiseCounted ? 1 : 0));
 
-    for (int k = 0; k < numBanks; ++k)
-        if (bankState[(size_t) k].unisonCount > 0)
-            spread[(size_t) k] = modulated (p.bank[k].spread, bankDestination (k, spreadOffset), startSample) * 0.01f;
 
     // Banks D..A, so the bank that frequency-modulates the one before it is ready.
     for (int k = numBanks - 1; k >= 0; --k)
@@ -141,7 +156,9 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
                 b.wtfxSmoother.setTargetValue (amount);
         }
 
-        updateBankPhaseAndMorph (k, startSample);
+        // Later cells take theirs in renderBank.
+        if (firstBlock != 0)
+            updateBankPhaseAndMorph (k, startSample);
 
         auto& g = pitchGenerators[k];
         const int needed = juce::jmax (end, pool.getCurrentBlockSize());
@@ -184,15 +201,23 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         if (count <= 0)
             continue;
         auto& buffer = pool.getVoiceSourceBuffer (k, voice);
-        const float sp = spread[(size_t) k];
         float* l = buffer.getWritePointer (0);
         float* r = buffer.getWritePointer (1);
-        const float mixGain = (1.0f - sp) * 0.5f;
-        for (int s = startSample; s < end; ++s)
+        // The spread of each control cell, taken where it starts.
+        for (int from = startSample; from < end;)
         {
-            const float mix = (l[s] + r[s]) * mixGain;
-            l[s] = l[s] * sp + mix;
-            r[s] = r[s] * sp + mix;
+            const int to = juce::jmin (end, nextCellStart (from));
+            if (startsCell (from) || (firstBlock != 0 && from == startSample))
+                spread[(size_t) k] = modulated (p.bank[k].spread, bankDestination (k, spreadOffset), from) * 0.01f;
+            const float sp = spread[(size_t) k];
+            const float mixGain = (1.0f - sp) * 0.5f;
+            for (int s = from; s < to; ++s)
+            {
+                const float mix = (l[s] + r[s]) * mixGain;
+                l[s] = l[s] * sp + mix;
+                r[s] = r[s] * sp + mix;
+            }
+            from = to;
         }
         applyGainAndPan (buffer, k, startSample, numSamples, count >= 2 ? 1.4144272f / (float) count : 1.0f);
     }
@@ -202,20 +227,6 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
     const bool samplerOn = (int) param (p.samplerOnOff) == 1;
     if (samplerOn)
     {
-        const float pm = settings->isModMatrixDestinationRouted (pitchModDestination)
-                             ? modulated (p.pitchMod, pitchModDestination, startSample) * 0.01f
-                             : 0.0f;
-        const float cents = modulated (p.samplerCents, samplerCentsDestination, startSample);
-        if (firstBlock != 0)
-        {
-            samplerPitchModSmoother.setCurrentAndTargetValue (pm);
-            samplerCentsSmoother.setCurrentAndTargetValue (cents);
-        }
-        else
-        {
-            samplerPitchModSmoother.setTargetValue (pm);
-            samplerCentsSmoother.setTargetValue (cents);
-        }
         auto& sb = pool.getVoiceSourceBuffer (samplerSource, voice);
         renderSampler (sb, startSample, numSamples);
         applyGainAndPan (sb, samplerSource, startSample, numSamples, 4.0f);
@@ -231,6 +242,39 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         applyEnvelopeAndSum (pool, samplerSource, startSample, numSamples);
 
     firstBlock = 0;
+    // Fallen silent in this call: the voice is free now, before an event that follows the call
+    // (a call that went on past that sample would not have found it free).
+    if (! isSoundingInBlock (pool, end - 1, 1))
+        clearCurrentNote();
+}
+
+void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    const int end = startSample + numSamples;
+    for (int from = startSample; from < end;)
+    {
+        const int to = juce::jmin (end, nextCellStart (from));
+        const bool newCell = startsCell (from) || (firstBlock != 0 && from == startSample);
+        if (newCell)
+        {
+            const float pm = settings->isModMatrixDestinationRouted (pitchModDestination)
+                                 ? modulated (p.pitchMod, pitchModDestination, from) * 0.01f
+                                 : 0.0f;
+            const float cents = modulated (p.samplerCents, samplerCentsDestination, from);
+            if (firstBlock != 0 && from == startSample)
+            {
+                samplerPitchModSmoother.setCurrentAndTargetValue (pm);
+                samplerCentsSmoother.setCurrentAndTargetValue (cents);
+            }
+            else
+            {
+                samplerPitchModSmoother.setTargetValue (pm);
+                samplerCentsSmoother.setTargetValue (cents);
+            }
+        }
+        renderSamplerPiece (output, from, to - from, newCell);
+        from = to;
+    }
 }
 
 void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int source, int startSample, int numSamples,
@@ -262,22 +306,7 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
 
     auto& panS = panSmoothers[(size_t) source];
     auto& gainS = gainSmoothers[(size_t) source];
-    const float pan = modulated (panValue, panDest, startSample) * 0.01f;
-    const float gain = modulated (gainValue, gainDest, startSample) * 0.01f;
-    if (firstBlock != 0)
-    {
-        panS.setCurrentAndTargetValue (pan);
-        gainS.setCurrentAndTargetValue (gain);
-    }
-    else
-    {
-        panS.setTargetValue (pan);
-        gainS.setTargetValue (gain);
-    }
-    const float p0 = panS.getNextValue();
-    const float p1 = numSamples > 1 ? panS.skip (numSamples - 1) : p0;
-    const float g0 = gainS.getNextValue() * gainFactor;
-    const float g1 = (numSamples > 1 ? gainS.skip (numSamples - 1) : gainS.getCurrentValue()) * gainFactor;
+    auto& ramp = cellRamps[(size_t) source];
 
     if (voiceGainWritten)
     {
@@ -286,11 +315,68 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
             juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch, startSample), vg, numSamples);
     }
 
+    // One ramp per control cell, planned where the cell starts (or the note, or where a voice
+    // finds no ramp of its own cell), from the smoothers stepped over the cell's samples.
     constexpr float quarterPi = juce::MathConstants<float>::pi * 0.25f;
-    const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
-    const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
-    buffer.applyGainRamp (0, startSample, numSamples, std::cos (a0) * g0, std::cos (a1) * g1);
-    buffer.applyGainRamp (1, startSample, numSamples, std::sin (a0) * g0, std::sin (a1) * g1);
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getWritePointer (1);
+    const int end = startSample + numSamples;
+    for (int from = startSample; from < end;)
+    {
+        const int to = juce::jmin (end, nextCellStart (from));
+        const int64_t at = runningPosition (from);
+        const bool noRamp = ramp.origin < 0 || at < ramp.origin || at >= ramp.origin + ramp.length;
+        if (startsCell (from) || (firstBlock != 0 && from == startSample) || noRamp)
+        {
+            const int length = nextCellStart (from) - from;
+            const float pan = modulated (panValue, panDest, from) * 0.01f;
+            const float gain = modulated (gainValue, gainDest, from) * 0.01f;
+            const bool jumpNow = firstBlock != 0 && from == startSample;
+            if (jumpNow)
+            {
+                panS.setCurrentAndTargetValue (pan);
+                gainS.setCurrentAndTargetValue (gain);
+            }
+            else
+            {
+                panS.setTargetValue (pan);
+                gainS.setTargetValue (gain);
+            }
+            // Nothing moves and the last cell was flat: the same gains, without the trigonometry.
+            const bool flat = ! jumpNow && ! noRamp && ramp.leftStep == 0.0f && ramp.rightStep == 0.0f
+                              && ! panS.isSmoothing() && ! gainS.isSmoothing();
+            if (flat)
+            {
+                ramp.origin = at;
+                ramp.length = length;
+                juce::FloatVectorOperations::multiply (left + from, ramp.left * gainFactor, to - from);
+                juce::FloatVectorOperations::multiply (right + from, ramp.right * gainFactor, to - from);
+                from = to;
+                continue;
+            }
+            const float p0 = panS.getNextValue();
+            const float p1 = length > 1 ? panS.skip (length - 1) : p0;
+            const float g0 = gainS.getNextValue();
+            const float g1 = length > 1 ? gainS.skip (length - 1) : gainS.getCurrentValue();
+            const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
+            const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
+            ramp.origin = at;
+            ramp.length = length;
+            ramp.left = std::cos (a0) * g0;
+            ramp.right = std::sin (a0) * g0;
+            // As a gain ramp over the cell: from the first value towards the last, in `length` steps.
+            ramp.leftStep = (std::cos (a1) * g1 - ramp.left) / (float) length;
+            ramp.rightStep = (std::sin (a1) * g1 - ramp.right) / (float) length;
+        }
+        const int offset = (int) (at - ramp.origin);
+        for (int s = from; s < to; ++s)
+        {
+            const float j = (float) (offset + s - from);
+            left[s] *= (ramp.left + ramp.leftStep * j) * gainFactor;
+            right[s] *= (ramp.right + ramp.rightStep * j) * gainFactor;
+        }
+        from = to;
+    }
 }
 
 void CZIRKSingleNote::applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, int startSample, int numSamples)
@@ -369,9 +455,8 @@ bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump
     if (forcedRefresh || settings->isModMatrixDestinationRouted (detuneDest))
         setUnisonDetune (k, modulated (bp.detune, detuneDest, sample), false);
 
-    g.setPitchFactor2 (settings->pitchWheelCentred
-                           ? 1.0f
-                           : std::pow (2.0f, (settings->pitchWheelPosition - 1.0f) * (float) settings->bendRange / 12.0f));
+    const float wheel = pitchWheelAt (sample);
+    g.setPitchFactor2 (wheel == 1.0f ? 1.0f : std::pow (2.0f, (wheel - 1.0f) * (float) settings->bendRange / 12.0f));
     g.setPitchModulation (pm != 0.0f ? b.pitchModSmoother.getNextValue() : 0.0f);
     if (steps > 0)
         b.pitchModSmoother.skip (steps);
@@ -388,18 +473,52 @@ void CZIRKSingleNote::stepWtfxAmount (int k, int sample, bool forced) noexcept
         b.wtfxSlot = -1;
         return;
     }
-    // Updates fall on one grid of the engine's clock, and the amount is read at the grid instant
-    // (or the first sample of this render after it), so voices that follow the same modulation
-    // hand their tables the same amount and share its rebuild.
-    const int64_t interval = juce::jmax (1, (int) (wtfxUpdateSeconds * getSampleRate()));
-    const int64_t clock = poly != nullptr ? poly->renderedSamples : 0;
-    const int64_t slot = (clock + sample) / interval;
-    if (! forced && slot == b.wtfxSlot)
+    // Between note starts the amount moves at control cells only (takeCellWtfxAmount).
+    if (! forced)
         return;
-    const int at = forced ? sample : (int) juce::jlimit ((int64_t) renderStart, (int64_t) sample, slot * interval - clock);
-    const float amount = modulated (p.bank[k].wtfxValue, 199 + k, at);
+    const int64_t interval = juce::jmax (1, (int) (wtfxUpdateSeconds * getSampleRate()));
+    const float amount = modulated (p.bank[k].wtfxValue, 199 + k, sample);
+    b.wtfxAmount = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
+    b.wtfxSlot = runningPosition (sample) / interval;
+}
+
+// The amount is taken at the first control cell of each update interval of the engine's clock,
+// so voices that follow the same modulation hand their tables the same amount and share its
+// rebuild, and where a call starts changes nothing.
+void CZIRKSingleNote::takeCellWtfxAmount (int k, int sample) noexcept
+{
+    auto& b = bankState[(size_t) k];
+    if (! (b.lastWtfxType > 0))
+        return;
+    const int64_t interval = juce::jmax (1, (int) (wtfxUpdateSeconds * getSampleRate()));
+    const int64_t slot = runningPosition (sample) / interval;
+    if (slot == b.wtfxSlot)
+        return;
+    const float amount = modulated (p.bank[k].wtfxValue, 199 + k, sample);
     b.wtfxAmount = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
     b.wtfxSlot = slot;
+}
+
+float CZIRKSingleNote::pitchWheelAt (int sample) const noexcept
+{
+    if (poly != nullptr && sample >= 0 && sample < (int) poly->pitchWheelAtSample.size())
+        return poly->pitchWheelAtSample[(size_t) sample];
+    return settings->pitchWheelPosition;
+}
+
+int64_t CZIRKSingleNote::runningPosition (int sample) const noexcept
+{
+    return (blockBuffers != nullptr ? blockBuffers->blockStartPosition : 0) + sample;
+}
+
+bool CZIRKSingleNote::startsCell (int sample) const noexcept
+{
+    return runningPosition (sample) % ZIRKBlockBuffers::controlCell == 0;
+}
+
+int CZIRKSingleNote::nextCellStart (int sample) const noexcept
+{
+    return sample + ZIRKBlockBuffers::controlCell - (int) (runningPosition (sample) % ZIRKBlockBuffers::controlCell);
 }
 
 bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fxChanged)
@@ -433,36 +552,57 @@ bool CZIRKSingleNote::updateBankControl (int k, int sample, bool forced, bool fx
 // Writes the phase and increment buffers of every active slot from `from` on, up to `limit`
 // or the sample at which slot 0 completes a cycle, whichever comes first; returns one past
 // the last sample written. The increments are constant over the run.
-int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped) noexcept
+int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped, bool mayContinue) noexcept
 {
     auto& g = pitchGenerators[k];
-    const int count = bankState[(size_t) k].unisonCount;
+    auto& b = bankState[(size_t) k];
+    const int count = b.unisonCount;
     const float* offsets = phaseOffsets.data();
     wrapped = false;
+
+    // A run goes on where the last one stopped short of a wrap or a tick with the same
+    // increments and phases nobody moved since: then it keeps its start and its count, and
+    // gives the phases the uncut run gives.
+    bool continued = mayContinue && b.runOpen;
+    for (int i = 0; continued && i < count; ++i)
+        continued = g.increment[(size_t) i] == b.runStep[(size_t) i] && g.phase[(size_t) i] == b.runEnd[(size_t) i];
+    if (! continued)
+    {
+        b.runLength = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const float phase = g.phase[(size_t) i], step = g.increment[(size_t) i];
+            b.runBase[(size_t) i] = phase;
+            b.runStep[(size_t) i] = step;
+            b.runClosed[(size_t) i] = (i == 0 ? step > 0.0f : step >= 0.0f) && step < 1.0f && phase >= 0.0f && phase < 1.0f;
+        }
+    }
+    const int j0 = b.runLength;
 
     int s = from;
     {
         float* ph = g.getPhaseWritePointer (0);
         float phase = g.phase[0];
         const float step = g.increment[0];
-        if (step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
+        if (b.runClosed[0] && offsetsPositive[k])
         {
             // Samples until slot 0 completes its cycle, then the same closed form as below. A run of
             // one sample (one unison voice ticks every sample) skips the division: there
             // ceil ((1 - phase) / step) <= 1 exactly when 1 - phase <= step.
+            const float base = b.runBase[0];
             int n = 1;
-            if (limit - from == 1)
+            if (limit - from == 1 && j0 == 0)
             {
                 wrapped = 1.0 - (double) phase <= (double) step;
             }
             else
             {
-                const double untilWrap = std::ceil ((1.0 - (double) phase) / (double) step);
+                const double untilWrap = std::ceil ((1.0 - (double) base) / (double) step) - (double) j0;
                 n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
                 wrapped = (double) n >= untilWrap;
             }
-            closedFormPhases (ph + from, offsets + from, n, phase, step);
-            float next = phase + (float) n * step;
+            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            float next = base + (float) (j0 + n) * step;
             if (wrapped)
                 next = next >= 1.0f ? next - 1.0f : 0.0f;
             phase = next - (float) (int) next;
@@ -470,6 +610,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
         }
         else
         {
+            b.runClosed[0] = false;
             while (s < limit)
             {
                 ph[s] = wrapPhase (phase + offsets[s]);
@@ -498,16 +639,17 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
         const float step = g.increment[(size_t) i];
         // The common case (increment 0..1, offsets not negative) in closed form, which the
         // compiler vectorises: phase j = frac (start + j x increment + offset j).
-        if (step >= 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && offsetsPositive[k])
+        if (b.runClosed[(size_t) i] && offsetsPositive[k])
         {
             const int n = s - from;
-            const float base = phase;
-            closedFormPhases (ph + from, offsets + from, n, base, step);
-            const float next = base + (float) n * step;
+            const float base = b.runBase[(size_t) i];
+            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            const float next = base + (float) (j0 + n) * step;
             phase = next - (float) (int) next;
         }
         else
         {
+            b.runClosed[(size_t) i] = false;
             for (int j = from; j < s; ++j)
             {
                 ph[j] = wrapPhase (phase + offsets[j]);
@@ -519,6 +661,10 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped)
         g.phase[(size_t) i] = phase;
         // Only slot 0 has increments (they choose the band-limited table).
     }
+    b.runLength += s - from;
+    b.runOpen = ! wrapped;
+    for (int i = 0; i < count; ++i)
+        b.runEnd[(size_t) i] = g.phase[(size_t) i];
     g.restartFlag = false;
     return s;
 }
@@ -540,7 +686,7 @@ void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output
 
     bool regenerated = false;
     b.current->renderVoiceBlock (phases, increments, b.unisonCount, output, from, n, invert, settings->wtMode, voice, k,
-                                 b.startFlag1, b.startFlag2, b.position, b.wtfxAmount, b.lastWtfxType,
+                                 b.startFlag1, b.startFlag2, b.segmentPosition, b.segmentWtfx, b.lastWtfxType,
                                  b.crossfadeLength, b.segmentCounter, nullptr, regenerated, displayFlag);
 
     if (b.fading && ! b.fadeDone && b.incoming != nullptr)
@@ -549,8 +695,8 @@ void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output
             crossfadeBuffer.setSize (2, output.getNumSamples(), false, false, true);
         crossfadeBuffer.clear (from, n);
         b.incoming->renderVoiceBlock (phases, increments, b.unisonCount, crossfadeBuffer, from, n, invert,
-                                      settings->wtMode, voice, k, b.startFlag1, b.startFlag2, b.position,
-                                      b.wtfxAmount, b.lastWtfxType, b.crossfadeLength, b.segmentCounter,
+                                      settings->wtMode, voice, k, b.startFlag1, b.startFlag2, b.segmentPosition,
+                                      b.segmentWtfx, b.lastWtfxType, b.crossfadeLength, b.segmentCounter,
                                       b.current.get(), regenerated, displayFlag);
         const float length = (float) juce::jmax (1, b.crossfadeLength);
         const float x0 = juce::jlimit (0.0f, 1.0f, (float) (b.segmentCounter - n) / length);
@@ -630,6 +776,10 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         b.segmentCounter = 0;
         b.crossfadeLength = 0;
         b.startFlag1 = b.startFlag2 = true;
+        b.segmentPosition = b.position;
+        b.segmentWtfx = b.wtfxAmount;
+        b.runOpen = false;
+        b.pendingPositionSkip = 0;
     }
 
     const int end = startSample + numSamples;
@@ -684,24 +834,45 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         recomputeBankFrequencies (k);
     }
 
+    auto flushPositionSkip = [&b]
+    {
+        if (b.pendingPositionSkip > 0)
+            b.positionSmoother.skip (b.pendingPositionSkip);
+        b.pendingPositionSkip = 0;
+    };
+
+    // The note's (or the new effect's) values are jumped to at its first tick only; the ticks
+    // after it ramp, however long the call that starts the note is.
+    bool jump = forced;
+    const auto walk = exciterWalkStep (getSampleRate());
     int segmentStart = startSample;
     int i = startSample;
     while (i < end)
     {
+        // Controls of the control cell that starts here (the note start did its own).
+        if (startsCell (i) && ! (firstBlock != 0 && i == startSample))
+        {
+            flushPositionSkip();
+            updateBankPhaseAndMorph (k, i);
+            takeCellWtfxAmount (k, i);
+            g.stepExciterWalk (b.unisonCount, noteRandom, walk.decay, walk.scale);
+        }
+
         const bool tick = b.controlCounter + 1 >= interval;
         int limit;
         if (tick)
         {
             b.controlCounter = 0;
             g.advanceGlide (interval);
+            flushPositionSkip();
             const float target = modulated (p.bank[k].wtPos, bankDestination (k, wtPosOffset), i) * 0.01f;
-            if (forced)
+            if (jump)
                 b.positionSmoother.setCurrentAndTargetValue (target);
             else
                 b.positionSmoother.setTargetValue (target);
             b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
             wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
-            stepWtfxAmount (k, i, forced);
+            stepWtfxAmount (k, i, jump);
             // Without a pitch update after the tick the following samples share its increments.
             limit = b.pitchMoving ? i + 1 : juce::jmin (end, i + interval);
         }
@@ -709,6 +880,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         {
             limit = juce::jmin (end, i + (interval - 1 - b.controlCounter));
         }
+        limit = juce::jmin (limit, nextCellStart (i));
 
         if (fm)
         {
@@ -719,23 +891,25 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         }
 
         bool wrapped = false;
-        const int written = writeBankPhases (k, i, limit, wrapped);
+        const int written = writeBankPhases (k, i, limit, wrapped, ! tick && ! fm);
         const int consumed = written - i;
         const int plain = tick ? consumed - 1 : consumed; // samples that were not control ticks
         if (plain > 0)
         {
             b.controlCounter += plain;
-            b.positionSmoother.skip (plain);
+            b.pendingPositionSkip += plain;
         }
         b.segmentCounter += consumed;
         const int last = written - 1;
 
         if (tick && b.pitchMoving)
         {
-            updateBankPitch (k, interval, i, forced, false);
+            updateBankPitch (k, interval, i, jump, false);
             recomputeBankFrequencies (k);
             b.controlCounter = 0;
         }
+        if (tick)
+            jump = false;
 
         const float offset = phaseOffsets[(size_t) last];
         if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
@@ -743,7 +917,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
 
         if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
         {
-            updateBankPitch (k, interval, last, forced, true);
+            updateBankPitch (k, interval, last, jump, true);
             wrapped = false;
         }
 
@@ -752,7 +926,10 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         if (wrapped)
         {
             renderBankSegment (k, output, segmentStart, written, invert);
-            b.pitchMoving = updateBankControl (k, last, forced, false);
+            flushPositionSkip();
+            b.pitchMoving = updateBankControl (k, last, jump, false);
+            b.segmentPosition = b.position;
+            b.segmentWtfx = b.wtfxAmount;
             b.startFlag1 = false;
             b.startFlag2 = true;
 
@@ -787,9 +964,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
 
     if (end > segmentStart)
     {
-        if (b.startFlag1)
-            b.position = b.positionAtStart;
         renderBankSegment (k, output, segmentStart, end, invert);
+        b.startFlag1 = b.startFlag2 = false;
     }
-    b.startFlag1 = b.startFlag2 = false;
 }

@@ -44,14 +44,14 @@ void CZIRKSingleNote::addGrain (double delay, double pitchOffset)
     sound->raisePlaybackActivity();
 }
 
-void CZIRKSingleNote::updateSamplerRate (ZIRKSamplerSound* sound, bool restartGlide)
+void CZIRKSingleNote::updateSamplerRate (ZIRKSamplerSound* sound, bool restartGlide, int sample)
 {
     if (sound == nullptr)
         return;
     const float pm = samplerPitchModSmoother.getNextValue();
     const float cents = samplerCentsSmoother.getNextValue();
     const int root = sound->getMidiRootNote();
-    const double wheel = (double) settings->pitchWheelPosition;
+    const double wheel = (double) (sample >= 0 ? pitchWheelAt (sample) : settings->pitchWheelPosition);
 
     double f;
     if ((int) param (p.samplerKeytrack) != 1)
@@ -86,7 +86,7 @@ int CZIRKSingleNote::samplerEndIndex (const ZIRKSamplerSound& sound, float loopR
     return (int) ((double) (sound.getLoopEnd() - sound.getLoopStart()) * loopRange * 0.01 + sound.getLoopStart());
 }
 
-void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+void CZIRKSingleNote::renderSamplerPiece (juce::AudioBuffer<float>& output, int startSample, int numSamples, bool newCell)
 {
     auto* synthSound = dynamic_cast<ZIRKSynthesiserSound*> (currentlyPlayingSound.get());
     if (synthSound == nullptr || numSamples <= 0)
@@ -110,44 +110,52 @@ void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int start
     const bool pingpong = (int) param (p.samplerPingpong) == 1;
     const bool loopOnly = (int) param (p.samplerLoopOnly) == 1;
     const bool anyLoop = loop || loopOnly || pingpong;
-    const float io = modulated (p.grainInteronset, grainInteronsetDestination, startSample);
-    const float r = modulated (p.grainRandom, grainRandomDestination, startSample);
-    const float shape = modulated (p.grainShape, grainShapeDestination, startSample);
-    const float lr = modulated (p.loopRange, loopRangeDestination, startSample);
-
-    // Grain scheduling
-    if (io <= 1.0f)
+    // The grain controls and the scheduling move at control cells.
+    if (newCell)
     {
-        for (size_t i = 1; i < grains.size(); ++i)
-        {
-            grains[i].fadingIn = 0;
-            grains[i].fadingOut = 1;
-        }
+        cellGrainInteronset = modulated (p.grainInteronset, grainInteronsetDestination, startSample);
+        cellGrainRandom = modulated (p.grainRandom, grainRandomDestination, startSample);
+        cellGrainShape = modulated (p.grainShape, grainShapeDestination, startSample);
+        cellLoopRange = modulated (p.loopRange, loopRangeDestination, startSample);
     }
-    else
+    const float io = cellGrainInteronset, r = cellGrainRandom, shape = cellGrainShape, lr = cellLoopRange;
+
+    // Grain scheduling, at control cells
+    if (newCell)
     {
-        const int spacing = juce::jmax (10, (int) ((101.0f - io) * 0.001f * (float) settings->sampleRate.load()));
-        const size_t maxGrains = juce::jmin (grains.capacity(), (size_t) (20000.0 / std::sqrt ((double) length)));
-        auto& random = settings->voiceRandom;
-        int h = 0;
-        while (spacing < samplerGrainClock)
+        if (io <= 1.0f)
         {
-            samplerGrainClock -= spacing;
-            if (grains.size() < maxGrains)
+            for (size_t i = 1; i < grains.size(); ++i)
             {
-                const double u1 = (double) random.next() / 32767.0;
-                double d = juce::jmax ((double) (h - (int) ((5.0 - 10.0 * u1) * r)), h * 0.1);
-                d = h == 0 ? 0.0 : juce::jmax (d, 10.0);
-                const double jitter = (double) random.next() * 3.051851e-8 - 0.0005;
-                addGrain (d, jitter * r);
+                grains[i].fadingIn = 0;
+                grains[i].fadingOut = 1;
             }
-            h += spacing;
+        }
+        else
+        {
+            const int spacing = juce::jmax (10, (int) ((101.0f - io) * 0.001f * (float) settings->sampleRate.load()));
+            const size_t maxGrains = juce::jmin (grains.capacity(), (size_t) (20000.0 / std::sqrt ((double) length)));
+            auto& random = noteRandom;
+            int h = 0;
+            while (spacing < samplerGrainClock)
+            {
+                samplerGrainClock -= spacing;
+                if (grains.size() < maxGrains)
+                {
+                    const double u1 = (double) random.next() / 32767.0;
+                    double d = juce::jmax ((double) (h - (int) ((5.0 - 10.0 * u1) * r)), h * 0.1);
+                    d = h == 0 ? 0.0 : juce::jmax (d, 10.0);
+                    const double jitter = (double) random.next() * 3.051851e-8 - 0.0005;
+                    addGrain (d, jitter * r);
+                }
+                h += spacing;
+            }
         }
     }
     samplerSampleTotal += numSamples;
     samplerGrainClock += numSamples;
 
-    if (poly != nullptr)
+    if (poly != nullptr && newCell)
         for (const auto& g : grains)
         {
             const int index = poly->grainDisplayCount.fetch_add (1) % CZIRKPoly::numGrainDisplaySlots;
@@ -279,7 +287,7 @@ void CZIRKSingleNote::renderSampler (juce::AudioBuffer<float>& output, int start
             }
 
             if (gi == 0)
-                updateSamplerRate (sound, false);
+                updateSamplerRate (sound, false, s);
 
             sumL += left;
             sumR += right;

@@ -75,6 +75,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         if (buffers.stepSeqNeeded[(size_t) k].load())
             stepOut[(size_t) k] = writableSamples (s.stepSeqBuffers[(size_t) k], end);
 
+    float* wheelAt = (int) container.pitchWheelAtSample.size() >= end ? container.pitchWheelAtSample.data() : nullptr;
     const int oldest = oldestVoice.load();
     for (int i = startSample; i < end; ++i)
     {
@@ -97,6 +98,9 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                         voice->pitchWheelMoved (v, false);
                 }
             }
+
+        if (wheelAt != nullptr)
+            wheelAt[i] = s.pitchWheelPosition;
 
         if (modMoving)
             for (int ch = 1; ch <= 16; ++ch)
@@ -177,15 +181,35 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
     ZIRKSynthesiserVoice* heldRef = newestRef;
     int soundingCount = 0, sourceSum = 0;
 
-    auto perVoiceLFOFrequency = [&] (CZIRKSingleNote& note, int v, int k)
+    // A voice's LFO over the call: its rate, when modulated, is taken at each control cell of the
+    // engine's grid (and where the note starts), so where the call starts changes nothing.
+    auto renderVoiceLFO = [&] (CZIRKSingleNote& note, int v, int k, float* out, const float* shape, int runEnd)
     {
-        if (! lfoFreqRouted[(size_t) k])
-            return;
-        const ZIRKModulationContext c { v, startSample };
         auto& lfo = note.getLFO (k);
-        lfo.setPitchModulation (s.getParameterValueWithMatrixModulation (params.lfoFreq[(size_t) k],
-                                                                          firstLFOFreqDestination + k, &c));
-        lfo.updateSlotFrequency (0);
+        constexpr int cell = ZIRKBlockBuffers::controlCell;
+        // It runs while its voice sounds (so where it stands at the voice's next note does not
+        // depend on the call the voice fell silent in) and holds its value after.
+        for (int from = startSample; from < runEnd;)
+        {
+            const auto at = buffers.blockStartPosition + from;
+            const int to = juce::jmin (runEnd, from + cell - (int) (at % cell));
+            if (lfoFreqRouted[(size_t) k] && (at % cell == 0 || (note.firstBlock != 0 && from == startSample)))
+            {
+                const ZIRKModulationContext c { v, from };
+                lfo.setPitchModulation (s.getParameterValueWithMatrixModulation (params.lfoFreq[(size_t) k],
+                                                                                  firstLFOFreqDestination + k, &c));
+                lfo.updateSlotFrequency (0);
+            }
+            for (int i = from; i < to; ++i)
+            {
+                float value = 0.0f;
+                lfo.getNextSample (value);
+                out[i] = shape != nullptr ? shape[i] * value : value;
+            }
+            from = to;
+        }
+        for (int i = runEnd; i < end; ++i)
+            out[i] = (shape != nullptr ? shape[i] : 1.0f) * lfo.lastOutput;
     };
 
     for (auto* voice : voices)
@@ -195,23 +219,16 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
         auto& note = *static_cast<CZIRKSingleNote*> (voice);
         const int v = voice->getVoiceNumber();
         std::array<bool, CZIRKSettings::numLFOs> lfoDone {};
+        int activeEnd = startSample; // one past the voice's last sounding chunk of the call
 
         for (int j = 0; j < numEnvelopeLFOs; ++j)
         {
             const int k = envelopeLFOs[(size_t) j];
             lfoDone[(size_t) k] = true;
-            if (! lfoInUse[(size_t) k])
-                continue;
-            perVoiceLFOFrequency (note, v, k);
-            if (! lfoPerVoice[(size_t) k])
+            if (! lfoInUse[(size_t) k] || ! lfoPerVoice[(size_t) k])
                 continue;
             if (auto* out = writableSamples (s.voiceLFOBuffers[(size_t) v][(size_t) k], end))
-                for (int i = startSample; i < end; ++i)
-                {
-                    float value = 0.0f;
-                    note.getLFO (k).getNextSample (value);
-                    out[i] = value;
-                }
+                renderVoiceLFO (note, v, k, out, nullptr, end);
         }
 
         for (int k = CZIRKSettings::numMSEGs; --k >= 0;)
@@ -231,10 +248,16 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                                             : routed[(size_t) attackStepsDestination (k)] || routed[(size_t) decayStepsDestination (k)]
                                                   || routed[(size_t) releaseStepsDestination (k)]);
 
-            int p = startSample;
-            for (; p + envelopeChunk <= end; p += envelopeChunk)
+            // Chunks on the engine's grid; a chunk counts as sounding while its envelope is active
+            // where it starts, so when a voice falls silent does not depend on the call.
+            for (int p = startSample, length = 0; p < end; p += length)
             {
-                buffers.markMSEGActive (k, v, p, p + envelopeChunk);
+                length = juce::jmin (end - p, envelopeChunk - (int) ((buffers.blockStartPosition + p) % envelopeChunk));
+                if (envelope.isActive())
+                {
+                    buffers.markMSEGActive (k, v, p, p + length);
+                    activeEnd = juce::jmax (activeEnd, p + length);
+                }
                 const ZIRKModulationContext c { v, p };
                 auto mod = [&] (const std::atomic<float>* value, int destination)
                 {
@@ -245,7 +268,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 const juce::ScopedTryLock dataLock (data.getDataLock(), shapeModulated);
                 if (shapeModulated && ! dataLock.isLocked())
                 {
-                    envelope.renderSamples (out, p, envelopeChunk, false);
+                    envelope.renderSamples (out, p, length, false);
                     continue;
                 }
                 if (routed[(size_t) sustainDestination (k)])
@@ -268,12 +291,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                     if (routed[(size_t) releaseStepsDestination (k)])
                         data.setReleaseSteps (mod (params.releaseSteps[(size_t) k], releaseStepsDestination (k)), s);
                 }
-                envelope.renderSamples (out, p, envelopeChunk, false);
-            }
-            if (p < end)
-            {
-                buffers.markMSEGActive (k, v, p, end);
-                envelope.renderSamples (out, p, end - p, false);
+                envelope.renderSamples (out, p, length, false);
             }
         }
 
@@ -285,10 +303,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
 
             for (int k = 0; k < CZIRKSettings::numLFOs; ++k)
             {
-                if (! lfoInUse[(size_t) k] || lfoDone[(size_t) k])
-                    continue;
-                perVoiceLFOFrequency (note, v, k);
-                if (! lfoPerVoice[(size_t) k])
+                if (! lfoInUse[(size_t) k] || lfoDone[(size_t) k] || ! lfoPerVoice[(size_t) k])
                     continue;
                 auto* out = writableSamples (s.voiceLFOBuffers[(size_t) v][(size_t) k], end);
                 if (out == nullptr)
@@ -297,13 +312,7 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                 const float* shape = m >= 1 && m <= CZIRKSettings::numMSEGs
                                          ? writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) (m - 1)], end)
                                          : nullptr;
-                auto& lfo = note.getLFO (k);
-                for (int i = startSample; i < end; ++i)
-                {
-                    float value = 0.0f;
-                    lfo.getNextSample (value);
-                    out[i] = shape != nullptr ? shape[i] * value : value;
-                }
+                renderVoiceLFO (note, v, k, out, shape, activeEnd);
             }
         }
 

@@ -124,14 +124,15 @@ TEST_F (SynthMidi, SampleRateChangeStopsNotesButTheSameRateDoesNot)
 TEST_F (SynthMidi, NoteOnsStartAtTheirSample)
 {
     setPolyphony (4);
-    // 100: a sub-block starts there. 110: closer than 32 samples to it, so it is taken with it.
-    // 300: its own sub-block again.
+    // Each at its own sample, 110 too although it lies 10 samples after the sub-block begun at
+    // 100: taking it with that one would move it by an amount that depends on where the host's
+    // blocks start.
     render (events ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 100 },
                       { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 110 },
                       { juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 300 } }));
 
     EXPECT_EQ (firstActiveSample (voicePlaying (60)), 100);
-    EXPECT_EQ (firstActiveSample (voicePlaying (64)), 100);
+    EXPECT_EQ (firstActiveSample (voicePlaying (64)), 110);
     EXPECT_EQ (firstActiveSample (voicePlaying (67)), 300);
 }
 
