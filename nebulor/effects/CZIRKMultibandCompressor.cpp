@@ -118,7 +118,7 @@ void CZIRKMultibandCompressor::Section::setHighPass (double frequency, double ra
     a2 = (float) (c * (1.0 - butterworthQ * n + n * n));
 }
 
-void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n)
+void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n, bool endsCell)
 {
     for (int i = 0; i < n; ++i)
     {
@@ -130,6 +130,8 @@ void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, i
         s1 = b1 * x - a1 * y + s2;
         s2 = b2 * x - a2 * y;
     }
+    if (! endsCell)
+        return;
     if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
     if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
 }
@@ -189,10 +191,12 @@ void CZIRKMultibandCompressor::prepareToPlay (double, int blockSize)
 
     restartFadeIn();
 
+    // The crossovers start where they are set: a ramp up from 0 Hz would pass the whole signal
+    // through the high band for the first 20 ms after every preparation.
     if (m_pLowCrossover != nullptr)
     {
-        m_lowCrossover.setTargetValue (m_pLowCrossover->load());
-        m_highCrossover.setTargetValue (m_pHighCrossover->load());
+        m_lowCrossover.setCurrentAndTargetValue (m_pLowCrossover->load());
+        m_highCrossover.setCurrentAndTargetValue (m_pHighCrossover->load());
     }
     updateLowCrossover();
     updateHighCrossover();
@@ -231,30 +235,31 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     }
 }
 
-void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
+void CZIRKMultibandCompressor::stepCrossovers (int sampleIndex)
 {
-    // The crossovers read their modulation at the block's first frame.
-    m_modContext.sampleIndex = 0;
-    // Crossovers move once per block while ramping and land exactly on the target.
+    // Crossovers move once per control cell while ramping and land exactly on the target.
+    m_modContext.sampleIndex = sampleIndex;
+    const int cell = controlCellLength();
     m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, ZIRKEffectDest::compressorLowCrossover, m_modContext));
     if (m_lowCrossover.isSmoothing())
     {
         updateLowCrossover();
-        const bool wasMoving = m_lowCrossover.isSmoothing();
-        m_lowCrossover.skip (n);
-        if (wasMoving && ! m_lowCrossover.isSmoothing())
+        m_lowCrossover.skip (cell - 1);
+        if (! m_lowCrossover.isSmoothing())
             setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
     }
     m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
     if (m_highCrossover.isSmoothing())
     {
         updateHighCrossover();
-        const bool wasMoving = m_highCrossover.isSmoothing();
-        m_highCrossover.skip (n);
-        if (wasMoving && ! m_highCrossover.isSmoothing())
+        m_highCrossover.skip (cell - 1);
+        if (! m_highCrossover.isSmoothing())
             setHighCrossoverCoefficients (m_highCrossover.getTargetValue());
     }
+}
 
+void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
+{
     float* lowL = m_bandBuffers.getWritePointer (0);
     float* lowR = m_bandBuffers.getWritePointer (1);
     float* midL = m_bandBuffers.getWritePointer (2);
@@ -266,22 +271,21 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
     for (float* dest : { lowR, midR, highR })
         juce::FloatVectorOperations::copy (dest, right, n);
 
-    m_sections[0][0].processSamplesGuarded (lowL, n);
-    m_sections[0][1].processSamplesGuarded (lowL, n);
-    m_sections[0][2].processSamplesGuarded (lowR, n);
-    m_sections[0][3].processSamplesGuarded (lowR, n);
-    m_sections[1][0].processSamplesGuarded (midL, n);
-    m_sections[1][1].processSamplesGuarded (midL, n);
-    m_sections[2][0].processSamplesGuarded (midL, n);
-    m_sections[2][1].processSamplesGuarded (midL, n);
-    m_sections[1][2].processSamplesGuarded (midR, n);
-    m_sections[1][3].processSamplesGuarded (midR, n);
-    m_sections[2][2].processSamplesGuarded (midR, n);
-    m_sections[2][3].processSamplesGuarded (midR, n);
-    m_sections[3][0].processSamplesGuarded (highL, n);
-    m_sections[3][1].processSamplesGuarded (highL, n);
-    m_sections[3][2].processSamplesGuarded (highR, n);
-    m_sections[3][3].processSamplesGuarded (highR, n);
+    // The crossovers' coefficients change only where a cell starts, so the sections run cell by cell.
+    forEachControlCell (chunkStart, n, [&] (int start, int length, bool startsCell)
+    {
+        if (startsCell)
+            stepCrossovers (start);
+        const int k = start - chunkStart;
+        const bool endsCell = startsControlCell (start + length);
+        float* const runs[4][2] = { { lowL + k, lowR + k }, { midL + k, midR + k }, { midL + k, midR + k }, { highL + k, highR + k } };
+        for (int group = 0; group < 4; ++group)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                m_sections[group][2 * ch].processSamplesGuarded (runs[group][ch], length, endsCell);
+                m_sections[group][2 * ch + 1].processSamplesGuarded (runs[group][ch], length, endsCell);
+            }
+    });
 
     float* bandChannels[3][2] = { { lowL, lowR }, { midL, midR }, { highL, highR } };
     for (int b = 0; b < 3; ++b)
