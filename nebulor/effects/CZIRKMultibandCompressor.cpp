@@ -118,22 +118,25 @@ void CZIRKMultibandCompressor::Section::setHighPass (double frequency, double ra
     a2 = (float) (c * (1.0 - butterworthQ * n + n * n));
 }
 
-void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n, bool endsCell)
+void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n, int toFirstCellEnd, int cell)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0, end = juce::jmin (n, toFirstCellEnd); i < n; end = juce::jmin (n, end + cell))
     {
-        const float x = samples[i];
-        float y = b0 * x + s1;
-        if (std::isnan (y))
-            y = 0.0f;
-        samples[i] = y;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
+        for (; i < end; ++i)
+        {
+            const float x = samples[i];
+            float y = b0 * x + s1;
+            if (std::isnan (y))
+                y = 0.0f;
+            samples[i] = y;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+        }
+        if (i < toFirstCellEnd || (i - toFirstCellEnd) % cell != 0)
+            break;
+        if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
+        if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
     }
-    if (! endsCell)
-        return;
-    if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
-    if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
 }
 
 void CZIRKMultibandCompressor::setLowCrossoverCoefficients (double frequency)
@@ -235,12 +238,19 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     }
 }
 
-void CZIRKMultibandCompressor::stepCrossovers (int sampleIndex)
+bool CZIRKMultibandCompressor::readCrossoverTargets (int sampleIndex)
 {
-    // Crossovers move once per control cell while ramping and land exactly on the target.
     m_modContext.sampleIndex = sampleIndex;
-    const int cell = controlCellLength();
     m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, ZIRKEffectDest::compressorLowCrossover, m_modContext));
+    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
+    return m_lowCrossover.isSmoothing() || m_highCrossover.isSmoothing();
+}
+
+void CZIRKMultibandCompressor::stepCrossovers()
+{
+    // Crossovers move once per control cell while ramping (once per block before) and land
+    // exactly on the target.
+    const int cell = controlCellLength();
     if (m_lowCrossover.isSmoothing())
     {
         updateLowCrossover();
@@ -248,7 +258,6 @@ void CZIRKMultibandCompressor::stepCrossovers (int sampleIndex)
         if (! m_lowCrossover.isSmoothing())
             setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
     }
-    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
     if (m_highCrossover.isSmoothing())
     {
         updateHighCrossover();
@@ -256,6 +265,25 @@ void CZIRKMultibandCompressor::stepCrossovers (int sampleIndex)
         if (! m_highCrossover.isSmoothing())
             setHighCrossoverCoefficients (m_highCrossover.getTargetValue());
     }
+}
+
+void CZIRKMultibandCompressor::processSections (int from, int n, int chunkStart)
+{
+    if (n <= 0)
+        return;
+    const int cell = controlCellLength();
+    const int toFirstCellEnd = cell - cellOffset (from);
+    const int k = from - chunkStart;
+    float* const runs[4][2] = { { m_bandBuffers.getWritePointer (0) + k, m_bandBuffers.getWritePointer (1) + k },
+                                { m_bandBuffers.getWritePointer (2) + k, m_bandBuffers.getWritePointer (3) + k },
+                                { m_bandBuffers.getWritePointer (2) + k, m_bandBuffers.getWritePointer (3) + k },
+                                { m_bandBuffers.getWritePointer (4) + k, m_bandBuffers.getWritePointer (5) + k } };
+    for (int group = 0; group < 4; ++group)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            m_sections[group][2 * ch].processSamplesGuarded (runs[group][ch], n, toFirstCellEnd, cell);
+            m_sections[group][2 * ch + 1].processSamplesGuarded (runs[group][ch], n, toFirstCellEnd, cell);
+        }
 }
 
 void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
@@ -271,21 +299,19 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
     for (float* dest : { lowR, midR, highR })
         juce::FloatVectorOperations::copy (dest, right, n);
 
-    // The crossovers' coefficients change only where a cell starts, so the sections run cell by cell.
-    forEachControlCell (chunkStart, n, [&] (int start, int length, bool startsCell)
+    // The crossovers' coefficients change only where a cell starts: the sections run in one pass
+    // over the cells that keep them.
+    int pending = chunkStart;
+    forEachControlCell (chunkStart, n, [&] (int start, int, bool startsCell)
     {
-        if (startsCell)
-            stepCrossovers (start);
-        const int k = start - chunkStart;
-        const bool endsCell = startsControlCell (start + length);
-        float* const runs[4][2] = { { lowL + k, lowR + k }, { midL + k, midR + k }, { midL + k, midR + k }, { highL + k, highR + k } };
-        for (int group = 0; group < 4; ++group)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                m_sections[group][2 * ch].processSamplesGuarded (runs[group][ch], length, endsCell);
-                m_sections[group][2 * ch + 1].processSamplesGuarded (runs[group][ch], length, endsCell);
-            }
+        if (startsCell && readCrossoverTargets (start))
+        {
+            processSections (pending, start - pending, chunkStart);
+            pending = start;
+            stepCrossovers();
+        }
     });
+    processSections (pending, chunkStart + n - pending, chunkStart);
 
     float* bandChannels[3][2] = { { lowL, lowR }, { midL, midR }, { highL, highR } };
     for (int b = 0; b < 3; ++b)
