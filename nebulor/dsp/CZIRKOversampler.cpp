@@ -85,6 +85,7 @@ bool CZIRKOversampler::reset()
 {
     factor = 1;
     decimator.setFIRCoefficients (getFIRTable());
+    quietInputs = tapCount;
     std::fill (std::begin (stagingLeft), std::end (stagingLeft), 0.0f);
     std::fill (std::begin (stagingRight), std::end (stagingRight), 0.0f);
     return true;
@@ -94,6 +95,7 @@ void CZIRKOversampler::setFactor4()
 {
     factor = 4;
     decimator.reset();
+    quietInputs = tapCount;
 }
 
 void CZIRKOversampler::upsampleBlock (juce::dsp::AudioBlock<float> source, juce::dsp::AudioBlock<float> destination, int n)
@@ -121,7 +123,9 @@ void CZIRKOversampler::downsampleBlock (juce::dsp::AudioBlock<float> source, juc
     n = juce::jmin (n, (int) source.getNumSamples());
     const int outputs = juce::jmin (n / f, (int) destination.getNumSamples());
 
-    // A silent block leaves the history alone, so the sound before the silence carries on after it.
+    // A silent block skips the filter only once the history holds nothing but zeros: before that
+    // the filter still owes the delayed end of the sound, and cutting it would make the output
+    // depend on where the host's blocks end.
     bool silent = true;
     for (size_t ch = 0; ch < source.getNumChannels() && silent; ++ch)
     {
@@ -139,9 +143,19 @@ void CZIRKOversampler::downsampleBlock (juce::dsp::AudioBlock<float> source, juc
     float* outLeft = destination.getChannelPointer (0);
     float* outRight = destination.getChannelPointer (1);
 
+    const bool skipFilter = silent && quietInputs >= tapCount;
+    if (f == 4 && ! skipFilter)
+    {
+        int trailingZeros = 0;
+        for (int i = outputs * f - 1; i >= 0 && inLeft[i] == 0.0f && inRight[i] == 0.0f && trailingZeros < tapCount; --i)
+            ++trailingZeros;
+        quietInputs = silent || trailingZeros == outputs * f ? juce::jmin (tapCount, quietInputs + outputs * f)
+                                                              : trailingZeros;
+    }
+
     for (int k = 0; k < outputs; ++k)
     {
-        if (silent)
+        if (skipFilter)
         {
             outLeft[k] = 0.0f;
             outRight[k] = 0.0f;

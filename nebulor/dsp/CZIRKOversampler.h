@@ -29,8 +29,9 @@ public:
 
     // Channels 0 and 1: each of the n source samples is written to `factor` destination positions.
     void upsampleBlock (juce::dsp::AudioBlock<float> source, juce::dsp::AudioBlock<float> destination, int n);
-    // n source samples in, n / factor samples out to channels 0 and 1. An all-zero source writes
-    // zeros and leaves the history as it was.
+    // n source samples in, n / factor samples out to channels 0 and 1. An all-zero source after a
+    // history of zeros writes zeros without filtering (the filter would give the same); after
+    // sound it goes through the filter, so the delayed tail plays out whatever the block size.
     void downsampleBlock (juce::dsp::AudioBlock<float> source, juce::dsp::AudioBlock<float> destination, int n);
 
     // The constant low-pass table (512 taps, designed for the four-times rate).
@@ -44,6 +45,8 @@ private:
     float stagingRight[4] = {};
     CZIRKSettings* settings = nullptr;
     int factor = 0;
+    // Zeros fed last into the decimator's history, up to the taps' count (then it is all zeros).
+    int quietInputs = tapCount;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKOversampler)
 };

@@ -96,6 +96,7 @@ void CZIRKAtomizer::prepareToPlay (double, int blockSize)
         m_emphasisSmoother.setCurrentAndTargetValue (m_emphasis = m_pEmphasis->load());
         m_dephaseSmoother.setCurrentAndTargetValue (m_dephase = m_pDephase->load());
         m_gain.setCurrentAndTargetValue (m_outputGain = m_pGain->load());
+        m_cellGain = m_outputGain;
         m_timingUpdateRequested = false;
         updateTiming();
         m_waveChangeRequested = false;
@@ -166,6 +167,10 @@ void CZIRKAtomizer::processFrames (juce::AudioBuffer<float>& buffer, int n)
         m_lowCutValue = m_lowCut.getNextValue();
         m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::atomizerGain, m_modContext));
         m_outputGain = m_gain.getNextValue();
+        // The output gain moves once per control cell (it moved once per block before).
+        if (startsControlCell (i))
+            m_cellGain = m_outputGain;
+        const float factor = m_cellGain * 0.01f;
 
         if (! synced)
             m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::atomizerLfoFreq, m_modContext));
@@ -203,7 +208,11 @@ void CZIRKAtomizer::processFrames (juce::AudioBuffer<float>& buffer, int n)
 
         const float w = (float) fadeCounter.load() * W * 0.0000050000003f;
         for (int c = 0; c < 2; ++c)
+        {
             io[c][i] = (1.0f - w) * io[c][i] + w * y[c];
+            if (factor != 1.0f)
+                io[c][i] *= factor;
+        }
     }
 
     inputWritePosition = currentInputWritePosition;
@@ -223,11 +232,6 @@ void CZIRKAtomizer::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     processFrames (buffer, numSamples);
-
-    const float factor = m_outputGain * 0.01f;
-    if (factor != 1.0f)
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
 }
 
 void CZIRKAtomizer::applyRequestedChanges()
@@ -268,6 +272,7 @@ void CZIRKAtomizer::advanceSilently (int numSamples)
         if (smoothers[k].second != nullptr)
             *smoothers[k].second = smoothers[k].first->getCurrentValue();
     }
+    m_cellGain = m_outputGain;
 
     if (m_pSync->load() == 0.0f)
         m_lfoFrequency.setTargetValue (modulatedValue (m_settings, m_pLfoFrequency, ZIRKEffectDest::atomizerLfoFreq, m_modContext));

@@ -33,6 +33,8 @@ private:
 
     float m_harmonics = 0.0f, m_dephase = 0.0f, m_lowCutValue = 0.0f, m_highCutValue = 0.0f,
           m_emphasis = 0.0f, m_outputGain = 100.0f, m_lfoValue = 0.0f;
+    // The output gain of the control cell in progress, as its first sample had it.
+    float m_cellGain = 100.0f;
     juce::SmoothedValue<float> m_lfoFrequency, m_dryWet, m_lowCut, m_highCut, m_harmonicsSmoother,
                                m_emphasisSmoother, m_dephaseSmoother, m_gain;
     CZIRKPhaser::ModulationLFO m_lfo;

@@ -8,6 +8,7 @@
 #include "nebulor/effects/ZIRKEffectDest.h"
 #include "nebulor/effects/ZIRKEffectHost.h"
 #include "nebulor/engine/CZIRKSettings.h"
+#include "nebulor/engine/ZIRKBlockBuffers.h"
 #include "nebulor/engine/ZIRKConverters.h"
 
 class CZIRKSettings;
@@ -93,6 +94,10 @@ public:
 
     int getBusNumber() const { return m_busNumber; }
 
+    // Audio thread, before each processBlock or advanceSilently: the engine's running position
+    // (host-rate samples) of the call's first sample, which anchors the control grid below.
+    void setBlockStartPosition (std::int64_t position) noexcept { m_blockStartPosition = position; }
+
     // Creates one parameter in the tree and records it: value pointer into out, the effect's
     // map under parameterNumber, the host's modulation-destination tables. On bus 2 and 3
     // the id gets "_bus2"/"_bus3" and no destination; every creator other than the engine
@@ -177,6 +182,37 @@ protected:
         }
     }
 
+    // The control grid: what an effect updates at a control rate (its modulated per-call reads,
+    // smoother steps, coefficients while ramping) it updates where a cell of the engine's grid
+    // starts, and a call that starts inside a cell goes on with that cell's values, so where a
+    // host cuts its blocks changes nothing that is heard. A cell in the call's own samples:
+    int controlCellLength() const noexcept { return ZIRKBlockBuffers::controlCell * (oversampled ? 4 : 1); }
+    // Calls piece (start, length, startsCell) for the call's samples first .. first + count - 1
+    // cut at the cells' starts (start counts from the call's first sample).
+    template <typename Piece>
+    void forEachControlCell (int first, int count, Piece&& piece) const
+    {
+        const int cell = controlCellLength();
+        int offset = cellOffset (first);
+        for (int start = first, end = first + count; start < end; offset = 0)
+        {
+            const int length = juce::jmin (end - start, cell - offset);
+            piece (start, length, offset == 0);
+            start += length;
+        }
+    }
+    template <typename Piece>
+    void forEachControlCell (int numSamples, Piece&& piece) const { forEachControlCell (0, numSamples, piece); }
+    // Whether the call's sample i starts a cell.
+    bool startsControlCell (int i) const noexcept { return cellOffset (i) == 0; }
+    // Where in its cell the call's sample i lies (cells are a power of two long).
+    int cellOffset (int i) const noexcept
+    {
+        static_assert ((ZIRKBlockBuffers::controlCell & (ZIRKBlockBuffers::controlCell - 1)) == 0);
+        const std::int64_t position = m_blockStartPosition * (oversampled ? 4 : 1) + i;
+        return (int) (position & (std::int64_t) (controlCellLength() - 1));
+    }
+
     bool oversampled = false;
     int sampleRate = 41000;
     int samplesPerBlock = 100;
@@ -185,6 +221,7 @@ protected:
     std::atomic<int> fadeCounter { 0 };
 
     int m_busNumber = 0;
+    std::int64_t m_blockStartPosition = 0;
     // Stands where the processor was: only what the effects call of it.
     ZIRKEffectHost* m_processor = nullptr;
     // The tree a bus effect builds its parameters in (null for the engine, which names its own).

@@ -82,7 +82,7 @@ void CZIRKEq::prepareToPlay (double, int blockSize)
     samplesPerBlock = blockSize;
     m_gain.reset ((double) sampleRate, 0.02);
     if (m_pGain != nullptr)
-        m_gain.setCurrentAndTargetValue (m_pGain->load());
+        m_gain.setCurrentAndTargetValue (m_cellGain = m_pGain->load());
     updateAllBands();
     reset();
 }
@@ -111,31 +111,39 @@ void CZIRKEq::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&,
 
     std::atomic<float>* const values[numBands] = { m_pBand1, m_pBand2, m_pBand3, m_pBand4,
                                                    m_pBand5, m_pBand6, m_pBand7, m_pBand8 };
-    for (int band = 0; band < numBands; ++band)
-        if (values[band]->load() != m_bandGains[band])
-            updateBand (band);
-
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        stepOnOffFade();
-        m_modContext.sampleIndex = oversampled ? i / 4 : i;
-        float yL, yR;
-        processStereoSample (left[i], right[i], yL, yR);
-        const float w = (float) fadeCounter.load() * 0.0005f;
-        left[i] = (1.0f - w) * left[i] + w * yL;
-        right[i] = (1.0f - w) * right[i] + w * yR;
-    }
+    const int cell = controlCellLength();
 
-    m_modContext.sampleIndex = 0;
-    m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::eqGain, m_modContext));
-    const float g = m_gain.getNextValue();
-    if (numSamples > 1)
-        m_gain.skip (numSamples - 1);
-    const float factor = g * 0.01f;
-    if (factor != 1.0f)
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
+    // The bands and the output gain move once per control cell (they moved once per block before).
+    forEachControlCell (numSamples, [&] (int start, int length, bool startsCell)
+    {
+        if (startsCell)
+        {
+            for (int band = 0; band < numBands; ++band)
+                if (values[band]->load() != m_bandGains[band])
+                    updateBand (band);
+            m_modContext.sampleIndex = oversampled ? start / 4 : start;
+            m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::eqGain, m_modContext));
+            m_cellGain = m_gain.getNextValue();
+            m_gain.skip (cell - 1);
+        }
+
+        const float factor = m_cellGain * 0.01f;
+        for (int i = start; i < start + length; ++i)
+        {
+            stepOnOffFade();
+            float yL, yR;
+            processStereoSample (left[i], right[i], yL, yR);
+            const float w = (float) fadeCounter.load() * 0.0005f;
+            left[i] = (1.0f - w) * left[i] + w * yL;
+            right[i] = (1.0f - w) * right[i] + w * yR;
+            if (factor != 1.0f)
+            {
+                left[i] *= factor;
+                right[i] *= factor;
+            }
+        }
+    });
 }

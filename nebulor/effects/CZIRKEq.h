@@ -25,6 +25,7 @@ private:
 
     static constexpr int numBands = 8;
     juce::SmoothedValue<float> m_gain;
+    float m_cellGain = 100.0f; // the output gain of the control cell in progress
     CZIRKBiQuad m_left[numBands], m_right[numBands];
     // Gains the coefficients were computed for; the audio thread recomputes a band when its
     // live gain moves, so coefficients are only ever written on the thread that uses them.

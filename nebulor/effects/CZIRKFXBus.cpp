@@ -89,6 +89,8 @@ void CZIRKFXBus::prepareToPlay (int samplesPerBlock)
 
     monoCutFilterLeft.clearState();
     monoCutFilterRight.clearState();
+    // The engine's position restarts at a cell start, where the first block reads the frequency.
+    monoCutWasActive = false;
     idle = false;
     quietSamples = 0;
 
@@ -247,18 +249,8 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
     if (n <= 0 || settings == nullptr || settings->paramState == nullptr || busBuffer.getNumSamples() < n)
         return;
 
-    auto& params = *settings->paramState;
-
-    ZIRKModulationContext context;
-    context.voiceNo = processor != nullptr ? juce::jmax (0, processor->getEffectModulationVoice()) : 0;
-    context.sampleIndex = 0;
-
-    std::atomic<float>* const monoFrequencies[] = { params.m_fMBMonoFrequency, params.m_fMBMonoFrequency_Bus2,
-                                                    params.m_fMBMonoFrequency_Bus3 };
-    auto* monoFrequencyParam = monoFrequencies[busIndex];
-    const float monoFrequency = monoFrequencyParam != nullptr
-                                    ? settings->getParameterValueWithMatrixModulation (monoFrequencyParam, ZIRKEffectDest::busMonoFrequency + busIndex, &context)
-                                    : 0.0f;
+    for (auto& entry : effectEntries)
+        entry.effect->setBlockStartPosition (pool.blockStartPosition);
 
     sumRoutedSources (pool, busBuffer, n);
 
@@ -286,11 +278,7 @@ void CZIRKFXBus::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midiMe
     }
     idle = false;
 
-    const bool monoCut = monoFrequency > 0.0f;
-    if (monoCut)
-        splitMonoBand (busBuffer, n, monoFrequency);
-    else
-        monoCutWasActive = false;
+    const bool monoCut = splitMonoBand (busBuffer, n, pool.blockStartPosition);
 
     runChain (busBuffer, midiMessages, n);
 
@@ -383,18 +371,24 @@ void CZIRKFXBus::sumRoutedSources (ZIRKBlockBuffers& pool, juce::AudioBuffer<flo
     }
 }
 
-void CZIRKFXBus::splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, float frequency)
+float CZIRKFXBus::readMonoFrequency (int sampleIndex) const
 {
-    if (! monoCutWasActive)
-    {
-        monoCutFilterLeft.clearState();
-        monoCutFilterRight.clearState();
-    }
-    monoCutWasActive = true;
+    auto& params = *settings->paramState;
+    std::atomic<float>* const monoFrequencies[] = { params.m_fMBMonoFrequency, params.m_fMBMonoFrequency_Bus2,
+                                                    params.m_fMBMonoFrequency_Bus3 };
+    auto* monoFrequencyParam = monoFrequencies[busIndex];
+    if (monoFrequencyParam == nullptr)
+        return 0.0f;
 
-    monoBuffer.setSize (1, n, false, false, true);
-    monoBuffer.clear();
+    ZIRKModulationContext context;
+    context.voiceNo = processor != nullptr ? juce::jmax (0, processor->getEffectModulationVoice()) : 0;
+    context.sampleIndex = sampleIndex;
+    return settings->getParameterValueWithMatrixModulation (monoFrequencyParam, ZIRKEffectDest::busMonoFrequency + busIndex,
+                                                            &context);
+}
 
+void CZIRKFXBus::setMonoCutCoefficients (float frequency)
+{
     // A high-shelf cut of 18 dB above f + 50 Hz: its output is the low band plus 1/V of the rest.
     // The corner is held below Nyquist, where the tangent would turn the section unstable.
     const double fs = (double) juce::jmax (1, settings->sampleRate.load());
@@ -412,19 +406,55 @@ void CZIRKFXBus::splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, floa
     monoCutFilterLeft.a1 = 2.0 * (KK - V) * norm;
     monoCutFilterLeft.a2 = (V - s2V * K + KK) * norm;
     monoCutFilterRight.copyCoefficients (monoCutFilterLeft);
+}
+
+bool CZIRKFXBus::splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, std::int64_t blockStart)
+{
+    monoBuffer.setSize (1, n, false, false, true);
+    monoBuffer.clear();
 
     float* left = busBuffer.getWritePointer (0);
     float* right = busBuffer.getWritePointer (1);
     float* mono = monoBuffer.getWritePointer (0);
+    bool anyActive = false;
 
-    for (int i = 0; i < n; ++i)
+    // The frequency (and so the section) is taken where a control cell starts; a block that
+    // starts inside a cell goes on with that cell's frequency.
+    constexpr int cell = ZIRKBlockBuffers::controlCell;
+    int offset = (int) (blockStart & (cell - 1));
+    for (int start = 0; start < n; offset = 0)
     {
-        const float lowL = monoCutFilterLeft.processSample (left[i]);
-        const float lowR = monoCutFilterRight.processSample (right[i]);
-        left[i] -= lowL;
-        right[i] -= lowR;
-        mono[i] = 0.5f * (lowL + lowR);
+        const int length = juce::jmin (n - start, cell - offset);
+        if (offset == 0)
+        {
+            const float frequency = readMonoFrequency (start);
+            if (frequency > 0.0f)
+            {
+                if (! monoCutWasActive)
+                {
+                    monoCutFilterLeft.clearState();
+                    monoCutFilterRight.clearState();
+                }
+                setMonoCutCoefficients (frequency);
+            }
+            monoCutWasActive = frequency > 0.0f;
+        }
+
+        if (monoCutWasActive)
+        {
+            anyActive = true;
+            for (int i = start; i < start + length; ++i)
+            {
+                const float lowL = monoCutFilterLeft.processSample (left[i]);
+                const float lowR = monoCutFilterRight.processSample (right[i]);
+                left[i] -= lowL;
+                right[i] -= lowR;
+                mono[i] = 0.5f * (lowL + lowR);
+            }
+        }
+        start += length;
     }
+    return anyActive;
 }
 
 void CZIRKFXBus::runChain (juce::AudioBuffer<float>& busBuffer, juce::MidiBuffer& midiMessages, int n)

@@ -96,7 +96,11 @@ public:
 private:
     void fillDefaultSequence();
     void sumRoutedSources (ZIRKBlockBuffers& pool, juce::AudioBuffer<float>& busBuffer, int n);
-    void splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, float frequency);
+    // Splits off the mono low band where the frequency (read per control cell) is above 0;
+    // true when some of the block was split.
+    bool splitMonoBand (juce::AudioBuffer<float>& busBuffer, int n, std::int64_t blockStart);
+    float readMonoFrequency (int sampleIndex) const;
+    void setMonoCutCoefficients (float frequency);
     void runChain (juce::AudioBuffer<float>& busBuffer, juce::MidiBuffer& midiMessages, int n);
     bool isActiveOversampled (int effectNumber) const;
     int64_t idleHoldSamples() const;
@@ -133,6 +137,7 @@ private:
     std::array<EffectEntry, numEffects> effectEntries;
 
     CZIRKBiQuad monoCutFilterLeft, monoCutFilterRight;
+    // Whether the control cell in progress splits off the mono band.
     bool monoCutWasActive = true;
     juce::AudioBuffer<float> monoBuffer;
 

@@ -118,20 +118,25 @@ void CZIRKMultibandCompressor::Section::setHighPass (double frequency, double ra
     a2 = (float) (c * (1.0 - butterworthQ * n + n * n));
 }
 
-void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n)
+void CZIRKMultibandCompressor::Section::processSamplesGuarded (float* samples, int n, int toFirstCellEnd, int cell)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0, end = juce::jmin (n, toFirstCellEnd); i < n; end = juce::jmin (n, end + cell))
     {
-        const float x = samples[i];
-        float y = b0 * x + s1;
-        if (std::isnan (y))
-            y = 0.0f;
-        samples[i] = y;
-        s1 = b1 * x - a1 * y + s2;
-        s2 = b2 * x - a2 * y;
+        for (; i < end; ++i)
+        {
+            const float x = samples[i];
+            float y = b0 * x + s1;
+            if (std::isnan (y))
+                y = 0.0f;
+            samples[i] = y;
+            s1 = b1 * x - a1 * y + s2;
+            s2 = b2 * x - a2 * y;
+        }
+        if (i < toFirstCellEnd || (i - toFirstCellEnd) % cell != 0)
+            break;
+        if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
+        if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
     }
-    if (std::abs (s1) < 1.0e-8f) s1 = 0.0f;
-    if (std::abs (s2) < 1.0e-8f) s2 = 0.0f;
 }
 
 void CZIRKMultibandCompressor::setLowCrossoverCoefficients (double frequency)
@@ -189,10 +194,12 @@ void CZIRKMultibandCompressor::prepareToPlay (double, int blockSize)
 
     restartFadeIn();
 
+    // The crossovers start where they are set: a ramp up from 0 Hz would pass the whole signal
+    // through the high band for the first 20 ms after every preparation.
     if (m_pLowCrossover != nullptr)
     {
-        m_lowCrossover.setTargetValue (m_pLowCrossover->load());
-        m_highCrossover.setTargetValue (m_pHighCrossover->load());
+        m_lowCrossover.setCurrentAndTargetValue (m_pLowCrossover->load());
+        m_highCrossover.setCurrentAndTargetValue (m_pHighCrossover->load());
     }
     updateLowCrossover();
     updateHighCrossover();
@@ -231,30 +238,56 @@ void CZIRKMultibandCompressor::computeBandGain (Band& band, const float* d, int 
     }
 }
 
-void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
+bool CZIRKMultibandCompressor::readCrossoverTargets (int sampleIndex)
 {
-    // The crossovers read their modulation at the block's first frame.
-    m_modContext.sampleIndex = 0;
-    // Crossovers move once per block while ramping and land exactly on the target.
+    m_modContext.sampleIndex = sampleIndex;
     m_lowCrossover.setTargetValue (modulatedValue (m_settings, m_pLowCrossover, ZIRKEffectDest::compressorLowCrossover, m_modContext));
+    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
+    return m_lowCrossover.isSmoothing() || m_highCrossover.isSmoothing();
+}
+
+void CZIRKMultibandCompressor::stepCrossovers()
+{
+    // Crossovers move once per control cell while ramping (once per block before) and land
+    // exactly on the target.
+    const int cell = controlCellLength();
     if (m_lowCrossover.isSmoothing())
     {
         updateLowCrossover();
-        const bool wasMoving = m_lowCrossover.isSmoothing();
-        m_lowCrossover.skip (n);
-        if (wasMoving && ! m_lowCrossover.isSmoothing())
+        m_lowCrossover.skip (cell - 1);
+        if (! m_lowCrossover.isSmoothing())
             setLowCrossoverCoefficients (m_lowCrossover.getTargetValue());
     }
-    m_highCrossover.setTargetValue (modulatedValue (m_settings, m_pHighCrossover, ZIRKEffectDest::compressorHighCrossover, m_modContext));
     if (m_highCrossover.isSmoothing())
     {
         updateHighCrossover();
-        const bool wasMoving = m_highCrossover.isSmoothing();
-        m_highCrossover.skip (n);
-        if (wasMoving && ! m_highCrossover.isSmoothing())
+        m_highCrossover.skip (cell - 1);
+        if (! m_highCrossover.isSmoothing())
             setHighCrossoverCoefficients (m_highCrossover.getTargetValue());
     }
+}
 
+void CZIRKMultibandCompressor::processSections (int from, int n, int chunkStart)
+{
+    if (n <= 0)
+        return;
+    const int cell = controlCellLength();
+    const int toFirstCellEnd = cell - cellOffset (from);
+    const int k = from - chunkStart;
+    float* const runs[4][2] = { { m_bandBuffers.getWritePointer (0) + k, m_bandBuffers.getWritePointer (1) + k },
+                                { m_bandBuffers.getWritePointer (2) + k, m_bandBuffers.getWritePointer (3) + k },
+                                { m_bandBuffers.getWritePointer (2) + k, m_bandBuffers.getWritePointer (3) + k },
+                                { m_bandBuffers.getWritePointer (4) + k, m_bandBuffers.getWritePointer (5) + k } };
+    for (int group = 0; group < 4; ++group)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            m_sections[group][2 * ch].processSamplesGuarded (runs[group][ch], n, toFirstCellEnd, cell);
+            m_sections[group][2 * ch + 1].processSamplesGuarded (runs[group][ch], n, toFirstCellEnd, cell);
+        }
+}
+
+void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, int chunkStart)
+{
     float* lowL = m_bandBuffers.getWritePointer (0);
     float* lowR = m_bandBuffers.getWritePointer (1);
     float* midL = m_bandBuffers.getWritePointer (2);
@@ -266,22 +299,19 @@ void CZIRKMultibandCompressor::processChunk (float* left, float* right, int n, i
     for (float* dest : { lowR, midR, highR })
         juce::FloatVectorOperations::copy (dest, right, n);
 
-    m_sections[0][0].processSamplesGuarded (lowL, n);
-    m_sections[0][1].processSamplesGuarded (lowL, n);
-    m_sections[0][2].processSamplesGuarded (lowR, n);
-    m_sections[0][3].processSamplesGuarded (lowR, n);
-    m_sections[1][0].processSamplesGuarded (midL, n);
-    m_sections[1][1].processSamplesGuarded (midL, n);
-    m_sections[2][0].processSamplesGuarded (midL, n);
-    m_sections[2][1].processSamplesGuarded (midL, n);
-    m_sections[1][2].processSamplesGuarded (midR, n);
-    m_sections[1][3].processSamplesGuarded (midR, n);
-    m_sections[2][2].processSamplesGuarded (midR, n);
-    m_sections[2][3].processSamplesGuarded (midR, n);
-    m_sections[3][0].processSamplesGuarded (highL, n);
-    m_sections[3][1].processSamplesGuarded (highL, n);
-    m_sections[3][2].processSamplesGuarded (highR, n);
-    m_sections[3][3].processSamplesGuarded (highR, n);
+    // The crossovers' coefficients change only where a cell starts: the sections run in one pass
+    // over the cells that keep them.
+    int pending = chunkStart;
+    forEachControlCell (chunkStart, n, [&] (int start, int, bool startsCell)
+    {
+        if (startsCell && readCrossoverTargets (start))
+        {
+            processSections (pending, start - pending, chunkStart);
+            pending = start;
+            stepCrossovers();
+        }
+    });
+    processSections (pending, chunkStart + n - pending, chunkStart);
 
     float* bandChannels[3][2] = { { lowL, lowR }, { midL, midR }, { highL, highR } };
     for (int b = 0; b < 3; ++b)

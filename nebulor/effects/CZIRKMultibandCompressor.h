@@ -30,7 +30,9 @@ private:
         float s1 = 0.0f, s2 = 0.0f;
         void setLowPass (double frequency, double rate);
         void setHighPass (double frequency, double rate);
-        void processSamplesGuarded (float* samples, int n);
+        // Tiny states are flushed to zero where a control cell ends (the first after
+        // toFirstCellEnd samples, then every cell samples), so where the calls end changes nothing.
+        void processSamplesGuarded (float* samples, int n, int toFirstCellEnd, int cell);
     };
 
     struct Band
@@ -51,6 +53,10 @@ private:
     void setHighCrossoverCoefficients (double frequency);
     void computeBandGain (Band& band, const float* detectorInput, int n);
     void processChunk (float* left, float* right, int n, int chunkStart);
+    // At a cell start: reads the crossovers' targets; true when they move in this cell.
+    bool readCrossoverTargets (int sampleIndex);
+    void stepCrossovers();
+    void processSections (int from, int n, int chunkStart);
 
     juce::SmoothedValue<float> m_lowCrossover, m_highCrossover;
     Band m_bands[3]; // low, mid, high

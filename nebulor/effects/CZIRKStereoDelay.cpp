@@ -153,6 +153,7 @@ void CZIRKStereoDelay::prepareToPlay (double, int blockSize)
     setLowPass (m_highCut.getCurrentValue());
     m_dryWet.setCurrentAndTargetValue (m_pDryWet->load());
     m_gain.setCurrentAndTargetValue (m_pGain->load());
+    m_cellGain = m_pGain->load();
     m_feedback.setCurrentAndTargetValue (m_pFeedback->load());
     m_currentDryWet = m_pDryWet->load();
     m_currentFeedback = m_pFeedback->load();
@@ -219,7 +220,6 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
     const int mode = (int) m_pMode->load();
-    float g = m_gain.getCurrentValue();
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -239,7 +239,11 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         m_dryWet.setTargetValue (modulatedValue (m_settings, m_pDryWet, ZIRKEffectDest::delayWet, m_modContext));
         m_currentDryWet = m_dryWet.getNextValue();
         m_gain.setTargetValue (modulatedValue (m_settings, m_pGain, ZIRKEffectDest::delayGain, m_modContext));
-        g = m_gain.getNextValue();
+        const float g = m_gain.getNextValue();
+        // The output gain moves once per control cell (it moved once per block before).
+        if (startsControlCell (i))
+            m_cellGain = g;
+        const float factor = m_cellGain * 0.01f;
         m_lowCut.setTargetValue (modulatedValue (m_settings, m_pLowCut, ZIRKEffectDest::delayLowcut, m_modContext));
         if (m_lowCut.isSmoothing())
             setHighPass (m_lowCut.getNextValue());
@@ -271,10 +275,10 @@ void CZIRKStereoDelay::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         const float fade = (float) fadeCounter.load() * 5.0000003e-6f;
         left[i] = left[i] + fade * (float) (o1 * m_currentDryWet);
         right[i] = right[i] + fade * (float) (o2 * m_currentDryWet);
+        if (factor != 1.0f)
+        {
+            left[i] *= factor;
+            right[i] *= factor;
+        }
     }
-
-    const float factor = g * 0.01f;
-    if (factor != 1.0f)
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), factor, numSamples);
 }

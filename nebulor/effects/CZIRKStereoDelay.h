@@ -43,6 +43,8 @@ private:
     juce::SmoothedValue<float> m_delayTime, m_dryWet, m_gain, m_feedback, m_lowCut, m_highCut;
     CZIRKBiQuad m_highPassL, m_highPassR, m_lowPassL, m_lowPassR;
     float m_currentDryWet = 1.0f;
+    // The output gain of the control cell in progress, as its first sample had it.
+    float m_cellGain = 100.0f;
     float m_currentFeedback = 1.0f;
     float m_currentDelayTime = 1.0f;
 

@@ -211,11 +211,10 @@ void run (const Sweep& sweep)
     }
 }
 
-// Effects: the same samples up to 2e-5 (-94 dBFS). A block whose samples all lie within
-// +-1.175494351e-7 is written as exact zeros (the engine's silence rule), so a quiet tail cut into
-// other blocks differs by that much; and where the last voice ends, the oversampled effects and
-// the compressor differ by up to 1.1e-5.
-constexpr float effectTolerance = 2.0e-5f;
+// Effects: the same samples, but for the engine's silence rule: a block whose samples all lie
+// within +-1.175494351e-7 is written as exact zeros, so a quiet tail cut into other blocks
+// differs by that much.
+constexpr float effectTolerance = 1.175494351e-7f;
 } // namespace
 
 TEST (NebulorSweep, EveryEffectAloneInABusAtEveryRateAndBlockSize)

@@ -157,29 +157,40 @@ TEST_F (Oversampler, ConstantSettlesAtTheTapSum)
     EXPECT_NEAR (out[255], sum, 1.0e-5);
 }
 
-TEST_F (Oversampler, SilentBlocksKeepTheHistory)
+// The filter delays the sound by 64 host samples: a silent block after sound still plays its
+// end, and only a history of zeros lets the filter be skipped. So a stream cut into blocks at
+// any point, silent blocks among them, comes out as the stream played in one block.
+TEST_F (Oversampler, SilentBlocksPlayOutTheEndOfTheSoundAsOneBlockWould)
 {
-    std::vector<float> a (64), b (64);
+    std::vector<float> stream;
     for (int i = 0; i < 64; ++i)
+        stream.push_back ((float) std::sin (0.3 * i));
+    stream.insert (stream.end(), 200, 0.0f);
+    for (int i = 0; i < 64; ++i)
+        stream.push_back ((float) std::cos (0.1 * i));
+
+    const auto whole = roundTrip (stream);
+
+    CZIRKOversampler cut (nullptr);
+    cut.reset();
+    cut.setFactor4();
+    std::vector<float> pieces;
+    for (auto [from, length] : { std::pair { 0, 64 }, { 64, 16 }, { 80, 48 }, { 128, 72 }, { 200, 64 }, { 264, 64 } })
     {
-        a[(size_t) i] = (float) std::sin (0.3 * i);
-        b[(size_t) i] = (float) std::cos (0.1 * i);
+        const auto piece = roundTrip (cut, std::vector<float> (stream.begin() + from, stream.begin() + from + length));
+        pieces.insert (pieces.end(), piece.begin(), piece.end());
     }
 
-    CZIRKOversampler twin (nullptr);
-    twin.reset();
-    twin.setFactor4();
+    ASSERT_EQ (pieces.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_EQ (pieces[i], whole[i]) << i;
 
-    roundTrip (a);
-    const auto silent = roundTrip (std::vector<float> (64, 0.0f));
-    for (float s : silent)
-        EXPECT_EQ (s, 0.0f);
-    const auto afterSilence = roundTrip (b);
-
-    roundTrip (twin, a);   // the same steps without the silent block
-    const auto direct = roundTrip (twin, b);
-    for (size_t i = 0; i < direct.size(); ++i)
-        EXPECT_EQ (afterSilence[i], direct[i]) << i;
+    float endOfSound = 0.0f;
+    for (size_t i = 64; i < 80; ++i)
+        endOfSound = std::max (endOfSound, std::abs (pieces[i]));
+    EXPECT_GT (endOfSound, 0.5f) << "the first silent block carries the delayed end of the sine";
+    for (size_t i = 200; i < 264; ++i)
+        EXPECT_EQ (pieces[i], 0.0f) << i << ": a history of zeros gives zeros";
 }
 
 TEST_F (Oversampler, FactorOneCopiesAndNullInputsWriteNothing)
