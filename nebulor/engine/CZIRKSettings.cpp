@@ -142,36 +142,33 @@ void CZIRKSettings::renderDriftSources (int numSamples) noexcept
     if (count == 0)
         return;
 
+    // One step of a walk that decays towards 0 and turns back at the range's ends.
+    struct Walk
+    {
+        float stepScale, stepOffset, decay, factor;
+    };
+    static constexpr Walk slowWalk { 6.1037016e-11f, 1e-6f, 0.999999f, 999.99994f };
+    static constexpr Walk fastWalk { 6.103702e-08f, 0.001f, 0.999f, 31.622774f };
+    auto stepWalk = [this] (float& state, const Walk& w) noexcept
+    {
+        const float step = (float) driftRandom.next() * w.stepScale - w.stepOffset;
+        const float decayed = state * w.decay;
+        float next = decayed + step;
+        if (next * w.factor > 1.0f || ! (next * w.factor >= -1.0f))
+            next = decayed - step;
+        state = next;
+        return next * w.factor;
+    };
+
     // Sample by sample, then slot by slot: the generator's draws come in the same order however
     // the blocks are cut.
     for (int i = 0; i < n; ++i)
     {
         for (int j = 0; j < count; ++j)
         {
-            const int k = slots[j];
-            const auto kk = (size_t) k;
-            float value;
-            if (slow[j])
-            {
-                const float step = (float) driftRandom.next() * 6.1037016e-11f - 1e-6f;
-                const float decayed = driftSlowState[kk] * 0.999999f;
-                float next = decayed + step;
-                if (next * 999.99994f > 1.0f || ! (next * 999.99994f >= -1.0f))
-                    next = decayed - step;
-                driftSlowState[kk] = next;
-                value = next * 999.99994f;
-            }
-            else
-            {
-                const float step = (float) driftRandom.next() * 6.103702e-08f - 0.001f;
-                const float decayed = driftFastState[kk] * 0.999f;
-                float next = decayed + step;
-                if (next * 31.622774f > 1.0f || ! (next * 31.622774f >= -1.0f))
-                    next = decayed - step;
-                driftFastState[kk] = next;
-                value = next * 31.622774f;
-            }
-            driftBuffer.setSample (k, i, value);
+            const auto k = (size_t) slots[j];
+            const float value = slow[j] ? stepWalk (driftSlowState[k], slowWalk) : stepWalk (driftFastState[k], fastWalk);
+            driftBuffer.setSample (slots[j], i, value);
         }
     }
 }
