@@ -100,6 +100,7 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
 
     // A voice that falls silent in this call renders up to there: its oscillators stop where
     // its sound does, whatever the call's length, and its next note finds them there.
+    const int callEnd = startSample + numSamples;
     while (numSamples > 1 && ! isSoundingInBlock (pool, startSample + numSamples - 1, 1))
         --numSamples;
 
@@ -244,7 +245,7 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
     firstBlock = 0;
     // Fallen silent in this call: the voice is free now, before an event that follows the call
     // (a call that went on past that sample would not have found it free).
-    if (! isSoundingInBlock (pool, end - 1, 1))
+    if (! isSoundingInBlock (pool, callEnd - 1, 1))
         clearCurrentNote();
 }
 

@@ -127,7 +127,7 @@ struct Case
 {
     juce::String name;
     std::function<void (Instance&)> setUp;
-    // Largest sample difference allowed; a negative value compares the notes' levels instead.
+    // Largest sample difference allowed.
     float tolerance = 0.0f;
 };
 
@@ -138,12 +138,9 @@ struct Sweep
 {
     std::vector<Case> cases;
     Grid grid;
-    // Effects: a fresh instance per case, so no effect's tail reaches the next. Filter types: one
-    // instance, each type primed by a note first.
-    bool freshInstances = false;
+    // Run before the notes compared, on each case's fresh instance (a fresh instance, so no tail
+    // and no voice's running state reaches the next case, whichever cases a grid leaves out).
     std::function<void (Instance&)> prime;
-    // Allowed level difference of a note, in dB, where samples are not compared.
-    std::function<double (int block)> levelToleranceDb;
 };
 
 void expectSounding (const juce::AudioBuffer<float>& audio, double rate, const juce::String& what)
@@ -164,24 +161,18 @@ void run (const Sweep& sweep)
         std::vector<juce::AudioBuffer<float>> reference (sweep.cases.size());
         for (int block : { referenceBlock, 1, 64, 4096 })
         {
-            std::unique_ptr<Instance> instance;
             for (int i = 0; i < (int) sweep.cases.size(); ++i)
             {
                 if (block != referenceBlock && ! sweep.grid (r, block, i))
                     continue;
                 const auto& c = sweep.cases[(size_t) i];
                 const auto what = c.name + " at " + juce::String (rate) + " Hz, block " + juce::String (block);
-                if (instance == nullptr || sweep.freshInstances)
-                {
-                    instance = std::make_unique<Instance> (rate, block);
-                    ASSERT_NE (instance->plugin, nullptr);
-                }
-                c.setUp (*instance);
+                Instance instance (rate, block);
+                ASSERT_NE (instance.plugin, nullptr);
+                c.setUp (instance);
                 if (sweep.prime)
-                    sweep.prime (*instance);
-                auto audio = instance->render (keyboardNotes (rate), renderSeconds);
-                if (! sweep.freshInstances)
-                    instance->render ({}, 0.2); // the tails end; the next case starts from rest
+                    sweep.prime (instance);
+                auto audio = instance.render (keyboardNotes (rate), renderSeconds);
                 expectSounding (audio, rate, what);
 
                 if (block == referenceBlock)
@@ -189,23 +180,9 @@ void run (const Sweep& sweep)
                     reference[(size_t) i] = std::move (audio);
                     continue;
                 }
-                if (c.tolerance >= 0.0f)
-                {
-                    const auto d = differenceOf (audio, reference[(size_t) i]);
-                    EXPECT_LE (d.maxAbs, c.tolerance) << what << ": differs from block " << referenceBlock << " by "
-                                                      << d.maxAbs << " at " << (double) d.at / rate << " s";
-                }
-                else
-                {
-                    const auto levels = noteLevels (audio, rate), expected = noteLevels (reference[(size_t) i], rate);
-                    // Within the tolerance in dB, or 5e-4 rms (-66 dBFS) for a note filtered far down.
-                    for (size_t k = 0; k < levels.size(); ++k)
-                        EXPECT_NEAR (levels[k], expected[k],
-                                     juce::jmax (5.0e-4, expected[k] * (juce::Decibels::decibelsToGain (sweep.levelToleranceDb (block)) - 1.0)))
-                            << what << ", note " << notes[k] << ": level against block " << referenceBlock << " "
-                            << juce::Decibels::gainToDecibels (levels[k], -200.0) << " dB against "
-                            << juce::Decibels::gainToDecibels (expected[k], -200.0) << " dB";
-                }
+                const auto d = differenceOf (audio, reference[(size_t) i]);
+                EXPECT_LE (d.maxAbs, c.tolerance) << what << ": differs from block " << referenceBlock << " by "
+                                                  << d.maxAbs << " at " << (double) d.at / rate << " s";
             }
         }
     }
@@ -215,6 +192,9 @@ void run (const Sweep& sweep)
 // within +-1.175494351e-7 is written as exact zeros, so a quiet tail cut into other blocks
 // differs by that much.
 constexpr float effectTolerance = 1.175494351e-7f;
+// Filters: within -100 dBFS. A call that starts inside a control cell rounds a few coefficients
+// apart (about 2e-6 at one-sample blocks).
+constexpr float filterTolerance = 1.0e-5f;
 } // namespace
 
 TEST (NebulorSweep, EveryEffectAloneInABusAtEveryRateAndBlockSize)
@@ -224,7 +204,6 @@ TEST (NebulorSweep, EveryEffectAloneInABusAtEveryRateAndBlockSize)
                                      "m_bFormantOnOff", "m_bMBCompOffOn", "m_bLimiterOffOn", "m_bDelayOnOff",
                                      "m_bReverbOnOff", "m_bWaveshaperOnOff" };
     Sweep sweep;
-    sweep.freshInstances = true;
     // The Init patch plays oscillator A into bus 1, which goes to the master.
     for (auto* id : switches)
         sweep.cases.push_back ({ id, [id] (Instance& instance) { instance.set (id, "On"); }, effectTolerance });
@@ -252,7 +231,7 @@ TEST (NebulorSweep, EveryFilterTypeAtEveryRateAndBlockSize)
             instance.set ("m_fFilterCutoff_Filter1", "1500");
             instance.set ("m_fFilterReso_Filter1", "30");
             instance.setStep ("m_uFilterType_Filter1", type);
-        }, -1.0f });
+        }, filterTolerance });
     // The first pass after a type change resets the slot; a short note takes it, so the notes
     // compared start on a filter that has run.
     sweep.prime = [] (Instance& instance)
@@ -266,7 +245,6 @@ TEST (NebulorSweep, EveryFilterTypeAtEveryRateAndBlockSize)
     // grid, so one-sample blocks play the notes' levels within 0.02 dB. At 64 and 4096 a voice
     // whose note has ended is freed at the end of the call it ends in, so a later note can take
     // another voice, and the first voice's filter tail then rings on: up to 0.4 dB on a level.
-    sweep.levelToleranceDb = [] (int block) { return block == 1 ? 0.1 : 0.5; };
     // At block 1, one type of each family (DQF, BQF 12 and 18, LDF, SVF, comb, KRG).
     static const int oneOfEach[] = { 0, 13, 25, 36, 47, 55, 58, 60 };
     sweep.grid = [] (int r, int block, int type)

@@ -79,3 +79,25 @@ TEST (FilterBlockSize, EveryTypeRendersTheSameAtEveryBlockSize)
                                 << " against " << reference.getSample (0, at) << ")";
     }
 }
+
+// A voice whose sound ends inside a long call is free from that sample on: the next note takes
+// it as at 512-sample blocks, and no other voice's filter tail rings on beside the new note.
+TEST (FilterBlockSize, AVoiceThatEndsInsideALongCallTakesTheNextNote)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    auto render = [] (int block)
+    {
+        playrig::Player p (48000.0, block);
+        p.set ("m_uOscRouting1_OscA", 1.0f);
+        p.set ("m_bOnOff_Filter1", 1.0f);
+        p.set ("m_uFilterType_Filter1", 47.0f);
+        p.set ("m_fFilterCutoff_Filter1", 1500.0f);
+        p.set ("m_fFilterReso_Filter1", 30.0f);
+        p.play ({ { 60, 0.01, 0.02 } }, 0.2);
+        // The first note's release ends before the third note, inside a 4096-sample call.
+        return p.play ({ { 24, 0.05, 0.1 }, { 48, 0.13, 0.18 }, { 72, 0.21, 0.26 }, { 96, 0.29, 0.34 } }, 0.46);
+    };
+    const auto reference = render (512);
+    for (int block : { 64, 4096 })
+        EXPECT_LE (playrig::peakDifference (render (block), reference), 1.2e-7f) << "block " << block;
+}
