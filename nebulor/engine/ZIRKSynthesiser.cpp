@@ -228,7 +228,22 @@ void ZIRKSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocit
     const juce::ScopedLock sl (lock);
     cacheParameters();
 
-    if (midiNoteNumber < 0 || midiNoteNumber >= numKeys || keyHeld[(size_t) midiNoteNumber] != 0)
+    if (midiNoteNumber < 0 || midiNoteNumber >= numKeys)
+        return;
+
+    if (velocity > 0.0f && rawValue (params.portamento) > 0.0f)
+    {
+        if (! chordGlidePending)
+        {
+            chordGlidePending = true;
+            chordGlideCounter = 0;
+            constexpr int cell = ZIRKBlockBuffers::controlCell;
+            chordGlideDue = (renderedUpTo / cell + 1) * cell;
+        }
+        newChord[(size_t) midiNoteNumber] = 1;
+    }
+
+    if (keyHeld[(size_t) midiNoteNumber] != 0)
         return;
 
     keyHeld[(size_t) midiNoteNumber] = 1;
@@ -769,7 +784,7 @@ void ZIRKSynthesiser::resetMidiState()
     oldestVoice.store (-1);
     oldestHeldVoice.store (-1);
     chordGlideCounter = 0;
-    chordGlideDelay = 0;
+    chordGlideDue = 0;
     for (int ch = 1; ch <= 16; ++ch)
         timbreLsb[(size_t) ch] = 255;
 
@@ -789,32 +804,11 @@ void ZIRKSynthesiser::renderNextBlock (ZIRKBlockBuffers& buffers, const juce::Mi
 {
     cacheParameters();
     soundingThisBlock.fill (0);
-
-    if (rawValue (params.portamento) > 0.0f)
-        for (const auto metadata : midi)
-        {
-            if (metadata.samplePosition < 0)
-                continue;
-            const auto* data = metadata.data;
-            if (metadata.numBytes >= 3 && (data[0] & 0xF0) == 0x90 && data[2] > 0)
-            {
-                chordGlidePending = true;
-                chordGlideCounter = 0;
-                newChord[(size_t) (data[1] & 0x7F)] = 1;
-                chordGlideDelay = 0;
-            }
-        }
+    renderedUpTo = buffers.blockStartPosition;
 
     processNextBlock (buffers, midi, numSamples);
     for (size_t v = 0; v < voiceSounding.size(); ++v)
         voiceSounding[v].store (soundingThisBlock[v]);
-
-    if (rawValue (params.portamento) > 0.0f && chordGlidePending)
-    {
-        chordGlideDelay -= numSamples;
-        if (chordGlideDelay <= 0)
-            updateChordGlide();
-    }
 }
 
 void ZIRKSynthesiser::updateChordGlide()
@@ -1012,14 +1006,19 @@ void ZIRKSynthesiser::renderWithPendingStarts (ZIRKBlockBuffers& buffers, int st
         int run = numSamples;
         for (int i = 0; i < numPendingStarts; ++i)
             run = juce::jmin (run, pendingStarts[(size_t) i].samplesLeft);
+        if (chordGlidePending && chordGlideDue > renderedUpTo)
+            run = (int) juce::jmin ((std::int64_t) run, chordGlideDue - renderedUpTo);
         if (run > 0)
         {
             renderVoices (buffers, startSample, run);
             startSample += run;
             numSamples -= run;
+            renderedUpTo += run;
             for (int i = 0; i < numPendingStarts; ++i)
                 pendingStarts[(size_t) i].samplesLeft -= run;
         }
+        if (chordGlidePending && renderedUpTo >= chordGlideDue && rawValue (params.portamento) > 0.0f)
+            updateChordGlide();
 
         bool started = false;
         for (int i = numPendingStarts; --i >= 0;)

@@ -216,7 +216,10 @@ protected:
     std::array<uint8_t, numKeys> newChord {};
     bool chordGlidePending = false;
     int chordGlideCounter = 0;
-    int chordGlideDelay = 0;
+    // Notes that start within one control cell of the engine's clock form a chord; its glide is
+    // assigned where that cell ends, wherever the host's blocks begin and end.
+    std::int64_t chordGlideDue = 0;
+    std::int64_t renderedUpTo = 0; // running position the voices have been rendered to
     CZIRKSettings* settings = nullptr;
     CZIRKPoly* poly = nullptr;
     // Stands where the processor was: the narrow part of it the engine uses.
