@@ -160,6 +160,10 @@ public:
         // Values the wavetable takes for the cycle under way, taken where the cycle starts, so
         // a call that ends inside the cycle hands over what the whole cycle plays.
         float segmentPosition = 0.0f, segmentWtfx = 0.0f;
+        // The increment the cycle under way started with (it picks the band-limited table), and
+        // whether that cycle began in an earlier piece of rendering.
+        float segmentIncrement = 0.0f;
+        bool segmentContinues = false;
         // The run of phases under way (its start phases and increments, its length so far,
         // whether each slot's phases come in closed form): a run that a call's end cuts goes
         // on with the same arithmetic in the next call.

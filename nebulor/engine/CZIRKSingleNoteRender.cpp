@@ -685,6 +685,16 @@ void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output
     const bool displayFlag = bank != nullptr && bank->getDisplayFlag();
     const int voice = getVoiceNumber();
 
+    // The table reads its band from the first increment it is given: a cycle that the end of a
+    // call cuts in two goes on with the band it started with, as it would uncut, while the pitch
+    // glides or is modulated.
+    float* writableIncrements = g.getIncrementWritePointer();
+    const float ownIncrement = writableIncrements[from];
+    if (b.segmentContinues)
+        writableIncrements[from] = b.segmentIncrement;
+    else
+        b.segmentIncrement = ownIncrement;
+
     bool regenerated = false;
     b.current->renderVoiceBlock (phases, increments, b.unisonCount, output, from, n, invert, settings->wtMode, voice, k,
                                  b.startFlag1, b.startFlag2, b.segmentPosition, b.segmentWtfx, b.lastWtfxType,
@@ -709,6 +719,7 @@ void CZIRKSingleNote::renderBankSegment (int k, juce::AudioBuffer<float>& output
             output.addFrom (ch, from, crossfadeBuffer, ch, from, n);
         }
     }
+    writableIncrements[from] = ownIncrement;
     if (regenerated && bank != nullptr)
         bank->raiseOscilloscopeChanged();
 }
@@ -781,6 +792,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         b.segmentWtfx = b.wtfxAmount;
         b.runOpen = false;
         b.pendingPositionSkip = 0;
+        b.segmentContinues = false;
     }
 
     const int end = startSample + numSamples;
@@ -927,6 +939,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         if (wrapped)
         {
             renderBankSegment (k, output, segmentStart, written, invert);
+            b.segmentContinues = false;
             flushPositionSkip();
             b.pitchMoving = updateBankControl (k, last, jump, false);
             b.segmentPosition = b.position;
@@ -966,6 +979,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
     if (end > segmentStart)
     {
         renderBankSegment (k, output, segmentStart, end, invert);
+        b.segmentContinues = true;
         b.startFlag1 = b.startFlag2 = false;
     }
 }
