@@ -265,9 +265,10 @@ TEST_F (SynthMidi, NextChordGlidesFromThePreviousChordNoteOfTheSameRank)
     render (events ({ { juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0 },
                       { juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0 } }));
     render (events ({ { juce::MidiMessage::noteOff (1, 60), 0 }, { juce::MidiMessage::noteOff (1, 64), 0 } }));
+    // The chord's glide is assigned where the control cell of its notes ends: 64 samples reach past it.
     render (events ({ { juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0 },
                       { juce::MidiMessage::noteOn (1, 65, (juce::uint8) 100), 0 } }),
-            16);
+            64);
 
     auto glideRatio = [&] (int note)
     {
