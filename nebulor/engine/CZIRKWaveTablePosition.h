@@ -37,14 +37,18 @@ public:
     bool dirty = false;
 
     // Empties the effect cache logically; its records stay allocated for reuse.
-    // Lent tables stay with the list bands that hold them.
+    // Lent tables stay with the list bands that hold them. The entries' samples are not read
+    // again before they are refilled, so the built-band slots they hold are let go.
     void clearWtfxCache() noexcept
     {
         numWtfxFreqs = 0;
         for (auto& band : wavetableFreqs)
             band.lentFrom = -1;
         for (auto& entry : wavetableFreqsWtfx)
+        {
             entry.lentTo = -1;
+            entry.unshare();
+        }
     }
     // The slot for the next cache entry (reused or appended).
     CZIRKWaveTableFreq& nextWtfxCacheSlot();

@@ -237,7 +237,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
     // alternate left and right; slot 0 is inverted when asked.
     readsAddedSignal = true;
-    const float* table = band->table.data();
+    const float* table = band->samples();
     float* left = dest.getWritePointer (0, start);
     float* right = dest.getWritePointer (1, start);
     for (int u = 0; u < numUnison; ++u)
