@@ -321,6 +321,7 @@ TEST (SharedEffectBands, AStoreOutOfFreeSlotsChangesNothingHeard)
                                                      twoPositions (small, wttest::sine (3), wttest::ramp()) };
         std::unique_ptr<CZIRKWaveTable> references[] = { twoPositions (usual, wttest::ramp(), squarish()),
                                                          twoPositions (usual, wttest::sine (3), wttest::ramp()) };
+        bool intact = true;
         for (int round = 0; round < 60; ++round)
             for (int t = 0; t < 2; ++t)
                 for (int v = 0; v < voices; ++v)
@@ -332,8 +333,9 @@ TEST (SharedEffectBands, AStoreOutOfFreeSlotsChangesNothingHeard)
                     ASSERT_EQ (blockOf (*tables[t], v, amount, increment, round == 0),
                                blockOf (*references[t], v, amount, increment, round == 0));
                     ASSERT_TRUE (tables[t]->isConsistent());
-                    ASSERT_TRUE (sharesIntact (*tables[t]));
+                    intact = intact && sharesIntact (*tables[t]);
                 }
+        EXPECT_TRUE (intact);
         EXPECT_GT (small.getBuiltBands().getNumRefused(), 0);
         EXPECT_EQ (usual.getBuiltBands().getNumRefused(), 0);
         EXPECT_GT (usual.getBuiltBands().getNumPinned(), 0);
