@@ -22,6 +22,7 @@ bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcep
 //==============================================================================
 CZIRKWaveTable::CZIRKWaveTable (Host& h)
     : host (h),
+      builtBands (h.shareBuiltBands()),
       workTable ((size_t) N, 0.0f),
       workSpectrum ((size_t) N),
       fftIn ((size_t) N),
@@ -458,7 +459,10 @@ void CZIRKWaveTable::storeBand (CZIRKWaveTablePosition& rec, int length, const s
         if (! cacheEntry)
             returnLentTable (rec, band);
         if (&band.table != &table)
+        {
+            band.unshare();
             copyBandData (band.table, table.data(), table.size());
+        }
         band.holdsSilence = false;
         // A band left for later is built on the audio thread: give it its memory now, up to a
         // budget per table (a full 256-position table would take some 55 MB; beyond the budget
@@ -544,7 +548,7 @@ void CZIRKWaveTable::returnLentTable (CZIRKWaveTablePosition& rec, CZIRKWaveTabl
         auto& entry = rec.wavetableFreqsWtfx[(size_t) e];
         if (entry.lentTo >= 0)
         {
-            entry.table.swap (band.table);
+            entry.swapSamples (band);
             entry.lentTo = -1;
         }
     }
@@ -569,18 +573,17 @@ void CZIRKWaveTable::restoreCachedBand (CZIRKWaveTablePosition& rec, int bandInd
     if (entry.lentTo >= 0 && (size_t) entry.lentTo < rec.wavetableFreqs.size())
     {
         // Another band holds the entry's table: copy it from there.
-        const auto& holder = rec.wavetableFreqs[(size_t) entry.lentTo];
-        copyBandData (band.table, holder.table.data(), holder.table.size());
+        copyBandSamples (band, rec.wavetableFreqs[(size_t) entry.lentTo]);
     }
     else if (entry.table.size() == (size_t) N && band.table.size() == (size_t) N)
     {
-        band.table.swap (entry.table);
+        band.swapSamples (entry);
         band.lentFrom = entryIndex;
         entry.lentTo = bandIndex;
     }
     else
     {
-        copyBandData (band.table, entry.table.data(), entry.table.size());
+        copyBandSamples (band, entry);
     }
     band.regenerate = entry.regenerate;
     band.isWtfxCacheEntry = entry.isWtfxCacheEntry;
@@ -634,13 +637,15 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
     if (&band.table != &table)
     {
         returnLentTable (rec, band);
+        band.unshare();
         band.table.assign (table.begin(), table.end());
     }
     else if (band.lentFrom >= 0 && (size_t) band.lentFrom < rec.wavetableFreqsWtfx.size())
     {
         // The band keeps the table it was given; the entry it held gets its own copy.
         auto& entry = rec.wavetableFreqsWtfx[(size_t) band.lentFrom];
-        entry.table.assign (band.table.begin(), band.table.end());
+        entry.unshare();
+        entry.table.assign (band.samples(), band.samples() + band.table.size());
         entry.lentTo = -1;
         band.lentFrom = -1;
     }
@@ -767,6 +772,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     int n = harmonics;
     float top = rangeTop;
     const float* built = nullptr;
+    int builtSlot = -1;
     bool silentBuild = false;
     if (t <= 0)
     {
@@ -793,7 +799,7 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
         silentBuild = fx.silent;
         if (! silentBuild)
-            built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode);
+            built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode, builtSlot);
     }
 
     const bool toBand = inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size();
@@ -835,7 +841,13 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
             band.rangeTop = band.origRangeTop;
         }
         returnLentTable (rec, band);
-        copyBandData (band.table, table, (size_t) length);
+        if (builtSlot >= 0)
+            shareBuiltBand (band, builtSlot, (size_t) length);
+        else
+        {
+            band.unshare();
+            copyBandData (band.table, table, (size_t) length);
+        }
         band.tableLength = length;
         band.numHarmonics = harmonics;
         band.stale = isStale;
@@ -854,17 +866,44 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     ++changeCounter;
 }
 
-const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept
+const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode, int& slot) noexcept
 {
-    auto& built = host.getBuiltBands();
+    auto& built = *builtBands;
     const ZIRKBuiltBands::Key key { fx.hashA, fx.hashB, harmonics, wtMode };
-    if (const auto* found = built.find (key))
-        return found;
+    slot = built.findSlot (key);
+    if (slot >= 0)
+        return built.samplesOf (slot);
 
+    // With every slot held by a band, the build goes to the scratch table and is copied.
     const auto* H = fx.bins;
-    auto* slot = built.store (key);
-    synthesiseBand (harmonics, wtMode, slot, [H] (int k) { return H[k]; });
-    return slot;
+    slot = built.storeSlot (key);
+    auto* out = slot >= 0 ? const_cast<float*> (built.samplesOf (slot)) : synthOut.get();
+    synthesiseBand (harmonics, wtMode, out, [H] (int k) { return H[k]; });
+    return out;
+}
+
+void CZIRKWaveTable::shareBuiltBand (CZIRKWaveTableFreq& band, int slot, size_t size) noexcept
+{
+    // The memory a copy would take, so the bands fill the prepared memory as copies did.
+    if (band.table.capacity() < size && rendering && ! spareBands.take (band.table))
+    {
+        band.unshare();
+        band.table.clear();
+        return;
+    }
+    band.table.resize (size);
+    band.share (*builtBands, slot);
+}
+
+void CZIRKWaveTable::copyBandSamples (CZIRKWaveTableFreq& into, const CZIRKWaveTableFreq& from)
+{
+    if (from.isShared())
+    {
+        shareBuiltBand (into, from.getSharedSlot(), from.table.size());
+        return;
+    }
+    into.unshare();
+    copyBandData (into.table, from.table.data(), from.table.size());
 }
 
 void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext)
@@ -888,11 +927,11 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
     entry.sourcePendingAmount = record.wtfxPendingAmount;
     if (band.lentFrom < 0 && entry.table.capacity() >= (size_t) N && band.table.size() == (size_t) N)
     {
-        entry.table.swap (band.table);
+        entry.swapSamples (band);
         band.holdsSilence = false;
     }
     else
-        copyBandData (entry.table, band.table.data(), band.table.size());
+        copyBandSamples (entry, band);
     returnLentTable (record, band);
     entry.tableLength = band.tableLength;
     entry.rangeBottom = entry.origRangeBottom = band.rangeBottom;
@@ -944,7 +983,8 @@ void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandI
     if (record.numWtfxFreqs >= maxBands)
         record.clearWtfxCache();
     fillPendingWtfxCycle (record);
-    const auto& band = record.wavetableFreqs[(size_t) bandIndex];
+    auto& band = record.wavetableFreqs[(size_t) bandIndex];
+    band.materialise();
     storeBand (record, band.tableLength, band.table, band.rangeBottom, band.rangeTop, band.numHarmonics, band.stale,
                band.regenerate, band.wtfxValue, band.wtfxType, true, record.naiveTableWtfx);
 }
@@ -1055,7 +1095,10 @@ void CZIRKWaveTable::setFreqDomainTables (int position, std::vector<std::complex
     auto& rec2 = positions[(size_t) position];
     std::vector<float> cycle ((size_t) N, 0.0f);
     if (! rec2.wavetableFreqs.empty())
-        cycle = rec2.wavetableFreqs[0].table;
+    {
+        const auto& first = rec2.wavetableFreqs[0];
+        cycle.assign (first.samples(), first.samples() + first.table.size());
+    }
     cycle.resize ((size_t) N, 0.0f);
 
     if (clip)

@@ -30,13 +30,17 @@ public:
     class Host
     {
     public:
+        explicit Host (int builtBandSlots = ZIRKBuiltBands::capacity)
+            : builtBands (std::make_shared<ZIRKBuiltBands> (builtBandSlots)) {}
         virtual ~Host() = default;
         virtual int takeNextWavetableId() noexcept = 0;
         virtual void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept = 0;
-        ZIRKBuiltBands& getBuiltBands() noexcept { return builtBands; }
+        ZIRKBuiltBands& getBuiltBands() noexcept { return *builtBands; }
+        // Tables keep the store alive: their bands may hold its slots until they go.
+        std::shared_ptr<ZIRKBuiltBands> shareBuiltBands() const { return builtBands; }
 
     private:
-        ZIRKBuiltBands builtBands;
+        std::shared_ptr<ZIRKBuiltBands> builtBands;
     };
 
     // A loaded multi-cycle wavetable file: cycles of 2048 samples back to back.
@@ -204,8 +208,13 @@ private:
     template <typename Coefficient>
     void synthesiseBand (int harmonics, int wtMode, float* out, Coefficient&& coefficient) noexcept;
 
-    // The band of an effect spectrum, built or found among the host's built bands.
-    const float* effectBand (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept;
+    // The band of an effect spectrum, built or found among the host's built bands; `slot` is
+    // where it lies there, or -1 when it was built into synthOut.
+    const float* effectBand (const EffectSpectrum& fx, int harmonics, int wtMode, int& slot) noexcept;
+    // A band plays a slot of the built bands instead of a copy of it.
+    void shareBuiltBand (CZIRKWaveTableFreq& band, int slot, size_t size) noexcept;
+    // A band's samples given to another band: the slot it holds, or a copy of its table.
+    void copyBandSamples (CZIRKWaveTableFreq& into, const CZIRKWaveTableFreq& from);
     // Fills a position's effect cycle that a rebuild left to be filled (see wtfxPendingType).
     void fillPendingWtfxCycle (CZIRKWaveTablePosition& record) noexcept;
     // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next.
@@ -226,6 +235,7 @@ private:
     int voiceEndWtfxType[maxVoices] {};
 
     Host& host;
+    std::shared_ptr<ZIRKBuiltBands> builtBands; // before the positions, whose bands hold its slots
     juce::ValueTree cachedElement;
     int hexDigitWeights[8] {};
     juce::String name;

@@ -1,9 +1,30 @@
 #include "CZIRKWaveTableFreq.h"
 
-void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
+#include <algorithm>
+#include <utility>
+
+CZIRKWaveTableFreq::CZIRKWaveTableFreq (const CZIRKWaveTableFreq& other)
+{
+    copyFieldsFrom (other);
+}
+
+CZIRKWaveTableFreq& CZIRKWaveTableFreq::operator= (const CZIRKWaveTableFreq& other)
+{
+    if (&other != this)
+        copyFieldsFrom (other);
+    return *this;
+}
+
+CZIRKWaveTableFreq::CZIRKWaveTableFreq (CZIRKWaveTableFreq&& other) noexcept
+{
+    *this = std::move (other);
+}
+
+CZIRKWaveTableFreq& CZIRKWaveTableFreq::operator= (CZIRKWaveTableFreq&& other) noexcept
 {
     if (&other == this)
-        return;
+        return *this;
+    unshare();
     stale = other.stale;
     rangeTop = other.rangeTop;
     rangeBottom = other.rangeBottom;
@@ -13,12 +34,69 @@ void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
     numHarmonics = other.numHarmonics;
     wtfxValue = other.wtfxValue;
     wtfxType = other.wtfxType;
-    table.assign (other.table.begin(), other.table.end());
+    table = std::move (other.table);
+    regenerate = other.regenerate;
+    isWtfxCacheEntry = other.isWtfxCacheEntry;
+    sourceTable = std::move (other.sourceTable);
+    sourcePendingType = other.sourcePendingType;
+    sourcePendingAmount = other.sourcePendingAmount;
+    lentFrom = other.lentFrom;
+    lentTo = other.lentTo;
+    holdsSilence = other.holdsSilence;
+    // The hold moves with the samples.
+    sharedStore = other.sharedStore;
+    sharedSlot = other.sharedSlot;
+    sharedGeneration = other.sharedGeneration;
+    other.sharedStore = nullptr;
+    other.sharedSlot = -1;
+    return *this;
+}
+
+void CZIRKWaveTableFreq::copyFieldsFrom (const CZIRKWaveTableFreq& other)
+{
+    unshare();
+    stale = other.stale;
+    rangeTop = other.rangeTop;
+    rangeBottom = other.rangeBottom;
+    origRangeTop = other.origRangeTop;
+    origRangeBottom = other.origRangeBottom;
+    tableLength = other.tableLength;
+    numHarmonics = other.numHarmonics;
+    wtfxValue = other.wtfxValue;
+    wtfxType = other.wtfxType;
+    const float* s = other.samples();
+    table.assign (s, s + other.table.size());
     regenerate = other.regenerate;
     isWtfxCacheEntry = other.isWtfxCacheEntry;
     sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
     sourcePendingType = other.sourcePendingType;
     sourcePendingAmount = other.sourcePendingAmount;
+    lentFrom = other.lentFrom;
+    lentTo = other.lentTo;
     holdsSilence = other.holdsSilence;
+}
+
+void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)
+{
+    if (&other == this)
+        return;
+    copyFieldsFrom (other);
     lentFrom = lentTo = -1;
+}
+
+void CZIRKWaveTableFreq::materialise() noexcept
+{
+    if (sharedSlot < 0)
+        return;
+    const float* s = samples();
+    std::copy (s, s + table.size(), table.begin());
+    unshare();
+}
+
+void CZIRKWaveTableFreq::swapSamples (CZIRKWaveTableFreq& other) noexcept
+{
+    table.swap (other.table);
+    std::swap (sharedStore, other.sharedStore);
+    std::swap (sharedSlot, other.sharedSlot);
+    std::swap (sharedGeneration, other.sharedGeneration);
 }

@@ -1,6 +1,61 @@
 #include "CZIRKWaveTablePosition.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <immintrin.h>
+
+namespace
+{
+using Probes = CZIRKWaveTablePosition::WtfxProbes;
+
+bool probeMatches (const Probes& p, int e, float inc, int type, float amount) noexcept
+{
+    return p.rangeBottom[e] < inc && inc < p.rangeTop[e] && p.wtfxType[e] == type && std::abs (p.wtfxValue[e] - amount) < 0.05f;
+}
+
+int findProbeScalar (const Probes& p, int count, float inc, int type, float amount) noexcept
+{
+    for (int e = count - 1; e >= 0; --e)
+        if (probeMatches (p, e, inc, type, amount))
+            return e;
+    return -1;
+}
+
+// Eight entries at a time from the newest group down; the first group with a match holds the
+// newest one. The same comparisons as the scalar form, so both find the same entry.
+__attribute__ ((target ("avx2"))) int findProbeAvx2 (const Probes& p, int count, float inc, int type, float amount) noexcept
+{
+    const __m256 vInc = _mm256_set1_ps (inc);
+    const __m256 vAmount = _mm256_set1_ps (amount);
+    const __m256 tolerance = _mm256_set1_ps (0.05f);
+    const __m256 magnitude = _mm256_castsi256_ps (_mm256_set1_epi32 (0x7FFFFFFF));
+    const __m256i vType = _mm256_set1_epi32 (type);
+    for (int base = (count - 1) & ~7; base >= 0; base -= 8)
+    {
+        const __m256 below = _mm256_cmp_ps (_mm256_load_ps (p.rangeBottom + base), vInc, _CMP_LT_OQ);
+        const __m256 above = _mm256_cmp_ps (vInc, _mm256_load_ps (p.rangeTop + base), _CMP_LT_OQ);
+        const __m256 sameType = _mm256_castsi256_ps (
+            _mm256_cmpeq_epi32 (_mm256_load_si256 (reinterpret_cast<const __m256i*> (p.wtfxType + base)), vType));
+        const __m256 distance = _mm256_and_ps (_mm256_sub_ps (_mm256_load_ps (p.wtfxValue + base), vAmount), magnitude);
+        const __m256 near = _mm256_cmp_ps (distance, tolerance, _CMP_LT_OQ);
+        auto bits = (unsigned) _mm256_movemask_ps (_mm256_and_ps (_mm256_and_ps (below, above), _mm256_and_ps (sameType, near)));
+        const int valid = count - base;
+        if (valid < 8)
+            bits &= (1u << valid) - 1u;
+        if (bits != 0)
+            return base + 31 - __builtin_clz (bits);
+    }
+    return -1;
+}
+} // namespace
+
+int CZIRKWaveTablePosition::findWtfxProbe (int count, float inc, int type, float amount) const noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    count = std::min (count, (int) maxBands);
+    return avx2 ? findProbeAvx2 (wtfxProbes, count, inc, type, amount) : findProbeScalar (wtfxProbes, count, inc, type, amount);
+}
 
 CZIRKWaveTablePosition::CZIRKWaveTablePosition()
     : naiveTable ((size_t) cycleLength, 0.0f),

@@ -37,14 +37,18 @@ public:
     bool dirty = false;
 
     // Empties the effect cache logically; its records stay allocated for reuse.
-    // Lent tables stay with the list bands that hold them.
+    // Lent tables stay with the list bands that hold them. The entries' samples are not read
+    // again before they are refilled, so the built-band slots they hold are let go.
     void clearWtfxCache() noexcept
     {
         numWtfxFreqs = 0;
         for (auto& band : wavetableFreqs)
             band.lentFrom = -1;
         for (auto& entry : wavetableFreqsWtfx)
+        {
             entry.lentTo = -1;
+            entry.unshare();
+        }
     }
     // The slot for the next cache entry (reused or appended).
     CZIRKWaveTableFreq& nextWtfxCacheSlot();
@@ -56,21 +60,37 @@ public:
         float rangeBottom = 0.0f, rangeTop = 0.0f, wtfxValue = 0.0f;
         int wtfxType = 0;
     };
-    std::array<WtfxProbe, maxBands> wtfxProbes {};
+    // Field by field, so that eight entries are compared at once.
+    struct WtfxProbes
+    {
+        alignas (32) float rangeBottom[maxBands] {};
+        alignas (32) float rangeTop[maxBands] {};
+        alignas (32) float wtfxValue[maxBands] {};
+        alignas (32) int wtfxType[maxBands] {};
+    };
+    WtfxProbes wtfxProbes;
     // After a cache entry's ranges, amount or type were written.
     void noteWtfxEntry (const CZIRKWaveTableFreq& entry) noexcept
     {
         const auto i = &entry - wavetableFreqsWtfx.data();
         if (i >= 0 && i < (std::ptrdiff_t) maxBands)
-            wtfxProbes[(size_t) i] = { entry.rangeBottom, entry.rangeTop, entry.wtfxValue, entry.wtfxType };
+        {
+            wtfxProbes.rangeBottom[i] = entry.rangeBottom;
+            wtfxProbes.rangeTop[i] = entry.rangeTop;
+            wtfxProbes.wtfxValue[i] = entry.wtfxValue;
+            wtfxProbes.wtfxType[i] = entry.wtfxType;
+        }
     }
     WtfxProbe probeOf (int e) const noexcept
     {
         if (e < maxBands)
-            return wtfxProbes[(size_t) e];
+            return { wtfxProbes.rangeBottom[e], wtfxProbes.rangeTop[e], wtfxProbes.wtfxValue[e], wtfxProbes.wtfxType[e] };
         const auto& entry = wavetableFreqsWtfx[(size_t) e];
         return { entry.rangeBottom, entry.rangeTop, entry.wtfxValue, entry.wtfxType };
     }
+    // The newest of the first `count` (at most maxBands) entries that serves increment `inc`
+    // at about `amount` of effect `type`, or -1.
+    int findWtfxProbe (int count, float inc, int type, float amount) const noexcept;
     // A copy holding only the valid cache entries.
     void copyGeneratedFrom (const CZIRKWaveTablePosition& other);
 };

@@ -173,8 +173,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         }
         if (type > 0 && band->wtfxType == type && rec->numWtfxFreqs > 0)
         {
-            // The newest entry that serves this increment at about this amount. Below maxBands
-            // the probes are compared without branches: which entries match is close to random.
+            // The newest entry that serves this increment at about this amount.
             auto matches = [&] (const CZIRKWaveTablePosition::WtfxProbe& probe)
             {
                 return probe.rangeBottom < inc && inc < probe.rangeTop && probe.wtfxType == type
@@ -185,17 +184,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 if (matches (rec->probeOf (e)))
                     found = e;
             if (found < 0)
-            {
-                const auto* probes = rec->wtfxProbes.data();
-                const int count = std::min (rec->numWtfxFreqs, maxBands);
-                for (int e = 0; e < count; ++e)
-                {
-                    const auto& probe = probes[e];
-                    const bool m = (probe.rangeBottom < inc) & (inc < probe.rangeTop) & (probe.wtfxType == type)
-                                   & (std::abs (probe.wtfxValue - amount) < 0.05f);
-                    found = m ? e : found;
-                }
-            }
+                found = rec->findWtfxProbe (rec->numWtfxFreqs, inc, type, amount);
             if (found >= 0)
             {
                 const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
@@ -237,7 +226,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
     // alternate left and right; slot 0 is inverted when asked.
     readsAddedSignal = true;
-    const float* table = band->table.data();
+    const float* table = band->samples();
     float* left = dest.getWritePointer (0, start);
     float* right = dest.getWritePointer (1, start);
     for (int u = 0; u < numUnison; ++u)

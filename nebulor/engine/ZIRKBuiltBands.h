@@ -2,14 +2,21 @@
 
 #include "ZIRKRealFFT.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // Band tables built from effect-processed cycles, newest last, shared by every wavetable of an
 // engine. Voices that share a band but play it at other increments or amounts, and banks
 // playing the same cycles, keep asking for the same few builds; a build depends only on the
-// cycle after the effect, the harmonic limit and the roll-off mode. Audio thread only.
+// cycle after the effect, the harmonic limit and the roll-off mode. Audio thread only, except
+// that a band holding a slot may let go of it from any thread.
+//
+// Bands play a slot where it lies instead of copying it: while a band holds a slot (pinned) no
+// new build takes it. When every slot is held, a build gets no slot and is copied into the band
+// as before.
 class ZIRKBuiltBands
 {
 public:
@@ -32,10 +39,19 @@ public:
         }
     };
 
-    ZIRKBuiltBands() : storage (ZIRKRealFFT::allocateRealBlocks (capacity)), slots ((size_t) capacity), buckets ((size_t) numBuckets, -1)
+    explicit ZIRKBuiltBands (int numSlotsToUse = capacity)
+        : numSlots (numSlotsToUse < 1 ? 1 : numSlotsToUse),
+          numBuckets (bucketCountFor (numSlots)),
+          storage (ZIRKRealFFT::allocateRealBlocks (numSlots)),
+          slots ((size_t) numSlots),
+          pins (new std::atomic<int>[(size_t) numSlots]),
+          buckets ((size_t) numBuckets, -1)
     {
         for (size_t i = 0; i < slots.size(); ++i)
+        {
             slots[i].samples = storage.get() + i * (size_t) length;
+            pins[i].store (0, std::memory_order_relaxed);
+        }
     }
 
     // Two independent 64-bit hashes of a cycle's sample bits.
@@ -55,44 +71,94 @@ public:
         b = h2 ^ (h2 >> 33);
     }
 
-    const float* find (const Key& key) const noexcept
+    // The slot holding the key's build, or -1.
+    int findSlot (const Key& key) const noexcept
     {
         for (int i = buckets[bucketOf (key)]; i >= 0; i = slots[(size_t) i].nextInBucket)
             if (slots[(size_t) i].key == key)
-                return slots[(size_t) i].samples;
-        return nullptr;
+                return i;
+        return -1;
     }
 
-    // The slot for a new build (the oldest one), already named by the key.
-    float* store (const Key& key) noexcept
+    const float* find (const Key& key) const noexcept
     {
-        const int index = next;
+        const int i = findSlot (key);
+        return i >= 0 ? slots[(size_t) i].samples : nullptr;
+    }
+
+    // The slot for a new build (the oldest one nobody holds), already named by the key; -1 when
+    // every slot is held.
+    int storeSlot (const Key& key) noexcept
+    {
+        int index = next;
+        for (int probes = 0; pins[(size_t) index].load (std::memory_order_acquire) > 0; ++probes)
+        {
+            if (probes >= numSlots || pinnedSlots.load (std::memory_order_acquire) >= numSlots)
+            {
+                ++refused;
+                return -1;
+            }
+            index = (index + 1) % numSlots;
+        }
         auto& s = slots[(size_t) index];
-        next = (next + 1) % capacity;
+        next = (index + 1) % numSlots;
         ++built;
+        ++s.generation;
         if (s.key.harmonics >= 0)
             unlink (index);
         s.key = key;
         auto& head = buckets[bucketOf (key)];
         s.nextInBucket = head;
         head = index;
-        return s.samples;
+        return index;
     }
 
-    // Builds stored so far.
+    float* store (const Key& key) noexcept
+    {
+        const int i = storeSlot (key);
+        return i >= 0 ? slots[(size_t) i].samples : nullptr;
+    }
+
+    const float* samplesOf (int slot) const noexcept { return slots[(size_t) slot].samples; }
+    // Counts the builds a slot has held: a band that remembers it can tell its slot was taken.
+    uint32_t generationOf (int slot) const noexcept { return slots[(size_t) slot].generation; }
+
+    void pin (int slot) noexcept
+    {
+        if (pins[(size_t) slot].fetch_add (1, std::memory_order_acq_rel) == 0)
+            pinnedSlots.fetch_add (1, std::memory_order_acq_rel);
+    }
+    void unpin (int slot) noexcept
+    {
+        if (pins[(size_t) slot].fetch_sub (1, std::memory_order_acq_rel) == 1)
+            pinnedSlots.fetch_sub (1, std::memory_order_acq_rel);
+    }
+    bool isPinned (int slot) const noexcept { return pins[(size_t) slot].load (std::memory_order_acquire) > 0; }
+    int getNumPinned() const noexcept { return pinnedSlots.load (std::memory_order_acquire); }
+
+    int getNumSlots() const noexcept { return numSlots; }
+    // Builds stored so far, and builds that found every slot held.
     int64_t getNumBuilt() const noexcept { return built; }
+    int64_t getNumRefused() const noexcept { return refused; }
 
 private:
-    static constexpr int numBuckets = 2 * capacity;
-
     struct Slot
     {
         Key key;
         int nextInBucket = -1;
+        uint32_t generation = 0;
         float* samples = nullptr;
     };
 
-    static size_t bucketOf (const Key& key) noexcept
+    static int bucketCountFor (int slotCount) noexcept
+    {
+        int n = 1;
+        while (n < 2 * slotCount)
+            n <<= 1;
+        return n;
+    }
+
+    size_t bucketOf (const Key& key) const noexcept
     {
         const auto h = (key.cycleHashA ^ (key.cycleHashB >> 7)) + (uint64_t) key.harmonics * 0x9E3779B97F4A7C15ull
                        + (uint64_t) key.wtMode * 0xC2B2AE3D27D4EB4Full;
@@ -109,9 +175,14 @@ private:
         slots[(size_t) index].nextInBucket = -1;
     }
 
-    ZIRKRealFFT::RealBuffer storage; // capacity bands back to back
+    const int numSlots;
+    const int numBuckets;
+    ZIRKRealFFT::RealBuffer storage; // numSlots bands back to back
     std::vector<Slot> slots;
+    std::unique_ptr<std::atomic<int>[]> pins; // bands holding each slot
+    std::atomic<int> pinnedSlots { 0 };
     std::vector<int> buckets; // first slot of each bucket's chain, -1 when empty
     int next = 0;
     int64_t built = 0;
+    int64_t refused = 0;
 };

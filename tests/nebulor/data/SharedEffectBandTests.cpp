@@ -220,3 +220,124 @@ TEST (SharedEffectBands, TheStoreFindsExactlyItsLastBuilds)
     EXPECT_NE (store->find (keyOf (total - capacity + 1)), nullptr);
     EXPECT_EQ (store->getNumBuilt(), total + 1);
 }
+
+// Bands play the store's slots in place and hold them: a new build never takes a held slot,
+// and when every slot is held the build is refused (the band then keeps a copy of its own).
+TEST (SharedEffectBands, AHeldSlotIsNotTakenByANewBuild)
+{
+    using Key = ZIRKBuiltBands::Key;
+    ZIRKBuiltBands store (4);
+    auto keyOf = [] (int i) { return Key { 0xABCull + (uint64_t) i, 0x123ull, 10, 0 }; };
+    int slotOf[8] {};
+    for (int i = 0; i < 4; ++i)
+        slotOf[i] = store.storeSlot (keyOf (i));
+    store.pin (slotOf[0]);
+    store.pin (slotOf[2]);
+    store.pin (slotOf[2]);
+    const auto generationOfFirst = store.generationOf (slotOf[0]);
+
+    // Two more builds go to the slots nobody holds, oldest first.
+    EXPECT_EQ (store.storeSlot (keyOf (4)), slotOf[1]);
+    EXPECT_EQ (store.storeSlot (keyOf (5)), slotOf[3]);
+    EXPECT_EQ (store.findSlot (keyOf (0)), slotOf[0]);
+    EXPECT_EQ (store.findSlot (keyOf (2)), slotOf[2]);
+    EXPECT_EQ (store.findSlot (keyOf (1)), -1);
+    EXPECT_EQ (store.generationOf (slotOf[0]), generationOfFirst);
+
+    // Everything held: refused, and nothing found changes.
+    store.pin (slotOf[1]);
+    store.pin (slotOf[3]);
+    EXPECT_EQ (store.getNumPinned(), 4);
+    EXPECT_EQ (store.storeSlot (keyOf (6)), -1);
+    EXPECT_EQ (store.getNumRefused(), 1);
+    EXPECT_EQ (store.findSlot (keyOf (0)), slotOf[0]);
+    EXPECT_EQ (store.findSlot (keyOf (6)), -1);
+
+    // A slot held twice is free only when both let go; then it is reused with a new generation.
+    store.unpin (slotOf[2]);
+    EXPECT_EQ (store.storeSlot (keyOf (6)), -1);
+    store.unpin (slotOf[2]);
+    const auto before = store.generationOf (slotOf[2]);
+    EXPECT_EQ (store.storeSlot (keyOf (7)), slotOf[2]);
+    EXPECT_NE (store.generationOf (slotOf[2]), before);
+    EXPECT_EQ (store.findSlot (keyOf (2)), -1);
+    EXPECT_EQ (store.getNumPinned(), 3);
+}
+
+// Tables on a store far too small for their bands play every block exactly as tables on a
+// store of the usual size: bands keep the slots they play, effect-cache hand-overs and
+// restores carry them along, and builds that find every slot held fall back to copies.
+TEST (SharedEffectBands, AStoreOutOfFreeSlotsChangesNothingHeard)
+{
+    constexpr int voices = 4;
+    const float increments[] = { 0.001f, 0.004f, 0.02f, 0.07f };
+    auto blockOf = [&] (CZIRKWaveTable& wt, int voice, float amount, float increment, bool start)
+    {
+        wttest::Phases ph (numUnison, block, increment, 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          start, true, 0.3f, amount, 1, 0, 0, nullptr, regenerated, false));
+        std::vector<float> out;
+        for (int ch = 0; ch < 2; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + block);
+        return out;
+    };
+    // Every held band still plays the build it was given.
+    auto sharesIntact = [] (CZIRKWaveTable& wt)
+    {
+        for (int p = 0; p < wt.getNumPositions(); ++p)
+        {
+            CZIRKWaveTablePosition* record = nullptr;
+            if (! wt.getPosition (p, record))
+                return false;
+            for (const auto& band : record->wavetableFreqs)
+                if (! band.isShareIntact())
+                    return false;
+            for (const auto& entry : record->wavetableFreqsWtfx)
+                if (! entry.isShareIntact())
+                    return false;
+        }
+        return true;
+    };
+    auto twoPositions = [] (wttest::Host& host, const std::vector<float>& a, const std::vector<float>& b)
+    {
+        auto wt = std::make_unique<CZIRKWaveTable> (host);
+        wt->prepareBlockBuffers (block);
+        wt->addPositions (2);
+        wt->setNaiveTable (0, a, false, 0);
+        wt->setNaiveTable (1, b, false, 0);
+        wt->prepareChangedPositions();
+        wt->prepareEffectMemory (true);
+        return wt;
+    };
+
+    for (int slots : { 1, 3, 16 })
+    {
+        SCOPED_TRACE (slots);
+        wttest::Host small (slots), usual;
+        std::unique_ptr<CZIRKWaveTable> tables[] = { twoPositions (small, wttest::ramp(), squarish()),
+                                                     twoPositions (small, wttest::sine (3), wttest::ramp()) };
+        std::unique_ptr<CZIRKWaveTable> references[] = { twoPositions (usual, wttest::ramp(), squarish()),
+                                                         twoPositions (usual, wttest::sine (3), wttest::ramp()) };
+        bool intact = true;
+        for (int round = 0; round < 60; ++round)
+            for (int t = 0; t < 2; ++t)
+                for (int v = 0; v < voices; ++v)
+                {
+                    SCOPED_TRACE (round * 100 + t * 10 + v);
+                    // Amounts come back to earlier values, so cached bands are restored too.
+                    const float amount = 10.0f + 7.0f * (float) ((round * 3 + v * 2 + t) % 9);
+                    const float increment = increments[(round + v) % 4];
+                    ASSERT_EQ (blockOf (*tables[t], v, amount, increment, round == 0),
+                               blockOf (*references[t], v, amount, increment, round == 0));
+                    ASSERT_TRUE (tables[t]->isConsistent());
+                    intact = intact && sharesIntact (*tables[t]);
+                }
+        EXPECT_TRUE (intact);
+        EXPECT_GT (small.getBuiltBands().getNumRefused(), 0);
+        EXPECT_EQ (usual.getBuiltBands().getNumRefused(), 0);
+        EXPECT_GT (usual.getBuiltBands().getNumPinned(), 0);
+    }
+}

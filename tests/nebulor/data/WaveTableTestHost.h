@@ -16,6 +16,8 @@ constexpr int N = 2048;
 class Host : public CZIRKWaveTable::Host
 {
 public:
+    explicit Host (int builtBandSlots = ZIRKBuiltBands::capacity) : CZIRKWaveTable::Host (builtBandSlots) {}
+
     int takeNextWavetableId() noexcept override { return nextId++; }
 
     void performFFT (const std::complex<float>* in, std::complex<float>* out, bool inverse) const noexcept override
