@@ -58,6 +58,7 @@ struct Case
     std::function<void (playrig::Player&)> patch;
     std::vector<playrig::Event> events;
     int channel = 1; // of the note
+    bool transport = false;
 };
 
 std::vector<playrig::Event> learnedMoves (int controller)
@@ -73,6 +74,8 @@ juce::AudioBuffer<float> render (const Case& c, int block, bool withEvents)
     playrig::Player p (rate, block);
     p.set ("m_bNoiseOnOff", 0.0f);
     c.patch (p);
+    if (c.transport)
+        p.useTransport();
     if (withEvents)
         p.events = c.events;
     playrig::Note note { 60, 0.0101, 0.45 };
@@ -80,6 +83,24 @@ juce::AudioBuffer<float> render (const Case& c, int block, bool withEvents)
     return p.play ({ note }, seconds);
 }
 } // namespace
+
+TEST (NebulorControllerBlockSize, HostSyncedStepSequencerStepsAtTheSameSamples)
+{
+    // At 120 bpm a step of 1/16 beat is 1500 samples: each step starts exactly on a sample.
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    const Case sequencer { "synced step sequencer", [] (playrig::Player& p)
+    {
+        p.set ("m_bStepSeqSynch_STEPSEQ1", 1.0f);
+        p.set ("m_uStepSeqTimeBeats_STEPSEQ1", 4.0f);
+        route (p, 14, "m_fOscGain_OscA");
+    }, {}, 1, true };
+    const Case still { "no sequencer", [] (playrig::Player&) {}, {}, 1, true };
+
+    const auto reference = render (sequencer, 512, false);
+    EXPECT_GT (playrig::peakDifference (reference, render (still, 512, false)), 1.0e-3f);
+    for (int block : { 1, 7, 64, 100, 4096 })
+        EXPECT_LE (playrig::peakDifference (render (sequencer, block, false), reference), tolerance) << "blocks of " << block;
+}
 
 TEST (NebulorControllerBlockSize, ControllersTakeEffectAtTheirOwnSample)
 {
