@@ -455,7 +455,11 @@ float CZIRKMSEGEnvelope::getNextSample (int sampleInBlock)
     if (patternLength > 0)
     {
         const double ppq = settings.ppqPosition.load();
-        long long p = (long long) (((double) sampleInBlock / (rate * secondsPerStep) + ppq / beatsPerStep) * samplesPerStep);
+        // A position that falls on a whole sample must not read as the sample before it through
+        // rounding: where the host's block starts would then move the pattern by a sample.
+        long long p = (long long) std::floor (((double) sampleInBlock / (rate * secondsPerStep) + ppq / beatsPerStep)
+                                                  * samplesPerStep
+                                              + 1.0e-6);
         p %= patternLength;
         if (p < 0)
             p += patternLength;

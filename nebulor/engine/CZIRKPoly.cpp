@@ -206,6 +206,8 @@ void CZIRKPoly::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
     const int n = pool.getCurrentBlockSize();
 
     voicesRenderedInBlock = 0;
+    // Nothing of this call's wheel is written yet: reads before the voices take its value now.
+    settings->modWheelSamples = 0;
     grainDisplayCount.store (0);
     for (auto& g : grainDisplay)
         g.store (0.0);

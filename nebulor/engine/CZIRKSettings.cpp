@@ -118,6 +118,8 @@ void CZIRKSettings::prepareModulationBuffers (int maxBlockSize)
     for (auto& b : customModulatorBuffers) size (b);
     size (inputWaveBuffer);
     size (inputEnvelopeBuffer);
+    size (modWheelBuffer);
+    modWheelSamples = 0;
     driftBuffer.setSize (numMatrixSlots, n, false, true, false);
     driftSamples = 0;
 }
@@ -479,6 +481,13 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
     sourceValue = (float) (polarity == 1 ? 2.0 * y - 1.0 : y);
 }
 
+float CZIRKSettings::modWheelAt (int sample) const noexcept
+{
+    if (sample >= 0 && sample < modWheelSamples && sample < modWheelBuffer.getNumSamples())
+        return modWheelBuffer.getReadPointer (0)[sample];
+    return (float) modWheel.load();
+}
+
 float CZIRKSettings::readSource (int slot, int source, const ZIRKModulationContext& c) noexcept
 {
     const auto v = (size_t) juce::jlimit (0, maxVoices - 1, (int) c.voiceNo);
@@ -495,7 +504,7 @@ float CZIRKSettings::readSource (int slot, int source, const ZIRKModulationConte
         case 2:
             return note() == pressureNote[v] ? 2.0f * ((float) pressureValue[v] * oneOver127) - 1.0f : -1.0f;
         case 3:
-            return 2.0f * ((float) modWheel.load() * oneOver127) - 1.0f;
+            return 2.0f * (modWheelAt (i) * oneOver127) - 1.0f;
         case 4: case 5: case 6: case 7: case 8:
         {
             const int n = source - 4;

@@ -91,6 +91,11 @@ public:
     std::atomic<double> tempoBpm { 0.0 };
 
     std::atomic<int> modWheel { 0 };
+    // The wheel's value at each sample of the call, written as its ramp moves; a read past what
+    // the call has rendered so far takes the current value.
+    juce::AudioBuffer<float> modWheelBuffer;
+    int modWheelSamples = 0;
+    float modWheelAt (int sample) const noexcept;
     std::shared_ptr<CZIRKParamState> paramState;
 
     std::array<ZIRKMSEGData, numMSEGs> mseg, msegEditor;

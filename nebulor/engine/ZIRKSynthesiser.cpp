@@ -176,6 +176,7 @@ void ZIRKSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
         {
             auto& ramp = pitchWheelRamps[(size_t) channel];
             ramp.setCurrentAndTargetValue (ramp.getTargetValue());
+            perNotePitchPending[(size_t) channel] = 0;
             const int wheel = (int) ramp.getTargetValue();
             const int timbreHigh = timbre[(size_t) channel] >> 7;
             const juce::ScopedLock sl (lock);
@@ -787,6 +788,7 @@ void ZIRKSynthesiser::resetMidiState()
     chordGlideDue = 0;
     for (int ch = 1; ch <= 16; ++ch)
         timbreLsb[(size_t) ch] = 255;
+    perNotePitchPending.fill (0);
 
     const double rate = settings != nullptr ? (double) settings->sampleRate.load() : 44100.0;
     for (int ch = 1; ch <= 16; ++ch)

@@ -224,6 +224,11 @@ protected:
     CZIRKPoly* poly = nullptr;
     // Stands where the processor was: the narrow part of it the engine uses.
     ZIRKEngineHost* processor = nullptr;
+    // A note's own bend, stepped by its ramp and handed to its voices at the next control cell.
+    std::array<int, numChannelSlots> perNotePitchValue {};
+    std::array<uint8_t, numChannelSlots> perNotePitchPending {};
+    bool isPerNotePitchMoving() const noexcept;
+    void renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample, int numSamples);
     std::array<uint8_t, 17> timbreLsb {}; // indexed by channel 1..16; 255 = no controller 106 yet
     std::array<int, numChannelSlots> timbre {};
 

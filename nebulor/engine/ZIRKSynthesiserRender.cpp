@@ -35,7 +35,33 @@ inline float* writableSamples (juce::AudioBuffer<float>& b, int end) noexcept
 }
 } // namespace
 
+bool ZIRKSynthesiser::isPerNotePitchMoving() const noexcept
+{
+    for (int ch = 1; ch <= 16; ++ch)
+        if (ch != mpeMasterChannel && (pitchWheelRamps[(size_t) ch].isSmoothing() || perNotePitchPending[(size_t) ch] != 0))
+            return true;
+    return false;
+}
+
 void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, int numSamples)
+{
+    // A note's own bend reaches its voice at the control cells of the engine's grid: while one
+    // moves, the voices render cell by cell, so where the calls start changes nothing.
+    if (numSamples > 0 && isMPEActive() && isPerNotePitchMoving())
+    {
+        constexpr int cell = ZIRKBlockBuffers::controlCell;
+        for (int from = startSample, to; from < startSample + numSamples; from = to)
+        {
+            const auto at = buffers.blockStartPosition + from;
+            to = juce::jmin (startSample + numSamples, from + cell - (int) (at % cell));
+            renderVoiceRun (buffers, from, to - from);
+        }
+        return;
+    }
+    renderVoiceRun (buffers, startSample, numSamples);
+}
+
+void ZIRKSynthesiser::renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample, int numSamples)
 {
     if (voices.isEmpty() || voices.getFirst() == nullptr || settings == nullptr || poly == nullptr || numSamples <= 0)
         return;
@@ -76,26 +102,38 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             stepOut[(size_t) k] = writableSamples (s.stepSeqBuffers[(size_t) k], end);
 
     float* wheelAt = (int) container.pitchWheelAtSample.size() >= end ? container.pitchWheelAtSample.data() : nullptr;
+    float* modWheelAt = writableSamples (s.modWheelBuffer, end);
     const int oldest = oldestVoice.load();
     for (int i = startSample; i < end; ++i)
     {
-        if (pitchMoving)
+        const bool cellStart = (buffers.blockStartPosition + i) % ZIRKBlockBuffers::controlCell == 0;
+        if (pitchMoving || (mpe && cellStart))
             for (int ch = 1; ch <= 16; ++ch)
             {
                 auto& ramp = pitchWheelRamps[(size_t) ch];
-                if (! ramp.isSmoothing())
-                    continue;
-                const int v = (int) ramp.getNextValue();
-                for (auto* voice : voices)
+                const bool perNote = mpe && ch != mpeMasterChannel;
+                if (ramp.isSmoothing())
                 {
-                    if (voice == nullptr || ! isInPlay (voice))
-                        continue;
-                    if (! mpe)
-                        voice->pitchWheelMoved (v, true);
-                    else if (ch == mpeMasterChannel)
-                        voice->pitchWheelMoved (v, true);
-                    else if (voice->isPlayingChannel (ch))
-                        voice->pitchWheelMoved (v, false);
+                    const int v = (int) ramp.getNextValue();
+                    if (perNote)
+                    {
+                        perNotePitchValue[(size_t) ch] = v;
+                        perNotePitchPending[(size_t) ch] = 1;
+                    }
+                    else
+                    {
+                        for (auto* voice : voices)
+                            if (voice != nullptr && isInPlay (voice))
+                                voice->pitchWheelMoved (v, true);
+                    }
+                }
+                // Renders run cell by cell while this is pending (renderVoices).
+                if (perNote && cellStart && perNotePitchPending[(size_t) ch] != 0)
+                {
+                    perNotePitchPending[(size_t) ch] = 0;
+                    for (auto* voice : voices)
+                        if (voice != nullptr && isInPlay (voice) && voice->isPlayingChannel (ch))
+                            voice->pitchWheelMoved (perNotePitchValue[(size_t) ch], false);
                 }
             }
 
@@ -113,6 +151,9 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
                     if (voice != nullptr && isInPlay (voice) && (! mpe || voice->isPlayingChannel (ch)))
                         voice->controllerMoved (1, v);
             }
+        // What a source read at this sample sees, however far the voices render at once.
+        if (modWheelAt != nullptr)
+            modWheelAt[i] = (float) s.modWheel.load (std::memory_order_relaxed);
 
         for (int k = 0; k < 4; ++k)
             if (customOut[(size_t) k] != nullptr)
@@ -143,6 +184,9 @@ void ZIRKSynthesiser::renderVoices (ZIRKBlockBuffers& buffers, int startSample, 
             if (stepOut[(size_t) k] != nullptr)
                 stepOut[(size_t) k][i] = container.stepSeqEnvelopes[k].getNextSample (i);
     }
+
+    if (modWheelAt != nullptr)
+        s.modWheelSamples = juce::jmax (s.modWheelSamples, end);
 
     // Step 2: routed envelope destinations, and which LFOs shape an envelope setting.
     std::array<bool, lastEnvelopeDestination + 1> routed {};

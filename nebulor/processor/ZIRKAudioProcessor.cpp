@@ -57,6 +57,7 @@ ZIRKAudioProcessor::ZIRKAudioProcessor()
     clearErrorState();
     m_loadCounter.store (0);
     m_levelMeterSource.reserveChannels (8);
+    m_partMidi.ensureSize (65536);
 
     initSettings();
 
@@ -352,8 +353,7 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
         }
     }
 
-    m_engine.processAudioBlock (buffer, midi, getTotalNumOutputChannels(), isPlaying, ppqPosition,
-                                isLooping, ppqPositionOfLastBarStart, bpm);
+    renderInParts (buffer, midi, isPlaying, ppqPosition, isLooping, ppqPositionOfLastBarStart, bpm);
 
     // A refused over-long block must not pass the host's input through as output.
     if (numSamples > maxBlockSize)
@@ -364,6 +364,66 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
         scope->writeSamples (buffer, numSamples);
 
     midi.clear();
+}
+
+bool ZIRKAudioProcessor::movesParameter (const juce::MidiMessageMetadata& m) const noexcept
+{
+    if (m.numBytes < 3 || (m.data[0] & 0xf0) != 0xb0)
+        return false;
+    // An armed learn takes the first controller; the next of it in the block moves the parameter.
+    if (m_midiLearnParameterIndex.load() >= 0)
+        return true;
+    const int index = m_midiMapping[(size_t) (m.data[1] & 0x7f)].parameterIndex.load();
+    return index >= 0 && index != MidiMappingEntry::NoParameterTarget;
+}
+
+void ZIRKAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool isPlaying,
+                                        double ppqPosition, bool isLooping, double ppqPositionOfLastBarStart, double bpm)
+{
+    // The engine applies a block's learned controllers before it renders; cut the block where
+    // one moves a parameter, so the change is heard from its own sample at any host block size.
+    const int n = buffer.getNumSamples();
+    int firstCut = n;
+    if (n <= maxBlockSize)
+        for (const auto m : midi)
+            if (m.samplePosition > 0 && m.samplePosition < n && movesParameter (m))
+            {
+                firstCut = m.samplePosition;
+                break;
+            }
+
+    if (firstCut >= n)
+    {
+        m_engine.processAudioBlock (buffer, midi, getTotalNumOutputChannels(), isPlaying, ppqPosition, isLooping,
+                                    ppqPositionOfLastBarStart, bpm);
+        return;
+    }
+
+    const double beatsPerSample = isPlaying ? bpm / 60.0 / (double) juce::jmax (1, m_engine.getSampleRate()) : 0.0;
+    for (int from = 0, to = firstCut; from < n; from = to)
+    {
+        // The part ends at the next learned controller after its start.
+        if (from > 0)
+        {
+            to = n;
+            for (const auto m : midi)
+                if (m.samplePosition > from && m.samplePosition < n && movesParameter (m))
+                {
+                    to = m.samplePosition;
+                    break;
+                }
+        }
+
+        // Events before the block go with the first part, events past its end with the last.
+        m_partMidi.clear();
+        for (const auto m : midi)
+            if ((from == 0 || m.samplePosition >= from) && (to == n || m.samplePosition < to))
+                m_partMidi.addEvent (m.data, m.numBytes, from == 0 ? m.samplePosition : m.samplePosition - from);
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), from, to - from);
+        m_engine.processAudioBlock (part, m_partMidi, getTotalNumOutputChannels(), isPlaying,
+                                    ppqPosition + (double) from * beatsPerSample, isLooping, ppqPositionOfLastBarStart, bpm);
+    }
+    m_partMidi.clear();
 }
 
 void ZIRKAudioProcessor::applyParameterChange (CZIRKEffect& target, const juce::String& parameterID, float value)

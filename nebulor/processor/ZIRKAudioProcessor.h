@@ -355,6 +355,10 @@ private:
     bool tryHoldEngine (bool blocksStopped);
     // The block inside the engine; processBlock enters and leaves around it.
     void renderBlockInEngine (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    // Renders the block in parts that start at the controllers a MIDI learn maps to parameters.
+    void renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool isPlaying, double ppqPosition,
+                        bool isLooping, double ppqPositionOfLastBarStart, double bpm);
+    bool movesParameter (const juce::MidiMessageMetadata& m) const noexcept;
     void applyMidiMappingEntry (int controller, int parameterIndex);
     // Audio thread, at a block start: false (the block stays silent) while another thread is
     // still applying a change it began before blocks ran.
@@ -424,6 +428,7 @@ private:
     std::atomic<bool> m_errorFlag { false };
     std::atomic<int> m_errorCode { 0 };
     std::array<MidiMappingEntry, numMidiControllers> m_midiMapping;
+    juce::MidiBuffer m_partMidi; // one part's events, sized at construction
     // Controllers learned on the audio thread whose id text the message thread still has to set.
     std::array<std::atomic<bool>, numMidiControllers> m_learnTextPending {};
     std::atomic<bool> m_learnCompletionPending { false };

@@ -21,6 +21,14 @@ struct Note
     double on;  // seconds
     double off; // seconds; negative: held to the end
     int velocity = 100;
+    int channel = 1;
+};
+
+// Any other MIDI message, sent at its sample of the render.
+struct Event
+{
+    int64_t sample;
+    juce::MidiMessage message;
 };
 
 struct Player
@@ -72,10 +80,13 @@ struct Player
                     const auto on = (int64_t) std::lround (e.on * rate) - start;
                     const auto off = e.off < 0.0 ? (int64_t) -1 : (int64_t) std::lround (e.off * rate) - start;
                     if (on >= 0 && on < n)
-                        midi.addEvent (juce::MidiMessage::noteOn (1, e.note, (juce::uint8) e.velocity), (int) on);
+                        midi.addEvent (juce::MidiMessage::noteOn (e.channel, e.note, (juce::uint8) e.velocity), (int) on);
                     if (off >= 0 && off < n)
-                        midi.addEvent (juce::MidiMessage::noteOff (1, e.note), (int) off);
+                        midi.addEvent (juce::MidiMessage::noteOff (e.channel, e.note), (int) off);
                 }
+                for (const auto& e : events)
+                    if (e.sample >= start && e.sample < start + n)
+                        midi.addEvent (e.message, (int) (e.sample - start));
                 buffer.setSize (2, n, false, false, true);
                 buffer.clear();
                 if (transport != nullptr)
@@ -91,6 +102,7 @@ struct Player
 
     double rate;
     int block;
+    std::vector<Event> events;
     std::unique_ptr<plughost::TransportPlayHead> transport;
     std::unique_ptr<ZIRKAudioProcessor> processor;
 };
