@@ -18,6 +18,7 @@
 #include "platform/Random15.h"
 
 class CZIRKParamState;
+class CZIRKOscillatorBank;
 class CZIRKPoly;
 class CZIRKSettings;
 class ZIRKBlockBuffers;
@@ -229,6 +230,9 @@ private:
     void renderBank (int bank, juce::AudioBuffer<float>& output, int startSample, int numSamples,
                      ZIRKBlockBuffers& pool);
     int writeBankPhases (int bank, int from, int limit, bool& wrapped, bool mayContinue) noexcept;
+    int runPlainTicks (int bank, int from, int to, bool& wrapped) noexcept;
+    void endBankCycle (int bank, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
+                       bool jump, CZIRKOscillatorBank& oscillatorBank);
     void recomputeBankFrequencies (int bank);
     bool updateBankControl (int bank, int sample, bool forced, bool fxChanged);
     bool updateBankPitch (int bank, int samples, int sample, bool jump, bool forcedRefresh);

@@ -859,6 +859,34 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             g.stepExciterWalk (b.unisonCount, noteRandom, walk.decay, walk.scale);
         }
 
+        // One unison voice ticks at every sample. While nothing moves its pitch those ticks only
+        // step the position and effect ramps, so they run in one pass, up to the cell's end or
+        // the sample that completes the cycle.
+        if (b.unisonCount == 1 && interval == 1 && ! fm && ! b.pitchMoving && ! jump)
+        {
+            flushPositionSkip();
+            bool wrapped = false;
+            const int written = runPlainTicks (k, i, juce::jmin (end, nextCellStart (i)), wrapped);
+            b.controlCounter = 0;
+            b.segmentCounter += written - i;
+            const int last = written - 1;
+            const float offset = phaseOffsets[(size_t) last];
+            if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
+                phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
+            if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
+            {
+                updateBankPitch (k, interval, last, jump, true);
+                wrapped = false;
+            }
+            if (wrapped)
+            {
+                endBankCycle (k, output, segmentStart, written, invert, jump, bank);
+                segmentStart = written;
+            }
+            i = written;
+            continue;
+        }
+
         const bool tick = b.controlCounter + 1 >= interval;
         int limit;
         if (tick)
@@ -926,38 +954,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         // out empty, so a wrap at the first sample of a sub-block is not lost.
         if (wrapped)
         {
-            renderBankSegment (k, output, segmentStart, written, invert);
-            flushPositionSkip();
-            b.pitchMoving = updateBankControl (k, last, jump, false);
-            b.segmentPosition = b.position;
-            b.segmentWtfx = b.wtfxAmount;
-            b.startFlag1 = false;
-            b.startFlag2 = true;
-
-            if (b.fading && ! b.fadeDone)
-            {
-                if (auto soft = bank.getSoftChangedWavetable())
-                {
-                    retireWavetable (b.current);
-                    b.current = soft;
-                }
-                b.fadeDone = true;
-                bank.clearVoiceFadeFlag (voice);
-            }
-            else if (! b.fading && ! b.fadeDone && bank.isSoftFadeActive())
-            {
-                b.incoming = bank.getSoftChangedWavetable();
-                if (b.incoming != nullptr)
-                {
-                    b.fading = true;
-                    bank.setSoftFadeTargetId (b.incoming->getChangeCounter());
-                    bank.setVoiceFadeFlag (voice);
-                }
-            }
-            const float inc0 = g.getIncrementBuffer()[last];
-            if (inc0 != 0.0f)
-                b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
-            b.segmentCounter = 0;
+            endBankCycle (k, output, segmentStart, written, invert, jump, bank);
             segmentStart = written;
         }
         i = written;
@@ -968,4 +965,125 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         renderBankSegment (k, output, segmentStart, end, invert);
         b.startFlag1 = b.startFlag2 = false;
     }
+}
+
+// The cycle that ends with sample written - 1: its samples are rendered, and the next cycle takes
+// its controls and, in a table change, the incoming table.
+void CZIRKSingleNote::endBankCycle (int k, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
+                                    bool jump, CZIRKOscillatorBank& bank)
+{
+    auto& b = bankState[(size_t) k];
+    auto& g = pitchGenerators[k];
+    const int voice = getVoiceNumber();
+    const int last = written - 1;
+    renderBankSegment (k, output, segmentStart, written, invert);
+    if (b.pendingPositionSkip > 0)
+        b.positionSmoother.skip (b.pendingPositionSkip);
+    b.pendingPositionSkip = 0;
+    b.pitchMoving = updateBankControl (k, last, jump, false);
+    b.segmentPosition = b.position;
+    b.segmentWtfx = b.wtfxAmount;
+    b.startFlag1 = false;
+    b.startFlag2 = true;
+
+    if (b.fading && ! b.fadeDone)
+    {
+        if (auto soft = bank.getSoftChangedWavetable())
+        {
+            retireWavetable (b.current);
+            b.current = soft;
+        }
+        b.fadeDone = true;
+        bank.clearVoiceFadeFlag (voice);
+    }
+    else if (! b.fading && ! b.fadeDone && bank.isSoftFadeActive())
+    {
+        b.incoming = bank.getSoftChangedWavetable();
+        if (b.incoming != nullptr)
+        {
+            b.fading = true;
+            bank.setSoftFadeTargetId (b.incoming->getChangeCounter());
+            bank.setVoiceFadeFlag (voice);
+        }
+    }
+    const float inc0 = g.getIncrementBuffer()[last];
+    if (inc0 != 0.0f)
+        b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
+    b.segmentCounter = 0;
+}
+
+// Ticks of a lone unison voice whose increment stays put, from `from` up to `to` or the sample
+// at which its phase completes a cycle: per sample what a tick and a one-sample run of
+// writeBankPhases do (the same operations in the same order), without their bookkeeping.
+int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noexcept
+{
+    auto& g = pitchGenerators[k];
+    auto& b = bankState[(size_t) k];
+    const Value posValue = p.bank[k].wtPos;
+    const int posDest = bankDestination (k, wtPosOffset);
+    const float* offsets = phaseOffsets.data();
+    const bool positive = offsetsPositive[k];
+    const float step = g.increment[0];
+    float* ph = g.getPhaseWritePointer (0);
+    float phase = g.phase[0];
+    float base = phase;
+    bool closed = false;
+    wrapped = false;
+
+    int s = from;
+    while (s < to)
+    {
+        g.advanceGlide (1);
+        b.positionSmoother.setTargetValue (modulated (posValue, posDest, s) * 0.01f);
+        b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
+        stepWtfxAmount (k, s, false);
+
+        base = phase;
+        closed = step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && positive;
+        bool cycleEnds = false;
+        if (closed)
+        {
+            cycleEnds = 1.0 - (double) phase <= (double) step;
+            const float q = base + (float) 0 * step + offsets[s];
+            ph[s] = q - (float) (int) q;
+            float next = base + step;
+            if (cycleEnds)
+                next = next >= 1.0f ? next - 1.0f : 0.0f;
+            phase = next - (float) (int) next;
+        }
+        else
+        {
+            ph[s] = wrapPhase (phase + offsets[s]);
+            phase += step;
+            if (phase >= 1.0f)
+            {
+                phase -= 1.0f;
+                if (phase >= 1.0f)
+                    phase -= std::floor (phase);
+                cycleEnds = true;
+            }
+            else if (phase < 0.0f)
+            {
+                phase -= std::floor (phase);
+            }
+        }
+        ++s;
+        if (cycleEnds)
+        {
+            wrapped = true;
+            break;
+        }
+    }
+
+    g.phase[0] = phase;
+    std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
+    wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
+    b.runLength = 1;
+    b.runBase[0] = base;
+    b.runStep[0] = step;
+    b.runClosed[0] = closed;
+    b.runOpen = ! wrapped;
+    b.runEnd[0] = phase;
+    g.restartFlag = false;
+    return s;
 }
