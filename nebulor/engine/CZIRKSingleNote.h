@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,9 @@ public:
         float wtfxAmount = 0.0f;
         int64_t wtfxSlot = -1; // the update interval of the engine's clock wtfxAmount was taken in
         int positionRampLength = -1;
+        // The morph and rate positionRampLength was last worked out for.
+        float rampMorph = 0.0f;
+        int rampRate = -1;
         // Values the wavetable takes for the cycle under way, taken where the cycle starts, so
         // a call that ends inside the cycle hands over what the whole cycle plays.
         float segmentPosition = 0.0f, segmentWtfx = 0.0f;
@@ -196,6 +200,9 @@ public:
         int64_t origin = -1;
         int length = 0;
         float left = 0.0f, right = 0.0f, leftStep = 0.0f, rightStep = 0.0f;
+        // The pan and gain a cell held from its start to its end, of which the gains above are
+        // made (NaN: the cell moved).
+        float heldPan = std::numeric_limits<float>::quiet_NaN(), heldGain = 0.0f;
     };
     std::array<CellRamp, numSources> cellRamps {};
     // The sampler's grain controls of the cell under way.
@@ -278,6 +285,12 @@ private:
     int currentInterval[numBanks] {};
     bool offsetsPositive[numBanks] {};
     std::vector<float> phaseOffsets;   // per block sample, the bank being rendered
+    // The exciter walk's step at walkRate, and the wheel's pitch factor at the last wheel
+    // position and bend range read: worked out again only when those move.
+    double walkRate = -1.0;
+    float walkDecay = 1.0f, walkScale = 0.0f;
+    float wheelFactorPosition = 1.0f, wheelFactor = 1.0f;
+    int wheelFactorRange = 0;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKSingleNote)
 };

@@ -7,6 +7,7 @@
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -204,12 +205,19 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         auto& buffer = pool.getVoiceSourceBuffer (k, voice);
         float* l = buffer.getWritePointer (0);
         float* r = buffer.getWritePointer (1);
-        // The spread of each control cell, taken where it starts.
+        // The spread of each control cell, taken where it starts; one that no matrix slot moves
+        // holds from there to the end of the call.
+        const int spreadDest = bankDestination (k, spreadOffset);
+        const bool spreadRouted = settings->isModMatrixDestinationRouted (spreadDest);
         for (int from = startSample; from < end;)
         {
-            const int to = juce::jmin (end, nextCellStart (from));
+            int to = juce::jmin (end, nextCellStart (from));
             if (startsCell (from) || (firstBlock != 0 && from == startSample))
-                spread[(size_t) k] = modulated (p.bank[k].spread, bankDestination (k, spreadOffset), from) * 0.01f;
+            {
+                spread[(size_t) k] = modulated (p.bank[k].spread, spreadDest, from) * 0.01f;
+                if (! spreadRouted)
+                    to = end;
+            }
             const float sp = spread[(size_t) k];
             const float mixGain = (1.0f - sp) * 0.5f;
             for (int s = from; s < to; ++s)
@@ -359,15 +367,22 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
             const float p1 = length > 1 ? panS.skip (length - 1) : p0;
             const float g0 = gainS.getNextValue();
             const float g1 = length > 1 ? gainS.skip (length - 1) : gainS.getCurrentValue();
-            const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
-            const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
             ramp.origin = at;
             ramp.length = length;
-            ramp.left = std::cos (a0) * g0;
-            ramp.right = std::sin (a0) * g0;
-            // As a gain ramp over the cell: from the first value towards the last, in `length` steps.
-            ramp.leftStep = (std::cos (a1) * g1 - ramp.left) / (float) length;
-            ramp.rightStep = (std::sin (a1) * g1 - ramp.right) / (float) length;
+            // A cell that holds the pan and gain the last one held throughout has its gains.
+            const bool held = p0 == p1 && g0 == g1;
+            if (! (held && p0 == ramp.heldPan && g0 == ramp.heldGain))
+            {
+                const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
+                const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
+                ramp.left = std::cos (a0) * g0;
+                ramp.right = std::sin (a0) * g0;
+                // As a gain ramp over the cell: from the first value towards the last, in `length` steps.
+                ramp.leftStep = (std::cos (a1) * g1 - ramp.left) / (float) length;
+                ramp.rightStep = (std::sin (a1) * g1 - ramp.right) / (float) length;
+                ramp.heldPan = held ? p0 : std::numeric_limits<float>::quiet_NaN();
+                ramp.heldGain = g0;
+            }
         }
         const int offset = (int) (at - ramp.origin);
         for (int s = from; s < to; ++s)
@@ -457,7 +472,21 @@ bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump
         setUnisonDetune (k, modulated (bp.detune, detuneDest, sample), false);
 
     const float wheel = pitchWheelAt (sample);
-    g.setPitchFactor2 (wheel == 1.0f ? 1.0f : std::pow (2.0f, (wheel - 1.0f) * (float) settings->bendRange / 12.0f));
+    if (wheel == 1.0f)
+    {
+        g.setPitchFactor2 (1.0f);
+    }
+    else
+    {
+        const int range = settings->bendRange;
+        if (wheel != wheelFactorPosition || range != wheelFactorRange)
+        {
+            wheelFactorPosition = wheel;
+            wheelFactorRange = range;
+            wheelFactor = std::pow (2.0f, (wheel - 1.0f) * (float) range / 12.0f);
+        }
+        g.setPitchFactor2 (wheelFactor);
+    }
     g.setPitchModulation (pm != 0.0f ? b.pitchModSmoother.getNextValue() : 0.0f);
     if (steps > 0)
         b.pitchModSmoother.skip (steps);
@@ -845,7 +874,13 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
     // The note's (or the new effect's) values are jumped to at its first tick only; the ticks
     // after it ramp, however long the call that starts the note is.
     bool jump = forced;
-    const auto walk = exciterWalkStep (getSampleRate());
+    if (getSampleRate() != walkRate)
+    {
+        walkRate = getSampleRate();
+        const auto walk = exciterWalkStep (walkRate);
+        walkDecay = walk.decay;
+        walkScale = walk.scale;
+    }
     int segmentStart = startSample;
     int i = startSample;
     while (i < end)
@@ -856,7 +891,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             flushPositionSkip();
             updateBankPhaseAndMorph (k, i);
             takeCellWtfxAmount (k, i);
-            g.stepExciterWalk (b.unisonCount, noteRandom, walk.decay, walk.scale);
+            g.stepExciterWalk (b.unisonCount, noteRandom, walkDecay, walkScale);
         }
 
         // One unison voice ticks at every sample. While nothing moves its pitch those ticks only
