@@ -237,7 +237,7 @@ private:
     void renderBank (int bank, juce::AudioBuffer<float>& output, int startSample, int numSamples,
                      ZIRKBlockBuffers& pool);
     int writeBankPhases (int bank, int from, int limit, bool& wrapped, bool mayContinue) noexcept;
-    int runPlainTicks (int bank, int from, int to, bool& wrapped) noexcept;
+    int runPlainTicks (int bank, int from, int to, bool pitchMoves, bool& wrapped) noexcept;
     void endBankCycle (int bank, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
                        bool jump, CZIRKOscillatorBank& oscillatorBank);
     void recomputeBankFrequencies (int bank);
@@ -285,12 +285,9 @@ private:
     int currentInterval[numBanks] {};
     bool offsetsPositive[numBanks] {};
     std::vector<float> phaseOffsets;   // per block sample, the bank being rendered
-    // The exciter walk's step at walkRate, and the wheel's pitch factor at the last wheel
-    // position and bend range read: worked out again only when those move.
+    // The exciter walk's step at walkRate, worked out again when the rate moves.
     double walkRate = -1.0;
     float walkDecay = 1.0f, walkScale = 0.0f;
-    float wheelFactorPosition = 1.0f, wheelFactor = 1.0f;
-    int wheelFactorRange = 0;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKSingleNote)
 };

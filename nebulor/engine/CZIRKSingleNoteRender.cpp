@@ -472,21 +472,7 @@ bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump
         setUnisonDetune (k, modulated (bp.detune, detuneDest, sample), false);
 
     const float wheel = pitchWheelAt (sample);
-    if (wheel == 1.0f)
-    {
-        g.setPitchFactor2 (1.0f);
-    }
-    else
-    {
-        const int range = settings->bendRange;
-        if (wheel != wheelFactorPosition || range != wheelFactorRange)
-        {
-            wheelFactorPosition = wheel;
-            wheelFactorRange = range;
-            wheelFactor = std::pow (2.0f, (wheel - 1.0f) * (float) range / 12.0f);
-        }
-        g.setPitchFactor2 (wheelFactor);
-    }
+    g.setPitchFactor2 (wheel == 1.0f ? 1.0f : std::pow (2.0f, (wheel - 1.0f) * (float) settings->bendRange / 12.0f));
     g.setPitchModulation (pm != 0.0f ? b.pitchModSmoother.getNextValue() : 0.0f);
     if (steps > 0)
         b.pitchModSmoother.skip (steps);
@@ -894,14 +880,13 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             g.stepExciterWalk (b.unisonCount, noteRandom, walkDecay, walkScale);
         }
 
-        // One unison voice ticks at every sample. While nothing moves its pitch those ticks only
-        // step the position and effect ramps, so they run in one pass, up to the cell's end or
-        // the sample that completes the cycle.
-        if (b.unisonCount == 1 && interval == 1 && ! fm && ! b.pitchMoving && ! jump)
+        // One unison voice ticks at every sample: those ticks run in one pass, up to the cell's
+        // end or the sample that completes the cycle.
+        if (b.unisonCount == 1 && interval == 1 && ! fm && ! jump)
         {
             flushPositionSkip();
             bool wrapped = false;
-            const int written = runPlainTicks (k, i, juce::jmin (end, nextCellStart (i)), wrapped);
+            const int written = runPlainTicks (k, i, juce::jmin (end, nextCellStart (i)), b.pitchMoving, wrapped);
             b.controlCounter = 0;
             b.segmentCounter += written - i;
             const int last = written - 1;
@@ -1047,10 +1032,10 @@ void CZIRKSingleNote::endBankCycle (int k, juce::AudioBuffer<float>& output, int
     b.segmentCounter = 0;
 }
 
-// Ticks of a lone unison voice whose increment stays put, from `from` up to `to` or the sample
-// at which its phase completes a cycle: per sample what a tick and a one-sample run of
-// writeBankPhases do (the same operations in the same order), without their bookkeeping.
-int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noexcept
+// Ticks of a lone unison voice from `from` up to `to` or the sample at which its phase completes
+// a cycle: per sample what a tick, a one-sample run of writeBankPhases and, while its pitch moves,
+// the pitch update after it do (the same operations in the same order), without their bookkeeping.
+int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool pitchMoves, bool& wrapped) noexcept
 {
     auto& g = pitchGenerators[k];
     auto& b = bankState[(size_t) k];
@@ -1058,8 +1043,9 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noex
     const int posDest = bankDestination (k, wtPosOffset);
     const float* offsets = phaseOffsets.data();
     const bool positive = offsetsPositive[k];
-    const float step = g.increment[0];
+    float step = g.increment[0];
     float* ph = g.getPhaseWritePointer (0);
+    float* increments = g.getIncrementWritePointer();
     float phase = g.phase[0];
     float base = phase;
     bool closed = false;
@@ -1073,6 +1059,8 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noex
         b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
         stepWtfxAmount (k, s, false);
 
+        step = g.increment[0];
+        increments[s] = step;
         base = phase;
         closed = step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && positive;
         bool cycleEnds = false;
@@ -1102,6 +1090,12 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noex
                 phase -= std::floor (phase);
             }
         }
+        g.phase[0] = phase;
+        if (pitchMoves)
+        {
+            updateBankPitch (k, 1, s, false, false);
+            g.updateSlotFrequency (0);
+        }
         ++s;
         if (cycleEnds)
         {
@@ -1110,8 +1104,6 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool& wrapped) noex
         }
     }
 
-    g.phase[0] = phase;
-    std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
     wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
     b.runLength = 1;
     b.runBase[0] = base;
