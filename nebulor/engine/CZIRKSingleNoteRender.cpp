@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -1051,59 +1052,72 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool pitchMoves, bo
     bool closed = false;
     wrapped = false;
 
-    int s = from;
-    while (s < to)
+    // One loop for each case, so a pitch that stands still keeps its increment in a register.
+    auto run = [&] (auto movesTag) noexcept
     {
-        g.advanceGlide (1);
-        b.positionSmoother.setTargetValue (modulated (posValue, posDest, s) * 0.01f);
-        b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
-        stepWtfxAmount (k, s, false);
+        constexpr bool moves = decltype (movesTag)::value;
+        int s = from;
+        while (s < to)
+        {
+            g.advanceGlide (1);
+            b.positionSmoother.setTargetValue (modulated (posValue, posDest, s) * 0.01f);
+            b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
+            stepWtfxAmount (k, s, false);
 
-        step = g.increment[0];
-        increments[s] = step;
-        base = phase;
-        closed = step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && positive;
-        bool cycleEnds = false;
-        if (closed)
-        {
-            cycleEnds = 1.0 - (double) phase <= (double) step;
-            const float q = base + (float) 0 * step + offsets[s];
-            ph[s] = q - (float) (int) q;
-            float next = base + step;
-            if (cycleEnds)
-                next = next >= 1.0f ? next - 1.0f : 0.0f;
-            phase = next - (float) (int) next;
-        }
-        else
-        {
-            ph[s] = wrapPhase (phase + offsets[s]);
-            phase += step;
-            if (phase >= 1.0f)
+            if constexpr (moves)
             {
-                phase -= 1.0f;
+                step = g.increment[0];
+                increments[s] = step;
+            }
+            base = phase;
+            closed = step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && positive;
+            bool cycleEnds = false;
+            if (closed)
+            {
+                cycleEnds = 1.0 - (double) phase <= (double) step;
+                const float q = base + (float) 0 * step + offsets[s];
+                ph[s] = q - (float) (int) q;
+                float next = base + step;
+                if (cycleEnds)
+                    next = next >= 1.0f ? next - 1.0f : 0.0f;
+                phase = next - (float) (int) next;
+            }
+            else
+            {
+                ph[s] = wrapPhase (phase + offsets[s]);
+                phase += step;
                 if (phase >= 1.0f)
+                {
+                    phase -= 1.0f;
+                    if (phase >= 1.0f)
+                        phase -= std::floor (phase);
+                    cycleEnds = true;
+                }
+                else if (phase < 0.0f)
+                {
                     phase -= std::floor (phase);
-                cycleEnds = true;
+                }
             }
-            else if (phase < 0.0f)
+            if constexpr (moves)
             {
-                phase -= std::floor (phase);
+                g.phase[0] = phase;
+                updateBankPitch (k, 1, s, false, false);
+                g.updateSlotFrequency (0);
+            }
+            ++s;
+            if (cycleEnds)
+            {
+                wrapped = true;
+                break;
             }
         }
-        g.phase[0] = phase;
-        if (pitchMoves)
-        {
-            updateBankPitch (k, 1, s, false, false);
-            g.updateSlotFrequency (0);
-        }
-        ++s;
-        if (cycleEnds)
-        {
-            wrapped = true;
-            break;
-        }
-    }
+        if constexpr (! moves)
+            std::fill (increments + from, increments + s, step);
+        return s;
+    };
+    const int s = pitchMoves ? run (std::true_type {}) : run (std::false_type {});
 
+    g.phase[0] = phase;
     wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
     b.runLength = 1;
     b.runBase[0] = base;
