@@ -415,7 +415,12 @@ void CZIRKSingleNote::setMorphRamp (int k, float morph)
     const double seconds = (100.0 - morph) * 0.01 * 0.009999999 + 1e-9;
     auto& b = bankState[(size_t) k];
     auto& s = b.positionSmoother;
-    const int steps = rampSamples (settings->sampleRate.load(), seconds);
+    const int rate = settings->sampleRate.load();
+    if (b.positionRampLength >= 0 && morph == b.rampMorph && rate == b.rampRate)
+        return;
+    b.rampMorph = morph;
+    b.rampRate = rate;
+    const int steps = rampSamples (rate, seconds);
     if (steps == b.positionRampLength)
         return;
     b.positionRampLength = steps;

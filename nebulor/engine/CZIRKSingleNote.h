@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/Random15.h"
 
 class CZIRKParamState;
+class CZIRKOscillatorBank;
 class CZIRKPoly;
 class CZIRKSettings;
 class ZIRKBlockBuffers;
@@ -157,6 +159,9 @@ public:
         float wtfxAmount = 0.0f;
         int64_t wtfxSlot = -1; // the update interval of the engine's clock wtfxAmount was taken in
         int positionRampLength = -1;
+        // The morph and rate positionRampLength was last worked out for.
+        float rampMorph = 0.0f;
+        int rampRate = -1;
         // Values the wavetable takes for the cycle under way, taken where the cycle starts, so
         // a call that ends inside the cycle hands over what the whole cycle plays.
         float segmentPosition = 0.0f, segmentWtfx = 0.0f;
@@ -199,6 +204,9 @@ public:
         int64_t origin = -1;
         int length = 0;
         float left = 0.0f, right = 0.0f, leftStep = 0.0f, rightStep = 0.0f;
+        // The pan and gain a cell held from its start to its end, of which the gains above are
+        // made (NaN: the cell moved).
+        float heldPan = std::numeric_limits<float>::quiet_NaN(), heldGain = 0.0f;
     };
     std::array<CellRamp, numSources> cellRamps {};
     // The sampler's grain controls of the cell under way.
@@ -233,6 +241,9 @@ private:
     void renderBank (int bank, juce::AudioBuffer<float>& output, int startSample, int numSamples,
                      ZIRKBlockBuffers& pool);
     int writeBankPhases (int bank, int from, int limit, bool& wrapped, bool mayContinue) noexcept;
+    int runPlainTicks (int bank, int from, int to, bool pitchMoves, bool& wrapped) noexcept;
+    void endBankCycle (int bank, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
+                       bool jump, CZIRKOscillatorBank& oscillatorBank);
     void recomputeBankFrequencies (int bank);
     bool updateBankControl (int bank, int sample, bool forced, bool fxChanged);
     bool updateBankPitch (int bank, int samples, int sample, bool jump, bool forcedRefresh);
@@ -278,6 +289,9 @@ private:
     int currentInterval[numBanks] {};
     bool offsetsPositive[numBanks] {};
     std::vector<float> phaseOffsets;   // per block sample, the bank being rendered
+    // The exciter walk's step at walkRate, worked out again when the rate moves.
+    double walkRate = -1.0;
+    float walkDecay = 1.0f, walkScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKSingleNote)
 };

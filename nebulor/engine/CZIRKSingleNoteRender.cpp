@@ -7,6 +7,8 @@
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -204,12 +206,19 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         auto& buffer = pool.getVoiceSourceBuffer (k, voice);
         float* l = buffer.getWritePointer (0);
         float* r = buffer.getWritePointer (1);
-        // The spread of each control cell, taken where it starts.
+        // The spread of each control cell, taken where it starts; one that no matrix slot moves
+        // holds from there to the end of the call.
+        const int spreadDest = bankDestination (k, spreadOffset);
+        const bool spreadRouted = settings->isModMatrixDestinationRouted (spreadDest);
         for (int from = startSample; from < end;)
         {
-            const int to = juce::jmin (end, nextCellStart (from));
+            int to = juce::jmin (end, nextCellStart (from));
             if (startsCell (from) || (firstBlock != 0 && from == startSample))
-                spread[(size_t) k] = modulated (p.bank[k].spread, bankDestination (k, spreadOffset), from) * 0.01f;
+            {
+                spread[(size_t) k] = modulated (p.bank[k].spread, spreadDest, from) * 0.01f;
+                if (! spreadRouted)
+                    to = end;
+            }
             const float sp = spread[(size_t) k];
             const float mixGain = (1.0f - sp) * 0.5f;
             for (int s = from; s < to; ++s)
@@ -359,15 +368,22 @@ void CZIRKSingleNote::applyGainAndPan (juce::AudioBuffer<float>& buffer, int sou
             const float p1 = length > 1 ? panS.skip (length - 1) : p0;
             const float g0 = gainS.getNextValue();
             const float g1 = length > 1 ? gainS.skip (length - 1) : gainS.getCurrentValue();
-            const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
-            const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
             ramp.origin = at;
             ramp.length = length;
-            ramp.left = std::cos (a0) * g0;
-            ramp.right = std::sin (a0) * g0;
-            // As a gain ramp over the cell: from the first value towards the last, in `length` steps.
-            ramp.leftStep = (std::cos (a1) * g1 - ramp.left) / (float) length;
-            ramp.rightStep = (std::sin (a1) * g1 - ramp.right) / (float) length;
+            // A cell that holds the pan and gain the last one held throughout has its gains.
+            const bool held = p0 == p1 && g0 == g1;
+            if (! (held && p0 == ramp.heldPan && g0 == ramp.heldGain))
+            {
+                const float a0 = (juce::jlimit (-1.0f, 1.0f, p0) + 1.0f) * quarterPi;
+                const float a1 = (juce::jlimit (-1.0f, 1.0f, p1) + 1.0f) * quarterPi;
+                ramp.left = std::cos (a0) * g0;
+                ramp.right = std::sin (a0) * g0;
+                // As a gain ramp over the cell: from the first value towards the last, in `length` steps.
+                ramp.leftStep = (std::cos (a1) * g1 - ramp.left) / (float) length;
+                ramp.rightStep = (std::sin (a1) * g1 - ramp.right) / (float) length;
+                ramp.heldPan = held ? p0 : std::numeric_limits<float>::quiet_NaN();
+                ramp.heldGain = g0;
+            }
         }
         const int offset = (int) (at - ramp.origin);
         for (int s = from; s < to; ++s)
@@ -857,7 +873,13 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
     // The note's (or the new effect's) values are jumped to at its first tick only; the ticks
     // after it ramp, however long the call that starts the note is.
     bool jump = forced;
-    const auto walk = exciterWalkStep (getSampleRate());
+    if (getSampleRate() != walkRate)
+    {
+        walkRate = getSampleRate();
+        const auto walk = exciterWalkStep (walkRate);
+        walkDecay = walk.decay;
+        walkScale = walk.scale;
+    }
     int segmentStart = startSample;
     int i = startSample;
     while (i < end)
@@ -868,7 +890,34 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             flushPositionSkip();
             updateBankPhaseAndMorph (k, i);
             takeCellWtfxAmount (k, i);
-            g.stepExciterWalk (b.unisonCount, noteRandom, walk.decay, walk.scale);
+            g.stepExciterWalk (b.unisonCount, noteRandom, walkDecay, walkScale);
+        }
+
+        // One unison voice ticks at every sample: those ticks run in one pass, up to the cell's
+        // end or the sample that completes the cycle.
+        if (b.unisonCount == 1 && interval == 1 && ! fm && ! jump)
+        {
+            flushPositionSkip();
+            bool wrapped = false;
+            const int written = runPlainTicks (k, i, juce::jmin (end, nextCellStart (i)), b.pitchMoving, wrapped);
+            b.controlCounter = 0;
+            b.segmentCounter += written - i;
+            const int last = written - 1;
+            const float offset = phaseOffsets[(size_t) last];
+            if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
+                phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
+            if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
+            {
+                updateBankPitch (k, interval, last, jump, true);
+                wrapped = false;
+            }
+            if (wrapped)
+            {
+                endBankCycle (k, output, segmentStart, written, invert, jump, bank);
+                segmentStart = written;
+            }
+            i = written;
+            continue;
         }
 
         const bool tick = b.controlCounter + 1 >= interval;
@@ -938,39 +987,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         // out empty, so a wrap at the first sample of a sub-block is not lost.
         if (wrapped)
         {
-            renderBankSegment (k, output, segmentStart, written, invert);
-            b.segmentContinues = false;
-            flushPositionSkip();
-            b.pitchMoving = updateBankControl (k, last, jump, false);
-            b.segmentPosition = b.position;
-            b.segmentWtfx = b.wtfxAmount;
-            b.startFlag1 = false;
-            b.startFlag2 = true;
-
-            if (b.fading && ! b.fadeDone)
-            {
-                if (auto soft = bank.getSoftChangedWavetable())
-                {
-                    retireWavetable (b.current);
-                    b.current = soft;
-                }
-                b.fadeDone = true;
-                bank.clearVoiceFadeFlag (voice);
-            }
-            else if (! b.fading && ! b.fadeDone && bank.isSoftFadeActive())
-            {
-                b.incoming = bank.getSoftChangedWavetable();
-                if (b.incoming != nullptr)
-                {
-                    b.fading = true;
-                    bank.setSoftFadeTargetId (b.incoming->getChangeCounter());
-                    bank.setVoiceFadeFlag (voice);
-                }
-            }
-            const float inc0 = g.getIncrementBuffer()[last];
-            if (inc0 != 0.0f)
-                b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
-            b.segmentCounter = 0;
+            endBankCycle (k, output, segmentStart, written, invert, jump, bank);
             segmentStart = written;
         }
         i = written;
@@ -982,4 +999,146 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         b.segmentContinues = true;
         b.startFlag1 = b.startFlag2 = false;
     }
+}
+
+// The cycle that ends with sample written - 1: its samples are rendered, and the next cycle takes
+// its controls and, in a table change, the incoming table.
+void CZIRKSingleNote::endBankCycle (int k, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
+                                    bool jump, CZIRKOscillatorBank& bank)
+{
+    auto& b = bankState[(size_t) k];
+    auto& g = pitchGenerators[k];
+    const int voice = getVoiceNumber();
+    const int last = written - 1;
+    renderBankSegment (k, output, segmentStart, written, invert);
+    b.segmentContinues = false;
+    if (b.pendingPositionSkip > 0)
+        b.positionSmoother.skip (b.pendingPositionSkip);
+    b.pendingPositionSkip = 0;
+    b.pitchMoving = updateBankControl (k, last, jump, false);
+    b.segmentPosition = b.position;
+    b.segmentWtfx = b.wtfxAmount;
+    b.startFlag1 = false;
+    b.startFlag2 = true;
+
+    if (b.fading && ! b.fadeDone)
+    {
+        if (auto soft = bank.getSoftChangedWavetable())
+        {
+            retireWavetable (b.current);
+            b.current = soft;
+        }
+        b.fadeDone = true;
+        bank.clearVoiceFadeFlag (voice);
+    }
+    else if (! b.fading && ! b.fadeDone && bank.isSoftFadeActive())
+    {
+        b.incoming = bank.getSoftChangedWavetable();
+        if (b.incoming != nullptr)
+        {
+            b.fading = true;
+            bank.setSoftFadeTargetId (b.incoming->getChangeCounter());
+            bank.setVoiceFadeFlag (voice);
+        }
+    }
+    const float inc0 = g.getIncrementBuffer()[last];
+    if (inc0 != 0.0f)
+        b.crossfadeLength = (int) (1.0f / std::abs (inc0) + 3.0f);
+    b.segmentCounter = 0;
+}
+
+// Ticks of a lone unison voice from `from` up to `to` or the sample at which its phase completes
+// a cycle: per sample what a tick, a one-sample run of writeBankPhases and, while its pitch moves,
+// the pitch update after it do (the same operations in the same order), without their bookkeeping.
+int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool pitchMoves, bool& wrapped) noexcept
+{
+    auto& g = pitchGenerators[k];
+    auto& b = bankState[(size_t) k];
+    const Value posValue = p.bank[k].wtPos;
+    const int posDest = bankDestination (k, wtPosOffset);
+    const float* offsets = phaseOffsets.data();
+    const bool positive = offsetsPositive[k];
+    float step = g.increment[0];
+    float* ph = g.getPhaseWritePointer (0);
+    float* increments = g.getIncrementWritePointer();
+    float phase = g.phase[0];
+    float base = phase;
+    bool closed = false;
+    wrapped = false;
+
+    // One loop for each case, so a pitch that stands still keeps its increment in a register.
+    auto run = [&] (auto movesTag) noexcept
+    {
+        constexpr bool moves = decltype (movesTag)::value;
+        int s = from;
+        while (s < to)
+        {
+            g.advanceGlide (1);
+            b.positionSmoother.setTargetValue (modulated (posValue, posDest, s) * 0.01f);
+            b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
+            stepWtfxAmount (k, s, false);
+
+            if constexpr (moves)
+            {
+                step = g.increment[0];
+                increments[s] = step;
+            }
+            base = phase;
+            closed = step > 0.0f && step < 1.0f && phase >= 0.0f && phase < 1.0f && positive;
+            bool cycleEnds = false;
+            if (closed)
+            {
+                cycleEnds = 1.0 - (double) phase <= (double) step;
+                const float q = base + (float) 0 * step + offsets[s];
+                ph[s] = q - (float) (int) q;
+                float next = base + step;
+                if (cycleEnds)
+                    next = next >= 1.0f ? next - 1.0f : 0.0f;
+                phase = next - (float) (int) next;
+            }
+            else
+            {
+                ph[s] = wrapPhase (phase + offsets[s]);
+                phase += step;
+                if (phase >= 1.0f)
+                {
+                    phase -= 1.0f;
+                    if (phase >= 1.0f)
+                        phase -= std::floor (phase);
+                    cycleEnds = true;
+                }
+                else if (phase < 0.0f)
+                {
+                    phase -= std::floor (phase);
+                }
+            }
+            if constexpr (moves)
+            {
+                g.phase[0] = phase;
+                updateBankPitch (k, 1, s, false, false);
+                g.updateSlotFrequency (0);
+            }
+            ++s;
+            if (cycleEnds)
+            {
+                wrapped = true;
+                break;
+            }
+        }
+        if constexpr (! moves)
+            std::fill (increments + from, increments + s, step);
+        return s;
+    };
+    const int s = pitchMoves ? run (std::true_type {}) : run (std::false_type {});
+
+    g.phase[0] = phase;
+    wtPosition[(size_t) k].store (b.position, std::memory_order_relaxed);
+    b.runLength = 1;
+    b.runBase[0] = base;
+    b.runStep[0] = step;
+    b.runClosed[0] = closed;
+    b.runOpen = ! wrapped;
+    b.runEnd[0] = phase;
+    g.restartFlag = false;
+    return s;
 }
