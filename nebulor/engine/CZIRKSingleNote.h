@@ -242,6 +242,8 @@ private:
                      ZIRKBlockBuffers& pool);
     int writeBankPhases (int bank, int from, int limit, bool& wrapped, bool mayContinue) noexcept;
     int runPlainTicks (int bank, int from, int to, bool pitchMoves, bool& wrapped) noexcept;
+    void finishPhaseRun (int bank, juce::AudioBuffer<float>& output, int& segmentStart, int written, bool wrapped,
+                         int interval, bool jump, bool invert, CZIRKOscillatorBank& oscillatorBank);
     void endBankCycle (int bank, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
                        bool jump, CZIRKOscillatorBank& oscillatorBank);
     void recomputeBankFrequencies (int bank);

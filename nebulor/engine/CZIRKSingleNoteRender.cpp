@@ -902,20 +902,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             const int written = runPlainTicks (k, i, juce::jmin (end, nextCellStart (i)), b.pitchMoving, wrapped);
             b.controlCounter = 0;
             b.segmentCounter += written - i;
-            const int last = written - 1;
-            const float offset = phaseOffsets[(size_t) last];
-            if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
-                phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
-            if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
-            {
-                updateBankPitch (k, interval, last, jump, true);
-                wrapped = false;
-            }
-            if (wrapped)
-            {
-                endBankCycle (k, output, segmentStart, written, invert, jump, bank);
-                segmentStart = written;
-            }
+            finishPhaseRun (k, output, segmentStart, written, wrapped, interval, jump, invert, bank);
             i = written;
             continue;
         }
@@ -962,7 +949,6 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
             b.pendingPositionSkip += plain;
         }
         b.segmentCounter += consumed;
-        const int last = written - 1;
 
         if (tick && b.pitchMoving)
         {
@@ -973,23 +959,7 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         if (tick)
             jump = false;
 
-        const float offset = phaseOffsets[(size_t) last];
-        if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
-            phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
-
-        if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
-        {
-            updateBankPitch (k, interval, last, jump, true);
-            wrapped = false;
-        }
-
-        // The cycle ends with the sample that carried slot 0 past 1; a segment never comes
-        // out empty, so a wrap at the first sample of a sub-block is not lost.
-        if (wrapped)
-        {
-            endBankCycle (k, output, segmentStart, written, invert, jump, bank);
-            segmentStart = written;
-        }
+        finishPhaseRun (k, output, segmentStart, written, wrapped, interval, jump, invert, bank);
         i = written;
     }
 
@@ -1003,6 +973,30 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
 
 // The cycle that ends with sample written - 1: its samples are rendered, and the next cycle takes
 // its controls and, in a table change, the incoming table.
+// The end of a run of phases: the display, a wrap that waits for a crossfade to end, or the
+// cycle's end. The cycle ends with the sample that carried slot 0 past 1; a segment never comes
+// out empty, so a wrap at the first sample of a sub-block is not lost.
+void CZIRKSingleNote::finishPhaseRun (int k, juce::AudioBuffer<float>& output, int& segmentStart, int written,
+                                      bool wrapped, int interval, bool jump, bool invert, CZIRKOscillatorBank& bank)
+{
+    auto& b = bankState[(size_t) k];
+    const int last = written - 1;
+    const float offset = phaseOffsets[(size_t) last];
+    if (phaseOffsetDisplay[(size_t) k].load (std::memory_order_relaxed) != offset)
+        phaseOffsetDisplay[(size_t) k].store (offset, std::memory_order_relaxed);
+
+    if (wrapped && b.crossfadeLength > 0 && b.crossfadeLength - b.segmentCounter > 3)
+    {
+        updateBankPitch (k, interval, last, jump, true);
+        wrapped = false;
+    }
+    if (wrapped)
+    {
+        endBankCycle (k, output, segmentStart, written, invert, jump, bank);
+        segmentStart = written;
+    }
+}
+
 void CZIRKSingleNote::endBankCycle (int k, juce::AudioBuffer<float>& output, int segmentStart, int written, bool invert,
                                     bool jump, CZIRKOscillatorBank& bank)
 {

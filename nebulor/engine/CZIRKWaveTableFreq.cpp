@@ -25,24 +25,9 @@ CZIRKWaveTableFreq& CZIRKWaveTableFreq::operator= (CZIRKWaveTableFreq&& other) n
     if (&other == this)
         return *this;
     unshare();
-    stale = other.stale;
-    rangeTop = other.rangeTop;
-    rangeBottom = other.rangeBottom;
-    origRangeTop = other.origRangeTop;
-    origRangeBottom = other.origRangeBottom;
-    tableLength = other.tableLength;
-    numHarmonics = other.numHarmonics;
-    wtfxValue = other.wtfxValue;
-    wtfxType = other.wtfxType;
+    copyScalarsFrom (other);
     table = std::move (other.table);
-    regenerate = other.regenerate;
-    isWtfxCacheEntry = other.isWtfxCacheEntry;
     sourceTable = std::move (other.sourceTable);
-    sourcePendingType = other.sourcePendingType;
-    sourcePendingAmount = other.sourcePendingAmount;
-    lentFrom = other.lentFrom;
-    lentTo = other.lentTo;
-    holdsSilence = other.holdsSilence;
     // The hold moves with the samples.
     sharedStore = other.sharedStore;
     sharedSlot = other.sharedSlot;
@@ -52,9 +37,8 @@ CZIRKWaveTableFreq& CZIRKWaveTableFreq::operator= (CZIRKWaveTableFreq&& other) n
     return *this;
 }
 
-void CZIRKWaveTableFreq::copyFieldsFrom (const CZIRKWaveTableFreq& other)
+void CZIRKWaveTableFreq::copyScalarsFrom (const CZIRKWaveTableFreq& other) noexcept
 {
-    unshare();
     stale = other.stale;
     rangeTop = other.rangeTop;
     rangeBottom = other.rangeBottom;
@@ -64,16 +48,22 @@ void CZIRKWaveTableFreq::copyFieldsFrom (const CZIRKWaveTableFreq& other)
     numHarmonics = other.numHarmonics;
     wtfxValue = other.wtfxValue;
     wtfxType = other.wtfxType;
-    const float* s = other.samples();
-    table.assign (s, s + other.table.size());
     regenerate = other.regenerate;
     isWtfxCacheEntry = other.isWtfxCacheEntry;
-    sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
     sourcePendingType = other.sourcePendingType;
     sourcePendingAmount = other.sourcePendingAmount;
     lentFrom = other.lentFrom;
     lentTo = other.lentTo;
     holdsSilence = other.holdsSilence;
+}
+
+void CZIRKWaveTableFreq::copyFieldsFrom (const CZIRKWaveTableFreq& other)
+{
+    unshare();
+    copyScalarsFrom (other);
+    const float* s = other.samples();
+    table.assign (s, s + other.table.size());
+    sourceTable.assign (other.sourceTable.begin(), other.sourceTable.end());
 }
 
 void CZIRKWaveTableFreq::assignFrom (const CZIRKWaveTableFreq& other)

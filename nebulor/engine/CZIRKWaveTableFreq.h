@@ -88,6 +88,8 @@ public:
 
 private:
     void copyFieldsFrom (const CZIRKWaveTableFreq& other);
+    // Everything but the samples and the slot held.
+    void copyScalarsFrom (const CZIRKWaveTableFreq& other) noexcept;
 
     ZIRKBuiltBands* sharedStore = nullptr;
     int sharedSlot = -1;
