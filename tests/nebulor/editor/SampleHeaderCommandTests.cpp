@@ -21,6 +21,7 @@
 #include "nebulor/engine/CZIRKPoly.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
 #include "nebulor/engine/ZIRKSynthesiserSound.h"
+#include <unistd.h>
 
 using controltest::pump;
 using tabtest::click;
@@ -119,7 +120,7 @@ TEST (NebulorSampleHeaderCommands, TheLoadIconAsksForASampleWhichTheViewShowsWho
     auto& wt = rig.wt();
     auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("zirk-tests")
-                      .getNonexistentChildFile ("samples", "", false);
+                      .getNonexistentChildFile ("samples-" + juce::String ((int) getpid()), "", false);
     ASSERT_TRUE (folder.createDirectory());
     const auto sample = folder.getChildFile ("choir.wav");
     // One second of 441 Hz at 44.1 kHz, stereo.

@@ -11,6 +11,7 @@
 #include "WTFilesSupport.h"
 #include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/editor/wavetable/ZIRKWavetableFile.h"
+#include <unistd.h>
 
 namespace
 {
@@ -136,7 +137,7 @@ TEST (WTFilesDamaged, TheReadersRefuseOrReadDamagedFilesAndNeverCrash)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("zirk-tests")
-                            .getNonexistentChildFile ("wtdamaged", "", false);
+                            .getNonexistentChildFile ("wtdamaged-" + juce::String ((int) getpid()), "", false);
     ASSERT_TRUE (folder.createDirectory());
     const auto wavFile = folder.getChildFile ("good.wav");
     const auto aiffFile = folder.getChildFile ("good.aiff");
@@ -202,7 +203,7 @@ TEST (WTFilesDamaged, XmlMetadataChunksAreNotParsed)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("zirk-tests")
-                            .getNonexistentChildFile ("wtxmlchunks", "", false);
+                            .getNonexistentChildFile ("wtxmlchunks-" + juce::String ((int) getpid()), "", false);
     ASSERT_TRUE (folder.createDirectory());
     const auto plainFile = folder.getChildFile ("plain.wav");
     ASSERT_TRUE (wtfiles::writeAudioFile (plainFile, false, 1, 2 * N, 44100.0, 16, wtfiles::rampValue));

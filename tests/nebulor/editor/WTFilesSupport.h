@@ -18,6 +18,7 @@
 #include "nebulor/editor/wavetable/ZIRKWaveTableEditorComponent.h"
 #include "nebulor/engine/CZIRKOscillatorBank.h"
 #include "nebulor/engine/CZIRKWaveTable.h"
+#include <unistd.h>
 
 namespace wtfiles
 {
@@ -128,7 +129,7 @@ struct Fixture : ::testing::Test
         nebulortest::ignoreXErrors();
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("zirk-tests")
-                     .getNonexistentChildFile ("wtfiles", "", false);
+                     .getNonexistentChildFile ("wtfiles-" + juce::String ((int) getpid()), "", false);
         ASSERT_TRUE (folder.createDirectory());
         p.setRateAndBufferSizeDetails (48000.0, 256);
         p.prepareToPlay (48000.0, 256);
