@@ -17,8 +17,10 @@ public:
     void set_frequency (double f) noexcept
     {
         frequency = f;
-        increment = 2.0 * pi * f / sample_rate;
         half_increment = pi * f / sample_rate;
+        // Twice the half step exactly as 2 pi f / rate rounds (doubling commutes with rounding),
+        // without a second division.
+        increment = 2.0 * half_increment;
         period = sample_rate / f;
     }
 
