@@ -20,8 +20,12 @@ struct GateCurves
 {
     using V = typename Ops::V;
 
-    // 1 / (1 + exp(-z)) with exp from a power of two and a polynomial. Clamped so that the
-    // power of two stays a normal float.
+    // What a sigmoid gate's weights are multiplied by when loaded: its input then comes out of
+    // the product as the exponent of two the curve needs, with no multiply of its own.
+    static constexpr double exponentScale = -1.4426950408889634; // -log2(e)
+
+    // 1 / (1 + 2^t) for t = -z log2(e), with the power of two from the exponent bits and a
+    // polynomial. Clamped so that the power of two stays a normal float.
     template <int N>
     static void sigmoid (V* z) noexcept
     {
@@ -29,7 +33,7 @@ struct GateCurves
 #pragma GCC unroll 16
         for (int j = 0; j < N; ++j)
         {
-            const V t = Ops::min (Ops::set1 (126.0f), Ops::max (Ops::set1 (-126.0f), Ops::mul (z[j], Ops::set1 (-1.442695f))));
+            const V t = Ops::min (Ops::set1 (126.0f), Ops::max (Ops::set1 (-126.0f), z[j]));
             n[j] = Ops::floorOf (t);
             f[j] = Ops::sub (t, n[j]);
         }
@@ -136,14 +140,15 @@ public:
         for (int g = 0; g < numGates; ++g)
         {
             const int base = documentBlock[g] * H;
+            const double scale = g == cellGate ? 1.0 : Curves::exponentScale;
             for (int j = 0; j < H; ++j)
             {
                 const int row = rowOf (g, j);
                 for (int k = 0; k < Inputs; ++k)
-                    s.kernel[k][row] = m.kernel[(size_t) k][(size_t) (base + j)];
+                    s.kernel[k][row] = (float) (scale * m.kernel[(size_t) k][(size_t) (base + j)]);
                 for (int k = 0; k < H; ++k)
-                    s.recurrent[k][row] = m.recurrent[(size_t) (base + j)][(size_t) k];
-                s.bias[row] = m.bias[(size_t) (base + j)];
+                    s.recurrent[k][row] = (float) (scale * m.recurrent[(size_t) (base + j)][(size_t) k]);
+                s.bias[row] = (float) (scale * m.bias[(size_t) (base + j)]);
             }
         }
         for (int j = 0; j < H; ++j)
@@ -236,6 +241,51 @@ private:
         }
     }
 
+    static constexpr int unitsSideBySide = 3;
+
+    // Whole unit vectors from First on, Count at a time.
+    template <int First, int Count>
+    void unitGroups (const V* z, V* cNew, V* hNew) noexcept
+    {
+        constexpr int NF = H / Lanes, left = NF - First, n = left < Count ? left : Count;
+        if constexpr (n > 0)
+        {
+            wholeUnits<First, n> (z, cNew, hNew);
+            unitGroups<First + n, Count> (z, cNew, hNew);
+        }
+    }
+
+    // The cell and hidden values of Count whole unit vectors from First on, their gate curves
+    // side by side.
+    template <int First, int Count>
+    void wholeUnits (const V* z, V* cNew, V* hNew) noexcept
+    {
+        V f[(size_t) Count], in[(size_t) Count], out[(size_t) Count], cell[(size_t) Count];
+#pragma GCC unroll 16
+        for (int j = 0; j < Count; ++j)
+        {
+            const int v = First + j;
+            f[j] = z[v * numGates + forgetGate];
+            in[j] = z[v * numGates + inputGate];
+            out[j] = z[v * numGates + outputGate];
+            cell[j] = z[v * numGates + cellGate];
+        }
+        Curves::template sigmoid<Count> (f);
+        Curves::template sigmoid<Count> (in);
+        Curves::template tanh<Count> (cell);
+#pragma GCC unroll 16
+        for (int j = 0; j < Count; ++j)
+            cNew[First + j] = Ops::fma (f[j], Ops::load (&s.c[(First + j) * Lanes]), Ops::mul (in[j], cell[j]));
+        Curves::template sigmoid<Count> (out);
+#pragma GCC unroll 16
+        for (int j = 0; j < Count; ++j)
+            cell[j] = cNew[First + j];
+        Curves::template tanh<Count> (cell);
+#pragma GCC unroll 16
+        for (int j = 0; j < Count; ++j)
+            hNew[First + j] = Ops::mul (out[j], cell[j]);
+    }
+
     // Direct: a delay of exactly one sample (the model's own rate and below), where the next
     // step sees the state just computed. The delay lines are then left alone: only prepare()
     // changes the delay, and it clears them.
@@ -243,36 +293,16 @@ private:
     float step (float x, float p) noexcept
     {
         V z[(size_t) NR];
+        constexpr int NF = H / Lanes;
+        V cNew[(size_t) NV], hNew[(size_t) NV];
         gateInputs (x, p, z);
 
-        // The whole unit vectors go through each gate curve side by side; a part vector (AVX-512)
-        // follows on its own.
-        constexpr int NF = H / Lanes;
-        V f[(size_t) NF], in[(size_t) NF], out[(size_t) NF], cell[(size_t) NF];
-        V cNew[(size_t) NV], hNew[(size_t) NV];
-#pragma GCC unroll 16
-        for (int v = 0; v < NF; ++v)
-        {
-            f[v] = z[v * numGates + forgetGate];
-            in[v] = z[v * numGates + inputGate];
-            out[v] = z[v * numGates + outputGate];
-            cell[v] = z[v * numGates + cellGate];
-        }
-        Curves::template sigmoid<NF> (f);
-        Curves::template sigmoid<NF> (in);
-        Curves::template tanh<NF> (cell);
-#pragma GCC unroll 16
-        for (int v = 0; v < NF; ++v)
-            cNew[v] = Ops::fma (f[v], Ops::load (&s.c[v * Lanes]), Ops::mul (in[v], cell[v]));
-        Curves::template sigmoid<NF> (out);
-#pragma GCC unroll 16
-        for (int v = 0; v < NF; ++v)
-            cell[v] = cNew[v];
-        Curves::template tanh<NF> (cell);
-#pragma GCC unroll 16
-        for (int v = 0; v < NF; ++v)
-            hNew[v] = Ops::mul (out[v], cell[v]);
-
+        // The whole unit vectors go through the gate curves a few side by side: each curve is a
+        // chain of dependent operations, and the processor overlaps only the chains it sees
+        // together, but five or more at once (and their constants) no longer fit in the
+        // registers. A part vector (AVX-512) follows on its own.
+        constexpr int group = NF < unitsSideBySide ? NF : unitsSideBySide;
+        unitGroups<0, group> (z, cNew, hNew);
         if constexpr (partial != 0)
         {
             // Forget | input and output | candidate: the input times the candidate lands in
