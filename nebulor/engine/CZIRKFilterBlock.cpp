@@ -421,15 +421,17 @@ void CZIRKFilterBlock::processFilter (VoiceAccess* voices, const SlotValues& raw
 
         // A voice at rest (its last cell silent) with no input in this chunk is left out: it
         // would only add silence, and leaving it out here is what leaving it out of the whole
-        // call does, wherever the call begins.
+        // call does, wherever the call begins. One that ran in an earlier chunk of this cell
+        // (its input fell silent inside the cell) runs on to the cell's end, as in one call.
         if (! displayMode)
         {
             numSelected = 0;
             for (int c = 0; c < numCallVoices; ++c)
             {
                 const int v = callVoices[c];
-                if (callFilters[c]->restingCell && inputIsSilent (v, slot, sample, n))
+                if (callFilters[c]->restingCell && callFilters[c]->runCell != cell && inputIsSilent (v, slot, sample, n))
                     continue;
+                callFilters[c]->runCell = cell;
                 selectedFilters[numSelected] = callFilters[c];
                 selected[numSelected++] = v;
             }

@@ -81,7 +81,7 @@ void CZIRKVcf::resetSmoothers() noexcept
     }
     firstChunk = true;
     chunkRamp = true;
-    plannedCell = mixCell = -1;
+    plannedCell = mixCell = runCell = -1;
     restingCell = false;
     cellLoud = false;
     for (auto& c : coefficients)

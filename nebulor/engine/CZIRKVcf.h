@@ -110,5 +110,8 @@ private:
     std::int64_t plannedCell = -1;
     bool restingCell = false;
     bool cellLoud = false;
+    // The cell this filter last ran in: once run in a cell it runs to the cell's end, as it
+    // does when one call holds the whole cell.
+    std::int64_t runCell = -1;
     float cellChain[3] {}, cellChainInc[3] {};
 };

@@ -101,3 +101,35 @@ TEST (FilterBlockSize, AVoiceThatEndsInsideALongCallTakesTheNextNote)
     for (int block : { 64, 4096 })
         EXPECT_LE (playrig::peakDifference (render (block), reference), 1.2e-7f) << "block " << block;
 }
+
+// The filter's envelope outlasts the amp envelope: the voice goes on (its filter envelope still
+// runs) with its amp envelope ended, and is silent then at every block size, whatever values an
+// earlier call left in the ended envelope's buffer.
+TEST (FilterBlockSize, AVoiceWhoseAmpEnvelopeEndedBeforeItsFilterEnvelopeIsSilent)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    constexpr double rate = 48000.0;
+    auto render = [] (int block)
+    {
+        playrig::Player p (rate, block);
+        p.set ("m_uOscRouting1_OscA", 1.0f);
+        p.set ("m_bOnOff_Filter1", 1.0f);
+        p.set ("m_uFilterType_Filter1", 47.0f);
+        p.set ("m_fFilterCutoff_Filter1", 1500.0f);
+        p.set ("m_uVCFEnv_Filter1", 1.0f);
+        p.set ("m_fReleaseTime_MSEG1", 60.0f);
+        p.set ("m_fReleaseTime_MSEG2", 250.0f);
+        // Released at sample 3950: the amp envelope ends near 6830, the filter's near 15950, so
+        // a 4096-sample call begins at 8192 with the amp envelope ended.
+        return p.play ({ { 48, 0.0123, 0.0823 } }, 0.4);
+    };
+    const auto reference = render (512);
+    ASSERT_GT (reference.getMagnitude (0, (int) (0.08 * rate)), 1.0e-2f);
+    for (int block : { 512, 1, 7, 64, 100, 4096 })
+    {
+        const auto other = block == 512 ? reference : render (block);
+        EXPECT_LE (other.getMagnitude ((int) (0.16 * rate), (int) (0.16 * rate)), 1.2e-7f)
+            << "block " << block << ": heard after the amp envelope ended";
+        EXPECT_LE (playrig::peakDifference (other, reference), 1.2e-7f) << "block " << block;
+    }
+}
