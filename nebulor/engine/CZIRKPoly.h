@@ -90,7 +90,7 @@ public:
     // Arpeggiator (audio thread).
     void processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi);
     // One part of a block, n samples, whose events all sit at its first sample.
-    void processArpeggiatorPart (juce::MidiBuffer& midi, int n);
+    void processArpeggiatorPart (juce::MidiBuffer& midi, int n, bool cellStart);
     void resetArpeggiator (juce::MidiBuffer& midi);
 
     CZIRKOscillatorBank& getOscillatorBank (int bank) { return banks[juce::jlimit (0, numOscillatorBanks - 1, bank)]; }
@@ -136,6 +136,7 @@ public:
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> customModulators[numCustomModulators];
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> arpSpeed;
+    float arpCellSpeed = 0.0f; // ms, as taken at the current control cell's start
 
     // Keyboard hold: while set, note-offs are taken out of the incoming MIDI.
     std::atomic<bool> hold { false };

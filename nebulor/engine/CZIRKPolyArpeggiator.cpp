@@ -24,6 +24,13 @@ ZIRKARPStep stepAt (const ZIRKARPData& data, int index)
         return ZIRKARPStep { 0, 0, 0, 0 };
     return data.getStep (index);
 }
+// The sample of a part at which a count that stands `ahead` samples from the part's start is
+// reached: the first whose count is at or past it. Rounded up, as a one-sample part finds it,
+// so a step or gate of a fractional length ends on the same sample however the parts are cut.
+int partOffset (double ahead, int n) noexcept
+{
+    return juce::jlimit (0, n - 1, (int) std::ceil (ahead));
+}
 } // namespace
 
 void CZIRKPoly::resetArpeggiator (juce::MidiBuffer& midi)
@@ -50,6 +57,7 @@ void CZIRKPoly::resetArpeggiator (juce::MidiBuffer& midi)
 
     arpSpeed.reset ((int) std::floor ((double) settings->sampleRate.load() * 0.0005));
     arpSpeed.setCurrentAndTargetValue (arpSpeed.getTargetValue());
+    arpCellSpeed = 0.0f;
 
     heldNotes.clear();
     arpSoundingNotes.clear();
@@ -91,14 +99,14 @@ void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& mi
                 const auto m = *event;
                 arpPartMidi.addEvent (m.data, m.numBytes, 0);
             }
-        processArpeggiatorPart (arpPartMidi, end - start);
+        processArpeggiatorPart (arpPartMidi, end - start, (pool.blockStartPosition + start) % cell == 0);
         arpBlockMidi.addEvents (arpPartMidi, 0, -1, start);
         start = end;
     }
     midi.swapWith (arpBlockMidi);
 }
 
-void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n)
+void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n, bool cellStart)
 {
     auto* ps = params();
     if (ps == nullptr)
@@ -143,15 +151,24 @@ void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n)
     {
         if (synch)
             arpSpeed.setCurrentAndTargetValue ((float) (factor * 60000.0 / tempo));
-        float ms = arpSpeed.getNextValue();
-        if (ms == 0.0f)
+        // The speed is taken where a control cell starts and holds over the cell, so the parts a
+        // cell is cut into (by events, or by the host's blocks) all count the same step length;
+        // the ramp itself moves with the samples.
+        if (cellStart || arpCellSpeed == 0.0f || synch)
         {
-            ms = value (ps->m_fARPSpeed);
-            arpSpeed.setCurrentAndTargetValue (ms);
+            arpCellSpeed = arpSpeed.getNextValue();
+            if (arpCellSpeed == 0.0f)
+            {
+                arpCellSpeed = value (ps->m_fARPSpeed);
+                arpSpeed.setCurrentAndTargetValue (arpCellSpeed);
+            }
+            arpSpeed.skip (n - 1);
         }
-        // The speed ramp moves with the samples, not with the number of parts.
-        arpSpeed.skip (n - 1);
-        len = (double) ms * 0.001 * rate;
+        else
+        {
+            arpSpeed.skip (n);
+        }
+        len = (double) arpCellSpeed * 0.001 * rate;
     }
     // A zero-length step (no division, zero speed) would never end: one sample is the shortest.
     if (! (len >= 1.0))
@@ -241,7 +258,7 @@ void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n)
         if (! tied)
         {
             const int endingGate = boundary ? prev.gate : cur.gate;
-            const int pos = juce::jlimit (0, n - 1, (int) (endingGate * 0.25 * len - arpSamplePosition));
+            const int pos = partOffset (endingGate * 0.25 * len - arpSamplePosition, n);
             for (int i = 0; i < arpSoundingNotes.size(); ++i)
                 if (arpSoundingNotes[i] > 0)
                     midi.addEvent (juce::MidiMessage::noteOff (channel, arpSoundingNotes[i], (juce::uint8) 0), pos);
@@ -252,7 +269,7 @@ void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n)
     // 10. Note-on
     if (trigger && ! heldNotes.isEmpty() && ! tied)
     {
-        const int offset = juce::jlimit (0, n - 1, (int) (len - arpSamplePosition));
+        const int offset = partOffset (len - arpSamplePosition, n);
         arpGateOpen = true;
         arpSoundingNotes.clear();
 

@@ -172,7 +172,11 @@ TEST (NebulorArpeggiator, PlaysTheSameAtEveryBlockSize)
         bool synch;
         float speedMs;
     };
-    const Case cases[] = { { "synchronised quarter beats", true, 0.0f }, { "free, 23 ms steps", false, 23.0f } };
+    // 145 ms is 6959.99... samples: a step and its gate end on a sample that rounding must find
+    // the same way in a one-sample part as in a long one.
+    const Case cases[] = { { "synchronised quarter beats", true, 0.0f },
+                           { "free, 23 ms steps", false, 23.0f },
+                           { "free, 145 ms steps", false, 145.0f } };
     for (const auto& c : cases)
     {
         auto play = [&c] (int block)
