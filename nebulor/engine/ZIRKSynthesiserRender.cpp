@@ -281,7 +281,13 @@ void ZIRKSynthesiser::renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample
                 continue;
             auto& envelope = note.vca.envelopes[(size_t) k];
             if (! envelope.isActive())
+            {
+                // An ended envelope reads as zero for the whole call: while another envelope keeps
+                // the voice sounding, the matrix, the LFO shapes and the amp still read its buffer.
+                if (auto* out = writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) k], end))
+                    std::fill (out + startSample, out + end, 0.0f);
                 continue;
+            }
             auto* out = writableSamples (s.voiceMSEGBuffers[(size_t) v][(size_t) k], end);
             if (out == nullptr || end > ZIRKBlockBuffers::activitySize)
                 continue;

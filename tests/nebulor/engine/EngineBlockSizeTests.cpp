@@ -73,3 +73,44 @@ TEST (NebulorBlockSize, MasterVolumeRampsTheSame)
     for (int block : otherBlocks)
         EXPECT_LE (playrig::peakDifference (render (block), reference), 1.2e-7f) << "block " << block;
 }
+
+// An envelope that has ended modulates as zero while another envelope keeps its voice sounding,
+// whatever an earlier call left in its buffer: with a short third envelope on oscillator A's
+// gain, the tail after it ended is the unmodulated tail, at every block size.
+TEST (NebulorBlockSize, AnEndedEnvelopeModulatesAsZero)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    constexpr double rate = 48000.0;
+    auto render = [] (int block, bool routed)
+    {
+        playrig::Player p (rate, block);
+        p.set ("m_fReleaseTime_MSEG1", 300.0f);
+        p.set ("m_fReleaseTime_MSEG3", 20.0f);
+        if (routed)
+        {
+            p.set ("m_uModMatSrce1", 6.0f); // MSEG3
+            p.set ("m_uModMatDest1", (float) p.processor->getModDestinationIndex ("m_fOscGain_OscA"));
+            p.set ("m_fModMatVal1", -80.0f);
+        }
+        // Released at 0.2 s and 1.0 s: the third envelope ends about 20 ms later, the amp's 300 ms.
+        return p.play ({ { 31, 0.0123, 0.2 }, { 96, 0.8123, 1.0 } }, 1.5);
+    };
+    const auto still = render (512, false);
+    const auto reference = render (512, true);
+    auto window = [&] (double from, double to) { return std::pair { (int) (from * rate), (int) ((to - from) * rate) }; };
+    for (auto [held, tail] : { std::pair { window (0.05, 0.19), window (0.26, 0.45) }, { window (0.85, 0.99), window (1.06, 1.25) } })
+    {
+        juce::AudioBuffer<float> difference (still.getNumChannels(), still.getNumSamples());
+        for (int c = 0; c < still.getNumChannels(); ++c)
+        {
+            difference.copyFrom (c, 0, reference, c, 0, still.getNumSamples());
+            difference.addFrom (c, 0, still, c, 0, still.getNumSamples(), -1.0f);
+        }
+        // Heard while the third envelope runs, gone once it ended.
+        EXPECT_GT (difference.getMagnitude (held.first, held.second), 1.0e-2f);
+        EXPECT_LE (difference.getMagnitude (tail.first, tail.second), 1.2e-7f);
+        EXPECT_GT (still.getMagnitude (tail.first, tail.second), 1.0e-3f);
+    }
+    for (int block : otherBlocks)
+        EXPECT_LE (playrig::peakDifference (render (block, true), reference), 1.2e-7f) << "block " << block;
+}
