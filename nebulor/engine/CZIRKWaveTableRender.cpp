@@ -105,7 +105,7 @@ void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
 bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
                                           int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert,
                                           int wtMode, float amount, int type, bool copyForDisplay, bool& regenerated,
-                                          const float** played, const float* sameAs, bool* reused)
+                                          PlayedBand* played, const PlayedBand* sameAs, bool* reused)
 {
     if (! validIndex (positions, position))
         return false;
@@ -225,11 +225,18 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (band->table.size() < (size_t) N)
         return false;
 
+    const float* samples = band->samples();
+    const int slot = band->getSharedSlot();
+    // A slot of another store (a band copied from another engine's table) is told by its samples.
+    const bool inSlot = slot >= 0 && slot < builtBands->getNumSlots() && builtBands->samplesOf (slot) == samples;
+    const uint32_t generation = inSlot ? builtBands->generationOf (slot) : 0;
     if (played != nullptr)
-        *played = band->samples();
+        *played = { samples, inSlot ? slot : -1, generation };
     if (numUnison <= 0 || n <= 0 || band->holdsSilence)
         return true;
-    if (sameAs != nullptr && ! rebuilt && band->samples() == sameAs)
+    // The same slot at the same build, or the same band memory that no rebuild of this read touched.
+    if (sameAs != nullptr && sameAs->samples == samples
+        && (inSlot ? sameAs->slot == slot && sameAs->generation == generation : sameAs->slot < 0 && ! rebuilt))
     {
         *reused = true;
         return true;
@@ -330,7 +337,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     readsAddedSignal = false;
     // The band each read played; a read that plays what an earlier one did, unchanged since,
     // takes a copy of its sums in place of the same interpolation again.
-    const float* played[8] {};
+    PlayedBand played[8] {};
     auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay, int like = -1)
     {
         auto& buf = reads[which];
@@ -338,7 +345,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         bool reused = false;
         ok = ok && renderPositionBlock (cache, pos, unisonPhases, phaseIncrements, numUnison, start, n, buf, invert,
                                         wtMode, amount, type, copyForDisplay, regenerated, &played[which],
-                                        like >= 0 ? played[like] : nullptr, &reused);
+                                        like >= 0 ? &played[like] : nullptr, &reused);
         if (reused)
             for (int ch = 0; ch < 2; ++ch)
                 buf.copyFrom (ch, start, reads[like], ch, start, n);
@@ -355,17 +362,17 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     }
     if (moves)
     {
-        // Moving within the pair it started in, at one amount, the end reads play the start's
-        // bands. Between the two only the other position's band changes: nothing this one holds.
-        const bool samePair = P1 == P0 && ! fxChanged;
+        // Moving within the pair it started in, the end reads ask for the start reads' bands
+        // again: where they get the same samples, the sums are the same.
+        const bool samePair = P1 == P0;
         read (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1), samePair ? (int) r0s : -1);
         if (fxChanged)
-            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1);
+            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1, samePair ? (int) r0e : -1);
         if (hasNext1)
         {
             read (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged, samePair ? (int) r0ns : -1);
             if (fxChanged)
-                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true);
+                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true, samePair ? (int) r0ne : -1);
         }
     }
 
