@@ -177,9 +177,20 @@ private:
     void computeSpectrum (const float* cycle, std::complex<float>* spectrum);
     static int findMaxHarmonics (const std::vector<std::complex<float>>& spectrum) noexcept;
     void resetBandRanges (CZIRKWaveTablePosition& record) noexcept;
+    // What a read played: its samples and, for a band in a slot of the built bands, the slot's
+    // build (a slot's samples change only with a new build).
+    struct PlayedBand
+    {
+        const float* samples = nullptr;
+        int slot = -1;
+        uint32_t generation = 0;
+    };
+    // `played` is set to the band the read plays. A read that ends up playing the same samples
+    // as `sameAs`, unchanged since, adds nothing and sets `reused`: the caller has those sums already.
     bool renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
                               int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert, int wtMode,
-                              float amount, int type, bool copyForDisplay, bool& regenerated);
+                              float amount, int type, bool copyForDisplay, bool& regenerated,
+                              PlayedBand* played = nullptr, const PlayedBand* sameAs = nullptr, bool* reused = nullptr);
     void ensureWorkBuffers (int numSamples);
     // Copies a band table; while rendering, memory only comes from the spare buffers (an empty
     // table when none is left, which the renderer reads as a failed read).

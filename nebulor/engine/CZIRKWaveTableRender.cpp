@@ -104,7 +104,8 @@ void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
 
 bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
                                           int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert,
-                                          int wtMode, float amount, int type, bool copyForDisplay, bool& regenerated)
+                                          int wtMode, float amount, int type, bool copyForDisplay, bool& regenerated,
+                                          PlayedBand* played, const PlayedBand* sameAs, bool* reused)
 {
     if (! validIndex (positions, position))
         return false;
@@ -149,8 +150,10 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     // as it is and is rebuilt at a later block: the audio thread never waits for that lock.
     const bool needsBuild = band->regenerate || band->table.size() < (size_t) N;
     const juce::ScopedTryLock tableLock (lock, needsBuild || freqNeedsWtfxUpdate (*band, amount, type));
+    bool rebuilt = false;
     if (tableLock.isLocked() && needsBuild)
     {
+        rebuilt = true;
         createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode, amount,
                              type, inc);
         regenerated = true;
@@ -161,6 +164,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     }
     else if (tableLock.isLocked())
     {
+        rebuilt = true;
         regenerated = true;
         busy = 1;
         bool fromCache = false;
@@ -221,8 +225,22 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (band->table.size() < (size_t) N)
         return false;
 
+    const float* samples = band->samples();
+    const int slot = band->getSharedSlot();
+    // A slot of another store (a band copied from another engine's table) is told by its samples.
+    const bool inSlot = slot >= 0 && slot < builtBands->getNumSlots() && builtBands->samplesOf (slot) == samples;
+    const uint32_t generation = inSlot ? builtBands->generationOf (slot) : 0;
+    if (played != nullptr)
+        *played = { samples, inSlot ? slot : -1, generation };
     if (numUnison <= 0 || n <= 0 || band->holdsSilence)
         return true;
+    // The same slot at the same build, or the same band memory that no rebuild of this read touched.
+    if (sameAs != nullptr && sameAs->samples == samples
+        && (inSlot ? sameAs->slot == slot && sameAs->generation == generation : sameAs->slot < 0 && ! rebuilt))
+    {
+        *reused = true;
+        return true;
+    }
     // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
     // alternate left and right; slot 0 is inverted when asked.
     readsAddedSignal = true;
@@ -317,12 +335,20 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     };
     bool ok = true;
     readsAddedSignal = false;
-    auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay)
+    // The band each read played; a read that plays what an earlier one did, unchanged since,
+    // takes a copy of its sums in place of the same interpolation again.
+    PlayedBand played[8] {};
+    auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay, int like = -1)
     {
         auto& buf = reads[which];
         buf.clear (start, n);
+        bool reused = false;
         ok = ok && renderPositionBlock (cache, pos, unisonPhases, phaseIncrements, numUnison, start, n, buf, invert,
-                                        wtMode, amount, type, copyForDisplay, regenerated);
+                                        wtMode, amount, type, copyForDisplay, regenerated, &played[which],
+                                        like >= 0 ? &played[like] : nullptr, &reused);
+        if (reused)
+            for (int ch = 0; ch < 2; ++ch)
+                buf.copyFrom (ch, start, reads[like], ch, start, n);
     };
 
     read (r0s, lowerCache, P0, amountStart, typeStart, ! (moves || fxChanged || hasNext0));
@@ -336,14 +362,17 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     }
     if (moves)
     {
-        read (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1));
+        // Moving within the pair it started in, the end reads ask for the start reads' bands
+        // again: where they get the same samples, the sums are the same.
+        const bool samePair = P1 == P0;
+        read (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1), samePair ? (int) r0s : -1);
         if (fxChanged)
-            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1);
+            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1, samePair ? (int) r0e : -1);
         if (hasNext1)
         {
-            read (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged);
+            read (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged, samePair ? (int) r0ns : -1);
             if (fxChanged)
-                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true);
+                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true, samePair ? (int) r0ne : -1);
         }
     }
 
