@@ -595,17 +595,15 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
         float p0 = phase[0];
         const float inc = increment[0];
         const bool invert = inverted != 0, unipolar = bipolar == 0;
-        // One pass per value through colour, high-pass and low-pass: the two sections' feedback
-        // chains are independent, so the processor overlaps them (two passes would wait on each
-        // in turn). The colour is chosen once per run.
-        const auto colourRun = [&] (auto colour)
+        // Both sections in one pass: their feedback chains are independent, so the processor
+        // overlaps them. Pink and brown take their colour in a pass before (with it the filter
+        // pass holds too much in flight); white reads the table on the way. The colour is chosen
+        // once per run.
+        const auto filterRun = [&] (auto input)
         {
             for (int j = 0; j < n; ++j)
             {
-                const float w = tableEnd > 0 ? noiseData[index] : 0.0f;
-                if (++index >= tableEnd)
-                    index = 0;
-                float value = lp.process (hp.process (colour (w)));
+                float value = lp.process (hp.process (input (j)));
                 if (invert)
                     value = -value;
                 if (unipolar)
@@ -613,8 +611,21 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
                 run[j] = value;
             }
         };
+        const auto nextWhite = [&]
+        {
+            const float w = tableEnd > 0 ? noiseData[index] : 0.0f;
+            if (++index >= tableEnd)
+                index = 0;
+            return w;
+        };
+        const auto colourRun = [&] (auto colour)
+        {
+            for (int j = 0; j < n; ++j)
+                run[j] = colour (nextWhite());
+            filterRun ([&run] (int j) { return run[j]; });
+        };
         if (type == 0)
-            colourRun ([] (float w) { return w; });
+            filterRun ([&nextWhite] (int) { return nextWhite(); });
         else if (type == 1)
             colourRun ([&pinkRun] (float w) { return pinkRun.step (w); });
         else if (type == 2)
@@ -628,7 +639,7 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
                            return value;
                        });
         else
-            colourRun ([] (float) { return 0.0f; });
+            filterRun ([&nextWhite] (int) { nextWhite(); return 0.0f; });
         // The phase moves on as in getNextSample, for a later change of wave.
         for (int j = 0; j < n; ++j)
         {
