@@ -1,5 +1,6 @@
 // Oscillator core cost per 512-sample block at 48 kHz: the unison phase writer with 4 and 24
-// slots, an LFO, the filtered noise; and one voice's MSEG envelope in 16-sample steps.
+// slots, an LFO, the filtered noise value by value and as the voice's stereo run; and one
+// voice's MSEG envelope in 16-sample steps.
 #include <benchmark/benchmark.h>
 
 #include "nebulor/engine/CZIRKMSEGEnvelope.h"
@@ -60,6 +61,36 @@ void BM_LFOAndNoise (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
 BENCHMARK (BM_LFOAndNoise)->Arg (CZIRKOscillator::sine)->Arg (CZIRKOscillator::sampleAndHold)->Arg (CZIRKOscillator::noise);
+
+// The voice's stereo noise run (white, pink, brown) through its two filter sections, in the
+// engine's 64-frame runs; items are values (two per frame).
+void BM_NoiseStereoRun (benchmark::State& state)
+{
+    auto processor = std::make_unique<ZIRKAudioProcessor>();
+    auto& settings = processor->getEngine().getSettings();
+    auto& tree = processor->getParameterTree();
+    const auto set = [&tree] (const char* id, float plain)
+    {
+        if (auto* p = tree.getParameter (id))
+            p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    };
+    set ("m_uNoiseType", (float) state.range (0));
+    set ("m_fNoiseLowCut", 100.0f);
+    set ("m_fNoiseHighCut", 12000.0f);
+    CZIRKOscillator osc (settings, nullptr);
+    osc.reset();
+    osc.setParameters (rate, CZIRKOscillator::noise, 1, 440.0f, 0, 0.0f);
+    osc.setNote (60);
+    constexpr int frames = 64;
+    std::vector<float> left (frames), right (frames);
+    for (auto _ : state)
+    {
+        osc.addNoiseStereo (left.data(), right.data(), frames);
+        benchmark::DoNotOptimize (left.data());
+    }
+    state.SetItemsProcessed (state.iterations() * frames * 2);
+}
+BENCHMARK (BM_NoiseStereoRun)->Arg (0)->Arg (1)->Arg (2);
 
 void BM_MSEGEnvelope (benchmark::State& state)
 {

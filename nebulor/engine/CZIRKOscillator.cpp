@@ -6,7 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/Random15.h"
 
+#include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -403,6 +408,96 @@ inline float pinkStep (std::array<float, 7>& pk, float w) noexcept
     pk[6] = 0.115926f * w;
     return value;
 }
+
+// pinkStep for the noise run with the six poles in two vectors: the same products and sums,
+// lane by lane, in far fewer registers, so the run's filter state need not spill.
+struct PinkRun
+{
+   #if defined(__SSE2__) || defined(_M_X64)
+    explicit PinkRun (const std::array<float, 7>& pk) noexcept
+        : low (_mm_loadu_ps (pk.data())), high (_mm_setr_ps (pk[4], pk[5], 0.0f, 0.0f)), last (pk[6]) {}
+
+    void keepIn (std::array<float, 7>& pk) const noexcept
+    {
+        alignas (16) float h[4];
+        _mm_storeu_ps (pk.data(), low);
+        _mm_store_ps (h, high);
+        pk[4] = h[0];
+        pk[5] = h[1];
+        pk[6] = last;
+    }
+
+    float step (float w) noexcept
+    {
+        const __m128 wide = _mm_set1_ps (w);
+        low = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (0.99886f, 0.99332f, 0.969f, 0.8665f), low),
+                          _mm_mul_ps (_mm_setr_ps (0.0555179f, 0.0750759f, 0.153852f, 0.3104856f), wide));
+        // x - c w is x + (-c) w exactly.
+        high = _mm_add_ps (_mm_mul_ps (_mm_setr_ps (0.55f, -0.7616f, 0.0f, 0.0f), high),
+                           _mm_mul_ps (_mm_setr_ps (0.5329522f, -0.016898f, 0.0f, 0.0f), wide));
+        // Summed left to right, as pinkStep does.
+        float sum = _mm_cvtss_f32 (low);
+        sum += _mm_cvtss_f32 (_mm_shuffle_ps (low, low, 1));
+        sum += _mm_cvtss_f32 (_mm_shuffle_ps (low, low, 2));
+        sum += _mm_cvtss_f32 (_mm_shuffle_ps (low, low, 3));
+        sum += _mm_cvtss_f32 (high);
+        sum += _mm_cvtss_f32 (_mm_shuffle_ps (high, high, 1));
+        sum += last;
+        sum += 0.5362f * w;
+        last = 0.115926f * w;
+        return sum * 0.129f;
+    }
+
+    __m128 low, high;
+    float last;
+   #else
+    explicit PinkRun (const std::array<float, 7>& pk) noexcept : state (pk) {}
+    void keepIn (std::array<float, 7>& pk) const noexcept { pk = state; }
+    float step (float w) noexcept { return pinkStep (state, w); }
+    std::array<float, 7> state;
+   #endif
+};
+
+// CBiQuad::processSample for the noise run, value for value the same, without its branches:
+// white noise sits round zero, so "near zero?" is a coin toss a predictor keeps losing. A NaN
+// fails the magnitude test as it fails the original's range test, and becomes 0 either way.
+struct NoiseSection
+{
+    explicit NoiseSection (const CBiQuad& q) noexcept
+        : x1 (q.x1), x2 (q.x2), y1 (q.y1), y2 (q.y2), b0 (q.b0), b1 (q.b1), b2 (q.b2), a1 (q.a1), a2 (q.a2) {}
+
+    void keepHistoryIn (CBiQuad& q) const noexcept
+    {
+        q.x1 = x1;
+        q.x2 = x2;
+        q.y1 = y1;
+        q.y2 = y2;
+    }
+
+    float process (double x) noexcept
+    {
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+       #if defined(__SSE2__) || defined(_M_X64)
+        // Mask and clamp side by side, to keep the feedback path short; maxsd gives -2 for
+        // a NaN, which the mask then clears.
+        const __m128d v = _mm_set_sd (y);
+        const __m128d keep = _mm_cmpge_sd (_mm_andnot_pd (_mm_set_sd (-0.0), v), _mm_set_sd (1.0e-8));
+        const __m128d held = _mm_min_sd (_mm_max_sd (v, _mm_set_sd (-2.0)), _mm_set_sd (2.0));
+        y = _mm_cvtsd_f64 (_mm_and_pd (held, keep));
+       #else
+        y = std::abs (y) >= 1.0e-8 ? y : 0.0;
+        y = std::min (std::max (y, -2.0), 2.0);
+       #endif
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return (float) y;
+    }
+
+    double x1, x2, y1, y2;
+    const double b0, b1, b2, a1, a2;
+};
 } // namespace
 
 float CZIRKOscillator::nextNoiseValue()
@@ -493,48 +588,58 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
         noiseFilterCountdown -= n - 1;
 
         const int type = ps != nullptr ? (int) load (ps->m_uNoiseType) : 0;
-        CBiQuad hp (highPass), lp (lowPass);
-        auto pk = pink;
+        NoiseSection hp (highPass), lp (lowPass);
+        PinkRun pinkRun (pink);
         float brown = brownState, raw = brownRaw;
         int index = noiseIndex;
         float p0 = phase[0];
         const float inc = increment[0];
-        // Two passes, each with few enough values to stay in registers: the colour and the
-        // high-pass, then the low-pass and the output mapping.
-        for (int j = 0; j < n; ++j)
+        const bool invert = inverted != 0, unipolar = bipolar == 0;
+        // Both sections in one pass: their feedback chains are independent, so the processor
+        // overlaps them. Pink and brown take their colour in a pass before (with it the filter
+        // pass holds too much in flight); white reads the table on the way. The colour is chosen
+        // once per run.
+        const auto filterRun = [&] (auto input)
+        {
+            for (int j = 0; j < n; ++j)
+            {
+                float value = lp.process (hp.process (input (j)));
+                if (invert)
+                    value = -value;
+                if (unipolar)
+                    value = value * 0.5f + 0.5f;
+                run[j] = value;
+            }
+        };
+        const auto nextWhite = [&]
         {
             const float w = tableEnd > 0 ? noiseData[index] : 0.0f;
-            float value = 0.0f;
-            if (type == 0)
-            {
-                value = w;
-            }
-            else if (type == 1)
-            {
-                value = pinkStep (pk, w);
-            }
-            else if (type == 2)
-            {
-                const float f = brownF * w;
-                const float g = brownG * brown;
-                value = std::abs (f + g) > 1.0f ? g - f : f + g;
-                brown = value;
-                raw = f + g;
-            }
             if (++index >= tableEnd)
                 index = 0;
-            run[j] = hp.processSample (value);
-        }
-        const bool invert = inverted != 0, unipolar = bipolar == 0;
-        for (int j = 0; j < n; ++j)
+            return w;
+        };
+        const auto colourRun = [&] (auto colour)
         {
-            float value = lp.processSample (run[j]);
-            if (invert)
-                value = -value;
-            if (unipolar)
-                value = value * 0.5f + 0.5f;
-            run[j] = value;
-        }
+            for (int j = 0; j < n; ++j)
+                run[j] = colour (nextWhite());
+            filterRun ([&run] (int j) { return run[j]; });
+        };
+        if (type == 0)
+            filterRun ([&nextWhite] (int) { return nextWhite(); });
+        else if (type == 1)
+            colourRun ([&pinkRun] (float w) { return pinkRun.step (w); });
+        else if (type == 2)
+            colourRun ([&, brownF, brownG] (float w)
+                       {
+                           const float f = brownF * w;
+                           const float g = brownG * brown;
+                           const float value = std::abs (f + g) > 1.0f ? g - f : f + g;
+                           brown = value;
+                           raw = f + g;
+                           return value;
+                       });
+        else
+            filterRun ([&nextWhite] (int) { nextWhite(); return 0.0f; });
         // The phase moves on as in getNextSample, for a later change of wave.
         for (int j = 0; j < n; ++j)
         {
@@ -550,16 +655,9 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
                 p0 -= std::floor (p0);
             }
         }
-        const auto keepHistory = [] (CBiQuad& to, const CBiQuad& from)
-        {
-            to.x1 = from.x1;
-            to.x2 = from.x2;
-            to.y1 = from.y1;
-            to.y2 = from.y2;
-        };
-        keepHistory (highPass, hp);
-        keepHistory (lowPass, lp);
-        pink = pk;
+        hp.keepHistoryIn (highPass);
+        lp.keepHistoryIn (lowPass);
+        pinkRun.keepIn (pink);
         brownState = brown;
         brownRaw = raw;
         noiseIndex = index;

@@ -315,19 +315,24 @@ TEST_F (Oscillator, NoiseIndexWrapsAtTheTableEnd)
 
 // The voice's stereo noise run gives, sample for sample, what the value-by-value path gives:
 // every colour, inverted and unipolar, through runs of every length round the filter updates,
-// a filter restart, a cut-off moving mid-run and a fading retrigger.
+// a filter restart, a cut-off moving mid-run and a fading retrigger; and with full resonance,
+// where the low-pass section rings into its output limit.
 TEST_F (Oscillator, StereoNoiseRunsMatchTheValueByValuePath)
 {
-    const struct { int type; uint8_t inverted; int bipolar; } cases[] = {
-        { 0, 0, 1 }, { 1, 0, 1 }, { 2, 0, 1 }, { 0, 1, 1 }, { 1, 0, 0 }, { 2, 1, 0 },
+    const struct { int type; uint8_t inverted; int bipolar; float resonance; } cases[] = {
+        { 0, 0, 1, 0.0f }, { 1, 0, 1, 0.0f }, { 2, 0, 1, 0.0f }, { 0, 1, 1, 0.0f }, { 1, 0, 0, 0.0f }, { 2, 1, 0, 0.0f },
+        { 0, 0, 1, 100.0f },
     };
     const int runs[] = { 1, 7, 32, 33, 64, 100, 3, 65, 130, 2 };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << "type " << c.type << " inverted " << (int) c.inverted << " bipolar " << c.bipolar);
+        SCOPED_TRACE (testing::Message() << "type " << c.type << " inverted " << (int) c.inverted << " bipolar " << c.bipolar
+                                         << " resonance " << c.resonance);
         set ("m_uNoiseType", (float) c.type);
         set ("m_fNoiseLowCut", 100.0f);
         set ("m_fNoiseHighCut", 12000.0f);
+        set ("m_fNoiseResonance", c.resonance);
+        bool limited = false;
         CZIRKOscillator byValue (*settings, nullptr), byRun (*settings, nullptr);
         for (auto* o : { &byValue, &byRun })
         {
@@ -360,8 +365,10 @@ TEST_F (Oscillator, StereoNoiseRunsMatchTheValueByValuePath)
                     float v = 0.0f;
                     byValue.getNextSample (v);
                     expectedL[(size_t) s] += v;
+                    limited = limited || std::abs (v) == 2.0f;
                     byValue.getNextSample (v);
                     expectedR[(size_t) s] += v;
+                    limited = limited || std::abs (v) == 2.0f;
                 }
                 std::vector<float> l ((size_t) frames, 0.25f), r ((size_t) frames, -0.25f);
                 byRun.addNoiseStereo (l.data(), r.data(), frames);
@@ -373,6 +380,8 @@ TEST_F (Oscillator, StereoNoiseRunsMatchTheValueByValuePath)
                 ASSERT_EQ (byRun.phase[0], byValue.phase[0]);
             }
         }
+        if (c.resonance > 0.0f)
+            EXPECT_TRUE (limited) << "the resonant case reaches the sections' limit";
         float peak = 0.0f;
         std::vector<float> l (256, 0.0f), r (256, 0.0f);
         testsupport::ScopedAllocationCounter counter;
