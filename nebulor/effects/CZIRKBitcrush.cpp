@@ -1,6 +1,7 @@
 #include "nebulor/effects/CZIRKBitcrush.h"
 
 #include "nebulor/engine/CZIRKSettings.h"
+#include "platform/Clock.h"
 
 CZIRKBitcrush::CZIRKBitcrush (ZIRKEffectHost* host, juce::AudioProcessorValueTreeState* tree,
                               CZIRKSettings* settings, int busIndex)
@@ -12,7 +13,8 @@ bool CZIRKBitcrush::init()
 {
     initParameters();
     reset();
-    m_random.setSeed ((juce::int64) juce::Time::currentTimeMillis() / 1000);
+    // The clock seam, as the oscillators' seeds: a pinned clock renders the same jitter.
+    m_random.setSeed ((juce::int64) (platform::Clock::nowMs() / 1000));
     return true;
 }
 

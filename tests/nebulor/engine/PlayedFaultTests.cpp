@@ -327,3 +327,26 @@ TEST (NebulorPlayedFaults, TwoInstancesPlayingAtOnceRenderWhatOneRendersAlone)
     EXPECT_EQ (peakDifference (a, reference), 0.0f);
     EXPECT_EQ (peakDifference (b, reference), 0.0f);
 }
+
+// The bitcrusher's jitter draws from a generator seeded by the clock's second, through the same
+// clock as the oscillators: instances made in one pinned second render the same, and another
+// second gives other jitter.
+TEST (NebulorPlayedFaults, BitcrushJitterFollowsThePinnedClock)
+{
+    auto make = [] (int64_t ms)
+    {
+        platform::Clock::setManualTime (ms);
+        auto p = std::make_unique<Player>();
+        platform::Clock::useRealTime();
+        p->set ("m_bBitcrushOnOff", 1.0f);
+        p->set ("m_fBitcrushBitrate", 70.0f);
+        p->set ("m_fBitcrushJitter", 90.0f);
+        return p;
+    };
+    const std::vector<Note> notes { { 36, 0.0, 0.3 }, { 67, 0.1, 0.4 }, { 98, 0.2, 0.5 } };
+    auto first = make (1700000000000), second = make (1700000000000), later = make (1700000007000);
+    const auto reference = first->play (notes, 0.6);
+    ASSERT_GT (rms (reference, 0.05, 0.5, 48000.0), 0.01f);
+    EXPECT_EQ (peakDifference (second->play (notes, 0.6), reference), 0.0f);
+    EXPECT_GT (peakDifference (later->play (notes, 0.6), reference), 1.0e-3f);
+}
