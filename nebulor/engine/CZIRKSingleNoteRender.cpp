@@ -407,26 +407,11 @@ void CZIRKSingleNote::applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, i
         const auto& e = settings->voiceMSEGBuffers[(size_t) voice][(size_t) env];
         if (e.getNumSamples() >= startSample + numSamples)
         {
-            // Where the envelope did not render (it had ended before the call began, while another
-            // envelope keeps the voice sounding) it is 0: its buffer still holds an earlier call's
-            // values, and which those are depends on where the calls were cut.
-            const float* ev = e.getReadPointer (0);
-            const int end = startSample + numSamples;
-            for (int from = startSample; from < end;)
-            {
-                const bool rendered = pool.isMSEGActive (env, voice, from);
-                int to = from + 1;
-                while (to < end && pool.isMSEGActive (env, voice, to) == rendered)
-                    ++to;
-                for (int ch = 0; ch < 2; ++ch)
-                {
-                    if (rendered)
-                        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch, from), ev + from, to - from);
-                    else
-                        juce::FloatVectorOperations::clear (buffer.getWritePointer (ch, from), to - from);
-                }
-                from = to;
-            }
+            // An envelope that ended before the call reads as zeros here (the engine clears it),
+            // so an earlier call's values are never heard.
+            const float* ev = e.getReadPointer (0, startSample);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch, startSample), ev, numSamples);
         }
     }
     auto& sum = pool.getSourceBuffer (source);
