@@ -184,6 +184,7 @@ private:
         const float* samples = nullptr;
         int slot = -1;
         uint32_t generation = 0;
+        uint32_t rebuilds = 0; // the table's rebuild count after the read
     };
     // `played` is set to the band the read plays. A read that ends up playing the same samples
     // as `sameAs`, unchanged since, adds nothing and sets `reused`: the caller has those sums already.
@@ -265,6 +266,7 @@ private:
     ZIRKSpareBuffers spareBands { cycleLength };
     bool rendering = false;
     bool readsAddedSignal = false; // a band read of this voice block added samples
+    uint32_t bandRebuilds = 0;     // band rebuilds so far: a band in its own memory may be rebuilt in place
     ZIRKRealFFT realFFT;
     ZIRKRealFFT::ComplexBuffer synthBins;
     ZIRKRealFFT::RealBuffer synthOut;

@@ -150,10 +150,9 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     // as it is and is rebuilt at a later block: the audio thread never waits for that lock.
     const bool needsBuild = band->regenerate || band->table.size() < (size_t) N;
     const juce::ScopedTryLock tableLock (lock, needsBuild || freqNeedsWtfxUpdate (*band, amount, type));
-    bool rebuilt = false;
     if (tableLock.isLocked() && needsBuild)
     {
-        rebuilt = true;
+        ++bandRebuilds;
         createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode, amount,
                              type, inc);
         regenerated = true;
@@ -164,7 +163,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     }
     else if (tableLock.isLocked())
     {
-        rebuilt = true;
+        ++bandRebuilds;
         regenerated = true;
         busy = 1;
         bool fromCache = false;
@@ -231,12 +230,14 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     const bool inSlot = slot >= 0 && slot < builtBands->getNumSlots() && builtBands->samplesOf (slot) == samples;
     const uint32_t generation = inSlot ? builtBands->generationOf (slot) : 0;
     if (played != nullptr)
-        *played = { samples, inSlot ? slot : -1, generation };
+        *played = { samples, inSlot ? slot : -1, generation, bandRebuilds };
     if (numUnison <= 0 || n <= 0 || band->holdsSilence)
         return true;
-    // The same slot at the same build, or the same band memory that no rebuild of this read touched.
+    // The same slot at the same build, or the same band memory with no rebuild since the earlier
+    // read (a read in between may have rebuilt that memory in place).
     if (sameAs != nullptr && sameAs->samples == samples
-        && (inSlot ? sameAs->slot == slot && sameAs->generation == generation : sameAs->slot < 0 && ! rebuilt))
+        && (inSlot ? sameAs->slot == slot && sameAs->generation == generation
+                   : sameAs->slot < 0 && sameAs->rebuilds == bandRebuilds))
     {
         *reused = true;
         return true;
