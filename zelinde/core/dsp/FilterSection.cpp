@@ -1,5 +1,6 @@
 #include "zelinde/core/dsp/FilterSection.h"
 
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/dsp/DataBuffer.h"
 #include "zelinde/core/params/FilterData.h"
 #include "zelinde/core/dsp/LadderLanes.h"
@@ -9,6 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_FILTER_AVX 1
+    #include <immintrin.h>
+#else
+    #define ZEL_FILTER_AVX 0
+#endif
 
 FilterSection::FilterSection (RuntimeNotifyer* n, ZelindeSynthData* sd, int i, const float* s, const float* c,
                               const float* e)
@@ -340,6 +348,210 @@ void run_chunk (RowRun& run, int len) noexcept
     run.a = a;
     run.b = b;
 }
+
+#if ZEL_FILTER_AVX
+    #define ZEL_AVX __attribute__ ((target ("avx")))
+
+// The two ladders of a type that chains them (1: low-pass into low-pass, 3: high-pass into
+// low-pass) on the two halves of eight lanes: the low half runs the first ladder on sample t,
+// the high half the second ladder on sample t - 1, which the first gave at the step before.
+// One pass per sample instead of two, with LadderLanes's steps lane by lane (no FMA), so each
+// lane rounds as the four-lane form does.
+struct Ladder8
+{
+    __m256 y1, y2, y3, y4, x_old, y1_old, y2_old, y3_old, silent;
+};
+
+ZEL_AVX inline __m256 join (Lanes4 low, Lanes4 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low.v), high.v, 1); }
+ZEL_AVX inline Lanes4 low_half (__m256 v) noexcept { return _mm256_castps256_ps128 (v); }
+ZEL_AVX inline Lanes4 high_half (__m256 v) noexcept { return _mm256_extractf128_ps (v, 1); }
+ZEL_AVX inline __m256 both (const float* low, const float* high) noexcept
+{
+    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_broadcast_ss (low)), _mm_broadcast_ss (high), 1);
+}
+
+ZEL_AVX inline __m256 avx_sign() noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u)); }
+ZEL_AVX inline __m256 avx_abs (__m256 x) noexcept { return _mm256_andnot_ps (avx_sign(), x); }
+ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return _mm256_blendv_ps (f, t, mask); }
+ZEL_AVX inline __m256 avx_flush_open (__m256 x) noexcept
+{
+    return _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (x), _mm256_set1_ps (1e-8f), _CMP_LT_OQ), x);
+}
+ZEL_AVX inline __m256 avx_clamp (__m256 x, float low, float high) noexcept
+{
+    return _mm256_max_ps (_mm256_set1_ps (low), _mm256_min_ps (_mm256_set1_ps (high), x));
+}
+ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept
+{
+    const __m256 ab = _mm256_mul_ps (a, b);
+    const __m256 correction = _mm256_and_ps (_mm256_cmp_ps (ab, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_xor_ps (ab, _mm256_andnot_ps (a, avx_sign())));
+    return _mm256_add_ps (_mm256_add_ps (a, b), correction);
+}
+ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 a = avx_abs (x);
+    const __m256 inverted = _mm256_cmp_ps (a, one, _CMP_GT_OQ);
+    const __m256 z = avx_select (inverted, _mm256_div_ps (one, avx_select (inverted, a, one)), a);
+    const __m256 z2 = _mm256_mul_ps (z, z);
+    __m256 r = _mm256_add_ps (_mm256_set1_ps (0.05265332f), _mm256_mul_ps (z2, _mm256_set1_ps (-0.01172120f)));
+    r = _mm256_add_ps (_mm256_set1_ps (-0.11643287f), _mm256_mul_ps (z2, r));
+    r = _mm256_add_ps (_mm256_set1_ps (0.19354346f), _mm256_mul_ps (z2, r));
+    r = _mm256_add_ps (_mm256_set1_ps (-0.33262347f), _mm256_mul_ps (z2, r));
+    r = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (z2, r));
+    r = _mm256_mul_ps (z, r);
+    r = avx_select (inverted, _mm256_sub_ps (_mm256_set1_ps (1.5707964f), r), r);
+    return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), avx_sign()));
+}
+ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), minus_one = _mm256_set1_ps (-1.0f);
+    const __m256 above = _mm256_cmp_ps (x, one, _CMP_GT_OQ), below = _mm256_cmp_ps (x, minus_one, _CMP_LT_OQ);
+    if (_mm256_movemask_ps (_mm256_or_ps (above, below)) != 0)
+    {
+        const __m256 bent = avx_select (above, _mm256_sub_ps (x, one), _mm256_add_ps (x, one));
+        const __m256 t = _mm256_mul_ps (_mm256_mul_ps (avx_fast_atan (bent), _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f));
+        x = avx_select (above, _mm256_add_ps (one, t), avx_select (below, _mm256_add_ps (minus_one, t), x));
+    }
+    return avx_clamp (x, -1.2f, 1.2f);
+}
+
+// One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
+template <int Kind>
+[[gnu::always_inline]] ZEL_AVX inline __m256 step8 (Ladder8& s, __m256 x, __m256 p, __m256 k, __m256 r, __m256 res) noexcept
+{
+    const __m256 zero = _mm256_setzero_ps();
+    x = avx_flush_open (x);
+    __m256 skip = zero;
+    const __m256 quiet = _mm256_and_ps (_mm256_cmp_ps (x, zero, _CMP_EQ_OQ), _mm256_cmp_ps (s.y4, zero, _CMP_EQ_OQ));
+    if (_mm256_movemask_ps (quiet) == 0)
+        s.silent = zero;
+    else
+    {
+        const __m256 fifty = _mm256_set1_ps (50.0f);
+        s.silent = _mm256_and_ps (quiet, _mm256_min_ps (_mm256_add_ps (s.silent, _mm256_set1_ps (1.0f)), fifty));
+        skip = _mm256_and_ps (quiet, _mm256_cmp_ps (s.silent, fifty, _CMP_GE_OQ));
+        if (_mm256_movemask_ps (skip) == 0xff)
+            return zero;
+    }
+    __m256 u = _mm256_sub_ps (x, _mm256_mul_ps (r, s.y4));
+    if constexpr (Kind == 3) // the high-pass half flushes its feedback sum, the low-pass half does not
+        u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), u);
+    const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, s.x_old)), _mm256_mul_ps (k, s.y1));
+    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1_old)), _mm256_mul_ps (k, s.y2));
+    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2_old)), _mm256_mul_ps (k, s.y3));
+    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3_old)), _mm256_mul_ps (k, s.y4));
+    n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
+    n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
+    if (_mm256_movemask_ps (skip) == 0)
+    {
+        s.x_old = u;
+        s.y1 = s.y1_old = n1;
+        s.y2 = s.y2_old = n2;
+        s.y3 = s.y3_old = n3;
+        s.y4 = n4;
+    }
+    else
+    {
+        s.y1 = avx_select (skip, s.y1, n1);
+        s.y2 = avx_select (skip, s.y2, n2);
+        s.y3 = avx_select (skip, s.y3, n3);
+        s.y4 = avx_select (skip, s.y4, n4);
+        s.x_old = avx_select (skip, s.x_old, u);
+        s.y1_old = avx_select (skip, s.y1_old, n1);
+        s.y2_old = avx_select (skip, s.y2_old, n2);
+        s.y3_old = avx_select (skip, s.y3_old, n3);
+    }
+    __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, res))));
+    if constexpr (Kind == 3)
+    {
+        const __m256 high = avx_flush_open (avx_clamp (_mm256_sub_ps (u, s.y4), -1.0f, 1.0f));
+        y = _mm256_blend_ps (high, y, 0xf0);
+    }
+    return _mm256_andnot_ps (skip, y);
+}
+
+template <int Kind>
+ZEL_AVX inline Lanes4 first_ladder (LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
+{
+    return Kind == 1 ? b.low_pass (x, c) : b.high_pass (x, c);
+}
+
+// The row's output of a sample from the first ladder's output and the second's.
+template <int Kind>
+ZEL_AVX inline Lanes4 chained_output (Lanes4 first, Lanes4 second) noexcept
+{
+    return Kind == 1 ? zel::lanes::soft_sum (first, second) : Lanes4 (2.0f) * second;
+}
+
+template <int Kind>
+ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
+{
+    alignas (16) Lanes4 xs[RowRun::chunk];
+    int t = 0;
+    for (; t + 4 <= len; t += 4)
+    {
+        Lanes4 x[4];
+        for (int r = 0; r < run.used; ++r)
+            x[r] = Lanes4::load_unaligned (run.rows[r] + t);
+        zel::transpose (x[0], x[1], x[2], x[3]);
+        for (int k = 0; k < 4; ++k)
+            xs[t + k] = x[k];
+    }
+    for (; t < len; ++t)
+    {
+        alignas (16) float x[4] = {};
+        for (int r = 0; r < run.used; ++r)
+            x[r] = run.rows[r][t];
+        xs[t] = Lanes4::load (x);
+    }
+
+    auto coefficients_at = [&run] (int i) {
+        return LadderLanes::Coefficients { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
+    };
+    // The first ladder alone on sample 0, both ladders on the samples between, the second
+    // alone on the last sample. The outputs go back into xs, one sample behind.
+    LadderLanes a = run.a, b = run.b;
+    Lanes4 first = first_ladder<Kind> (b, xs[0], coefficients_at (0));
+    Ladder8 s { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
+                join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
+                join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
+    for (int j = 1; j < len; ++j)
+    {
+        const __m256 y = step8<Kind> (s, join (xs[j], first), both (run.p + j, run.p + j - 1), both (run.k + j, run.k + j - 1),
+                                      both (run.r + j, run.r + j - 1), both (run.res + j, run.res + j - 1));
+        xs[j - 1] = chained_output<Kind> (first, high_half (y));
+        first = low_half (y);
+    }
+    Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
+                             { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
+    const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
+    for (int v = 0; v < 9; ++v)
+    {
+        *halves[0][v] = low_half (*wide[v]);
+        *halves[1][v] = high_half (*wide[v]);
+    }
+    xs[len - 1] = chained_output<Kind> (first, a.low_pass (first, coefficients_at (len - 1)));
+    run.a = a;
+    run.b = b;
+
+    t = 0;
+    for (; t + 4 <= len; t += 4)
+    {
+        Lanes4 y[4] = { xs[t], xs[t + 1], xs[t + 2], xs[t + 3] };
+        zel::transpose (y[0], y[1], y[2], y[3]);
+        for (int r = 0; r < run.used; ++r)
+            y[r].store_unaligned (run.rows[r] + t);
+    }
+    for (; t < len; ++t)
+    {
+        alignas (16) float y[4];
+        xs[t].store (y);
+        for (int r = 0; r < run.used; ++r)
+            run.rows[r][t] = y[r];
+    }
+}
+#endif
 } // namespace
 
 // The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
@@ -455,6 +667,11 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
         }
 
         run.last_fade_sample = -1;
+#if ZEL_FILTER_AVX
+        if (wide_lanes && zel::cpu_has_avx && ! run.fading && (kind == 1 || kind == 3))
+            kind == 1 ? run_chunk_chained_avx<1> (run, len) : run_chunk_chained_avx<3> (run, len);
+        else
+#endif
         switch (kind)
         {
             case 1: run_chunk<1> (run, len); break;

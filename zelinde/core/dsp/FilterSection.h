@@ -36,6 +36,10 @@ public:
     zel::PanGains pan_gains;
     AnalogFilter coefficients; // the section's cutoff and resonance, shared by its rows
 
+    // The chained ladder types on eight lanes where the processor has AVX; off, the four-lane
+    // form runs everywhere.
+    static inline bool wide_lanes = true;
+
 private:
     bool rows_fade_together() const noexcept;
     void filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance, const float* drive) noexcept;
