@@ -10,6 +10,7 @@
 #include "zelinde/core/params/ChorusData.h"
 #include "zelinde/core/params/EQData.h"
 #include "zelinde/core/dsp/EQProcessor.h"
+#include "zelinde/core/dsp/FilterSection.h"
 #include "zelinde/core/params/FilterData.h"
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -265,15 +267,50 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReference)
     EXPECT_TRUE (matches (rendered, load_reference (scene))) << file.getFullPathName();
 }
 
-// The equalizer's four-lane form, which processors without AVX run.
+namespace
+{
+// The four-lane forms, which processors without AVX run, for the life of the object.
+struct FourLanesOnly
+{
+    FourLanesOnly() { set (false); }
+    ~FourLanesOnly() { set (true); }
+    static void set (bool wide)
+    {
+        EQProcessor::wide_lanes = wide;
+        FilterSection::wide_lanes = wide;
+    }
+};
+} // namespace
+
 TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
 {
     if (std::getenv ("ZELINDE_WRITE_RENDER_REFERENCE") != nullptr)
         GTEST_SKIP();
-    EQProcessor::wide_lanes = false;
-    const auto rendered = render (GetParam());
-    EQProcessor::wide_lanes = true;
+    std::vector<float> rendered;
+    {
+        FourLanesOnly narrow;
+        rendered = render (GetParam());
+    }
     EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
+}
+
+// The filters' eight-lane ladders round each lane as the four-lane ones do: the renders agree
+// to the bit, not only within the references' tolerance.
+TEST_P (ZelindeFullPatchRender, FiltersOnEightLanesRenderExactlyAsOnFour)
+{
+    std::vector<float> narrow;
+    {
+        FourLanesOnly four;
+        EQProcessor::wide_lanes = true;
+        narrow = render (GetParam());
+    }
+    const auto wide = render (GetParam());
+    ASSERT_EQ (wide.size(), narrow.size());
+    size_t first_difference = wide.size();
+    for (size_t i = 0; i < wide.size() && first_difference == wide.size(); ++i)
+        if (std::memcmp (&wide[i], &narrow[i], sizeof (float)) != 0)
+            first_difference = i;
+    EXPECT_EQ (first_difference, wide.size()) << "first differing value at " << first_difference;
 }
 
 // A second instance in the same process gets reused heap memory: nothing it renders may
