@@ -354,7 +354,7 @@ void run_chunk (RowRun& run, int len) noexcept
 
 // The two ladders of a type that chains them (1: low-pass into low-pass, 3: high-pass into
 // low-pass) on the two halves of eight lanes: the low half runs the first ladder on sample t,
-// the high half the second ladder on sample t - 1, which the first gave at the step before.
+// the high half the second ladder on an earlier sample, which the first gave at a step before.
 // One pass per sample instead of two, with LadderLanes's steps lane by lane (no FMA), so each
 // lane rounds as the four-lane form does.
 struct Ladder8
@@ -509,29 +509,39 @@ ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
     auto coefficients_at = [&run] (int i) {
         return LadderLanes::Coefficients { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
     };
-    // The first ladder alone on sample 0, both ladders on the samples between, the second
-    // alone on the last sample. The outputs go back into xs, one sample behind.
+    // The first ladder alone on the first samples, both ladders on the samples between, the
+    // second alone on the last ones. The second runs two samples behind, so that the first's
+    // output stage stays out of the pass's chain from one sample to the next. The outputs go
+    // back into xs.
+    constexpr int lag = 2;
+    alignas (16) Lanes4 firsts[RowRun::chunk];
     LadderLanes a = run.a, b = run.b;
-    Lanes4 first = first_ladder<Kind> (b, xs[0], coefficients_at (0));
-    Ladder8 s { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
-                join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
-                join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
-    for (int j = 1; j < len; ++j)
+    for (int j = 0; j < std::min (lag, len); ++j)
+        firsts[j] = first_ladder<Kind> (b, xs[j], coefficients_at (j));
+    if (len > lag)
     {
-        const __m256 y = step8<Kind> (s, join (xs[j], first), both (run.p + j, run.p + j - 1), both (run.k + j, run.k + j - 1),
-                                      both (run.r + j, run.r + j - 1), both (run.res + j, run.res + j - 1));
-        xs[j - 1] = chained_output<Kind> (first, high_half (y));
-        first = low_half (y);
+        Ladder8 s { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
+                    join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
+                    join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
+        for (int j = lag; j < len; ++j)
+        {
+            const int i = j - lag;
+            const __m256 y = step8<Kind> (s, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
+                                          both (run.r + j, run.r + i), both (run.res + j, run.res + i));
+            xs[i] = chained_output<Kind> (firsts[i], high_half (y));
+            firsts[j] = low_half (y);
+        }
+        Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
+                                 { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
+        const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
+        for (int v = 0; v < 9; ++v)
+        {
+            *halves[0][v] = low_half (*wide[v]);
+            *halves[1][v] = high_half (*wide[v]);
+        }
     }
-    Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
-                             { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
-    const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
-    for (int v = 0; v < 9; ++v)
-    {
-        *halves[0][v] = low_half (*wide[v]);
-        *halves[1][v] = high_half (*wide[v]);
-    }
-    xs[len - 1] = chained_output<Kind> (first, a.low_pass (first, coefficients_at (len - 1)));
+    for (int j = std::max (len - lag, 0); j < len; ++j)
+        xs[j] = chained_output<Kind> (firsts[j], a.low_pass (firsts[j], coefficients_at (j)));
     run.a = a;
     run.b = b;
 
