@@ -11,6 +11,7 @@
 #include "zelinde/core/params/EQData.h"
 #include "zelinde/core/dsp/EQProcessor.h"
 #include "zelinde/core/dsp/FilterSection.h"
+#include "zelinde/core/params/SmoothedParameter.h"
 #include "zelinde/core/params/FilterData.h"
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
@@ -278,6 +279,7 @@ struct FourLanesOnly
     {
         EQProcessor::wide_lanes = wide;
         FilterSection::wide_lanes = wide;
+        SmoothedParameter::wide_lanes = wide;
     }
 };
 } // namespace
@@ -294,9 +296,9 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
     EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
 }
 
-// The filters' eight-lane ladders round each lane as the four-lane ones do: the renders agree
-// to the bit, not only within the references' tolerance.
-TEST_P (ZelindeFullPatchRender, FiltersOnEightLanesRenderExactlyAsOnFour)
+// The filters' eight-lane ladders and the eight-lane morph blends round each lane as the
+// four-lane forms do: the renders agree to the bit, not only within the references' tolerance.
+TEST_P (ZelindeFullPatchRender, EightLanesRenderExactlyAsFour)
 {
     std::vector<float> narrow;
     {

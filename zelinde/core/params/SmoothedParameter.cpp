@@ -3,9 +3,37 @@
 #include "zelinde/core/params/Parameter.h"
 #include "zelinde/core/params/SmoothManager.h"
 #include "zelinde/core/dsp/ENV.h"
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/dsp/Lanes4.h"
 
 #include <algorithm>
+
+#if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_BLEND_AVX 1
+    #include <immintrin.h>
+
+namespace
+{
+// Eight samples at a time where the processor has AVX. min and max give jlimit's result,
+// NaN and signed zeros included: max (low, min (high, x)) is x < low ? low : (high < x ? high : x).
+__attribute__ ((target ("avx"))) int blend_avx (const float* source, float* v, int count, float left, float right, float low,
+                                                float high) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), l = _mm256_set1_ps (left), r = _mm256_set1_ps (right);
+    const __m256 lo = _mm256_set1_ps (low), hi = _mm256_set1_ps (high);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m256 pos = _mm256_loadu_ps (source + i);
+        const __m256 x = _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, pos), l), _mm256_mul_ps (pos, r));
+        _mm256_storeu_ps (v + i, _mm256_max_ps (lo, _mm256_min_ps (hi, x)));
+    }
+    return i;
+}
+} // namespace
+#else
+    #define ZEL_BLEND_AVX 0
+#endif
 
 SmoothedParameter::SmoothedParameter (SmoothManager* m, Parameter* p)
     : RuntimeListener (m != nullptr ? m->notifier : nullptr), manager (m), parameter (p),
@@ -309,6 +337,10 @@ void SmoothedParameter::write_pending_blend() noexcept
     const float l0 = pending_blend.left, r0 = pending_blend.right;
     const Lanes4 vl0 (l0), vr0 (r0);
     int i = 0;
+#if ZEL_BLEND_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        i = blend_avx (source, v, count, l0, r0, min_value, max_value);
+#endif
     for (; i + 4 <= count; i += 4)
     {
         const Lanes4 pos = Lanes4::load_unaligned (source + i);

@@ -67,6 +67,9 @@ public:
     }
     int num_values() const noexcept { return values.getNumSamples(); }
 
+    // A morph blend eight samples at a time where the processor has AVX; off, four everywhere.
+    static inline bool wide_lanes = true;
+
     SmoothManager* manager;
     int values_size = 0;
     Parameter* parameter;
