@@ -52,8 +52,14 @@ void FilterSection::envelopes_to_idle() noexcept
 
 void FilterSection::process (int count) noexcept
 {
-    using zel::Lanes4;
-    namespace ln = zel::lanes;
+    process_front (count);
+    write_inputs (0, count);
+    filter_rows (count);
+    process_back (count);
+}
+
+void FilterSection::process_front (int count) noexcept
+{
     auto& db = *data_buffer;
     const bool stereo = synth_data->slot->stereo->is_on();
 
@@ -77,16 +83,11 @@ void FilterSection::process (int count) noexcept
     if (stereo)
         modulate (data->pan, data->modulate_pan);
 
-    const float* cutoff = zel::values_of (data->cutoff);
-    const float* resonance = zel::values_of (data->resonance);
-    const float* drive = zel::values_of (data->distortion);
-    const int type = data->filter_type->get_int_value();
+    block_type = data->filter_type->get_int_value();
     const int num_rows = index == 2 ? 1 : 3;
-
     for (int r = 0; r < num_rows; ++r)
     {
-        auto& pair = *rows[r];
-        pair.set_type (type);
+        rows[r]->set_type (block_type);
 
         // Input levels of the rows feeding this ladder (section 3 sums all three into one).
         for (int k = (index == 2 ? 0 : r); k < (index == 2 ? 3 : r + 1); ++k)
@@ -97,7 +98,17 @@ void FilterSection::process (int count) noexcept
             else
                 juce::FloatVectorOperations::fill (level, data->input_sustains[k]->value, count);
         }
+    }
+}
 
+void FilterSection::write_inputs (int start, int count) noexcept
+{
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    auto& db = *data_buffer;
+    const int num_rows = index == 2 ? 1 : 3;
+    for (int r = 0; r < num_rows; ++r)
+    {
         auto* in = db.filter_inputs.getWritePointer (3 * index + r);
         // A row's input: the oscillator in section 1; later sections take the row above for a
         // positive level and the oscillator scaled by the level's magnitude for a negative one.
@@ -109,15 +120,25 @@ void FilterSection::process (int count) noexcept
             const Lanes4 above = ln::load_n (db.filtered_rows.getReadPointer (3 * (index - 1) + k) + i, n);
             return select (level >= Lanes4(), level * above, (level ^ Lanes4::sign_bits()) * osc);
         };
-        for (int i = 0; i < count; i += 4)
+        for (int i = start; i < start + count; i += 4)
         {
-            const int n = std::min (4, count - i);
+            const int n = std::min (4, start + count - i);
             if (index == 2)
                 ln::store_n (ln::soft_sum (ln::soft_sum (input_of (0, i, n), input_of (1, i, n)), input_of (2, i, n)), in + i, n);
             else
                 ln::store_n (input_of (r, i, n), in + i, n);
         }
     }
+}
+
+void FilterSection::filter_rows (int count) noexcept
+{
+    auto& db = *data_buffer;
+    const float* cutoff = zel::values_of (data->cutoff);
+    const float* resonance = zel::values_of (data->resonance);
+    const float* drive = zel::values_of (data->distortion);
+    const int type = block_type;
+    const int num_rows = index == 2 ? 1 : 3;
 
     // Rows inside the sample loop: their ladders are independent chains that the processor
     // overlaps; all rows share this section's coefficients, computed once per sample.
@@ -149,7 +170,16 @@ void FilterSection::process (int count) noexcept
                 db.filtered_rows.getWritePointer (3 * index + r)[i] = y;
             }
         }
+}
 
+void FilterSection::process_back (int count) noexcept
+{
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    auto& db = *data_buffer;
+    const bool stereo = synth_data->slot->stereo->is_on();
+    auto* m = db.lfo_outputs.getWritePointer (index);
+    const float* drive = zel::values_of (data->distortion);
     if (auto* s = zel::smoother_of (data->output))
         s->apply_modulation (data->modulate_output->is_on(), m, count);
     const float* output = zel::values_of (data->output);

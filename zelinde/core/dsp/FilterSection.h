@@ -40,7 +40,15 @@ public:
     // form runs everywhere.
     static inline bool wide_lanes = true;
 
+    // The three sections of a voice in order, as three process calls would give.
+    static void process_sections (FilterSection* const* sections, int count) noexcept;
+
 private:
+    void process_front (int count) noexcept;
+    void write_inputs (int start, int count) noexcept;
+    void filter_rows (int count) noexcept;
+    void process_back (int count) noexcept;
     bool rows_fade_together() const noexcept;
+    int block_type = 8;
     void filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance, const float* drive) noexcept;
 };
