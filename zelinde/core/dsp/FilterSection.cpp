@@ -144,7 +144,7 @@ void FilterSection::filter_rows (int count) noexcept
     // overlaps; all rows share this section's coefficients, computed once per sample.
     const bool high_pass_type = type == 2 || type == 4;
     if (num_rows == 1 || rows_fade_together())
-        filter_rows_in_lanes (count, type, cutoff, resonance, drive);
+        filter_rows_in_lanes (count, type);
     else
         for (int i = 0; i < count; ++i)
         {
@@ -514,10 +514,14 @@ ZEL_AVX inline Lanes4 chained_output (Lanes4 first, Lanes4 second) noexcept
     return Kind == 1 ? zel::lanes::soft_sum (first, second) : Lanes4 (2.0f) * second;
 }
 
-template <int Kind>
-ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
+inline LadderLanes::Coefficients coefficients_at (const RowRun& run, int i) noexcept
 {
-    alignas (16) Lanes4 xs[RowRun::chunk];
+    return { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
+}
+
+// Rows of a chunk into one vector per sample (row r in lane r), and back.
+void gather_rows (const RowRun& run, int len, Lanes4* xs) noexcept
+{
     int t = 0;
     for (; t + 4 <= len; t += 4)
     {
@@ -535,50 +539,14 @@ ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
             x[r] = run.rows[r][t];
         xs[t] = Lanes4::load (x);
     }
+}
 
-    auto coefficients_at = [&run] (int i) {
-        return LadderLanes::Coefficients { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
-    };
-    // The first ladder alone on the first samples, both ladders on the samples between, the
-    // second alone on the last ones. The second runs two samples behind, so that the first's
-    // output stage stays out of the pass's chain from one sample to the next. The outputs go
-    // back into xs.
-    constexpr int lag = 2;
-    alignas (16) Lanes4 firsts[RowRun::chunk];
-    LadderLanes a = run.a, b = run.b;
-    for (int j = 0; j < std::min (lag, len); ++j)
-        firsts[j] = first_ladder<Kind> (b, xs[j], coefficients_at (j));
-    if (len > lag)
-    {
-        Ladder8 s { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
-                    join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
-                    join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
-        for (int j = lag; j < len; ++j)
-        {
-            const int i = j - lag;
-            const __m256 y = step8<Kind> (s, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
-                                          both (run.r + j, run.r + i), both (run.res + j, run.res + i));
-            xs[i] = chained_output<Kind> (firsts[i], high_half (y));
-            firsts[j] = low_half (y);
-        }
-        Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
-                                 { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
-        const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
-        for (int v = 0; v < 9; ++v)
-        {
-            *halves[0][v] = low_half (*wide[v]);
-            *halves[1][v] = high_half (*wide[v]);
-        }
-    }
-    for (int j = std::max (len - lag, 0); j < len; ++j)
-        xs[j] = chained_output<Kind> (firsts[j], a.low_pass (firsts[j], coefficients_at (j)));
-    run.a = a;
-    run.b = b;
-
-    t = 0;
+void scatter_rows (RowRun& run, int len, const Lanes4* ys) noexcept
+{
+    int t = 0;
     for (; t + 4 <= len; t += 4)
     {
-        Lanes4 y[4] = { xs[t], xs[t + 1], xs[t + 2], xs[t + 3] };
+        Lanes4 y[4] = { ys[t], ys[t + 1], ys[t + 2], ys[t + 3] };
         zel::transpose (y[0], y[1], y[2], y[3]);
         for (int r = 0; r < run.used; ++r)
             y[r].store_unaligned (run.rows[r] + t);
@@ -586,85 +554,387 @@ ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
     for (; t < len; ++t)
     {
         alignas (16) float y[4];
-        xs[t].store (y);
+        ys[t].store (y);
         for (int r = 0; r < run.used; ++r)
             run.rows[r][t] = y[r];
     }
 }
-#endif
-} // namespace
 
-// The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
-// same type, same crossfade. Only the ladders' recursion runs sample by sample; the drive,
-// the clip and the coefficients are worked out for a chunk beforehand, four samples at a time.
-void FilterSection::filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance,
-                                          const float* drive) noexcept
+// A chunk of a chained type, a sample per step. The first ladder runs alone on the first
+// samples, both ladders on the samples between, the second alone on the last ones. The second
+// runs two samples behind, so that the first's output stage stays out of the eight-lane pass's
+// chain from one sample to the next.
+template <int Kind>
+struct ChainedRows
 {
-    namespace ln = zel::lanes;
-    auto& db = *data_buffer;
-    LadderPair& first = *rows[0];
+    static constexpr int lag = 2;
+
+    ZEL_AVX ChainedRows (RowRun& r, int n) noexcept : run (r), len (n), a (r.a), b (r.b)
+    {
+        gather_rows (run, len, xs);
+        for (int j = 0; j < std::min (lag, len); ++j)
+            firsts[j] = first_ladder<Kind> (b, xs[j], coefficients_at (run, j));
+        s = { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
+              join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
+              join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
+    }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j) noexcept
+    {
+        if (j < lag || j >= len)
+            return;
+        const int i = j - lag;
+        const __m256 y = step8<Kind> (s, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
+                                      both (run.r + j, run.r + i), both (run.res + j, run.res + i));
+        xs[i] = chained_output<Kind> (firsts[i], high_half (y));
+        firsts[j] = low_half (y);
+    }
+
+    ZEL_AVX void finish() noexcept
+    {
+        if (len > lag)
+        {
+            Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
+                                     { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
+            const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
+            for (int v = 0; v < 9; ++v)
+            {
+                *halves[0][v] = low_half (*wide[v]);
+                *halves[1][v] = high_half (*wide[v]);
+            }
+        }
+        for (int j = std::max (len - lag, 0); j < len; ++j)
+            xs[j] = chained_output<Kind> (firsts[j], a.low_pass (firsts[j], coefficients_at (run, j)));
+        run.a = a;
+        run.b = b;
+        scatter_rows (run, len, xs);
+    }
+
+    RowRun& run;
+    int len;
+    LadderLanes a, b;
+    Ladder8 s;
+    alignas (16) Lanes4 xs[RowRun::chunk];
+    alignas (16) Lanes4 firsts[RowRun::chunk];
+};
+
+// A chunk of the high-pass type (its input clipped already), a sample per step.
+struct HighPassRows
+{
+    HighPassRows (RowRun& r, int n) noexcept : run (r), len (n), a (r.a) { gather_rows (run, len, xs); }
+
+    [[gnu::always_inline]] void step (int j) noexcept
+    {
+        if (j < len)
+            xs[j] = a.high_pass (xs[j], coefficients_at (run, j));
+    }
+
+    void finish() noexcept
+    {
+        run.a = a;
+        scatter_rows (run, len, xs);
+    }
+
+    RowRun& run;
+    int len;
+    LadderLanes a;
+    alignas (16) Lanes4 xs[RowRun::chunk];
+};
+
+// A section with no chunk in this pass.
+struct NoRows
+{
+    void step (int) noexcept {}
+    void finish() noexcept {}
+};
+
+template <class... Rows>
+ZEL_AVX void step_together (int len, Rows&... rows) noexcept
+{
+    for (int j = 0; j < len; ++j)
+        (rows.step (j), ...);
+    (rows.finish(), ...);
+}
+
+// The sections' chunks in one sample loop: their ladders are independent chains, which the
+// processor overlaps where one section's chain alone would leave it waiting.
+template <int I, class... Rows>
+ZEL_AVX void run_together (RowRun* const* runs, const int* kinds, const int* lens, int len, Rows&... rows) noexcept
+{
+    if constexpr (I == 3)
+        step_together (len, rows...);
+    else if (runs[I] == nullptr)
+    {
+        NoRows none;
+        run_together<I + 1> (runs, kinds, lens, len, rows..., none);
+    }
+    else if (kinds[I] == 1)
+    {
+        ChainedRows<1> chained (*runs[I], lens[I]);
+        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+    }
+    else if (kinds[I] == 3)
+    {
+        ChainedRows<3> chained (*runs[I], lens[I]);
+        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+    }
+    else
+    {
+        HighPassRows high_pass (*runs[I], lens[I]);
+        run_together<I + 1> (runs, kinds, lens, len, rows..., high_pass);
+    }
+}
+
+template <int Kind>
+ZEL_AVX void run_chunk_chained_avx (RowRun& run, int len) noexcept
+{
+    ChainedRows<Kind> chained (run, len);
+    step_together (len, chained);
+}
+#endif
+
+// One section's rows over a block, a chunk at a time.
+struct RowChunks
+{
     RowRun run;
+    alignas (16) float d[RowRun::chunk];
+    const float* in[3] = {};
+    float* out[3] = {};
+    AnalogFilter* as[4] = {};
+    AnalogFilter* bs[4] = {};
+    AnalogFilter* fas[4] = {};
+    AnalogFilter* fbs[4] = {};
+    const float* cutoff = nullptr;
+    const float* resonance = nullptr;
+    const float* drive = nullptr;
+    bool high_pass_type = false;
+    int kind = 0;
+    float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
+    bool fade_took_coefficients = false;
+};
+
+void begin_rows (FilterSection& f, RowChunks& rc, int type) noexcept
+{
+    auto& db = *f.data_buffer;
+    auto& run = rc.run;
+    LadderPair& first = *f.rows[0];
     run.fading = first.fade_copy != nullptr && first.fade_remaining > 0;
     run.old_type = run.fading ? first.fade_copy->type : 8;
     run.fade_length = first.fade_length();
     run.remaining = first.fade_remaining;
-    run.used = index == 2 ? 1 : 3;
-
-    AnalogFilter* as[4] = {};
-    AnalogFilter* bs[4] = {};
+    run.used = f.index == 2 ? 1 : 3;
     for (int r = 0; r < run.used; ++r)
     {
-        as[r] = &rows[r]->a;
-        bs[r] = &rows[r]->b;
+        rc.as[r] = &f.rows[r]->a;
+        rc.bs[r] = &f.rows[r]->b;
     }
-    AnalogFilter* fas[4] = {};
-    AnalogFilter* fbs[4] = {};
-    run.a.load (as);
-    run.b.load (bs);
+    run.a.load (rc.as);
+    run.b.load (rc.bs);
     if (run.fading)
     {
         for (int r = 0; r < run.used; ++r)
         {
-            fas[r] = &rows[r]->fade_copy->a;
-            fbs[r] = &rows[r]->fade_copy->b;
+            rc.fas[r] = &f.rows[r]->fade_copy->a;
+            rc.fbs[r] = &f.rows[r]->fade_copy->b;
         }
-        run.fa.load (fas);
-        run.fb.load (fbs);
+        run.fa.load (rc.fas);
+        run.fb.load (rc.fbs);
     }
 
     // A row's driven input is written to its output buffer and filtered there. Unused rows
     // read silence and are not written.
-    const int used = run.used;
-    const float* in[3] = { nullptr, nullptr, nullptr };
-    float* out[3] = { nullptr, nullptr, nullptr };
-    for (int r = 0; r < used; ++r)
+    for (int r = 0; r < run.used; ++r)
     {
-        in[r] = db.filter_inputs.getReadPointer (3 * index + r);
-        out[r] = db.filtered_rows.getWritePointer (3 * index + r);
+        rc.in[r] = db.filter_inputs.getReadPointer (3 * f.index + r);
+        rc.out[r] = db.filtered_rows.getWritePointer (3 * f.index + r);
     }
+    rc.cutoff = zel::values_of (f.data->cutoff);
+    rc.resonance = zel::values_of (f.data->resonance);
+    rc.drive = zel::values_of (f.data->distortion);
+    rc.high_pass_type = type == 2 || type == 4;
+    rc.kind = kind_of (type);
+}
 
-    const bool high_pass_type = type == 2 || type == 4;
-    const int kind = kind_of (type);
-    float fade_p = 0.0f, fade_k = 0.0f, fade_r = 0.0f, fade_res = 0.0f;
-    bool fade_took_coefficients = false;
+// The coefficients of each sample and the rows' driven (and clipped) inputs.
+void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcept
+{
+    namespace ln = zel::lanes;
+    auto& run = rc.run;
+    auto* data = f.data;
+    for (int t = 0; t < len; ++t)
+    {
+        const int i = start + t;
+        f.coefficients.set_coefficients (zel::value_at (rc.cutoff, data->cutoff, i), zel::value_at (rc.resonance, data->resonance, i));
+        run.p[t] = f.coefficients.p;
+        run.k[t] = f.coefficients.k;
+        run.r[t] = f.coefficients.r;
+        run.res[t] = f.coefficients.res;
+        rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
+    }
+    for (int r = 0; r < run.used; ++r)
+    {
+        run.rows[r] = rc.out[r] + start;
+        for (int t = 0; t < len; t += 4)
+        {
+            const int n = std::min (4, len - t);
+            Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + start + t, n), ln::load_n (rc.d + t, n));
+            if (rc.high_pass_type)
+                x = ln::soft_clip (x);
+            ln::store_n (x, run.rows[r] + t, n);
+        }
+    }
+}
+
+// The drive on the filtered rows.
+void finish_chunk (RowChunks& rc, int len) noexcept
+{
+    namespace ln = zel::lanes;
+    auto& run = rc.run;
+    for (int r = 0; r < run.used; ++r)
+        for (int t = 0; t < len; t += 4)
+        {
+            const int n = std::min (4, len - t);
+            ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (rc.d + t, n)), run.rows[r] + t, n);
+        }
+}
+
+void end_rows (FilterSection& f, RowChunks& rc, int count) noexcept
+{
+    auto& run = rc.run;
+    run.a.store (rc.as);
+    run.b.store (rc.bs);
+    if (run.fading)
+    {
+        run.fa.store (rc.fas);
+        run.fb.store (rc.fbs);
+    }
+    for (int r = 0; r < run.used; ++r)
+    {
+        auto& pair = *f.rows[r];
+        if (count > 0)
+            for (auto* filter : { &pair.a, &pair.b })
+            {
+                filter->p = f.coefficients.p;
+                filter->k = f.coefficients.k;
+                filter->r = f.coefficients.r;
+                filter->res = f.coefficients.res;
+            }
+        if (rc.fade_took_coefficients)
+            for (auto* filter : { &pair.fade_copy->a, &pair.fade_copy->b })
+            {
+                filter->p = rc.fade_p;
+                filter->k = rc.fade_k;
+                filter->r = rc.fade_r;
+                filter->res = rc.fade_res;
+            }
+        pair.fade_remaining = run.remaining;
+    }
+}
+} // namespace
+
+bool FilterSection::ladders_fuse() const noexcept
+{
+    const auto& first = *rows[0];
+    return kind_of (block_type) != 0 && (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
+}
+
+void FilterSection::process_sections (FilterSection* const* sections, int count) noexcept
+{
+#if ZEL_FILTER_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+    {
+        // The sections' first phases touch nothing another section reads.
+        for (int i = 0; i < 3; ++i)
+            sections[i]->process_front (count);
+        bool together = true;
+        for (int i = 0; i < 3; ++i)
+            together = together && sections[i]->ladders_fuse();
+        if (together)
+            filter_rows_together (sections, count);
+        for (int i = 0; i < 3; ++i)
+        {
+            if (! together)
+            {
+                sections[i]->write_inputs (0, count);
+                sections[i]->filter_rows (count);
+            }
+            sections[i]->process_back (count);
+        }
+        return;
+    }
+#endif
+    for (int i = 0; i < 3; ++i)
+        sections[i]->process (count);
+}
+
+// The three sections' rows a chunk apart: section s + 1 filters the chunk that section s
+// filtered in the pass before, whose rows its inputs take.
+void FilterSection::filter_rows_together (FilterSection* const* sections, int count) noexcept
+{
+#if ZEL_FILTER_AVX
+    constexpr int chunk = RowRun::chunk;
+    RowChunks rc[3];
+    for (int i = 0; i < 3; ++i)
+        begin_rows (*sections[i], rc[i], sections[i]->block_type);
+    const int chunks = (count + chunk - 1) / chunk;
+    for (int c = 0; c < chunks + 2; ++c)
+    {
+        RowRun* runs[3] = {};
+        int kinds[3] = {}, lens[3] = {};
+        int len = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            const int k = c - i;
+            if (k < 0 || k >= chunks)
+                continue;
+            const int start = k * chunk;
+            lens[i] = std::min (chunk, count - start);
+            sections[i]->write_inputs (start, lens[i]);
+            prepare_chunk (*sections[i], rc[i], start, lens[i]);
+            runs[i] = &rc[i].run;
+            kinds[i] = rc[i].kind;
+            len = std::max (len, lens[i]);
+        }
+        run_together<0> (runs, kinds, lens, len);
+        for (int i = 0; i < 3; ++i)
+            if (runs[i] != nullptr)
+                finish_chunk (rc[i], lens[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        end_rows (*sections[i], rc[i], count);
+#else
+    juce::ignoreUnused (sections, count);
+#endif
+}
+
+// The rows of a section as lanes of one vector (three in sections 1 and 2, one in section 3):
+// same type, same crossfade. Only the ladders' recursion runs sample by sample; the drive,
+// the clip and the coefficients are worked out for a chunk beforehand, four samples at a time.
+void FilterSection::filter_rows_in_lanes (int count, int type) noexcept
+{
+    namespace ln = zel::lanes;
+    RowChunks rc;
+    begin_rows (*this, rc, type);
+    auto& run = rc.run;
+    const int used = run.used;
 
     // A type that passes its input, with no crossfade, uses no ladder: the rows are the input
     // driven twice, and only the block's last coefficients are kept.
-    if (kind == 0 && ! run.fading)
+    if (rc.kind == 0 && ! run.fading)
     {
         if (count > 0)
-            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, count - 1),
-                                           zel::value_at (resonance, data->resonance, count - 1));
+            coefficients.set_coefficients (zel::value_at (rc.cutoff, data->cutoff, count - 1),
+                                           zel::value_at (rc.resonance, data->resonance, count - 1));
         for (int i = 0; i < count; i += 4)
         {
             const int n = std::min (4, count - i);
-            const Lanes4 dd = drive != nullptr ? ln::load_n (drive + i, n) : Lanes4 (data->distortion->value.load());
+            const Lanes4 dd = rc.drive != nullptr ? ln::load_n (rc.drive + i, n) : Lanes4 (data->distortion->value.load());
             for (int r = 0; r < used; ++r)
             {
-                Lanes4 x = drive_where_set (ln::load_n (in[r] + i, n), dd);
-                if (high_pass_type)
+                Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + i, n), dd);
+                if (rc.high_pass_type)
                     x = ln::soft_clip (x);
-                ln::store_n (drive_where_set (x, dd), out[r] + i, n);
+                ln::store_n (drive_where_set (x, dd), rc.out[r] + i, n);
             }
         }
         for (int r = 0; r < used; ++r)
@@ -682,37 +952,14 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
     for (int start = 0; start < count; start += RowRun::chunk)
     {
         const int len = std::min (RowRun::chunk, count - start);
-        alignas (16) float d[RowRun::chunk];
-        for (int t = 0; t < len; ++t)
-        {
-            const int i = start + t;
-            coefficients.set_coefficients (zel::value_at (cutoff, data->cutoff, i), zel::value_at (resonance, data->resonance, i));
-            run.p[t] = coefficients.p;
-            run.k[t] = coefficients.k;
-            run.r[t] = coefficients.r;
-            run.res[t] = coefficients.res;
-            d[t] = zel::value_at (drive, data->distortion, i);
-        }
-        for (int r = 0; r < used; ++r)
-        {
-            run.rows[r] = out[r] + start;
-            for (int t = 0; t < len; t += 4)
-            {
-                const int n = std::min (4, len - t);
-                Lanes4 x = drive_where_set (ln::load_n (in[r] + start + t, n), ln::load_n (d + t, n));
-                if (high_pass_type)
-                    x = ln::soft_clip (x);
-                ln::store_n (x, run.rows[r] + t, n);
-            }
-        }
-
+        prepare_chunk (*this, rc, start, len);
         run.last_fade_sample = -1;
 #if ZEL_FILTER_AVX
-        if (wide_lanes && zel::cpu_has_avx && ! run.fading && (kind == 1 || kind == 3))
-            kind == 1 ? run_chunk_chained_avx<1> (run, len) : run_chunk_chained_avx<3> (run, len);
+        if (wide_lanes && zel::cpu_has_avx && ! run.fading && (rc.kind == 1 || rc.kind == 3))
+            rc.kind == 1 ? run_chunk_chained_avx<1> (run, len) : run_chunk_chained_avx<3> (run, len);
         else
 #endif
-        switch (kind)
+        switch (rc.kind)
         {
             case 1: run_chunk<1> (run, len); break;
             case 2: run_chunk<2> (run, len); break;
@@ -722,49 +969,15 @@ void FilterSection::filter_rows_in_lanes (int count, int type, const float* cuto
         if (run.last_fade_sample >= 0)
         {
             const int t = run.last_fade_sample;
-            fade_p = run.p[t];
-            fade_k = run.k[t];
-            fade_r = run.r[t];
-            fade_res = run.res[t];
-            fade_took_coefficients = true;
+            rc.fade_p = run.p[t];
+            rc.fade_k = run.k[t];
+            rc.fade_r = run.r[t];
+            rc.fade_res = run.res[t];
+            rc.fade_took_coefficients = true;
         }
-
-        for (int r = 0; r < used; ++r)
-            for (int t = 0; t < len; t += 4)
-            {
-                const int n = std::min (4, len - t);
-                ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (d + t, n)), run.rows[r] + t, n);
-            }
+        finish_chunk (rc, len);
     }
-
-    run.a.store (as);
-    run.b.store (bs);
-    if (run.fading)
-    {
-        run.fa.store (fas);
-        run.fb.store (fbs);
-    }
-    for (int r = 0; r < used; ++r)
-    {
-        auto& pair = *rows[r];
-        if (count > 0)
-            for (auto* f : { &pair.a, &pair.b })
-            {
-                f->p = coefficients.p;
-                f->k = coefficients.k;
-                f->r = coefficients.r;
-                f->res = coefficients.res;
-            }
-        if (fade_took_coefficients)
-            for (auto* f : { &pair.fade_copy->a, &pair.fade_copy->b })
-            {
-                f->p = fade_p;
-                f->k = fade_k;
-                f->r = fade_r;
-                f->res = fade_res;
-            }
-        pair.fade_remaining = run.remaining;
-    }
+    end_rows (*this, rc, count);
 }
 
 void FilterSection::clear_filter_states() noexcept

@@ -50,5 +50,7 @@ private:
     void process_back (int count) noexcept;
     bool rows_fade_together() const noexcept;
     int block_type = 8;
-    void filter_rows_in_lanes (int count, int type, const float* cutoff, const float* resonance, const float* drive) noexcept;
+    bool ladders_fuse() const noexcept;
+    void filter_rows_in_lanes (int count, int type) noexcept;
+    static void filter_rows_together (FilterSection* const* sections, int count) noexcept;
 };

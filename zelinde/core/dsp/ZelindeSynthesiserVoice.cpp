@@ -457,8 +457,8 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
                 second_oscs[i - 1]->process (0, d);
             filters[i]->filter_env.process (db.filter_envs.getWritePointer (i), d);
         }
-        for (auto& f : filters)
-            f->process (d);
+        FilterSection* const sections[] = { filters[0].get(), filters[1].get(), filters[2].get() };
+        FilterSection::process_sections (sections, d);
         eq->process (d);
         recover_non_finite_mix (d);
         if (scope)
