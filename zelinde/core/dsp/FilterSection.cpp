@@ -798,6 +798,41 @@ void finish_chunk (RowChunks& rc, int len) noexcept
         }
 }
 
+// A type that passes its input, with no crossfade, uses no ladder: the rows are the input
+// driven twice, and only the block's last coefficients are kept.
+void pass_rows (FilterSection& f, RowChunks& rc, int start, int count) noexcept
+{
+    namespace ln = zel::lanes;
+    for (int i = start; i < start + count; i += 4)
+    {
+        const int n = std::min (4, start + count - i);
+        const Lanes4 dd = rc.drive != nullptr ? ln::load_n (rc.drive + i, n) : Lanes4 (f.data->distortion->value.load());
+        for (int r = 0; r < rc.run.used; ++r)
+        {
+            Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + i, n), dd);
+            if (rc.high_pass_type)
+                x = ln::soft_clip (x);
+            ln::store_n (drive_where_set (x, dd), rc.out[r] + i, n);
+        }
+    }
+}
+
+void end_passing_rows (FilterSection& f, RowChunks& rc, int count) noexcept
+{
+    if (count < 1)
+        return;
+    f.coefficients.set_coefficients (zel::value_at (rc.cutoff, f.data->cutoff, count - 1),
+                                     zel::value_at (rc.resonance, f.data->resonance, count - 1));
+    for (int r = 0; r < rc.run.used; ++r)
+        for (auto* filter : { &f.rows[r]->a, &f.rows[r]->b })
+        {
+            filter->p = f.coefficients.p;
+            filter->k = f.coefficients.k;
+            filter->r = f.coefficients.r;
+            filter->res = f.coefficients.res;
+        }
+}
+
 void end_rows (FilterSection& f, RowChunks& rc, int count) noexcept
 {
     auto& run = rc.run;
@@ -835,7 +870,7 @@ void end_rows (FilterSection& f, RowChunks& rc, int count) noexcept
 bool FilterSection::ladders_fuse() const noexcept
 {
     const auto& first = *rows[0];
-    return kind_of (block_type) != 0 && (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
+    return (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
 }
 
 void FilterSection::process_sections (FilterSection* const* sections, int count) noexcept
@@ -890,6 +925,11 @@ void FilterSection::filter_rows_together (FilterSection* const* sections, int co
             const int start = k * chunk;
             lens[i] = std::min (chunk, count - start);
             sections[i]->write_inputs (start, lens[i]);
+            if (rc[i].kind == 0)
+            {
+                pass_rows (*sections[i], rc[i], start, lens[i]);
+                continue;
+            }
             prepare_chunk (*sections[i], rc[i], start, lens[i]);
             runs[i] = &rc[i].run;
             kinds[i] = rc[i].kind;
@@ -901,7 +941,10 @@ void FilterSection::filter_rows_together (FilterSection* const* sections, int co
                 finish_chunk (rc[i], lens[i]);
     }
     for (int i = 0; i < 3; ++i)
-        end_rows (*sections[i], rc[i], count);
+        if (rc[i].kind == 0)
+            end_passing_rows (*sections[i], rc[i], count);
+        else
+            end_rows (*sections[i], rc[i], count);
 #else
     juce::ignoreUnused (sections, count);
 #endif
@@ -916,36 +959,11 @@ void FilterSection::filter_rows_in_lanes (int count, int type) noexcept
     RowChunks rc;
     begin_rows (*this, rc, type);
     auto& run = rc.run;
-    const int used = run.used;
 
-    // A type that passes its input, with no crossfade, uses no ladder: the rows are the input
-    // driven twice, and only the block's last coefficients are kept.
     if (rc.kind == 0 && ! run.fading)
     {
-        if (count > 0)
-            coefficients.set_coefficients (zel::value_at (rc.cutoff, data->cutoff, count - 1),
-                                           zel::value_at (rc.resonance, data->resonance, count - 1));
-        for (int i = 0; i < count; i += 4)
-        {
-            const int n = std::min (4, count - i);
-            const Lanes4 dd = rc.drive != nullptr ? ln::load_n (rc.drive + i, n) : Lanes4 (data->distortion->value.load());
-            for (int r = 0; r < used; ++r)
-            {
-                Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + i, n), dd);
-                if (rc.high_pass_type)
-                    x = ln::soft_clip (x);
-                ln::store_n (drive_where_set (x, dd), rc.out[r] + i, n);
-            }
-        }
-        for (int r = 0; r < used; ++r)
-            if (count > 0)
-                for (auto* f : { &rows[r]->a, &rows[r]->b })
-                {
-                    f->p = coefficients.p;
-                    f->k = coefficients.k;
-                    f->r = coefficients.r;
-                    f->res = coefficients.res;
-                }
+        pass_rows (*this, rc, 0, count);
+        end_passing_rows (*this, rc, count);
         return;
     }
 
