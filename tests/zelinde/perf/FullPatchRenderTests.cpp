@@ -296,8 +296,10 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
     EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
 }
 
-// The filters' eight-lane ladders and the eight-lane morph blends round each lane as the
-// four-lane forms do: the renders agree to the bit, not only within the references' tolerance.
+// The filters' eight-lane ladders, their sections' shared pass and the eight-lane morph blends
+// give what the four-lane forms, section by section, give: the renders agree to the bit, not
+// only within the references' tolerance (the scenes hold type changes, odd block sizes, a type
+// that passes its input, and releases into silence).
 TEST_P (ZelindeFullPatchRender, EightLanesRenderExactlyAsFour)
 {
     std::vector<float> narrow;

@@ -867,7 +867,7 @@ void end_rows (FilterSection& f, RowChunks& rc, int count) noexcept
 }
 } // namespace
 
-bool FilterSection::ladders_fuse() const noexcept
+bool FilterSection::joins_shared_pass() const noexcept
 {
     const auto& first = *rows[0];
     return (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
@@ -883,7 +883,7 @@ void FilterSection::process_sections (FilterSection* const* sections, int count)
             sections[i]->process_front (count);
         bool together = true;
         for (int i = 0; i < 3; ++i)
-            together = together && sections[i]->ladders_fuse();
+            together = together && sections[i]->joins_shared_pass();
         if (together)
             filter_rows_together (sections, count);
         for (int i = 0; i < 3; ++i)

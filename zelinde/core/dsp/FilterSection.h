@@ -36,8 +36,8 @@ public:
     zel::PanGains pan_gains;
     AnalogFilter coefficients; // the section's cutoff and resonance, shared by its rows
 
-    // The chained ladder types on eight lanes where the processor has AVX; off, the four-lane
-    // form runs everywhere.
+    // Where the processor has AVX: the chained ladder types on eight lanes, and the three
+    // sections' rows in one shared pass. Off, the four-lane form runs section by section.
     static inline bool wide_lanes = true;
 
     // The three sections of a voice in order, as three process calls would give.
@@ -49,8 +49,9 @@ private:
     void filter_rows (int count) noexcept;
     void process_back (int count) noexcept;
     bool rows_fade_together() const noexcept;
-    int block_type = 8;
-    bool ladders_fuse() const noexcept;
+    int block_type = 8; // the type read at the start of the block, which all phases use
+    // No crossfade, and rows of one type: the section's rows can run in the shared pass.
+    bool joins_shared_pass() const noexcept;
     void filter_rows_in_lanes (int count, int type) noexcept;
     static void filter_rows_together (FilterSection* const* sections, int count) noexcept;
 };
