@@ -409,7 +409,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         if (crossfadeElapsed > crossfadeLength)
         {
             g1 = 1.0f;
-            rampLength = crossfadeElapsed - crossfadeLength;
+            rampLength = n - (crossfadeElapsed - crossfadeLength);
         }
         rampLength = juce::jlimit (0, n, rampLength);
         if (g0 <= 1.0f && rampLength > 0)
