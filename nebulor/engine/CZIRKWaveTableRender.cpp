@@ -406,6 +406,8 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         float g0 = (float) (crossfadeElapsed - n) / len;
         float g1 = (float) crossfadeElapsed / len;
         int rampLength = n;
+        // A cycle that outlasts the crossfade (its pitch fell) reaches 1 where the length runs
+        // out: the same sample, one slope, however the calls cut the cycle.
         if (crossfadeElapsed > crossfadeLength)
         {
             g1 = 1.0f;
