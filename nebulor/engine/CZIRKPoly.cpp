@@ -74,6 +74,7 @@ CZIRKPoly::CZIRKPoly (CZIRKSettings* s, ZIRKEngineHost* p, CZIRKXperience* e)
     scratchMidi.ensureSize (8192);
     arpPartMidi.ensureSize (8192);
     arpBlockMidi.ensureSize (8192);
+    arpCellMidi.ensureSize (8192);
 
     synthesiser = std::make_unique<ZIRKSynthesiser> (p, s, this);
     filterBlock.init();
@@ -257,6 +258,7 @@ void CZIRKPoly::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
     if (arpResetRequested.load())
         resetArpeggiator (midi);
 
+    bool renderedInCells = false;
     if (ps == nullptr || value (ps->m_bARPOnOff) != 1.0f)
     {
         if (settings->arpData.getCurrentStep() != -1)
@@ -273,21 +275,24 @@ void CZIRKPoly::processBuffer (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi)
                 arpSoundingNotes.add (m.data[1]);
         }
     }
+    else if (n > 0 && settings->isModMatrixDestinationRouted (arpSpeedDestination))
+    {
+        renderArpeggiatedCells (pool, midi, n);
+        renderedInCells = true;
+    }
     else
     {
         processArpeggiator (pool, midi);
     }
 
-    synthesiser->renderNextBlock (pool, midi, n);
-    renderedSamples += n;
-
-    if (ps != nullptr)
+    if (! renderedInCells)
     {
-        ZIRKModulationContext context;
-        context.voiceNo = juce::jmax (0, synthesiser->oldestVoice.load());
-        context.sampleIndex = 0;
-        arpSpeed.setTargetValue (settings->getParameterValueWithMatrixModulation (ps->m_fARPSpeed, 105, &context));
+        synthesiser->renderNextBlock (pool, midi, n);
+        // Unrouted, the matrix gives the parameter itself at any sample (and with the
+        // arpeggiator off no step reads it).
+        takeArpSpeedTarget (0);
     }
+    renderedSamples += n;
 
     for (int s = 0; s < ZIRKBlockBuffers::numSources; ++s)
     {
@@ -461,7 +466,8 @@ void CZIRKPoly::updatePolyphony()
             customModulators[k].setCurrentAndTargetValue (target);
         }
         arpSpeed.reset ((int) std::floor (rate * 0.0005));
-        arpSpeed.setCurrentAndTargetValue (arpSpeed.getTargetValue());
+        arpSpeed.setCurrentAndTargetValue (arpTargetPending ? arpPendingTarget : arpSpeed.getTargetValue());
+        arpTargetPending = false;
     }
 
     // Events are handled at their own sample: merging one with an earlier split point within 32

@@ -91,6 +91,13 @@ public:
     void processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi);
     // One part of a block, n samples, whose events all sit at its first sample.
     void processArpeggiatorPart (juce::MidiBuffer& midi, int n, bool cellStart);
+    // The parts of [from, to) of the block, taking the block's events from `event` on.
+    void arpeggiateRange (ZIRKBlockBuffers& pool, const juce::MidiBuffer& midi, juce::MidiBufferIterator& event,
+                          int from, int to, juce::MidiBuffer& out);
+    // A block whose arpeggiator speed the matrix moves: arpeggiator and voices cell by cell.
+    void renderArpeggiatedCells (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi, int n);
+    // The matrix's speed at this sample of the block, for the ramp from the next cell start on.
+    void takeArpSpeedTarget (int sample);
     void resetArpeggiator (juce::MidiBuffer& midi);
 
     CZIRKOscillatorBank& getOscillatorBank (int bank) { return banks[juce::jlimit (0, numOscillatorBanks - 1, bank)]; }
@@ -137,6 +144,9 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> customModulators[numCustomModulators];
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> arpSpeed;
     float arpCellSpeed = 0.0f; // ms, as taken at the current control cell's start
+    static constexpr int arpSpeedDestination = 105;
+    float arpPendingTarget = 0.0f; // ms; the ramp heads there from the next control cell's start
+    bool arpTargetPending = false;
 
     // Keyboard hold: while set, note-offs are taken out of the incoming MIDI.
     std::atomic<bool> hold { false };
@@ -178,7 +188,7 @@ private:
     int mpeNoteChannel() const noexcept;
 
     juce::MidiBuffer scratchMidi;
-    juce::MidiBuffer arpPartMidi, arpBlockMidi;
+    juce::MidiBuffer arpPartMidi, arpBlockMidi, arpCellMidi;
 
     JUCE_DECLARE_NON_COPYABLE (CZIRKPoly)
 };

@@ -56,7 +56,8 @@ void CZIRKPoly::resetArpeggiator (juce::MidiBuffer& midi)
     }
 
     arpSpeed.reset ((int) std::floor ((double) settings->sampleRate.load() * 0.0005));
-    arpSpeed.setCurrentAndTargetValue (arpSpeed.getTargetValue());
+    arpSpeed.setCurrentAndTargetValue (arpTargetPending ? arpPendingTarget : arpSpeed.getTargetValue());
+    arpTargetPending = false;
     arpCellSpeed = 0.0f;
 
     heldNotes.clear();
@@ -73,14 +74,21 @@ void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& mi
     if (params() == nullptr)
         return;
 
+    arpBlockMidi.clear();
+    auto event = midi.cbegin();
+    arpeggiateRange (pool, midi, event, 0, juce::jmax (1, pool.getCurrentBlockSize()), arpBlockMidi);
+    midi.swapWith (arpBlockMidi);
+}
+
+void CZIRKPoly::arpeggiateRange (ZIRKBlockBuffers& pool, const juce::MidiBuffer& midi, juce::MidiBufferIterator& event,
+                                 int from, int to, juce::MidiBuffer& out)
+{
     // The block plays in parts that end on the engine's control grid and at every incoming
     // event: a key is taken in at its own sample, a step starts and a gate ends where the
     // pattern says, and however the host cuts its blocks the parts fall on the same samples.
     const int n = juce::jmax (1, pool.getCurrentBlockSize());
     const int cell = ZIRKBlockBuffers::controlCell;
-    arpBlockMidi.clear();
-    auto event = midi.cbegin();
-    for (int start = 0; start < n;)
+    for (int start = from; start < to;)
     {
         arpPartMidi.clear();
         // Events before the block (negative positions) stay with the first part, as they were.
@@ -89,7 +97,7 @@ void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& mi
             const auto m = *event;
             arpPartMidi.addEvent (m.data, m.numBytes, m.samplePosition < start ? juce::jmin (0, m.samplePosition) : 0);
         }
-        int end = juce::jmin (n, start + cell - (int) ((pool.blockStartPosition + start) % cell));
+        int end = juce::jmin (to, start + cell - (int) ((pool.blockStartPosition + start) % cell));
         if (event != midi.cend())
             end = juce::jmin (end, juce::jmax (start + 1, (*event).samplePosition));
         // Events past the block's end go with its last part.
@@ -100,10 +108,44 @@ void CZIRKPoly::processArpeggiator (ZIRKBlockBuffers& pool, juce::MidiBuffer& mi
                 arpPartMidi.addEvent (m.data, m.numBytes, 0);
             }
         processArpeggiatorPart (arpPartMidi, end - start, (pool.blockStartPosition + start) % cell == 0);
-        arpBlockMidi.addEvents (arpPartMidi, 0, -1, start);
+        out.addEvents (arpPartMidi, 0, -1, start);
         start = end;
     }
+}
+
+void CZIRKPoly::renderArpeggiatedCells (ZIRKBlockBuffers& pool, juce::MidiBuffer& midi, int n)
+{
+    // What the matrix makes of the speed where a cell starts is known once the voices have
+    // rendered that sample: the call plays cell by cell, the arpeggiator then the voices, and the
+    // value at each cell's start is the ramp's target from the next cell's start on.
+    const int cell = ZIRKBlockBuffers::controlCell;
+    arpBlockMidi.clear();
+    auto event = midi.cbegin();
+    for (int from = 0; from < n;)
+    {
+        const bool cellStart = (pool.blockStartPosition + from) % cell == 0;
+        const int to = juce::jmin (n, from + cell - (int) ((pool.blockStartPosition + from) % cell));
+        arpCellMidi.clear();
+        arpeggiateRange (pool, midi, event, from, to, arpCellMidi);
+        synthesiser->renderBlockPart (pool, arpCellMidi, from, to - from, from == 0, to >= n);
+        if (cellStart)
+            takeArpSpeedTarget (from);
+        arpBlockMidi.addEvents (arpCellMidi, 0, -1, 0);
+        from = to;
+    }
     midi.swapWith (arpBlockMidi);
+}
+
+void CZIRKPoly::takeArpSpeedTarget (int sample)
+{
+    auto* ps = params();
+    if (ps == nullptr)
+        return;
+    ZIRKModulationContext context;
+    context.voiceNo = juce::jmax (0, synthesiser->oldestVoice.load());
+    context.sampleIndex = sample;
+    arpPendingTarget = settings->getParameterValueWithMatrixModulation (ps->m_fARPSpeed, arpSpeedDestination, &context);
+    arpTargetPending = true;
 }
 
 void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n, bool cellStart)
@@ -149,6 +191,12 @@ void CZIRKPoly::processArpeggiatorPart (juce::MidiBuffer& midi, int n, bool cell
     }
     else
     {
+        // A new target starts its ramp where a cell starts, wherever the call that took it ended.
+        if (cellStart && arpTargetPending)
+        {
+            arpSpeed.setTargetValue (arpPendingTarget);
+            arpTargetPending = false;
+        }
         if (synch)
             arpSpeed.setCurrentAndTargetValue ((float) (factor * 60000.0 / tempo));
         // The speed is taken where a control cell starts and holds over the cell, so the parts a

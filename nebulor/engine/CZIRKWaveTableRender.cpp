@@ -406,10 +406,12 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         float g0 = (float) (crossfadeElapsed - n) / len;
         float g1 = (float) crossfadeElapsed / len;
         int rampLength = n;
+        // A cycle that outlasts the crossfade (its pitch fell) reaches 1 where the length runs
+        // out: the same sample, one slope, however the calls cut the cycle.
         if (crossfadeElapsed > crossfadeLength)
         {
             g1 = 1.0f;
-            rampLength = crossfadeElapsed - crossfadeLength;
+            rampLength = n - (crossfadeElapsed - crossfadeLength);
         }
         rampLength = juce::jlimit (0, n, rampLength);
         if (g0 <= 1.0f && rampLength > 0)

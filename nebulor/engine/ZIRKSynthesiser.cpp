@@ -804,13 +804,23 @@ void ZIRKSynthesiser::resetMidiState()
 //==============================================================================
 void ZIRKSynthesiser::renderNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int numSamples)
 {
-    cacheParameters();
-    soundingThisBlock.fill (0);
-    renderedUpTo = buffers.blockStartPosition;
+    renderBlockPart (buffers, midi, 0, numSamples, true, true);
+}
 
-    processNextBlock (buffers, midi, numSamples);
-    for (size_t v = 0; v < voiceSounding.size(); ++v)
-        voiceSounding[v].store (soundingThisBlock[v]);
+void ZIRKSynthesiser::renderBlockPart (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int startSample,
+                                       int numSamples, bool first, bool last)
+{
+    cacheParameters();
+    if (first)
+    {
+        soundingThisBlock.fill (0);
+        renderedUpTo = buffers.blockStartPosition;
+    }
+
+    processNextBlock (buffers, midi, startSample, numSamples);
+    if (last)
+        for (size_t v = 0; v < voiceSounding.size(); ++v)
+            voiceSounding[v].store (soundingThisBlock[v]);
 }
 
 void ZIRKSynthesiser::updateChordGlide()
@@ -896,11 +906,11 @@ void ZIRKSynthesiser::fillNoteBuffers (int startSample, int numSamples)
     }
 }
 
-void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int numSamples)
+void ZIRKSynthesiser::processNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int startSample,
+                                        int numSamples)
 {
-    auto it = midi.findNextSamplePosition (0);
+    auto it = midi.findNextSamplePosition (startSample);
     const auto end = midi.cend();
-    int startSample = 0;
     bool firstEvent = true;
 
     const juce::ScopedLock sl (lock);

@@ -54,8 +54,12 @@ public:
 
     // Block entry of the voice container.
     void renderNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int numSamples);
-    // Cuts the block at the events and renders each sub-block.
-    void processNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int numSamples);
+    // A block rendered in consecutive parts, [startSample, startSample + numSamples) each, with the
+    // events of that part: the first part begins the block, the last one ends it.
+    void renderBlockPart (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int startSample, int numSamples,
+                          bool first, bool last);
+    // Cuts the range at the events and renders each sub-block.
+    void processNextBlock (ZIRKBlockBuffers& buffers, const juce::MidiBuffer& midi, int startSample, int numSamples);
 
     void startVoice (ZIRKSynthesiserVoice* voice, juce::SynthesiserSound* sound, int midiChannel, int midiNoteNumber,
                      float velocity);

@@ -114,3 +114,81 @@ TEST (NebulorBlockSize, AnEndedEnvelopeModulatesAsZero)
     for (int block : otherBlocks)
         EXPECT_LE (playrig::peakDifference (render (block, true), reference), 1.2e-7f) << "block " << block;
 }
+
+namespace
+{
+// Bank A alone, one unison voice, on a four-position table of the test's own.
+void ownTableOnBankA (playrig::Player& p)
+{
+    auto table = std::make_shared<CZIRKWaveTable> (p.processor->getEngine().getSettings());
+    table->addPositions (4);
+    const int shapes[] = { 1, 2, 3, 5 };
+    for (int pos = 0; pos < 4; ++pos)
+    {
+        std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
+        CZIRKWaveTable::generateWaveform (cycle.data(), shapes[pos]);
+        table->setNaiveTable (pos, std::move (cycle), false, 0);
+    }
+    p.processor->getEngine().getPoly().getOscillatorBank (0).replaceWavetable (table);
+    p.set ("m_bOscOnOff_OscA", 1.0f);
+    p.set ("m_iNumOscs_OscA", 1.0f);
+}
+
+void route (playrig::Player& p, int slot, int source, int destination, float amount)
+{
+    const juce::String s (slot);
+    p.set ("m_uModMatSrce" + s, (float) source);
+    p.set ("m_uModMatDest" + s, (float) destination);
+    p.set ("m_fModMatVal" + s, amount);
+}
+
+constexpr int lfo1Source = 9;
+constexpr int pitchDestination = 1;
+constexpr int arpSpeedDestination = 105;
+} // namespace
+
+// A saw on the pitch and the table position: where the saw falls the pitch drops, a cycle outlasts
+// the crossfade length taken from the cycle before, and the move to the new position must still end
+// where that length runs out, however the calls cut the cycle.
+TEST (NebulorBlockSize, APositionMoveInALongCycleCrossfadesTheSame)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    auto render = [] (int block, bool movePosition)
+    {
+        playrig::Player p (48000.0, block);
+        ownTableOnBankA (p);
+        p.set ("m_uLFOWave_LFO1", 1.0f); // saw
+        p.set ("m_fLFOFreq_LFO1", 5.5f);
+        route (p, 1, lfo1Source, pitchDestination, 30.0f);
+        if (movePosition)
+            route (p, 2, lfo1Source, p.processor->getModDestinationIndex ("m_fOscWTPos_OscA"), 70.0f);
+        return p.play ({ { 36, 0.0123, 0.45 }, { 60, 0.2337, 0.6 } }, 0.7);
+    };
+    const auto reference = render (512, true);
+    // The position is heard: without its move the notes differ by far more than any rounding.
+    EXPECT_GT (playrig::peakDifference (reference, render (512, false)), 0.01f);
+    for (int block : otherBlocks)
+        EXPECT_LE (playrig::peakDifference (render (block, true), reference), 1.2e-7f) << "block " << block;
+}
+
+// The arpeggiator's speed under the matrix is taken on the engine's control grid: an LFO on the
+// speed plays the same steps at the same samples at every block size.
+TEST (NebulorBlockSize, AModulatedArpeggiatorSpeedStepsTheSame)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    auto render = [] (int block, float amount)
+    {
+        playrig::Player p (48000.0, block);
+        p.set ("m_bARPOnOff", 1.0f);
+        p.set ("m_uARPMode", 1.0f); // up
+        p.set ("m_fARPSpeed", 60.0f);
+        p.set ("m_fLFOFreq_LFO1", 3.0f);
+        route (p, 1, lfo1Source, arpSpeedDestination, amount);
+        return p.play ({ { 60, 0.0123, 1.2 }, { 64, 0.0123, 1.2 }, { 67, 0.0123, 1.2 } }, 1.4);
+    };
+    const auto reference = render (512, 60.0f);
+    // The speed moves: the steps fall elsewhere than at the plain speed.
+    EXPECT_GT (playrig::peakDifference (reference, render (512, 0.0f)), 0.01f);
+    for (int block : otherBlocks)
+        EXPECT_LE (playrig::peakDifference (render (block, 60.0f), reference), 1.2e-7f) << "block " << block;
+}
