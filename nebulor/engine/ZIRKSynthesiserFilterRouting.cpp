@@ -266,6 +266,8 @@ void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, 
             {
                 filter->initFilter();
                 filter->startResting();
+                if ((processed & ~(1u << voice->getVoiceNumber())) == 0)
+                    poly->filterBlock.dropTail (slot);
             }
     }
 }
