@@ -88,6 +88,17 @@ public:
                         float* const* output, int startSample, int numSamples,
                         bool displayMode, CZIRKVcf* displayFilters, bool forceReset) noexcept;
 
+    // The slot's 2:1 decimator still rings from voices that have left: it is fed silence until
+    // it rests, whether or not a voice takes part, so where the calls end does not cut its tail.
+    bool holdsTail (int slot) const noexcept { return slot >= 0 && slot < numSlots && ! slotDecimators[slot].isAtRest(); }
+    // For the slot's last voice faded out and restarted from rest: what the decimator holds of it
+    // would sound unfaded.
+    void dropTail (int slot) noexcept
+    {
+        if (slot >= 0 && slot < numSlots)
+            slotDecimators[slot].reset();
+    }
+
     void setImplementation (CZIRKFilterKernels::Implementation impl) noexcept { implementation = impl; }
 
     // A voice whose output stayed within this over a whole cell is at rest (see CZIRKVcf).

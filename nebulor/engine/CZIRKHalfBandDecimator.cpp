@@ -18,6 +18,16 @@ void CZIRKHalfBandDecimator::reset() noexcept
             evenPath[ch][s] = oddPath[ch][s] = AllPass {};
 }
 
+bool CZIRKHalfBandDecimator::isAtRest() const noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (int s = 0; s < numStages; ++s)
+            if (evenPath[ch][s].in != 0.0f || evenPath[ch][s].out != 0.0f || oddPath[ch][s].in != 0.0f
+                || oddPath[ch][s].out != 0.0f)
+                return false;
+    return true;
+}
+
 float CZIRKHalfBandDecimator::processPath (AllPass* path, const float* coefficients, float x) noexcept
 {
     for (int s = 0; s < numStages; ++s)

@@ -11,6 +11,8 @@ public:
     CZIRKHalfBandDecimator() noexcept { reset(); }
 
     void reset() noexcept;
+    // No history left: fed silence it gives exact silence.
+    bool isAtRest() const noexcept;
 
     // count input samples per channel (odd counts drop the last one) in, count / 2 out.
     void process (const float* left, const float* right, int count, float* outLeft, float* outRight) noexcept;

@@ -401,24 +401,14 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     float* R = ramp.getWritePointer (0);
     if (fxChanged || moves)
     {
-        juce::FloatVectorOperations::fill (R + start, 1.0f, n);
-        const float len = (float) std::max (1, crossfadeLength);
-        float g0 = (float) (crossfadeElapsed - n) / len;
-        float g1 = (float) crossfadeElapsed / len;
-        int rampLength = n;
-        // A cycle that outlasts the crossfade (its pitch fell) reaches 1 where the length runs
-        // out: the same sample, one slope, however the calls cut the cycle.
-        if (crossfadeElapsed > crossfadeLength)
+        // Each sample's share from its place in the cycle alone, so a cycle that calls cut into
+        // pieces ramps as it does in one piece, also when it outlasts the crossfade.
+        const int len = std::max (1, crossfadeLength);
+        const int first = crossfadeElapsed - n;
+        for (int i = 0; i < n; ++i)
         {
-            g1 = 1.0f;
-            rampLength = n - (crossfadeElapsed - crossfadeLength);
-        }
-        rampLength = juce::jlimit (0, n, rampLength);
-        if (g0 <= 1.0f && rampLength > 0)
-        {
-            const float stepSize = rampLength > 1 ? (g1 - g0) / (float) rampLength : 0.0f;
-            for (int i = 0; i < rampLength; ++i)
-                R[start + i] *= g0 + stepSize * (float) i;
+            const int j = std::max (0, first + i);
+            R[start + i] = j < len ? (float) j / (float) len : 1.0f;
         }
     }
 

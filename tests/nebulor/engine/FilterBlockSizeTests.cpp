@@ -7,6 +7,7 @@
 #include "support/ScratchHome.h"
 
 #include "nebulor/engine/ZIRKNameTables.h"
+#include "platform/Clock.h"
 
 namespace
 {
@@ -132,4 +133,60 @@ TEST (FilterBlockSize, AVoiceWhoseAmpEnvelopeEndedBeforeItsFilterEnvelopeIsSilen
             << "block " << block << ": heard after the amp envelope ended";
         EXPECT_LE (playrig::peakDifference (other, reference), 1.2e-7f) << "block " << block;
     }
+}
+
+// A twice-rate filter rings on after its voice falls silent, and its voice rests (is left out)
+// only from a control cell's start: the calls that end inside that cell, or the silence after
+// it, neither cut the last samples of the voice's filter nor the 2:1 decimator's tail.
+TEST (FilterBlockSize, ATwiceRateFilterRingsOutTheSameAfterItsVoiceFallsSilent)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    auto render = [] (double rate, int block)
+    {
+        playrig::Player p (rate, block);
+        p.set ("m_uOscRouting1_OscA", 1.0f);
+        p.set ("m_bOnOff_Filter1", 1.0f);
+        p.set ("m_uFilterType_Filter1", (float) filterTypeNames.indexOf ("DQF LPF 24"));
+        p.set ("m_fFilterCutoff_Filter1", 1000.0f);
+        p.set ("m_fFilterReso_Filter1", 45.0f);
+        p.set ("m_fReleaseTime_MSEG1", 100.0f);
+        return p.play ({ { 48, 0.0123, 0.2311 } }, 0.6);
+    };
+    for (double rate : { 48000.0, 96000.0 })
+    {
+        const auto reference = render (rate, 512);
+        ASSERT_GT (reference.getMagnitude (0, (int) (0.2 * rate)), 1.0e-2f);
+        for (int block : { 1, 7, 100 })
+            EXPECT_LE (playrig::peakDifference (render (rate, block), reference), 1.2e-7f) << rate << " Hz, block " << block;
+    }
+}
+
+// A voice's filter that ran earlier in a control cell runs on to the cell's end, however the calls
+// cut the cell: the factory sequence's mono voice falls silent inside a cell at 96 kHz.
+TEST (FilterBlockSize, AFilterThatRanInACellRunsToTheCellsEnd)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    struct PinnedClock
+    {
+        PinnedClock() { platform::Clock::setManualTime (1000000); }
+        ~PinnedClock() { platform::Clock::useRealTime(); }
+    } clock;
+    const auto preset = juce::File (NEBULOR_BUILT_BUNDLE).getParentDirectory().getChildFile ("Presets").getChildFile ("SQ Dark Sequence.znp");
+    ASSERT_TRUE (preset.existsAsFile()) << preset.getFullPathName();
+    std::vector<playrig::Note> phrase;
+    const int keys[] = { 36, 48, 60, 72, 84, 96 };
+    for (int i = 0; i < 6; ++i)
+        phrase.push_back ({ keys[i], 0.0123 + 0.1 * i, 0.0823 + 0.1 * i });
+    phrase.push_back ({ 64, 0.3337, 0.55 });
+    auto render = [&] (int block)
+    {
+        playrig::Player p (96000.0, block);
+        p.processor->loadPatchFromFile (preset);
+        // Its table is drawn afresh in every process.
+        p.set ("m_bNoiseOnOff", 0.0f);
+        return p.play (phrase, 0.7);
+    };
+    const auto reference = render (512);
+    ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.05f);
+    EXPECT_LE (playrig::peakDifference (render (1), reference), 1.2e-7f);
 }

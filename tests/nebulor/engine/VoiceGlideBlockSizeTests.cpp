@@ -3,6 +3,9 @@
 #include "PlayRig.h"
 #include "support/ScratchHome.h"
 
+#include "nebulor/engine/CZIRKPoly.h"
+#include "nebulor/engine/CZIRKWaveTable.h"
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,30 @@ std::vector<playrig::Note> phrase()
              { 67, 0.3101, 0.45 },
              { 43, 0.3337, 0.50 },
              { 72, 0.5209, 0.58 } };
+}
+
+// Bank A morphs from a sine (position 0) to a bright wave (position 1).
+void useTwoPositionTable (playrig::Player& p)
+{
+    auto& engine = p.processor->getEngine();
+    auto table = std::make_shared<CZIRKWaveTable> (engine.getSettings());
+    if (table->getNumPositions() < 2)
+        table->addPositions (2 - table->getNumPositions());
+    for (int position = 0; position < 2; ++position)
+    {
+        auto& cycle = table->getNaiveTable (position);
+        for (size_t i = 0; i < cycle.size(); ++i)
+        {
+            const double x = juce::MathConstants<double>::twoPi * (double) i / (double) cycle.size();
+            double v = std::sin (x);
+            if (position == 1)
+                for (int h = 2; h <= 12; ++h)
+                    v += std::sin (h * x) / h;
+            cycle[i] = 0.4f * (float) v;
+        }
+        table->markPositionChanged (position, false, 0);
+    }
+    engine.getPoly().getOscillatorBank (0).replaceWavetable (table);
 }
 
 struct Case
@@ -51,6 +78,19 @@ const Case cases[] = {
           p.set ("m_uPolyMode", 0.0f);
           p.set ("m_bLegatoMode", 1.0f);
           p.set ("m_fPortamento", 60.0f);
+      } },
+    // A moving wavetable position under mono legato: the note played below the held one
+    // lengthens the cycle beyond its position crossfade.
+    { "mono legato, moving position",
+      [] (playrig::Player& p)
+      {
+          useTwoPositionTable (p);
+          p.set ("m_uPolyMode", 0.0f);
+          p.set ("m_bLegatoMode", 1.0f);
+          p.set ("m_fLFOFreq_LFO1", 7.0f);
+          p.set ("m_uModMatSrce1", 9.0f);
+          p.set ("m_uModMatDest1", (float) p.processor->getModDestinationIndex ("m_fOscWTPos_OscA"));
+          p.set ("m_fModMatVal1", 100.0f);
       } },
     // A fast LFO on the voices' pitch: the pitch moves inside every wavetable cycle.
     { "vibrato",
