@@ -13,6 +13,41 @@ namespace
 constexpr int N = CZIRKWaveTable::cycleLength;
 constexpr double twoThirds = 0.6666666666666666;
 
+// An effect spectrum's bins scaled by 1/N and silenced below a power of 1e-9, four bins at a
+// time where the processor has AVX2 (the same float scaling and double power as the scalar loop
+// after it). Returns how many bins it did.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__ ((target ("avx2"))) int scaleAndFloorBinsAvx2Impl (std::complex<float>* bins, int count) noexcept
+{
+    auto* f = reinterpret_cast<float*> (bins);
+    const __m256 scale = _mm256_set1_ps (0.00048828125f);
+    const __m256d floorPower = _mm256_set1_pd (1e-9);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m256 v = _mm256_mul_ps (_mm256_loadu_ps (f + 2 * k), scale);
+        const __m256d lo = _mm256_cvtps_pd (_mm256_castps256_ps128 (v));
+        const __m256d hi = _mm256_cvtps_pd (_mm256_extractf128_ps (v, 1));
+        // Powers of bins 0, 2, 1, 3, put back in order; each bin's 64-bit mask covers its two floats.
+        const __m256d power = _mm256_permute4x64_pd (_mm256_hadd_pd (_mm256_mul_pd (lo, lo), _mm256_mul_pd (hi, hi)), 0xD8);
+        const __m256 silent = _mm256_castpd_ps (_mm256_cmp_pd (power, floorPower, _CMP_LT_OQ));
+        _mm256_storeu_ps (f + 2 * k, _mm256_andnot_ps (silent, v));
+    }
+    return k;
+}
+#endif
+
+int scaleAndFloorBinsAvx2 (std::complex<float>* bins, int count) noexcept
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+        return scaleAndFloorBinsAvx2Impl (bins, count);
+#endif
+    juce::ignoreUnused (bins, count);
+    return 0;
+}
+
 bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcept
 {
     return i >= 0 && (size_t) i < list.size();
@@ -662,11 +697,19 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
 const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIRKWaveTablePosition& rec, int position,
                                                                       int type, float amount) noexcept
 {
-    for (const auto& slot : effectSpectra)
-        if (slot.position == position && slot.type == type && slot.amount == amount)
-            return slot;
+    // Reads of a voice block keep asking for the one they asked for last.
+    auto matches = [&] (const EffectSpectrum& s) { return s.position == position && s.type == type && s.amount == amount; };
+    if (matches (effectSpectra[lastEffectSpectrum]))
+        return effectSpectra[lastEffectSpectrum];
+    for (int i = 0; i < numEffectSpectra; ++i)
+        if (matches (effectSpectra[i]))
+        {
+            lastEffectSpectrum = i;
+            return effectSpectra[i];
+        }
 
     auto& slot = effectSpectra[nextEffectSpectrum];
+    lastEffectSpectrum = nextEffectSpectrum;
     nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
     ++effectTransforms;
     slot.position = position;
@@ -693,7 +736,8 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     // X/N, with bins whose power is below 1e-9 silenced (the convention turns both halves of
     // such a bin into equal real values, which cancel in synthesis).
     auto* bins = slot.bins;
-    for (int k = 0; k < ZIRKRealFFT::numBins; ++k)
+    int k = scaleAndFloorBinsAvx2 (bins, ZIRKRealFFT::numBins);
+    for (; k < ZIRKRealFFT::numBins; ++k)
     {
         const auto v = bins[k] * 0.00048828125f;
         const double re = v.real(), im = v.imag();

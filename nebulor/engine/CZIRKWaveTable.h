@@ -274,6 +274,7 @@ private:
     ZIRKRealFFT::ComplexBuffer effectBins;  // and their spectra
     EffectSpectrum effectSpectra[numEffectSpectra];
     int nextEffectSpectrum = 0;
+    int lastEffectSpectrum = 0;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 
