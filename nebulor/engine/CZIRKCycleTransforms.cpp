@@ -48,6 +48,24 @@ __attribute__ ((target ("avx"))) int curvedPositionsAvx (double* positions, int 
     const __m256d b2 = _mm256_set1_pd (bias), stepV = _mm256_set1_pd (step);
     const __m256d nV = _mm256_set1_pd ((double) n), startV = _mm256_set1_pd ((double) start);
     int k = 0;
+    // Sixteen at a time: four curves side by side keep the multiplier busy while each waits on its last round.
+    const __m256d four = _mm256_set1_pd (4.0);
+    for (; k + 15 < count; k += 16)
+    {
+        __m256d d[4];
+        d[0] = _mm256_set_pd ((double) (first + k + 3), (double) (first + k + 2), (double) (first + k + 1), (double) (first + k));
+        for (int v = 1; v < 4; ++v)
+            d[v] = _mm256_add_pd (d[v - 1], four);
+        __m256d x[4];
+        for (int v = 0; v < 4; ++v)
+            x[v] = _mm256_min_pd (_mm256_max_pd (_mm256_mul_pd (d[v], stepV), zero), one);
+        for (int r = 0; r < 5; ++r)
+            for (int v = 0; v < 4; ++v)
+                x[v] = _mm256_add_pd (_mm256_mul_pd (_mm256_mul_pd (_mm256_mul_pd (two, x[v]), _mm256_sub_pd (one, x[v])), b2),
+                                      _mm256_mul_pd (x[v], x[v]));
+        for (int v = 0; v < 4; ++v)
+            _mm256_storeu_pd (positions + k + 4 * v, _mm256_add_pd (_mm256_mul_pd (x[v], nV), startV));
+    }
     for (; k + 3 < count; k += 4)
     {
         const __m256d d = _mm256_set_pd ((double) (first + k + 3), (double) (first + k + 2), (double) (first + k + 1),
@@ -61,10 +79,39 @@ __attribute__ ((target ("avx"))) int curvedPositionsAvx (double* positions, int 
     return k;
 }
 
+// The bent cycle's samples, read at four positions at a time (the same double operations in the
+// same order as the scalar loop, so the same samples). Returns how many it wrote.
+__attribute__ ((target ("avx2"))) int readBentAvx2 (const double* positions, int count, const float* in, float* out,
+                                                     int start, int end) noexcept
+{
+    const __m128i lo = _mm_set1_epi32 (start), hi = _mm_set1_epi32 (end - 1), oneI = _mm_set1_epi32 (1);
+    const __m256d one = _mm256_set1_pd (1.0);
+    int k = 0;
+    for (; k + 3 < count; k += 4)
+    {
+        const __m256d p = _mm256_loadu_pd (positions + k);
+        const __m128i j = _mm256_cvttpd_epi32 (p);
+        const __m128i i0 = _mm_min_epi32 (_mm_max_epi32 (j, lo), hi);
+        const __m128i i1 = _mm_min_epi32 (_mm_max_epi32 (_mm_add_epi32 (j, oneI), lo), hi);
+        const __m256d f = _mm256_sub_pd (p, _mm256_cvtepi32_pd (i0));
+        const __m256d a = _mm256_cvtps_pd (_mm_i32gather_ps (in, i0, 4));
+        const __m256d b = _mm256_cvtps_pd (_mm_i32gather_ps (in, i1, 4));
+        const __m256d v = _mm256_add_pd (_mm256_mul_pd (a, _mm256_sub_pd (one, f)), _mm256_mul_pd (b, f));
+        _mm_storeu_ps (out + k, _mm256_cvtpd_ps (v));
+    }
+    return k;
+}
+
 bool hasAvx() noexcept
 {
     static const bool avx = __builtin_cpu_supports ("avx");
     return avx;
+}
+
+bool hasAvx2() noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    return avx2;
 }
 #endif
 } // namespace
@@ -224,7 +271,12 @@ void CZIRKCycleTransforms::bendCycle (const float* in, float* out, int start, in
                 positions[k] = applyBiasCurve ((double) (first + k) * step, bias) * n + start;
         }
 
-        for (int k = 0; k < count; ++k)
+        int k = 0;
+#if ZIRK_BEND_AVX
+        if (hasAvx2())
+            k = readBentAvx2 (positions, count, in, out + start + first, start, end);
+#endif
+        for (; k < count; ++k)
         {
             const double p = positions[k];
             const int j = (int) p;

@@ -13,6 +13,84 @@ namespace
 constexpr int N = CZIRKWaveTable::cycleLength;
 constexpr double twoThirds = 0.6666666666666666;
 
+// An effect spectrum's bins scaled by 1/N and silenced below a power of 1e-9, four bins at a
+// time where the processor has AVX2 (the same float scaling and double power as the scalar loop
+// after it). Returns how many bins it did.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__ ((target ("avx2"))) int scaleAndFloorBinsAvx2Impl (std::complex<float>* bins, int count) noexcept
+{
+    auto* f = reinterpret_cast<float*> (bins);
+    const __m256 scale = _mm256_set1_ps (0.00048828125f);
+    const __m256d floorPower = _mm256_set1_pd (1e-9);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m256 v = _mm256_mul_ps (_mm256_loadu_ps (f + 2 * k), scale);
+        const __m256d lo = _mm256_cvtps_pd (_mm256_castps256_ps128 (v));
+        const __m256d hi = _mm256_cvtps_pd (_mm256_extractf128_ps (v, 1));
+        // Powers of bins 0, 2, 1, 3, put back in order; each bin's 64-bit mask covers its two floats.
+        const __m256d power = _mm256_permute4x64_pd (_mm256_hadd_pd (_mm256_mul_pd (lo, lo), _mm256_mul_pd (hi, hi)), 0xD8);
+        const __m256 silent = _mm256_castpd_ps (_mm256_cmp_pd (power, floorPower, _CMP_LT_OQ));
+        _mm256_storeu_ps (f + 2 * k, _mm256_andnot_ps (silent, v));
+    }
+    return k;
+}
+#endif
+
+// The effect spectrum made for a position, effect and amount, or -1. Every build and every read
+// of a built band asks, mostly for one of a few spectra: all keys are compared at once, so the
+// answer costs no branch on where it lies.
+template <typename Keys>
+int findEffectSpectrumScalar (const Keys& keys, int position, int type, float amount) noexcept
+{
+    for (int i = 0; i < Keys::count; ++i)
+        if (keys.position[i] == position && keys.type[i] == type && keys.amount[i] == amount)
+            return i;
+    return -1;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+template <typename Keys>
+__attribute__ ((target ("avx2"))) int findEffectSpectrumAvx2 (const Keys& keys, int position, int type, float amount) noexcept
+{
+    static_assert (Keys::count % 8 == 0);
+    const __m256i p = _mm256_set1_epi32 (position), t = _mm256_set1_epi32 (type);
+    const __m256 a = _mm256_set1_ps (amount);
+    uint32_t bits = 0;
+    for (int g = 0; g < Keys::count / 8; ++g)
+    {
+        const auto samePosition = _mm256_cmpeq_epi32 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (keys.position + 8 * g)), p);
+        const auto sameType = _mm256_cmpeq_epi32 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (keys.type + 8 * g)), t);
+        const auto sameAmount = _mm256_cmp_ps (_mm256_loadu_ps (keys.amount + 8 * g), a, _CMP_EQ_OQ);
+        const auto all = _mm256_and_ps (_mm256_castsi256_ps (_mm256_and_si256 (samePosition, sameType)), sameAmount);
+        bits |= (uint32_t) _mm256_movemask_ps (all) << (8 * g);
+    }
+    return bits != 0 ? __builtin_ctz (bits) : -1;
+}
+#endif
+
+template <typename Keys>
+int findEffectSpectrum (const Keys& keys, int position, int type, float amount) noexcept
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+        return findEffectSpectrumAvx2 (keys, position, type, amount);
+#endif
+    return findEffectSpectrumScalar (keys, position, type, amount);
+}
+
+int scaleAndFloorBinsAvx2 (std::complex<float>* bins, int count) noexcept
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+        return scaleAndFloorBinsAvx2Impl (bins, count);
+#endif
+    juce::ignoreUnused (bins, count);
+    return 0;
+}
+
 bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcept
 {
     return i >= 0 && (size_t) i < list.size();
@@ -662,16 +740,17 @@ void CZIRKWaveTable::setWaveTableFreq (int position, int bandIndex, int length, 
 const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIRKWaveTablePosition& rec, int position,
                                                                       int type, float amount) noexcept
 {
-    for (const auto& slot : effectSpectra)
-        if (slot.position == position && slot.type == type && slot.amount == amount)
-            return slot;
+    const int found = findEffectSpectrum (spectrumKeys, position, type, amount);
+    if (found >= 0)
+        return effectSpectra[found];
 
-    auto& slot = effectSpectra[nextEffectSpectrum];
+    const int index = nextEffectSpectrum;
+    auto& slot = effectSpectra[index];
     nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
     ++effectTransforms;
-    slot.position = position;
-    slot.type = type;
-    slot.amount = amount;
+    slot.position = spectrumKeys.position[index] = position;
+    slot.type = spectrumKeys.type[index] = type;
+    slot.amount = spectrumKeys.amount[index] = amount;
 
     // Effects that only move, scale or mix the cycle's samples keep a silent cycle silent (an
     // empty bank that is switched on).
@@ -693,7 +772,8 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     // X/N, with bins whose power is below 1e-9 silenced (the convention turns both halves of
     // such a bin into equal real values, which cancel in synthesis).
     auto* bins = slot.bins;
-    for (int k = 0; k < ZIRKRealFFT::numBins; ++k)
+    int k = scaleAndFloorBinsAvx2 (bins, ZIRKRealFFT::numBins);
+    for (; k < ZIRKRealFFT::numBins; ++k)
     {
         const auto v = bins[k] * 0.00048828125f;
         const double re = v.real(), im = v.imag();
@@ -712,9 +792,9 @@ bool CZIRKWaveTable::keepsSilence (int type) noexcept
 
 void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
 {
-    for (auto& slot : effectSpectra)
-        if (position < 0 || slot.position == position)
-            slot.position = -1;
+    for (int i = 0; i < numEffectSpectra; ++i)
+        if (position < 0 || effectSpectra[i].position == position)
+            effectSpectra[i].position = spectrumKeys.position[i] = -1;
 }
 
 // Fills `out` (memory from ZIRKRealFFT::allocateReal) with the band of the first `harmonics` harmonics, weighted by the mode, where

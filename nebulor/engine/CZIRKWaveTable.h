@@ -274,6 +274,24 @@ private:
     ZIRKRealFFT::ComplexBuffer effectBins;  // and their spectra
     EffectSpectrum effectSpectra[numEffectSpectra];
     int nextEffectSpectrum = 0;
+    // The spectra's names side by side, for the lookup (a forgotten one has position -1).
+    struct SpectrumKeys
+    {
+        static constexpr int count = numEffectSpectra;
+        int position[count];
+        int type[count];
+        float amount[count];
+        SpectrumKeys() noexcept
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                position[i] = -1;
+                type[i] = 0;
+                amount[i] = 0.0f;
+            }
+        }
+    };
+    SpectrumKeys spectrumKeys;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 

@@ -54,21 +54,38 @@ public:
         }
     }
 
-    // Two independent 64-bit hashes of a cycle's sample bits.
+    // Two independent 64-bit hashes of a cycle's sample bits. Each runs as four chains over every
+    // fourth sample, folded together at the end: one chain's multiplies wait on each other, four
+    // keep the multiplier busy.
     static void hashCycle (const float* cycle, uint64_t& a, uint64_t& b) noexcept
     {
-        uint64_t h1 = 0x243F6A8885A308D3ull, h2 = 0x13198A2E03707344ull;
-        for (int i = 0; i < length; ++i)
+        constexpr int lanes = 4;
+        uint64_t h1[lanes], h2[lanes];
+        for (int l = 0; l < lanes; ++l)
         {
-            uint32_t w;
-            std::memcpy (&w, cycle + i, sizeof (w));
-            h1 = (h1 ^ w) * 0x9E3779B97F4A7C15ull;
-            h1 ^= h1 >> 29;
-            h2 = (h2 ^ (w + (uint32_t) i)) * 0xC2B2AE3D27D4EB4Full;
-            h2 ^= h2 >> 31;
+            h1[l] = 0x243F6A8885A308D3ull + 0x9E3779B97F4A7C15ull * (uint64_t) l;
+            h2[l] = 0x13198A2E03707344ull + 0xC2B2AE3D27D4EB4Full * (uint64_t) l;
         }
-        a = h1 ^ (h1 >> 32);
-        b = h2 ^ (h2 >> 33);
+        for (int i = 0; i < length; i += lanes)
+            for (int l = 0; l < lanes; ++l)
+            {
+                uint32_t w;
+                std::memcpy (&w, cycle + i + l, sizeof (w));
+                h1[l] = (h1[l] ^ w) * 0x9E3779B97F4A7C15ull;
+                h1[l] ^= h1[l] >> 29;
+                h2[l] = (h2[l] ^ (w + (uint32_t) (i + l))) * 0xC2B2AE3D27D4EB4Full;
+                h2[l] ^= h2[l] >> 31;
+            }
+        uint64_t x = h1[0], y = h2[0];
+        for (int l = 1; l < lanes; ++l)
+        {
+            x = (x ^ h1[l]) * 0x9E3779B97F4A7C15ull;
+            x ^= x >> 29;
+            y = (y ^ h2[l]) * 0xC2B2AE3D27D4EB4Full;
+            y ^= y >> 31;
+        }
+        a = x ^ (x >> 32);
+        b = y ^ (y >> 33);
     }
 
     // The slot holding the key's build, or -1.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -178,6 +181,63 @@ TEST (SharedEffectBands, ASilentPositionStaysSilentUntilItGetsACycleAndThenPlays
         for (float amount : { 64.0f, 66.5f, 20.0f })
             EXPECT_EQ (blockOf (*silent, 0, amount, true), blockOf (*fresh, 0, amount, true)) << amount;
     }
+}
+
+// A build is named by its cycle's hashes alone, so cycles that differ anywhere must get other
+// names: one bit of any sample, the sign of a zero, two samples exchanged (next to each other or
+// a few apart), the cycle turned by some samples. The same samples always get the same name.
+TEST (SharedEffectBands, CyclesThatDifferAnywhereGetOtherNames)
+{
+    std::vector<float> base ((size_t) wttest::N);
+    for (int i = 0; i < wttest::N; ++i)
+        base[(size_t) i] = std::sin ((float) i * 0.0123f) * 0.7f + (float) ((i * 37) % 11) * 0.01f;
+    base[600] = 0.0f;
+
+    std::vector<std::vector<float>> cycles { base };
+    for (int i : { 0, 1, 2, 3, 4, 5, 1023, 1024, 2044, 2046, 2047 })
+        for (uint32_t bit : { 0u, 17u, 31u })
+        {
+            auto c = base;
+            uint32_t w;
+            std::memcpy (&w, &c[(size_t) i], sizeof (w));
+            w ^= 1u << bit;
+            std::memcpy (&c[(size_t) i], &w, sizeof (w));
+            cycles.push_back (c);
+        }
+    {
+        auto c = base;
+        c[600] = -0.0f;
+        cycles.push_back (c);
+    }
+    for (auto [a, b] : { std::pair { 10, 11 }, { 10, 14 }, { 10, 18 }, { 0, 2047 }, { 3, 1027 } })
+    {
+        auto c = base;
+        std::swap (c[(size_t) a], c[(size_t) b]);
+        cycles.push_back (c);
+    }
+    for (int turn : { 1, 4, 8, 1024 })
+    {
+        auto c = base;
+        std::rotate (c.begin(), c.begin() + turn, c.end());
+        cycles.push_back (c);
+    }
+
+    std::vector<std::pair<uint64_t, uint64_t>> names;
+    for (const auto& c : cycles)
+    {
+        uint64_t a = 0, b = 0, again = 0, againB = 0;
+        ZIRKBuiltBands::hashCycle (c.data(), a, b);
+        ZIRKBuiltBands::hashCycle (std::vector<float> (c).data(), again, againB);
+        EXPECT_EQ (a, again);
+        EXPECT_EQ (b, againB);
+        names.emplace_back (a, b);
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j)
+        {
+            EXPECT_NE (names[i].first, names[j].first) << i << " " << j;
+            EXPECT_NE (names[i].second, names[j].second) << i << " " << j;
+        }
 }
 
 // The store keeps its last `capacity` builds, however their keys share its buckets: each is
