@@ -33,9 +33,16 @@ public:
     {
        #if defined(__SSE2__) || defined(_M_X64)
         // Mask and clamp side by side, to keep the feedback path short; maxsd gives -2 for a NaN,
-        // which fails the magnitude test, so the mask then clears it.
+        // which fails the magnitude test, so the mask then clears it. Only lane 0 is read back,
+        // so y's register serves as the vector as it is (_mm_set_sd would clear the upper lane
+        // on the feedback path first).
+         #if defined(__GNUC__)
+        __m128d v;
+        asm ("" : "=x" (v) : "0" (y));
+         #else
         const __m128d v = _mm_set_sd (y);
-        const __m128d keep = _mm_cmpge_sd (_mm_andnot_pd (_mm_set_sd (-0.0), v), _mm_set_sd (1.0e-8));
+         #endif
+        const __m128d keep = _mm_cmple_sd (_mm_set_sd (1.0e-8), _mm_andnot_pd (_mm_set_sd (-0.0), v));
         const __m128d held = _mm_min_sd (_mm_max_sd (v, _mm_set_sd (-2.0)), _mm_set_sd (2.0));
         return _mm_cvtsd_f64 (_mm_and_pd (held, keep));
        #else
