@@ -23,15 +23,3 @@ void CZIRKPlateFilter::clearState()
 {
     low = high = band = notch = 0.0f;
 }
-
-float CZIRKPlateFilter::processSample (float x)
-{
-    for (int k = 0; k < iterations; ++k)
-    {
-        low = low + f * band;
-        high = x - low - band;
-        band = band + f * high;
-        notch = high + low;
-    }
-    return low;
-}

@@ -10,7 +10,19 @@ public:
     void setSampleRate (float rate);
     void setCutoff (float cutoffHz);
     void clearState();
-    float processSample (float x);
+    // Inline: the plate runs four of these per sample, and its two sides overlap once the
+    // compiler sees both.
+    float processSample (float x) noexcept
+    {
+        for (int k = 0; k < iterations; ++k)
+        {
+            low = low + f * band;
+            high = x - low - band;
+            band = band + f * high;
+            notch = high + low;
+        }
+        return low;
+    }
 
     float oversampledRate = 176400.0f;
     float cutoff = 1000.0f;

@@ -34,7 +34,10 @@ float CZIRKPlateReverb::Line::tap (int which) const
 {
     if (length <= 0)
         return 0.0f;
-    return data[(position + taps[which]) % length];
+    // position and the taps are both below length (resetTank reduces the taps), so one
+    // subtraction wraps: fourteen divisions a sample otherwise.
+    const int i = position + taps[which];
+    return data[i >= length ? i - length : i];
 }
 
 float CZIRKPlateReverb::Line::allPass (float x, float g)
@@ -163,7 +166,10 @@ void CZIRKPlateReverb::resetTank()
             line.position = 0;
         line.length = clampLength (scale * tankShapes[i].length, line);
         for (int t = 0; t < 3; ++t)
-            line.taps[t] = t < tankShapes[i].numTaps ? (int) (scale * tankShapes[i].taps[t]) : 0;
+        {
+            const int tap = t < tankShapes[i].numTaps ? (int) (scale * tankShapes[i].taps[t]) : 0;
+            line.taps[t] = line.length > 0 ? tap % line.length : 0;
+        }
     }
 }
 

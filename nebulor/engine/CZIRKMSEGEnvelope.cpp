@@ -365,18 +365,30 @@ void CZIRKMSEGEnvelope::renderSamples (float* buffer, int offset, int count, boo
         }
         if (segmentSample < length)
         {
+            // The rest of the segment within this call steps here: nothing the checks above or
+            // the levels read changes while the segment plays, only the position moves.
             double b, c;
             levels (b, c, true);
-            bool bad = false;
-            const double v = stepPosition (e->segmentCoeff, e->segmentBase, b, c, bad);
-            if (bad)
+            const double coeff = e->segmentCoeff, base = e->segmentBase;
+            for (int s = segmentSample.load (std::memory_order_relaxed);;)
             {
-                restartNow();
-                out[n] = 0.0f;
-                continue;
+                bool bad = false;
+                const double v = stepPosition (coeff, base, b, c, bad);
+                if (bad)
+                {
+                    restartNow();
+                    out[n] = 0.0f;
+                    break;
+                }
+                value.store (v, std::memory_order_relaxed);
+                out[n] = (float) v;
+                if (n + 1 >= count || s + 1 >= length)
+                    break;
+                ++n;
+                ++s;
+                bump (sampleCounter);
+                bump (segmentSample);
             }
-            value.store (v, std::memory_order_relaxed);
-            out[n] = (float) v;
             continue;
         }
 

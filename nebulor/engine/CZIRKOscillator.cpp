@@ -458,46 +458,6 @@ struct PinkRun
    #endif
 };
 
-// CBiQuad::processSample for the noise run, value for value the same, without its branches:
-// white noise sits round zero, so "near zero?" is a coin toss a predictor keeps losing. A NaN
-// fails the magnitude test as it fails the original's range test, and becomes 0 either way.
-struct NoiseSection
-{
-    explicit NoiseSection (const CBiQuad& q) noexcept
-        : x1 (q.x1), x2 (q.x2), y1 (q.y1), y2 (q.y2), b0 (q.b0), b1 (q.b1), b2 (q.b2), a1 (q.a1), a2 (q.a2) {}
-
-    void keepHistoryIn (CBiQuad& q) const noexcept
-    {
-        q.x1 = x1;
-        q.x2 = x2;
-        q.y1 = y1;
-        q.y2 = y2;
-    }
-
-    float process (double x) noexcept
-    {
-        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-       #if defined(__SSE2__) || defined(_M_X64)
-        // Mask and clamp side by side, to keep the feedback path short; maxsd gives -2 for
-        // a NaN, which the mask then clears.
-        const __m128d v = _mm_set_sd (y);
-        const __m128d keep = _mm_cmpge_sd (_mm_andnot_pd (_mm_set_sd (-0.0), v), _mm_set_sd (1.0e-8));
-        const __m128d held = _mm_min_sd (_mm_max_sd (v, _mm_set_sd (-2.0)), _mm_set_sd (2.0));
-        y = _mm_cvtsd_f64 (_mm_and_pd (held, keep));
-       #else
-        y = std::abs (y) >= 1.0e-8 ? y : 0.0;
-        y = std::min (std::max (y, -2.0), 2.0);
-       #endif
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return (float) y;
-    }
-
-    double x1, x2, y1, y2;
-    const double b0, b1, b2, a1, a2;
-};
 } // namespace
 
 float CZIRKOscillator::nextNoiseValue()
@@ -588,7 +548,8 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
         noiseFilterCountdown -= n - 1;
 
         const int type = ps != nullptr ? (int) load (ps->m_uNoiseType) : 0;
-        NoiseSection hp (highPass), lp (lowPass);
+        // Local copies, so the sections' history stays in registers through the run.
+        CBiQuad hp = highPass, lp = lowPass;
         PinkRun pinkRun (pink);
         float brown = brownState, raw = brownRaw;
         int index = noiseIndex;
@@ -603,7 +564,7 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
         {
             for (int j = 0; j < n; ++j)
             {
-                float value = lp.process (hp.process (input (j)));
+                float value = lp.processSample (hp.processSample (input (j)));
                 if (invert)
                     value = -value;
                 if (unipolar)
@@ -655,8 +616,8 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
                 p0 -= std::floor (p0);
             }
         }
-        hp.keepHistoryIn (highPass);
-        lp.keepHistoryIn (lowPass);
+        highPass.copyHistory (hp);
+        lowPass.copyHistory (lp);
         pinkRun.keepIn (pink);
         brownState = brown;
         brownRaw = raw;

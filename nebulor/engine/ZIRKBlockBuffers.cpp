@@ -49,13 +49,6 @@ juce::AudioBuffer<float>& ZIRKBlockBuffers::getVoiceFilterBuffer (int filter, in
                         [(size_t) juce::jlimit (0, maxVoices - 1, voice)];
 }
 
-const uint64_t* ZIRKBlockBuffers::activityOf (int mseg, int voice) const noexcept
-{
-    const auto m = (size_t) juce::jlimit (0, numMSEGs - 1, mseg);
-    const auto v = (size_t) juce::jlimit (0, maxVoices - 1, voice);
-    return msegActivity.get() + (m * maxVoices + v) * (size_t) activityWords;
-}
-
 void ZIRKBlockBuffers::markMSEGActive (int mseg, int voice, int from, int to) noexcept
 {
     from = juce::jlimit (0, activitySize, from);
@@ -69,13 +62,6 @@ void ZIRKBlockBuffers::markMSEGActive (int mseg, int voice, int from, int to) no
         bits[word] |= mask;
         i += n;
     }
-}
-
-bool ZIRKBlockBuffers::isMSEGActive (int mseg, int voice, int sample) const noexcept
-{
-    if (sample < 0 || sample >= activitySize)
-        return false;
-    return ((activityOf (mseg, voice)[sample >> 6] >> (sample & 63)) & 1u) != 0;
 }
 
 juce::AudioBuffer<float>& ZIRKBlockBuffers::getSourceBuffer (int source) noexcept

@@ -50,7 +50,13 @@ public:
     // Whether a voice's MSEG rendered at a sample of this block; every prepareForBlock clears
     // the block's samples.
     void markMSEGActive (int mseg, int voice, int from, int to) noexcept;
-    bool isMSEGActive (int mseg, int voice, int sample) const noexcept;
+    // Inline: the filters ask it for every sample.
+    bool isMSEGActive (int mseg, int voice, int sample) const noexcept
+    {
+        if (sample < 0 || sample >= activitySize)
+            return false;
+        return ((activityOf (mseg, voice)[sample >> 6] >> (sample & 63)) & 1u) != 0;
+    }
 
     // The engine's control grid: controls that move at a control rate move at samples whose
     // running position (below) is a multiple of this, so where a host cuts its blocks, or an
@@ -84,7 +90,12 @@ private:
     std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceSources> voiceSources;
     std::array<std::array<std::unique_ptr<juce::AudioBuffer<float>>, maxVoices>, numVoiceFilters> voiceFilters;
     static constexpr int activityWords = activitySize / 64;
-    const uint64_t* activityOf (int mseg, int voice) const noexcept;
+    const uint64_t* activityOf (int mseg, int voice) const noexcept
+    {
+        const auto m = (size_t) juce::jlimit (0, numMSEGs - 1, mseg);
+        const auto v = (size_t) juce::jlimit (0, maxVoices - 1, voice);
+        return msegActivity.get() + (m * maxVoices + v) * (size_t) activityWords;
+    }
     std::unique_ptr<uint64_t[]> msegActivity; // numMSEGs x maxVoices x activityWords
 
     JUCE_DECLARE_NON_COPYABLE (ZIRKBlockBuffers)

@@ -35,18 +35,25 @@ TEST (BiQuad, GuardsFlushClampAndRecoverFromNaN)
     const Case cases[] = {
         { 5.0e-9, 0.0f, 0.0 },   { -5.0e-9, 0.0f, 0.0 }, { 1.0e-8, 1.0e-8f, 1.0e-8 },
         { 3.0, 2.0f, 2.0 },      { -7.5, -2.0f, -2.0 },  { 0.25, 0.25f, 0.25 },
+        { -1.0e-8, -1.0e-8f, -1.0e-8 }, { std::nextafter (1.0e-8, 0.0), 0.0f, 0.0 },
+        { std::numeric_limits<double>::infinity(), 2.0f, 2.0 },
+        { -std::numeric_limits<double>::infinity(), -2.0f, -2.0 },
+        { -0.0, 0.0f, 0.0 },     { -1.0e-300, 0.0f, 0.0 },
     };
     for (auto& c : cases)
     {
         auto q = passThrough();
         EXPECT_EQ (q.processSample (c.input), c.output) << c.input;
         EXPECT_EQ (q.y1, c.storedY1) << c.input;
+        EXPECT_EQ (std::signbit (q.y1), std::signbit (c.storedY1)) << c.input << ": a flushed value is +0";
         EXPECT_EQ (q.x1, c.input) << "history keeps the raw input";
     }
 
     CBiQuad q;
     q.b0 = 1.0;
     EXPECT_EQ (q.processSample (std::numeric_limits<double>::quiet_NaN()), 0.0f);
+    EXPECT_EQ (q.y1, 0.0);
+    EXPECT_EQ (q.processSample (-std::numeric_limits<double>::quiet_NaN()), 0.0f) << "a NaN of either sign";
     EXPECT_EQ (q.y1, 0.0);
     q.clearState();
     EXPECT_EQ (q.processSample (0.5), 0.5f) << "recovers once the NaN left the history";
