@@ -58,6 +58,8 @@ public:
     bool isResting() const noexcept { return restingCell; }
     // For a filter restarted after its output was faded out: it is silent from here on.
     void startResting() noexcept { restingCell = true; cellLoud = false; }
+    // Whether it ran in that control cell (running position / 32): then it runs to the cell's end.
+    bool ranInCell (std::int64_t cell) const noexcept { return runCell == cell; }
 
     // The dry/wet mix the voice routing holds for one control cell, and that cell (-1: none).
     std::int64_t mixCell = -1;

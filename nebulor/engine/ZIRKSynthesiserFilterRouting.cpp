@@ -110,11 +110,14 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
 
     // A voice whose filter is at rest (silent over its last whole control cell) and that sounds
     // nothing now is left out: its filter would give silence. The filter block leaves out the
-    // same voices chunk by chunk, so where the calls are cut does not move the moment.
+    // same voices chunk by chunk, so where the calls are cut does not move the moment; one that
+    // ran earlier in the cell this call starts in runs on to the cell's end, as in one call.
     auto takesPart = [&buffers] (CZIRKSingleNote& note, int filterSlot, int from, int length)
     {
         auto* filter = note.getFilter (filterSlot);
-        return filter != nullptr && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting());
+        return filter != nullptr
+            && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting()
+                || filter->ranInCell ((buffers.blockStartPosition + from) / ZIRKBlockBuffers::controlCell));
     };
 
     auto addInto = [&] (juce::AudioBuffer<float>& target, juce::AudioBuffer<float>& source, int from, int length, float gain)
