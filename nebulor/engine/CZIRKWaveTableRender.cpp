@@ -401,22 +401,14 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     float* R = ramp.getWritePointer (0);
     if (fxChanged || moves)
     {
-        juce::FloatVectorOperations::fill (R + start, 1.0f, n);
-        const float len = (float) std::max (1, crossfadeLength);
-        float g0 = (float) (crossfadeElapsed - n) / len;
-        float g1 = (float) crossfadeElapsed / len;
-        int rampLength = n;
-        if (crossfadeElapsed > crossfadeLength)
+        // Each sample's gain from its own count into the cycle, so a cycle that the end of a call
+        // cuts in pieces fades as it does uncut; it holds 1 from the fade's length on.
+        const int length = std::max (1, crossfadeLength);
+        const float len = (float) length;
+        for (int i = 0; i < n; ++i)
         {
-            g1 = 1.0f;
-            rampLength = crossfadeElapsed - crossfadeLength;
-        }
-        rampLength = juce::jlimit (0, n, rampLength);
-        if (g0 <= 1.0f && rampLength > 0)
-        {
-            const float stepSize = rampLength > 1 ? (g1 - g0) / (float) rampLength : 0.0f;
-            for (int i = 0; i < rampLength; ++i)
-                R[start + i] *= g0 + stepSize * (float) i;
+            const int at = crossfadeElapsed - n + i;
+            R[start + i] = at >= length ? 1.0f : (float) at / len;
         }
     }
 
