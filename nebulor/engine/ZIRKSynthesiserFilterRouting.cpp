@@ -115,9 +115,10 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
     auto takesPart = [&buffers] (CZIRKSingleNote& note, int filterSlot, int from, int length)
     {
         auto* filter = note.getFilter (filterSlot);
+        const auto at = buffers.blockStartPosition + from;
         return filter != nullptr
             && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting()
-                || filter->ranInCell ((buffers.blockStartPosition + from) / ZIRKBlockBuffers::controlCell));
+                || (at % ZIRKBlockBuffers::controlCell != 0 && filter->ranInCell (at / ZIRKBlockBuffers::controlCell)));
     };
 
     auto addInto = [&] (juce::AudioBuffer<float>& target, juce::AudioBuffer<float>& source, int from, int length, float gain)
