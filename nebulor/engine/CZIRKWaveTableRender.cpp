@@ -405,11 +405,10 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         // pieces ramps as it does in one piece, also when it outlasts the crossfade.
         const int len = std::max (1, crossfadeLength);
         const int first = crossfadeElapsed - n;
-        for (int i = 0; i < n; ++i)
-        {
-            const int j = std::max (0, first + i);
-            R[start + i] = j < len ? (float) j / (float) len : 1.0f;
-        }
+        const int rampEnd = juce::jlimit (0, n, len - first);
+        for (int i = 0; i < rampEnd; ++i)
+            R[start + i] = (float) std::max (0, first + i) / (float) len;
+        juce::FloatVectorOperations::fill (R + start + rampEnd, 1.0f, n - rampEnd);
     }
 
     // a := a·(1-R) + b·R over the range, per channel.

@@ -149,6 +149,7 @@ void CZIRKXperience::prepareToPlay (double newSampleRate, int newBlockSize)
     m_fMasterGainBlock = m_fMasterGainTarget;
     m_iMasterGainStepsLeft = 0;
     m_blockBuffers.blockStartPosition = 0;
+    m_blockBuffers.forgetActiveChunks();
 
     m_settings.storeTransport (false, 0.0, false, 0.0, 0.0);
 

@@ -29,7 +29,7 @@ public:
     static constexpr int numStepSeqs = 3;
     static constexpr int activitySize = 32768;  // one bit per sample of the largest block
 
-    ZIRKBlockBuffers() = default;
+    ZIRKBlockBuffers() { forgetActiveChunks(); }
 
     // Creates every buffer with 16 samples.
     void allocateBuffers();
@@ -65,6 +65,15 @@ public:
     // Running position of this block's sample 0: samples played since the engine was prepared
     // (audio thread only).
     std::int64_t blockStartPosition = 0;
+    // Per voice and MSEG, the 16-sample envelope chunk (by running position) at whose first
+    // sample the envelope was active, or -1: a call that starts inside that chunk counts the
+    // whole chunk as sounding, as an uncut call does (audio thread only).
+    std::array<std::array<std::int64_t, numMSEGs>, maxVoices> msegActiveChunk {};
+    void forgetActiveChunks() noexcept
+    {
+        for (auto& v : msegActiveChunk)
+            v.fill (-1);
+    }
 
     // Which modulators some voice path needs this block (written by the engine's block).
     std::array<std::atomic<bool>, numMSEGs> msegNeeded {};

@@ -110,14 +110,15 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
 
     // A voice whose filter is at rest (silent over its last whole control cell) and that sounds
     // nothing now is left out: its filter would give silence. The filter block leaves out the
-    // same voices chunk by chunk, so where the calls are cut does not move the moment; a filter
-    // that ran earlier in this cell runs on to its end, as it does when one call holds the cell.
-    const std::int64_t cell = (buffers.blockStartPosition + startSample) / ZIRKBlockBuffers::controlCell;
-    auto takesPart = [&buffers, cell] (CZIRKSingleNote& note, int filterSlot, int from, int length)
+    // same voices chunk by chunk, so where the calls are cut does not move the moment; one that
+    // ran earlier in the cell this call starts in runs on to the cell's end, as in one call.
+    auto takesPart = [&buffers] (CZIRKSingleNote& note, int filterSlot, int from, int length)
     {
         auto* filter = note.getFilter (filterSlot);
+        const auto at = buffers.blockStartPosition + from;
         return filter != nullptr
-            && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting() || filter->ranInCell (cell));
+            && (note.isSoundingInBlock (buffers, from, length) || ! filter->isResting()
+                || (at % ZIRKBlockBuffers::controlCell != 0 && filter->ranInCell (at / ZIRKBlockBuffers::controlCell)));
     };
 
     auto addInto = [&] (juce::AudioBuffer<float>& target, juce::AudioBuffer<float>& source, int from, int length, float gain)
@@ -160,11 +161,11 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
 
     auto& output = buffers.getSourceBuffer (ZIRKBlockBuffers::filter1 + slot);
 
-    if (processed != 0 || poly->filterBlock.holdsTail (slot))
+    if (processed != 0)
     {
         filterWorkBuffer.setSize (2, numSamples, false, false, true);
         filterWorkBuffer.clear();
-        s.setCurrentModulationContext ({ juce::jmax (0, lastProcessed), startSample });
+        s.setCurrentModulationContext ({ lastProcessed, startSample });
 
         CZIRKFilterBlock::Environment env;
         env.sampleRate = (double) s.sampleRate.load();
@@ -266,8 +267,6 @@ void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, 
             {
                 filter->initFilter();
                 filter->startResting();
-                if ((processed & ~(1u << voice->getVoiceNumber())) == 0)
-                    poly->filterBlock.dropTail (slot);
             }
     }
 }

@@ -280,7 +280,11 @@ void ZIRKSynthesiser::renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample
             if (! msegInUse[(size_t) k])
                 continue;
             auto& envelope = note.vca.envelopes[(size_t) k];
-            if (! envelope.isActive())
+            // Ended inside the envelope chunk this call starts in: that chunk still counts as
+            // sounding to its end, as it does for a call that began at the chunk's start.
+            auto& activeChunk = buffers.msegActiveChunk[(size_t) v][(size_t) k];
+            const auto firstChunk = (buffers.blockStartPosition + startSample) / envelopeChunk;
+            if (! envelope.isActive() && activeChunk != firstChunk)
             {
                 // An ended envelope reads as zero for the whole call: while another envelope keeps
                 // the voice sounding, the matrix, the LFO shapes and the amp still read its buffer.
@@ -302,8 +306,11 @@ void ZIRKSynthesiser::renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample
             // where it starts, so when a voice falls silent does not depend on the call.
             for (int p = startSample, length = 0; p < end; p += length)
             {
-                length = juce::jmin (end - p, envelopeChunk - (int) ((buffers.blockStartPosition + p) % envelopeChunk));
-                if (envelope.isActive())
+                const auto position = buffers.blockStartPosition + p;
+                length = juce::jmin (end - p, envelopeChunk - (int) (position % envelopeChunk));
+                if (position % envelopeChunk == 0)
+                    activeChunk = envelope.isActive() ? position / envelopeChunk : -1;
+                if (envelope.isActive() || activeChunk == position / envelopeChunk)
                 {
                     buffers.markMSEGActive (k, v, p, p + length);
                     activeEnd = juce::jmax (activeEnd, p + length);
