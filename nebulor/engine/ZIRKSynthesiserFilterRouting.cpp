@@ -161,11 +161,11 @@ void ZIRKSynthesiser::routeFilter (ZIRKBlockBuffers& buffers, int n, int startSa
 
     auto& output = buffers.getSourceBuffer (ZIRKBlockBuffers::filter1 + slot);
 
-    if (processed != 0)
+    if (processed != 0 || poly->filterBlock.holdsTail (slot))
     {
         filterWorkBuffer.setSize (2, numSamples, false, false, true);
         filterWorkBuffer.clear();
-        s.setCurrentModulationContext ({ lastProcessed, startSample });
+        s.setCurrentModulationContext ({ juce::jmax (0, lastProcessed), startSample });
 
         CZIRKFilterBlock::Environment env;
         env.sampleRate = (double) s.sampleRate.load();
@@ -267,6 +267,8 @@ void ZIRKSynthesiser::fadeLongFilterTails (ZIRKBlockBuffers& buffers, int slot, 
             {
                 filter->initFilter();
                 filter->startResting();
+                if ((processed & ~(1u << voice->getVoiceNumber())) == 0)
+                    poly->filterBlock.dropTail (slot);
             }
     }
 }

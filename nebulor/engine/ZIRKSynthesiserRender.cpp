@@ -413,15 +413,25 @@ void ZIRKSynthesiser::renderVoiceRun (ZIRKBlockBuffers& buffers, int startSample
         if (voice != nullptr && isInPlay (voice))
             voice->renderNextBlock (buffers, startSample, numSamples);
 
-    // A voice whose envelopes have ended may ring on in its filters: count for how long.
+    // A voice whose envelopes have ended may ring on in its filters: count for how long, from its
+    // last sounding sample, so that where a call ends does not move the moment the tail fades.
+    const int lastSample = startSample + numSamples - 1;
     for (auto* voice : voices)
         if (voice != nullptr && isInPlay (voice))
         {
             auto& note = *static_cast<CZIRKSingleNote*> (voice);
             const bool ringing = note.filterSilent[0] == 0 || note.filterSilent[1] == 0 || note.filterSilent[2] == 0;
-            note.filterTailSamples = note.isSoundingInBlock (buffers, startSample, numSamples) || ! ringing
-                                         ? 0
-                                         : note.filterTailSamples + numSamples;
+            if (! ringing || note.isSoundingInBlock (buffers, lastSample, 1))
+                note.filterTailSamples = 0;
+            else if (note.isSoundingInBlock (buffers, startSample, numSamples))
+            {
+                int last = lastSample;
+                while (last > startSample && ! note.isSoundingInBlock (buffers, last, 1))
+                    --last;
+                note.filterTailSamples = lastSample - last;
+            }
+            else
+                note.filterTailSamples += numSamples;
         }
 
     // Step 6: the voice filters, in order.

@@ -190,3 +190,26 @@ TEST (FilterBlockSize, AFilterThatRanInACellRunsToTheCellsEnd)
     ASSERT_GT (reference.getMagnitude (0, reference.getNumSamples()), 0.05f);
     EXPECT_LE (playrig::peakDifference (render (1), reference), 1.2e-7f);
 }
+
+// A self-oscillating filter rings on after its voice's envelopes end, until the long-tail rule
+// fades it: the fade is counted from the voice's last sounding sample, not from the end of the
+// call it fell silent in, so it falls on the same samples at every block size.
+TEST (FilterBlockSize, ASelfOscillatingTailFadesAtTheSameSamplesAtEveryBlockSize)
+{
+    const testsupport::NestedScratchHome home ("NEBULOR_HOME");
+    auto render = [] (int block)
+    {
+        playrig::Player p (48000.0, block);
+        p.set ("m_uOscRouting1_OscA", 1.0f);
+        p.set ("m_bOnOff_Filter1", 1.0f);
+        p.set ("m_uFilterType_Filter1", (float) filterTypeNames.indexOf ("DQF LPF 12"));
+        p.set ("m_fFilterReso_Filter1", 100.0f);
+        return p.play ({ { 48, 0.0123, 0.2 } }, 2.6);
+    };
+    const auto reference = render (512);
+    // It rings long after the envelopes end, and the rule has faded it out by 2.45 s.
+    ASSERT_GT (reference.getMagnitude (0, (int) (1.5 * 48000.0), 4800), 1.0e-3f);
+    EXPECT_LT (reference.getMagnitude (0, (int) (2.45 * 48000.0), (int) (0.1 * 48000.0)), 1.0e-4f);
+    for (int block : { 1, 7, 64, 100, 4096 })
+        EXPECT_LE (playrig::peakDifference (render (block), reference), 1.2e-7f) << "block " << block;
+}

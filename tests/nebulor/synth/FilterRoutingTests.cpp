@@ -126,6 +126,15 @@ TEST_F (FilterRouting, FilterTailRingsOutAfterTheEnvelopesEnd)
     EXPECT_TRUE (tailAfterEnvelopes);
     ASSERT_GE (silentBlock, 0);
     EXPECT_FALSE (voice (v).isVoiceActive());
+    // What the slot's decimator still holds drains to exact silence within a few blocks, and stays.
+    int drained = -1;
+    for (int b = 0; b < 64 && drained < 0; ++b)
+    {
+        render();
+        if (peak (pool->getSourceBuffer (ZIRKBlockBuffers::filter1)) == 0.0f)
+            drained = b;
+    }
+    ASSERT_GE (drained, 0);
     render();
     EXPECT_EQ (peak (pool->getSourceBuffer (ZIRKBlockBuffers::filter1)), 0.0f);
 }
