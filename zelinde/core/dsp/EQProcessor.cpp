@@ -144,7 +144,7 @@ void run_bands (EQProcessor::Ladders& L, const float* const* levels, float* cons
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_EQ_AVX 1
-    #include <immintrin.h>
+    #include "zelinde/core/dsp/LanesAvx.h"
 
 // The same band step on eight lanes for processors with AVX (chosen at run time): no FMA,
 // so every lane rounds exactly as the four-lane form does.
@@ -158,16 +158,8 @@ ZEL_AVX inline __m256 avx_flush (__m256 x) noexcept
     return _mm256_andnot_ps (_mm256_cmp_ps (_mm256_andnot_ps (sign, x), _mm256_set1_ps (1e-8f), _CMP_LE_OQ), x);
 }
 
-// zel::lanes::soft_sum's form.
-ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept
-{
-    const __m256 sign = _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u));
-    const __m256 ab = _mm256_mul_ps (a, b);
-    const __m256 correction = _mm256_and_ps (_mm256_cmp_ps (ab, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_xor_ps (ab, _mm256_andnot_ps (a, sign)));
-    return _mm256_add_ps (_mm256_add_ps (a, b), correction);
-}
-
-ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return _mm256_blendv_ps (f, t, mask); }
+ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept { return zel::avx::soft_sum (a, b); }
+ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return zel::avx::select (mask, t, f); }
 
 ZEL_AVX inline __m256 avx_clip_band (__m256 x) noexcept
 {
@@ -177,17 +169,7 @@ ZEL_AVX inline __m256 avx_clip_band (__m256 x) noexcept
     const __m256 bent = _mm256_cmp_ps (ax, one, _CMP_GT_OQ);
     if (_mm256_movemask_ps (bent) == 0)
         return x;
-    const __m256 z = _mm256_max_ps (_mm256_sub_ps (ax, one), _mm256_setzero_ps());
-    const __m256 inverted = _mm256_cmp_ps (z, one, _CMP_GT_OQ);
-    const __m256 w = avx_select (inverted, _mm256_div_ps (one, _mm256_max_ps (z, one)), z);
-    const __m256 w2 = _mm256_mul_ps (w, w);
-    __m256 r = _mm256_add_ps (_mm256_set1_ps (0.05265332f), _mm256_mul_ps (w2, _mm256_set1_ps (-0.01172120f)));
-    r = _mm256_add_ps (_mm256_set1_ps (-0.11643287f), _mm256_mul_ps (w2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (0.19354346f), _mm256_mul_ps (w2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (-0.33262347f), _mm256_mul_ps (w2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (w2, r));
-    r = _mm256_mul_ps (w, r);
-    r = avx_select (inverted, _mm256_sub_ps (_mm256_set1_ps (1.5707964f), r), r);
+    const __m256 r = zel::avx::atan_of_magnitude (_mm256_max_ps (_mm256_sub_ps (ax, one), _mm256_setzero_ps()));
     const __m256 bend = _mm256_add_ps (one, _mm256_mul_ps (_mm256_mul_ps (r, _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f)));
     const __m256 y = _mm256_min_ps (avx_select (bent, bend, ax), _mm256_set1_ps (1.2f));
     return _mm256_or_ps (y, _mm256_and_ps (x, sign));

@@ -13,7 +13,7 @@
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_FILTER_AVX 1
-    #include <immintrin.h>
+    #include "zelinde/core/dsp/LanesAvx.h"
 #else
     #define ZEL_FILTER_AVX 0
 #endif
@@ -400,9 +400,9 @@ ZEL_AVX inline __m256 both (const float* low, const float* high) noexcept
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_broadcast_ss (low)), _mm_broadcast_ss (high), 1);
 }
 
-ZEL_AVX inline __m256 avx_sign() noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u)); }
-ZEL_AVX inline __m256 avx_abs (__m256 x) noexcept { return _mm256_andnot_ps (avx_sign(), x); }
-ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return _mm256_blendv_ps (f, t, mask); }
+ZEL_AVX inline __m256 avx_sign() noexcept { return zel::avx::sign_bits(); }
+ZEL_AVX inline __m256 avx_abs (__m256 x) noexcept { return zel::avx::magnitude (x); }
+ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return zel::avx::select (mask, t, f); }
 ZEL_AVX inline __m256 avx_flush_open (__m256 x) noexcept
 {
     return _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (x), _mm256_set1_ps (1e-8f), _CMP_LT_OQ), x);
@@ -411,26 +411,10 @@ ZEL_AVX inline __m256 avx_clamp (__m256 x, float low, float high) noexcept
 {
     return _mm256_max_ps (_mm256_set1_ps (low), _mm256_min_ps (_mm256_set1_ps (high), x));
 }
-ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept
-{
-    const __m256 ab = _mm256_mul_ps (a, b);
-    const __m256 correction = _mm256_and_ps (_mm256_cmp_ps (ab, _mm256_setzero_ps(), _CMP_GT_OQ), _mm256_xor_ps (ab, _mm256_andnot_ps (a, avx_sign())));
-    return _mm256_add_ps (_mm256_add_ps (a, b), correction);
-}
+ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept { return zel::avx::soft_sum (a, b); }
 ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept
 {
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 a = avx_abs (x);
-    const __m256 inverted = _mm256_cmp_ps (a, one, _CMP_GT_OQ);
-    const __m256 z = avx_select (inverted, _mm256_div_ps (one, avx_select (inverted, a, one)), a);
-    const __m256 z2 = _mm256_mul_ps (z, z);
-    __m256 r = _mm256_add_ps (_mm256_set1_ps (0.05265332f), _mm256_mul_ps (z2, _mm256_set1_ps (-0.01172120f)));
-    r = _mm256_add_ps (_mm256_set1_ps (-0.11643287f), _mm256_mul_ps (z2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (0.19354346f), _mm256_mul_ps (z2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (-0.33262347f), _mm256_mul_ps (z2, r));
-    r = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (z2, r));
-    r = _mm256_mul_ps (z, r);
-    r = avx_select (inverted, _mm256_sub_ps (_mm256_set1_ps (1.5707964f), r), r);
+    const __m256 r = zel::avx::atan_of_magnitude (avx_abs (x));
     return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), avx_sign()));
 }
 ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept
