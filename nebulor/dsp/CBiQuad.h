@@ -35,8 +35,9 @@ public:
         // Mask and clamp side by side, to keep the feedback path short; maxsd gives -2 for a NaN,
         // which fails the magnitude test, so the mask then clears it. Only lane 0 is read back,
         // so y's register serves as the vector as it is (_mm_set_sd would clear the upper lane
-        // on the feedback path first).
-         #if defined(__GNUC__)
+        // on the feedback path first). Clang's backend cannot take a double into a vector
+        // register that way, so it gets _mm_set_sd.
+         #if defined(__GNUC__) && ! defined(__clang__)
         __m128d v;
         asm ("" : "=x" (v) : "0" (y));
          #else
