@@ -195,9 +195,17 @@ private:
         {
             const float x = signal[n];
             const float p = Inputs > 1 ? condition[n] : 0.0f;
-            signal[n] = x + step<Direct> (x, p);
+            if constexpr (stepInLoop)
+                signal[n] = x + stepBody<Direct> (x, p);
+            else
+                signal[n] = x + step<Direct> (x, p);
         }
     }
+
+    // The AVX2 build with FMA runs faster with the step inside the sample loop, clear of a
+    // call's stack frame and its clearing of the upper vector halves each sample; the other
+    // builds measured faster with it called.
+    static constexpr bool stepInLoop = Lanes == 8 && Ops::fusedMultiplyAdd;
 
     // All 4H gate inputs at once: bias and inputs first, then one broadcast hidden value per
     // row of the k-major recurrent matrix, multiplied and added into accumulators. With two
@@ -291,6 +299,12 @@ private:
     // changes the delay, and it clears them.
     template <bool Direct>
     float step (float x, float p) noexcept
+    {
+        return stepBody<Direct> (x, p);
+    }
+
+    template <bool Direct>
+    __attribute__ ((always_inline)) inline float stepBody (float x, float p) noexcept
     {
         V z[(size_t) NR];
         constexpr int NF = H / Lanes;
