@@ -12,7 +12,7 @@
 namespace
 {
 // args: build (0 = SSE, 1 = AVX, 2 = AVX2 with FMA, 3 = AVX-512), rate multiple of the
-// model's own rate (1 or 2)
+// model's own rate (1, 2 or 8)
 void OverdriveLstm40 (benchmark::State& state)
 {
     const auto build = (RnnBuild) state.range (0);
@@ -59,5 +59,5 @@ void OverdriveNeuralAmpBlock (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (OverdriveLstm40)->ArgNames ({ "build", "rateX" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 1, 2 } });
+BENCHMARK (OverdriveLstm40)->ArgNames ({ "build", "rateX" })->ArgsProduct ({ { 0, 1, 2, 3 }, { 1, 2, 8 } });
 BENCHMARK (OverdriveNeuralAmpBlock)->ArgName ("model")->Arg (0)->Arg (1);

@@ -172,6 +172,7 @@ public:
         std::memset (s.c, 0, sizeof (s.c));
         std::memset (s.cellDelay, 0, sizeof (s.cellDelay));
         std::memset (s.hiddenDelay, 0, sizeof (s.hiddenDelay));
+        s.newest = 0;
     }
 
     void process (float* signal, const float* condition, int numSamples) noexcept override
@@ -330,7 +331,14 @@ private:
         }
 
         const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
-        const int D = s.delay;
+        // The delay lines are rings: this step's state goes in the slot after the last one, and
+        // the visible state blends those D - 1 and D slots back, so no slot is ever moved.
+        constexpr int slots = maxDelaySamples + 1;
+        const int newest = s.newest == slots - 1 ? 0 : s.newest + 1;
+        const int back1 = newest - s.delay + 1, back2 = newest - s.delay;
+        const int olderSlot = back1 < 0 ? back1 + slots : back1, oldestSlot = back2 < 0 ? back2 + slots : back2;
+        if constexpr (! Direct)
+            s.newest = newest;
 
         V yAcc = Ops::zero();
 #pragma GCC unroll 16
@@ -344,21 +352,15 @@ private:
                 yAcc = Ops::fma (hNew[v], Ops::load (&s.dense[o]), yAcc);
                 continue;
             }
-            Ops::store (&s.cellDelay[D][o], cNew[v]);
-            Ops::store (&s.hiddenDelay[D][o], hNew[v]);
+            Ops::store (&s.cellDelay[newest][o], cNew[v]);
+            Ops::store (&s.hiddenDelay[newest][o], hNew[v]);
 
             // The state the next step sees blends those computed D and D + 1 samples ago.
-            const V cVisible = Ops::fma (delayed, Ops::load (&s.cellDelay[1][o]), Ops::mul (recent, Ops::load (&s.cellDelay[0][o])));
-            const V hVisible = Ops::fma (delayed, Ops::load (&s.hiddenDelay[1][o]), Ops::mul (recent, Ops::load (&s.hiddenDelay[0][o])));
+            const V cVisible = Ops::fma (delayed, Ops::load (&s.cellDelay[olderSlot][o]), Ops::mul (recent, Ops::load (&s.cellDelay[oldestSlot][o])));
+            const V hVisible = Ops::fma (delayed, Ops::load (&s.hiddenDelay[olderSlot][o]), Ops::mul (recent, Ops::load (&s.hiddenDelay[oldestSlot][o])));
             Ops::store (&s.c[o], cVisible);
             Ops::store (&s.h[o], hVisible); // the product above has read every h already
             yAcc = Ops::fma (hVisible, Ops::load (&s.dense[o]), yAcc);
-
-            for (int slot = 0; slot < D; ++slot)
-            {
-                Ops::store (&s.cellDelay[slot][o], Ops::load (&s.cellDelay[slot + 1][o]));
-                Ops::store (&s.hiddenDelay[slot][o], Ops::load (&s.hiddenDelay[slot + 1][o]));
-            }
         }
         return Ops::sum (yAcc) + s.denseBias;
     }
@@ -377,5 +379,6 @@ private:
         float a;
         float oneMinusA;
         int delay;
+        int newest; // the delay lines' slot written last
     } s;
 };
