@@ -182,14 +182,30 @@ public:
         const unsigned int callerCsr = _mm_getcsr();
         _mm_setcsr (callerCsr | 0x8040u);
         if (s.delay == 1 && s.a == 0.0f)
-            run<true> (signal, condition, numSamples);
+            run<direct> (signal, condition, numSamples);
+        else if (s.delay == 1)
+            run<blendNewest> (signal, condition, numSamples);
         else
-            run<false> (signal, condition, numSamples);
+            run<fromEarlierSteps> (signal, condition, numSamples);
         _mm_setcsr (callerCsr);
     }
 
 private:
-    template <bool Direct>
+    // How the state a step leaves visible to the next one is made. direct: a delay of exactly
+    // one sample (the model's own rate and below), where the next step sees the state just
+    // computed; the delay lines are then left alone (only prepare() changes the delay, and it
+    // clears them). blendNewest: a delay between one and two samples, which blends the state
+    // just computed with the one before. fromEarlierSteps: two samples or more, where the next
+    // step's state is known before this step's curves, and is stored before them so that the
+    // next step's product need not wait for them.
+    enum Visible
+    {
+        direct,
+        blendNewest,
+        fromEarlierSteps
+    };
+
+    template <Visible Mode>
     void run (float* signal, const float* condition, int numSamples) noexcept
     {
         for (int n = 0; n < numSamples; ++n)
@@ -197,9 +213,9 @@ private:
             const float x = signal[n];
             const float p = Inputs > 1 ? condition[n] : 0.0f;
             if constexpr (stepInLoop)
-                signal[n] = x + stepBody<Direct> (x, p);
+                signal[n] = x + stepBody<Mode> (x, p);
             else
-                signal[n] = x + step<Direct> (x, p);
+                signal[n] = x + step<Mode> (x, p);
         }
     }
 
@@ -295,22 +311,43 @@ private:
             hNew[First + j] = Ops::mul (out[j], cell[j]);
     }
 
-    // Direct: a delay of exactly one sample (the model's own rate and below), where the next
-    // step sees the state just computed. The delay lines are then left alone: only prepare()
-    // changes the delay, and it clears them.
-    template <bool Direct>
+    template <Visible Mode>
     float step (float x, float p) noexcept
     {
-        return stepBody<Direct> (x, p);
+        return stepBody<Mode> (x, p);
     }
 
-    template <bool Direct>
+    template <Visible Mode>
     __attribute__ ((always_inline)) inline float stepBody (float x, float p) noexcept
     {
         V z[(size_t) NR];
         constexpr int NF = H / Lanes;
         V cNew[(size_t) NV], hNew[(size_t) NV];
         gateInputs (x, p, z);
+
+        const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
+        // The delay lines are rings: this step's state goes in the slot after the last one, and
+        // the visible state blends those D - 1 and D slots back, so no slot is ever moved.
+        constexpr int slots = maxDelaySamples + 1;
+        const int newest = s.newest == slots - 1 ? 0 : s.newest + 1;
+        const int back1 = newest - s.delay + 1, back2 = newest - s.delay;
+        const int olderSlot = back1 < 0 ? back1 + slots : back1, oldestSlot = back2 < 0 ? back2 + slots : back2;
+        if constexpr (Mode != direct)
+            s.newest = newest;
+        const auto visible = [&] (const float (&line)[slots][paddedUnits], int o)
+        { return Ops::fma (delayed, Ops::load (&line[olderSlot][o]), Ops::mul (recent, Ops::load (&line[oldestSlot][o]))); };
+
+        V yAcc = Ops::zero();
+        if constexpr (Mode == fromEarlierSteps)
+        {
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; ++v)
+            {
+                const V hVisible = visible (s.hiddenDelay, v * Lanes);
+                Ops::store (&s.h[v * Lanes], hVisible); // the product above has read every h already
+                yAcc = Ops::fma (hVisible, Ops::load (&s.dense[v * Lanes]), yAcc);
+            }
+        }
 
         // The whole unit vectors go through the gate curves a few side by side: each curve is a
         // chain of dependent operations, and the processor overlaps only the chains it sees
@@ -330,22 +367,11 @@ private:
             hNew[v] = Ops::keepFirst (Ops::mul (Curves::sigmoid (gates[1]), Curves::tanh (cNew[v])), partial);
         }
 
-        const V delayed = Ops::set1 (s.oneMinusA), recent = Ops::set1 (s.a);
-        // The delay lines are rings: this step's state goes in the slot after the last one, and
-        // the visible state blends those D - 1 and D slots back, so no slot is ever moved.
-        constexpr int slots = maxDelaySamples + 1;
-        const int newest = s.newest == slots - 1 ? 0 : s.newest + 1;
-        const int back1 = newest - s.delay + 1, back2 = newest - s.delay;
-        const int olderSlot = back1 < 0 ? back1 + slots : back1, oldestSlot = back2 < 0 ? back2 + slots : back2;
-        if constexpr (! Direct)
-            s.newest = newest;
-
-        V yAcc = Ops::zero();
 #pragma GCC unroll 16
         for (int v = 0; v < NV; ++v)
         {
             const int o = v * Lanes;
-            if constexpr (Direct)
+            if constexpr (Mode == direct)
             {
                 Ops::store (&s.c[o], cNew[v]);
                 Ops::store (&s.h[o], hNew[v]);
@@ -356,11 +382,13 @@ private:
             Ops::store (&s.hiddenDelay[newest][o], hNew[v]);
 
             // The state the next step sees blends those computed D and D + 1 samples ago.
-            const V cVisible = Ops::fma (delayed, Ops::load (&s.cellDelay[olderSlot][o]), Ops::mul (recent, Ops::load (&s.cellDelay[oldestSlot][o])));
-            const V hVisible = Ops::fma (delayed, Ops::load (&s.hiddenDelay[olderSlot][o]), Ops::mul (recent, Ops::load (&s.hiddenDelay[oldestSlot][o])));
-            Ops::store (&s.c[o], cVisible);
-            Ops::store (&s.h[o], hVisible); // the product above has read every h already
-            yAcc = Ops::fma (hVisible, Ops::load (&s.dense[o]), yAcc);
+            Ops::store (&s.c[o], visible (s.cellDelay, o));
+            if constexpr (Mode == blendNewest)
+            {
+                const V hVisible = visible (s.hiddenDelay, o);
+                Ops::store (&s.h[o], hVisible); // the product above has read every h already
+                yAcc = Ops::fma (hVisible, Ops::load (&s.dense[o]), yAcc);
+            }
         }
         return Ops::sum (yAcc) + s.denseBias;
     }
