@@ -29,9 +29,9 @@ struct Ops8
 
     static float sum (V x) noexcept
     {
-        alignas (32) float lanes[8];
-        _mm256_store_ps (lanes, x);
-        return ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+        alignas (32) float part[8];
+        _mm256_store_ps (part, x);
+        return ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
     }
 
     static V sub (V a, V b) noexcept { return _mm256_sub_ps (a, b); }

@@ -20,9 +20,9 @@ struct Ops4
 
     static float sum (V x) noexcept
     {
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, x);
-        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        alignas (16) float part[4];
+        _mm_store_ps (part, x);
+        return (part[0] + part[1]) + (part[2] + part[3]);
     }
 
     static V sub (V a, V b) noexcept { return _mm_sub_ps (a, b); }
