@@ -2,6 +2,7 @@
 
 #include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/dsp/EQSection.h"
 #include "zelinde/core/params/FilterData.h"
 #include "zelinde/core/dsp/LadderLanes.h"
 #include "zelinde/core/params/ParameterBuffers.h"
@@ -13,6 +14,7 @@
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_FILTER_AVX 1
+    #include "zelinde/core/dsp/EQProcessorAvx.h"
     #include "zelinde/core/dsp/LanesAvx.h"
 #else
     #define ZEL_FILTER_AVX 0
@@ -174,14 +176,23 @@ void FilterSection::filter_rows (int count) noexcept
 
 void FilterSection::process_back (int count) noexcept
 {
+    modulate_output (count);
+    process_back (0, count);
+}
+
+void FilterSection::modulate_output (int count) noexcept
+{
+    if (auto* s = zel::smoother_of (data->output))
+        s->apply_modulation (data->modulate_output->is_on(), data_buffer->lfo_outputs.getReadPointer (index), count);
+}
+
+void FilterSection::process_back (int start, int count) noexcept
+{
     using zel::Lanes4;
     namespace ln = zel::lanes;
     auto& db = *data_buffer;
     const bool stereo = synth_data->slot->stereo->is_on();
-    auto* m = db.lfo_outputs.getWritePointer (index);
     const float* drive = zel::values_of (data->distortion);
-    if (auto* s = zel::smoother_of (data->output))
-        s->apply_modulation (data->modulate_output->is_on(), m, count);
     const float* output = zel::values_of (data->output);
     const float* pan = zel::values_of (data->pan);
     auto* left = db.filter_outputs.getWritePointer (index);
@@ -191,9 +202,10 @@ void FilterSection::process_back (int count) noexcept
     const auto* row2 = db.filtered_rows.getReadPointer (3 * index + 2);
     auto at = [] (const float* v, const Parameter* p, int i, int n) { return v != nullptr ? ln::load_n (v + i, n) : Lanes4 (p->value); };
     // The section's shaped sum goes to the left channel first; the pan loop then splits it.
-    for (int i = 0; i < count; i += 4)
+    const int end = start + count;
+    for (int i = start; i < end; i += 4)
     {
-        const int n = std::min (4, count - i);
+        const int n = std::min (4, end - i);
         Lanes4 s = ln::load_n (row0 + i, n);
         if (index != 2)
             s = ln::soft_sum (ln::soft_sum (s, ln::load_n (row1 + i, n)), ln::load_n (row2 + i, n));
@@ -203,7 +215,7 @@ void FilterSection::process_back (int count) noexcept
                                        Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
         ln::store_n (y, left + i, n);
     }
-    for (int i = 0; i < count; ++i)
+    for (int i = start; i < end; ++i)
     {
         pan_gains.update (zel::value_at (pan, data->pan, i));
         const float y = left[i];
@@ -221,9 +233,9 @@ void FilterSection::process_back (int count) noexcept
             const auto* o1 = db.filter_outputs.getReadPointer (side * 3 + 1);
             const auto* o2 = db.filter_outputs.getReadPointer (side * 3 + 2);
             auto* w = db.voice_mix.getWritePointer (side);
-            for (int i = 0; i < count; i += 4)
+            for (int i = start; i < end; i += 4)
             {
-                const int k = std::min (4, count - i);
+                const int k = std::min (4, end - i);
                 const Lanes4 n = at (bypass, synth_data->slot->effect_bypass, i, k) * at (dist, synth_data->slot->distortion, i, k);
                 const Lanes4 a = ln::load_n (o0 + i, k), b = ln::load_n (o1 + i, k), c = ln::load_n (o2 + i, k);
                 const Lanes4 sum = a + b + c;
@@ -632,6 +644,61 @@ struct NoRows
     void finish() noexcept {}
 };
 
+// The equalizer's processors (one a side) across a block of the shared pass: their bands'
+// state, and the chunk of this pass.
+struct EqRun
+{
+    EQProcessor* eqs[2] = {};
+    int sides = 0;
+    zel::avx::EqBands bands[2];
+    const float* levels[EQProcessor::num_bands] = {};
+    float* outs[EQProcessor::num_bands] = {};
+    float* values[2] = {};
+    const float* shape = nullptr;
+    float shape_value = 0.0f;
+    int start = 0, len = 0;
+    alignas (32) __m256 io[2][RowRun::chunk];
+    alignas (16) float q[RowRun::chunk];
+};
+
+// A chunk of the equalizer's bands, a sample per step; at the end the bands go back into the
+// signal, side by side (the sides share the band buffers).
+template <int Sides>
+struct EqRows
+{
+    ZEL_AVX explicit EqRows (EqRun& r) noexcept : run (r)
+    {
+        for (int side = 0; side < Sides; ++side)
+        {
+            bands[side] = run.bands[side];
+            zel::avx::gather_band_inputs (run.levels, run.values[side], run.start, run.len, run.io[side]);
+        }
+        zel::avx::band_resonances (run.shape, run.shape_value, run.start, run.len, run.q);
+    }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j) noexcept
+    {
+        if (j >= run.len)
+            return;
+        const __m256 q = _mm256_broadcast_ss (run.q + j);
+        for (int side = 0; side < Sides; ++side)
+            run.io[side][j] = bands[side].step (run.io[side][j], q);
+    }
+
+    ZEL_AVX void finish() noexcept
+    {
+        for (int side = 0; side < Sides; ++side)
+        {
+            run.bands[side] = bands[side];
+            zel::avx::scatter_band_outputs (run.io[side], run.start, run.len, run.outs);
+            run.eqs[side]->mix (run.values[side], run.start, run.len);
+        }
+    }
+
+    EqRun& run;
+    zel::avx::EqBands bands[Sides];
+};
+
 template <class... Rows>
 ZEL_AVX void step_together (int len, Rows&... rows) noexcept
 {
@@ -640,32 +707,46 @@ ZEL_AVX void step_together (int len, Rows&... rows) noexcept
     (rows.finish(), ...);
 }
 
-// The sections' chunks in one sample loop: their ladders are independent chains, which the
-// processor overlaps where one section's chain alone would leave it waiting.
+// The sections' chunks in one sample loop, and the equalizer's where it has one in this pass:
+// their ladders are independent chains, which the processor overlaps where one chain alone
+// would leave it waiting.
 template <int I, class... Rows>
-ZEL_AVX void run_together (RowRun* const* runs, const int* kinds, const int* lens, int len, Rows&... rows) noexcept
+ZEL_AVX void run_together (RowRun* const* runs, const int* kinds, const int* lens, EqRun* eq, int len, Rows&... rows) noexcept
 {
     if constexpr (I == 3)
-        step_together (len, rows...);
+    {
+        if (eq == nullptr)
+            step_together (len, rows...);
+        else if (eq->sides == 2)
+        {
+            EqRows<2> bands (*eq);
+            step_together (len, rows..., bands);
+        }
+        else
+        {
+            EqRows<1> bands (*eq);
+            step_together (len, rows..., bands);
+        }
+    }
     else if (runs[I] == nullptr)
     {
         NoRows none;
-        run_together<I + 1> (runs, kinds, lens, len, rows..., none);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., none);
     }
     else if (kinds[I] == 1)
     {
         ChainedRows<1> chained (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., chained);
     }
     else if (kinds[I] == 3)
     {
         ChainedRows<3> chained (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., chained);
     }
     else
     {
         HighPassRows high_pass (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., high_pass);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., high_pass);
     }
 }
 
@@ -857,7 +938,7 @@ bool FilterSection::joins_shared_pass() const noexcept
     return (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
 }
 
-void FilterSection::process_sections (FilterSection* const* sections, int count) noexcept
+void FilterSection::process_sections (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
     if (wide_lanes && zel::cpu_has_avx)
@@ -869,34 +950,68 @@ void FilterSection::process_sections (FilterSection* const* sections, int count)
         for (int i = 0; i < 3; ++i)
             together = together && sections[i]->joins_shared_pass();
         if (together)
-            filter_rows_together (sections, count);
+        {
+            filter_rows_together (sections, eq, count);
+            return;
+        }
         for (int i = 0; i < 3; ++i)
         {
-            if (! together)
-            {
-                sections[i]->write_inputs (0, count);
-                sections[i]->filter_rows (count);
-            }
+            sections[i]->write_inputs (0, count);
+            sections[i]->filter_rows (count);
             sections[i]->process_back (count);
         }
+        if (eq != nullptr)
+            eq->process (count);
         return;
     }
 #endif
     for (int i = 0; i < 3; ++i)
         sections[i]->process (count);
+    if (eq != nullptr)
+        eq->process (count);
 }
 
 // The three sections' rows a chunk apart: section s + 1 filters the chunk that section s
-// filtered in the pass before, whose rows its inputs take.
-void FilterSection::filter_rows_together (FilterSection* const* sections, int count) noexcept
+// filtered in the pass before, whose rows its inputs take. The equalizer's bands take the
+// sections' mix of a chunk in the pass after the last section filtered it.
+void FilterSection::filter_rows_together (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
-    constexpr int chunk = RowRun::chunk;
+    // Short blocks in shorter chunks (whole groups of four), so that the stages still overlap.
+    const int chunk = RowRun::chunk;
     RowChunks rc[3];
     for (int i = 0; i < 3; ++i)
+    {
         begin_rows (*sections[i], rc[i], sections[i]->block_type);
+        sections[i]->modulate_output (count);
+    }
+
+    EqRun bands;
+    if (eq != nullptr)
+    {
+        auto& db = *eq->data_buffer;
+        eq->process_levels (count);
+        bands.sides = eq->synth_data->slot->stereo->is_on() ? 2 : 1;
+        bands.eqs[0] = eq->left.get();
+        bands.eqs[1] = eq->right.get();
+        for (int side = 0; side < bands.sides; ++side)
+        {
+            bands.eqs[side]->begin_block();
+            bands.bands[side].load (bands.eqs[side]->ladders, bands.eqs[side]->locked);
+            bands.values[side] = db.voice_mix.getWritePointer (side);
+        }
+        for (int b = 0; b < EQProcessor::num_bands; ++b)
+        {
+            bands.levels[b] = db.eq_levels.getReadPointer (b);
+            bands.outs[b] = db.eq_outputs.getWritePointer (b);
+        }
+        bands.shape = zel::values_of (eq->synth_data->slot->shape);
+        bands.shape_value = eq->synth_data->slot->shape->value;
+    }
+
     const int chunks = (count + chunk - 1) / chunk;
-    for (int c = 0; c < chunks + 2; ++c)
+    const int stages = eq != nullptr ? 4 : 3;
+    for (int c = 0; c < chunks + stages - 1; ++c)
     {
         RowRun* runs[3] = {};
         int kinds[3] = {}, lens[3] = {};
@@ -919,18 +1034,35 @@ void FilterSection::filter_rows_together (FilterSection* const* sections, int co
             kinds[i] = rc[i].kind;
             len = std::max (len, lens[i]);
         }
-        run_together<0> (runs, kinds, lens, len);
+        EqRun* eq_chunk = nullptr;
+        if (const int k = c - 3; eq != nullptr && k >= 0 && k < chunks)
+        {
+            bands.start = k * chunk;
+            bands.len = std::min (chunk, count - bands.start);
+            len = std::max (len, bands.len);
+            eq_chunk = &bands;
+        }
+        run_together<0> (runs, kinds, lens, eq_chunk, len);
         for (int i = 0; i < 3; ++i)
             if (runs[i] != nullptr)
                 finish_chunk (rc[i], lens[i]);
+        // The chunk the last section finished: the sections' outputs and their mix.
+        if (const int k = c - 2; k >= 0 && k < chunks)
+            for (int i = 0; i < 3; ++i)
+                sections[i]->process_back (k * chunk, std::min (chunk, count - k * chunk));
     }
     for (int i = 0; i < 3; ++i)
         if (rc[i].kind == 0)
             end_passing_rows (*sections[i], rc[i], count);
         else
             end_rows (*sections[i], rc[i], count);
+    for (int side = 0; side < bands.sides; ++side)
+    {
+        bands.bands[side].store (bands.eqs[side]->ladders);
+        bands.eqs[side]->end_block();
+    }
 #else
-    juce::ignoreUnused (sections, count);
+    juce::ignoreUnused (sections, eq, count);
 #endif
 }
 
