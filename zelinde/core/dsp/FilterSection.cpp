@@ -442,6 +442,29 @@ ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept
     return avx_clamp (x, -1.2f, 1.2f);
 }
 
+// drive_where_set, and soft_clip after it where `clip`, eight samples at a time: the divider
+// takes eight lanes in the time of four. Returns how many samples it did (a multiple of 8).
+ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool clip) noexcept
+{
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
+    {
+        __m256 x = _mm256_loadu_ps (in + t);
+        const __m256 dd = _mm256_loadu_ps (d + t);
+        const __m256 off = _mm256_cmp_ps (dd, zero, _CMP_EQ_OQ);
+        if (_mm256_movemask_ps (off) != 0xff)
+        {
+            const __m256 bent = _mm256_div_ps (avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (20.0f), x)), _mm256_set1_ps (6.66f));
+            x = avx_select (off, x, _mm256_add_ps (_mm256_mul_ps (bent, dd), _mm256_mul_ps (_mm256_sub_ps (one, dd), x)));
+        }
+        if (clip)
+            x = avx_soft_clip (x);
+        _mm256_storeu_ps (out + t, x);
+    }
+    return t;
+}
+
 // One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
 template <int Kind>
 [[gnu::always_inline]] ZEL_AVX inline __m256 step8 (Ladder8& s, __m256 x, __m256 p, __m256 k, __m256 r, __m256 res) noexcept
@@ -826,20 +849,52 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
     namespace ln = zel::lanes;
     auto& run = rc.run;
     auto* data = f.data;
+    // AnalogFilter::set_coefficients for each sample, four samples at a time past the
+    // exponential, in its order of operations; the hertz are worked out again only where the
+    // cutoff moved.
+    alignas (16) float hz[RowRun::chunk], q[RowRun::chunk];
+    float last_cutoff = 0.0f, last_hz = 0.0f;
     for (int t = 0; t < len; ++t)
     {
         const int i = start + t;
-        f.coefficients.set_coefficients (zel::value_at (rc.cutoff, data->cutoff, i), zel::value_at (rc.resonance, data->resonance, i));
-        run.p[t] = f.coefficients.p;
-        run.k[t] = f.coefficients.k;
-        run.r[t] = f.coefficients.r;
-        run.res[t] = f.coefficients.res;
+        const float c = zel::value_at (rc.cutoff, data->cutoff, i);
+        if (t == 0 || c != last_cutoff)
+        {
+            last_hz = zel::cutoff_to_hz (c);
+            last_cutoff = c;
+        }
+        hz[t] = last_hz;
+        q[t] = zel::value_at (rc.resonance, data->resonance, i);
         rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
     }
+    const Lanes4 rate ((float) f.coefficients.sample_rate), highest (zel::ladder_max_frequency_ratio), zero;
+    for (int t = 0; t < len; t += 4)
+    {
+        const int n = std::min (4, len - t);
+        const Lanes4 res_key = ln::load_n (q + t, n);
+        const Lanes4 scaled = res_key * Lanes4 (0.99999f);
+        const Lanes4 res = select (scaled < Lanes4 (1e-5f), Lanes4 (1e-5f), scaled);
+        Lanes4 x = ln::load_n (hz + t, n) / rate;
+        x = select (x < zero, zero, select (highest < x, highest, x));
+        const Lanes4 p = (Lanes4 (1.8f) - Lanes4 (0.8f) * x) * x;
+        const Lanes4 tt = (Lanes4 (1.0f) - p) * Lanes4 (1.386249f);
+        const Lanes4 r = (Lanes4 (6.0f) * tt + tt * tt + Lanes4 (12.0f)) * res / (tt * tt + Lanes4 (12.0f) - Lanes4 (6.0f) * tt);
+        p.store (run.p + t);
+        (Lanes4 (2.0f) * p - Lanes4 (1.0f)).store (run.k + t);
+        r.store (run.r + t);
+        res.store (run.res + t);
+    }
+    // The section's coefficients as the last sample left them.
+    f.coefficients.set_coefficients (last_cutoff, q[len - 1]);
     for (int r = 0; r < run.used; ++r)
     {
         run.rows[r] = rc.out[r] + start;
-        for (int t = 0; t < len; t += 4)
+        int t = 0;
+#if ZEL_FILTER_AVX
+        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+            t = drive_avx (rc.in[r] + start, rc.d, run.rows[r], len, rc.high_pass_type);
+#endif
+        for (; t < len; t += 4)
         {
             const int n = std::min (4, len - t);
             Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + start + t, n), ln::load_n (rc.d + t, n));
@@ -856,11 +911,18 @@ void finish_chunk (RowChunks& rc, int len) noexcept
     namespace ln = zel::lanes;
     auto& run = rc.run;
     for (int r = 0; r < run.used; ++r)
-        for (int t = 0; t < len; t += 4)
+    {
+        int t = 0;
+#if ZEL_FILTER_AVX
+        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+            t = drive_avx (run.rows[r], rc.d, run.rows[r], len, false);
+#endif
+        for (; t < len; t += 4)
         {
             const int n = std::min (4, len - t);
             ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (rc.d + t, n)), run.rows[r] + t, n);
         }
+    }
 }
 
 // A type that passes its input, with no crossfade, uses no ladder: the rows are the input

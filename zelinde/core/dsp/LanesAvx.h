@@ -13,7 +13,12 @@ namespace zel::avx
 
 ZEL_AVX_HELPER inline __m256 sign_bits() noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u)); }
 ZEL_AVX_HELPER inline __m256 magnitude (__m256 x) noexcept { return _mm256_andnot_ps (sign_bits(), x); }
-ZEL_AVX_HELPER inline __m256 select (__m256 mask, __m256 t, __m256 f) noexcept { return _mm256_blendv_ps (f, t, mask); }
+// Masks are whole lanes of a comparison. Not blendv: GCC turns that into a test of the mask's
+// sign, an integer comparison that only AVX2 has on eight lanes, and splits it lane by lane.
+ZEL_AVX_HELPER inline __m256 select (__m256 mask, __m256 t, __m256 f) noexcept
+{
+    return _mm256_or_ps (_mm256_and_ps (mask, t), _mm256_andnot_ps (mask, f));
+}
 
 // zel::lanes::soft_sum's form.
 ZEL_AVX_HELPER inline __m256 soft_sum (__m256 a, __m256 b) noexcept
