@@ -20,6 +20,25 @@
     #define ZEL_FILTER_AVX 0
 #endif
 
+#if ZEL_FILTER_AVX
+namespace
+{
+// process_back's shaped sum and section 3's mix on eight samples at a time; each returns the
+// index it reached, for the four-lane loop to finish.
+struct ShapeInputs
+{
+    const float *row0, *row1, *row2; // row1 null: one row
+    const float* output;
+    float output_value;
+    const float* drive;
+    float drive_value;
+};
+__attribute__ ((target ("avx"))) int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept;
+__attribute__ ((target ("avx"))) int mix_sections_avx (const float* const* outputs, const float* bypass, float bypass_value,
+                                                       const float* dist, float dist_value, float* w, int start, int end) noexcept;
+} // namespace
+#endif
+
 FilterSection::FilterSection (RuntimeNotifyer* n, ZelindeSynthData* sd, int i, const float* s, const float* c,
                               const float* e)
     : filter_env (n, sd, sd->filters[i]->env_data.get(), s, c, e), index (i), synth_data (sd),
@@ -203,7 +222,13 @@ void FilterSection::process_back (int start, int count) noexcept
     auto at = [] (const float* v, const Parameter* p, int i, int n) { return v != nullptr ? ln::load_n (v + i, n) : Lanes4 (p->value); };
     // The section's shaped sum goes to the left channel first; the pan loop then splits it.
     const int end = start + count;
-    for (int i = start; i < end; i += 4)
+    int i = start;
+#if ZEL_FILTER_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        i = shape_rows_avx ({ row0, index != 2 ? row1 : nullptr, row2, output, data->output->value, drive, data->distortion->value },
+                            left, start, end);
+#endif
+    for (; i < end; i += 4)
     {
         const int n = std::min (4, end - i);
         Lanes4 s = ln::load_n (row0 + i, n);
@@ -215,7 +240,7 @@ void FilterSection::process_back (int start, int count) noexcept
                                        Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
         ln::store_n (y, left + i, n);
     }
-    for (int i = start; i < end; ++i)
+    for (i = start; i < end; ++i)
     {
         pan_gains.update (zel::value_at (pan, data->pan, i));
         const float y = left[i];
@@ -233,7 +258,16 @@ void FilterSection::process_back (int start, int count) noexcept
             const auto* o1 = db.filter_outputs.getReadPointer (side * 3 + 1);
             const auto* o2 = db.filter_outputs.getReadPointer (side * 3 + 2);
             auto* w = db.voice_mix.getWritePointer (side);
-            for (int i = start; i < end; i += 4)
+            i = start;
+#if ZEL_FILTER_AVX
+            if (wide_lanes && zel::cpu_has_avx)
+            {
+                const float* outputs[] = { o0, o1, o2 };
+                i = mix_sections_avx (outputs, bypass, synth_data->slot->effect_bypass->value, dist,
+                                      synth_data->slot->distortion->value, w, start, end);
+            }
+#endif
+            for (; i < end; i += 4)
             {
                 const int k = std::min (4, end - i);
                 const Lanes4 n = at (bypass, synth_data->slot->effect_bypass, i, k) * at (dist, synth_data->slot->distortion, i, k);
@@ -463,6 +497,47 @@ ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool 
         _mm256_storeu_ps (out + t, x);
     }
     return t;
+}
+
+ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
+{
+    return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
+}
+
+ZEL_AVX int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), pi = _mm256_set1_ps (3.1415927f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        __m256 s = _mm256_loadu_ps (in.row0 + i);
+        if (in.row1 != nullptr)
+            s = avx_soft_sum (avx_soft_sum (s, _mm256_loadu_ps (in.row1 + i)), _mm256_loadu_ps (in.row2 + i));
+        s = _mm256_mul_ps (s, value_or (in.output, in.output_value, i));
+        const __m256 d = value_or (in.drive, in.drive_value, i);
+        const __m256 clean = _mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_sub_ps (one, d)), s);
+        const __m256 bent = _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.25f), d), avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), s))), pi);
+        _mm256_storeu_ps (left + i, avx_soft_sum (clean, bent));
+    }
+    return i;
+}
+
+ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, float bypass_value, const float* dist,
+                              float dist_value, float* w, int start, int end) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        const __m256 n = _mm256_mul_ps (value_or (bypass, bypass_value, i), value_or (dist, dist_value, i));
+        const __m256 a = _mm256_loadu_ps (outputs[0] + i), b = _mm256_loadu_ps (outputs[1] + i), c = _mm256_loadu_ps (outputs[2] + i);
+        const __m256 sum = _mm256_add_ps (_mm256_add_ps (a, b), c);
+        const __m256 h = avx_soft_sum (avx_soft_sum (a, b), c);
+        __m256 y = _mm256_div_ps (avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), sum)), _mm256_set1_ps (3.1415927f));
+        y = _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (y, _mm256_set1_ps (1.5f)), _mm256_set1_ps (1.33f)), n);
+        _mm256_storeu_ps (w + i, _mm256_add_ps (y, _mm256_mul_ps (_mm256_sub_ps (one, n), h)));
+    }
+    return i;
 }
 
 // One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
@@ -719,7 +794,7 @@ struct EqRows
     }
 
     EqRun& run;
-    zel::avx::EqBands bands[Sides];
+    zel::avx::EqBands bands[2];
 };
 
 template <class... Rows>
