@@ -172,6 +172,40 @@ __attribute__ ((target ("avx"))) void run_bands_avx (EQProcessor::Ladders& L, co
     }
     bands.store (L);
 }
+__attribute__ ((target ("avx"))) inline __m256 at (const float* v, float value, int j) noexcept
+{
+    return v != nullptr ? _mm256_loadu_ps (v + j) : _mm256_set1_ps (value);
+}
+
+// EQProcessor::mix's four-lane loop on eight samples at a time; returns the index it reached.
+__attribute__ ((target ("avx"))) int mix_avx (float* values, const float* const* bands, const float* mix, float mix_value,
+                                              const float* bypass, float bypass_value, const float* dist, float dist_value,
+                                              int start, int end) noexcept
+{
+    namespace av = zel::avx;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        const __m256 x = _mm256_loadu_ps (values + i);
+        const __m256 m = at (mix, mix_value, i);
+        const __m256 o = _mm256_mul_ps (at (bypass, bypass_value, i), at (dist, dist_value, i));
+        __m256 y = x;
+        const __m256 mixed = _mm256_cmp_ps (m, zero, _CMP_GT_OQ);
+        if (_mm256_movemask_ps (mixed) != 0)
+        {
+            __m256 s = av::soft_sum (_mm256_loadu_ps (bands[6] + i), _mm256_loadu_ps (bands[5] + i));
+            for (int b = 4; b >= 1; --b)
+                s = av::soft_sum (_mm256_loadu_ps (bands[b] + i), s);
+            s = av::soft_sum (_mm256_xor_ps (_mm256_loadu_ps (bands[0] + i), av::sign_bits()), s);
+            y = av::select (mixed, _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, m), x), _mm256_mul_ps (m, s)), x);
+        }
+        const __m256 bent = _mm256_mul_ps (_mm256_mul_ps (av::fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), y)), _mm256_set1_ps (0.7f)), o);
+        y = _mm256_add_ps (bent, _mm256_mul_ps (_mm256_sub_ps (one, o), y));
+        _mm256_storeu_ps (values + i, av::soft_clip (y));
+    }
+    return i;
+}
 } // namespace
 #endif
 
@@ -299,6 +333,11 @@ void EQProcessor::mix (float* values, int start, int count) noexcept
     };
     const int end = start + count;
     int i = start;
+#if ZEL_EQ_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        i = mix_avx (values, bands, mix, data->mix->value, bypass, synth_data->slot->effect_bypass->value, dist,
+                     synth_data->slot->distortion->value, start, end);
+#endif
     for (; i + 4 <= end; i += 4)
     {
         const Lanes4 x = Lanes4::load_unaligned (values + i);

@@ -458,23 +458,8 @@ ZEL_AVX inline __m256 avx_clamp (__m256 x, float low, float high) noexcept
     return _mm256_max_ps (_mm256_set1_ps (low), _mm256_min_ps (_mm256_set1_ps (high), x));
 }
 ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept { return zel::avx::soft_sum (a, b); }
-ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept
-{
-    const __m256 r = zel::avx::atan_of_magnitude (avx_abs (x));
-    return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), avx_sign()));
-}
-ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept
-{
-    const __m256 one = _mm256_set1_ps (1.0f), minus_one = _mm256_set1_ps (-1.0f);
-    const __m256 above = _mm256_cmp_ps (x, one, _CMP_GT_OQ), below = _mm256_cmp_ps (x, minus_one, _CMP_LT_OQ);
-    if (_mm256_movemask_ps (_mm256_or_ps (above, below)) != 0)
-    {
-        const __m256 bent = avx_select (above, _mm256_sub_ps (x, one), _mm256_add_ps (x, one));
-        const __m256 t = _mm256_mul_ps (_mm256_mul_ps (avx_fast_atan (bent), _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f));
-        x = avx_select (above, _mm256_add_ps (one, t), avx_select (below, _mm256_add_ps (minus_one, t), x));
-    }
-    return avx_clamp (x, -1.2f, 1.2f);
-}
+ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept { return zel::avx::fast_atan (x); }
+ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept { return zel::avx::soft_clip (x); }
 
 // drive_where_set, and soft_clip after it where `clip`, eight samples at a time: the divider
 // takes eight lanes in the time of four. Returns how many samples it did (a multiple of 8).

@@ -45,5 +45,26 @@ ZEL_AVX_HELPER inline __m256 atan_of_magnitude (__m256 a) noexcept
     return select (inverted, _mm256_sub_ps (_mm256_set1_ps (1.5707964f), r), r);
 }
 
+// zel::lanes::fast_atan's form.
+ZEL_AVX_HELPER inline __m256 fast_atan (__m256 x) noexcept
+{
+    const __m256 r = atan_of_magnitude (magnitude (x));
+    return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), sign_bits()));
+}
+
+// zel::lanes::soft_clip's form.
+ZEL_AVX_HELPER inline __m256 soft_clip (__m256 x) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), minus_one = _mm256_set1_ps (-1.0f);
+    const __m256 above = _mm256_cmp_ps (x, one, _CMP_GT_OQ), below = _mm256_cmp_ps (x, minus_one, _CMP_LT_OQ);
+    if (_mm256_movemask_ps (_mm256_or_ps (above, below)) != 0)
+    {
+        const __m256 bent = select (above, _mm256_sub_ps (x, one), _mm256_add_ps (x, one));
+        const __m256 t = _mm256_mul_ps (_mm256_mul_ps (fast_atan (bent), _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f));
+        x = select (above, _mm256_add_ps (one, t), select (below, _mm256_add_ps (minus_one, t), x));
+    }
+    return _mm256_max_ps (_mm256_set1_ps (-1.2f), _mm256_min_ps (_mm256_set1_ps (1.2f), x));
+}
+
 #undef ZEL_AVX_HELPER
 } // namespace zel::avx
