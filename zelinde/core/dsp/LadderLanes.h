@@ -58,7 +58,7 @@ public:
             }
     }
 
-    Lanes4 low_pass (Lanes4 x, const Coefficients& c) noexcept
+    [[gnu::always_inline]] Lanes4 low_pass (Lanes4 x, const Coefficients& c) noexcept
     {
         namespace ln = zel::lanes;
         x = ln::flush_open (x);
@@ -69,7 +69,7 @@ public:
         return and_not (ln::flush_open (ln::soft_clip (ln::soft_sum (y4, y3 * c.res))), skip);
     }
 
-    Lanes4 high_pass (Lanes4 x, const Coefficients& c) noexcept
+    [[gnu::always_inline]] Lanes4 high_pass (Lanes4 x, const Coefficients& c) noexcept
     {
         namespace ln = zel::lanes;
         x = ln::flush_open (x);
