@@ -23,8 +23,9 @@ void zel_Chorus::build_line()
     write_position = 0;
 }
 
-// The four taps side by side, each read between two cells and weighted 1/2, 1/3, 1/4, 1/5.
-float zel_Chorus::taps (const float* l, int cells, float write_at, float t, zel::Lanes4 f) noexcept
+// Where the four taps of a sample read: the two cells of each tap and the fraction between
+// them. It depends on the write position and the sweep alone, not on what the line holds.
+void zel_Chorus::tap_positions (int cells, float write_at, float t, zel::Lanes4 f, int* i, int* j, float* fraction) noexcept
 {
     using zel::Lanes4;
     const Lanes4 size ((float) cells);
@@ -34,17 +35,23 @@ float zel_Chorus::taps (const float* l, int cells, float write_at, float t, zel:
     const Lanes4 whole = truncate_small (p);
     alignas (16) float w[4];
     whole.store (w);
-    int i[4], j[4];
     for (int k = 0; k < 4; ++k)
     {
         i[k] = (int) w[k];
         j[k] = i[k] + 1 >= cells ? 0 : i[k] + 1;
     }
+    (p - whole).store (fraction);
+}
+
+// The four taps read between their two cells, weighted 1/2, 1/3, 1/4, 1/5, and summed.
+float zel_Chorus::taps (const float* l, const int* i, const int* j, const float* fraction) noexcept
+{
+    using zel::Lanes4;
     // Built from registers: assembling the cells in memory stalls on the store forwarding.
     const Lanes4 a (l[i[0]], l[i[1]], l[i[2]], l[i[3]]);
     const Lanes4 b (l[j[0]], l[j[1]], l[j[2]], l[j[3]]);
     alignas (16) float q[4];
-    ((a + (b - a) * (p - whole)) / Lanes4 (2.0f, 3.0f, 4.0f, 5.0f)).store (q);
+    ((a + (b - a) * Lanes4::load (fraction)) / Lanes4 (2.0f, 3.0f, 4.0f, 5.0f)).store (q);
     float c = 0.0f;
     for (float v : q)
         c += v;
@@ -74,45 +81,68 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
     const float span[2] = { (float) (sample_rate / 164.81), (float) (sample_rate / 165.91) };
     int position = write_position;
     const int size = length;
+    const int sides = stereo ? 2 : 1;
 
-    for (int i = 0; i < count; ++i)
+    // A chunk at a time: first what does not depend on the line (sweeps, gains, where the
+    // taps read), then the line's reads and writes alone, sample by sample, in a short loop
+    // that the processor can run several samples of at once.
+    constexpr int chunk = 64;
+    alignas (16) int cell[2][chunk][4], next_cell[2][chunk][4];
+    alignas (16) float fraction[2][chunk][4];
+    float depth[chunk], wet[chunk], gain[2][chunk];
+    int written[chunk];
+    for (int start = 0; start < count; start += chunk)
     {
-        const float d = 0.8f * zel::value_at (amount, data->modulation, i);
-        gains.update (zel::value_at (pan, data->pan, i));
-        const float gain_sin = gains.gain_sin;
-        const float gain_cos = gains.gain_cos;
-
-        // zel_SineWaveAutonom::tick, on the locals.
-        for (int k = 0; k < 5; ++k)
+        const int n = std::min (chunk, count - start);
+        for (int s = 0; s < n; ++s)
         {
-            phase[k] += increment[k];
-            wrapped[k] = false;
-            if (phase[k] > zel::two_pi)
+            const int i = start + s;
+            const float d = 0.8f * zel::value_at (amount, data->modulation, i);
+            gains.update (zel::value_at (pan, data->pan, i));
+
+            // zel_SineWaveAutonom::tick, on the locals.
+            for (int k = 0; k < 5; ++k)
             {
-                phase[k] -= zel::two_pi;
-                wrapped[k] = true;
+                phase[k] += increment[k];
+                wrapped[k] = false;
+                if (phase[k] > zel::two_pi)
+                {
+                    phase[k] -= zel::two_pi;
+                    wrapped[k] = true;
+                }
+                a[k] = zel::table_lookup (sine, phase[k]);
             }
-            a[k] = zel::table_lookup (sine, phase[k]);
+            const float p0 = phase[0];
+            const float b1 = zel::table_lookup (sine, p0 + 1.5707964f);
+            const float b2 = zel::table_lookup (sine, p0 + 3.1415927f);
+            const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
+            const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
+                                 (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
+            depth[s] = d;
+            wet[s] = std::min (2.0f * d, 1.0f);
+            gain[0][s] = gains.gain_sin;
+            gain[1][s] = gains.gain_cos;
+            written[s] = position;
+            for (int side = 0; side < sides; ++side)
+                tap_positions (size, (float) position, span[side] * (0.9f * d + 0.1f), f, cell[side][s], next_cell[side][s],
+                               fraction[side][s]);
+            if (++position >= size)
+                position = 0;
         }
-        const float p0 = phase[0];
-        const float b1 = zel::table_lookup (sine, p0 + 1.5707964f);
-        const float b2 = zel::table_lookup (sine, p0 + 3.1415927f);
-        const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
-        const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
-                             (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
-        const float K = std::min (2.0f * d, 1.0f);
 
-        for (int side = 0; side < (stereo ? 2 : 1); ++side)
+        for (int s = 0; s < n; ++s)
         {
-            auto* l = side == 0 ? line_l : line_r;
-            const float t = span[side] * (0.9f * d + 0.1f);
-            const float c = taps (l, size, (float) position, t, f);
-            const float x = side == 0 ? in_l[i] : in_r[i];
-            l[position] = zel::soft_sum ((side == 0 ? gain_sin : gain_cos) * c * d, x);
-            (side == 0 ? out_l : out_r)[i] = (1.0f - K) * x + K * c;
+            const int i = start + s;
+            const float d = depth[s], K = wet[s];
+            for (int side = 0; side < sides; ++side)
+            {
+                auto* l = side == 0 ? line_l : line_r;
+                const float c = taps (l, cell[side][s], next_cell[side][s], fraction[side][s]);
+                const float x = side == 0 ? in_l[i] : in_r[i];
+                l[written[s]] = zel::soft_sum (gain[side][s] * c * d, x);
+                (side == 0 ? out_l : out_r)[i] = (1.0f - K) * x + K * c;
+            }
         }
-        if (++position >= size)
-            position = 0;
     }
 
     for (int k = 0; k < 5; ++k)

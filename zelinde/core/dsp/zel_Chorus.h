@@ -34,5 +34,6 @@ public:
 
 private:
     void build_line();
-    static float taps (const float* l, int cells, float write_at, float t, zel::Lanes4 f) noexcept;
+    static void tap_positions (int cells, float write_at, float t, zel::Lanes4 f, int* i, int* j, float* fraction) noexcept;
+    static float taps (const float* l, const int* i, const int* j, const float* fraction) noexcept;
 };
