@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_FILTER_AVX 1
@@ -658,12 +660,19 @@ struct ChainedRows
               join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
     }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j) noexcept
+    // The ladders' state while the sample loop runs: a local of the loop, which the compiler
+    // can keep in registers, where the members would go through memory on every step (any
+    // vector store might alias them).
+    using Hot = Ladder8;
+    Hot hot() const noexcept { return s; }
+    void cool (const Hot& h) noexcept { s = h; }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
     {
         if (j < lag || j >= len)
             return;
         const int i = j - lag;
-        const __m256 y = step8<Kind> (s, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
+        const __m256 y = step8<Kind> (h, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
                                       both (run.r + j, run.r + i), both (run.res + j, run.res + i));
         xs[i] = chained_output<Kind> (firsts[i], high_half (y));
         firsts[j] = low_half (y);
@@ -702,10 +711,14 @@ struct HighPassRows
 {
     HighPassRows (RowRun& r, int n) noexcept : run (r), len (n), a (r.a) { gather_rows (run, len, xs); }
 
-    [[gnu::always_inline]] void step (int j) noexcept
+    using Hot = LadderLanes;
+    Hot hot() const noexcept { return a; }
+    void cool (const Hot& h) noexcept { a = h; }
+
+    [[gnu::always_inline]] void step (int j, Hot& h) noexcept
     {
         if (j < len)
-            xs[j] = a.high_pass (xs[j], coefficients_at (run, j));
+            xs[j] = h.high_pass (xs[j], coefficients_at (run, j));
     }
 
     void finish() noexcept
@@ -723,7 +736,12 @@ struct HighPassRows
 // A section with no chunk in this pass.
 struct NoRows
 {
-    void step (int) noexcept {}
+    struct Hot
+    {
+    };
+    Hot hot() const noexcept { return {}; }
+    void cool (const Hot&) noexcept {}
+    void step (int, Hot&) noexcept {}
     void finish() noexcept {}
 };
 
@@ -733,7 +751,7 @@ struct EqRun
 {
     EQProcessor* eqs[2] = {};
     int sides = 0;
-    zel::avx::EqBands bands[2];
+    zel::avx::EqBands bands[2] {};
     const float* levels[EQProcessor::num_bands] = {};
     float* outs[EQProcessor::num_bands] = {};
     float* values[2] = {};
@@ -752,41 +770,56 @@ struct EqRows
     ZEL_AVX explicit EqRows (EqRun& r) noexcept : run (r)
     {
         for (int side = 0; side < Sides; ++side)
-        {
-            bands[side] = run.bands[side];
             zel::avx::gather_band_inputs (run.levels, run.values[side], run.start, run.len, run.io[side]);
-        }
         zel::avx::band_resonances (run.shape, run.shape_value, run.start, run.len, run.q);
     }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j) noexcept
+    struct Hot
+    {
+        zel::avx::EqBands left, right;
+    };
+    Hot hot() const noexcept { return { run.bands[0], run.bands[1] }; }
+    void cool (const Hot& h) noexcept
+    {
+        run.bands[0] = h.left;
+        run.bands[1] = h.right;
+    }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
     {
         if (j >= run.len)
             return;
         const __m256 q = _mm256_broadcast_ss (run.q + j);
-        for (int side = 0; side < Sides; ++side)
-            run.io[side][j] = bands[side].step (run.io[side][j], q);
+        run.io[0][j] = h.left.step (run.io[0][j], q);
+        if constexpr (Sides == 2)
+            run.io[1][j] = h.right.step (run.io[1][j], q);
     }
 
     ZEL_AVX void finish() noexcept
     {
         for (int side = 0; side < Sides; ++side)
         {
-            run.bands[side] = bands[side];
             zel::avx::scatter_band_outputs (run.io[side], run.start, run.len, run.outs);
             run.eqs[side]->mix (run.values[side], run.start, run.len);
         }
     }
 
     EqRun& run;
-    zel::avx::EqBands bands[2];
 };
+
+template <class... Rows, std::size_t... I>
+[[gnu::always_inline]] ZEL_AVX inline void step_hot (int len, std::index_sequence<I...>, Rows&... rows) noexcept
+{
+    std::tuple<typename Rows::Hot...> hot { rows.hot()... };
+    for (int j = 0; j < len; ++j)
+        (rows.step (j, std::get<I> (hot)), ...);
+    (rows.cool (std::get<I> (hot)), ...);
+}
 
 template <class... Rows>
 ZEL_AVX void step_together (int len, Rows&... rows) noexcept
 {
-    for (int j = 0; j < len; ++j)
-        (rows.step (j), ...);
+    step_hot (len, std::index_sequence_for<Rows...> {}, rows...);
     (rows.finish(), ...);
 }
 
