@@ -437,7 +437,7 @@ void run_chunk (RowRun& run, int len) noexcept
 // lane rounds as the four-lane form does.
 struct Ladder8
 {
-    __m256 y1, y2, y3, y4, x_old, y1_old, y2_old, y3_old, silent;
+    __m256 y1, y2, y3, y4, x_old, silent; // as LadderLanes, which holds no y*_old
 };
 
 ZEL_AVX inline __m256 join (Lanes4 low, Lanes4 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low.v), high.v, 1); }
@@ -549,17 +549,17 @@ template <int Kind>
     if constexpr (Kind == 3) // the high-pass half flushes its feedback sum, the low-pass half does not
         u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), u);
     const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, s.x_old)), _mm256_mul_ps (k, s.y1));
-    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1_old)), _mm256_mul_ps (k, s.y2));
-    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2_old)), _mm256_mul_ps (k, s.y3));
-    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3_old)), _mm256_mul_ps (k, s.y4));
+    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1)), _mm256_mul_ps (k, s.y2));
+    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2)), _mm256_mul_ps (k, s.y3));
+    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3)), _mm256_mul_ps (k, s.y4));
     n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
     n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
     if (_mm256_movemask_ps (skip) == 0)
     {
         s.x_old = u;
-        s.y1 = s.y1_old = n1;
-        s.y2 = s.y2_old = n2;
-        s.y3 = s.y3_old = n3;
+        s.y1 = n1;
+        s.y2 = n2;
+        s.y3 = n3;
         s.y4 = n4;
     }
     else
@@ -569,9 +569,6 @@ template <int Kind>
         s.y3 = avx_select (skip, s.y3, n3);
         s.y4 = avx_select (skip, s.y4, n4);
         s.x_old = avx_select (skip, s.x_old, u);
-        s.y1_old = avx_select (skip, s.y1_old, n1);
-        s.y2_old = avx_select (skip, s.y2_old, n2);
-        s.y3_old = avx_select (skip, s.y3_old, n3);
     }
     __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, res))));
     if constexpr (Kind == 3)
@@ -656,8 +653,7 @@ struct ChainedRows
         for (int j = 0; j < std::min (lag, len); ++j)
             firsts[j] = first_ladder<Kind> (b, xs[j], coefficients_at (run, j));
         s = { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
-              join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
-              join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
+              join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.silent, a.silent) };
     }
 
     // The ladders' state while the sample loop runs: a local of the loop, which the compiler
@@ -682,10 +678,10 @@ struct ChainedRows
     {
         if (len > lag)
         {
-            Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
-                                     { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
-            const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
-            for (int v = 0; v < 9; ++v)
+            Lanes4* halves[2][6] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.silent },
+                                     { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.silent } };
+            const __m256* wide[6] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.silent };
+            for (int v = 0; v < 6; ++v)
             {
                 *halves[0][v] = low_half (*wide[v]);
                 *halves[1][v] = high_half (*wide[v]);
