@@ -22,6 +22,7 @@
 #include "zelinde/core/files/ZelindeFiles.h"
 #include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/dsp/zel_Chorus.h"
 
 #include <cmath>
 #include <cstdio>
@@ -280,6 +281,7 @@ struct FourLanesOnly
         EQProcessor::wide_lanes = wide;
         FilterSection::wide_lanes = wide;
         SmoothedParameter::wide_lanes = wide;
+        zel_Chorus::wide_lanes = wide;
     }
 };
 } // namespace

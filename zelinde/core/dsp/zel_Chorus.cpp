@@ -1,11 +1,73 @@
 #include "zelinde/core/dsp/zel_Chorus.h"
 
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/params/ChorusData.h"
 #include "zelinde/core/params/ParameterBuffers.h"
 #include "zelinde/core/params/ZelindeSynthData.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_CHORUS_AVX 1
+    #include <immintrin.h>
+
+namespace
+{
+__attribute__ ((target ("avx"))) inline __m256 select (__m256 mask, __m256 a, __m256 b) noexcept
+{
+    return _mm256_or_ps (_mm256_and_ps (mask, a), _mm256_andnot_ps (mask, b));
+}
+
+// zel_Chorus::tap_positions for eight samples at a time (each tap's positions across the
+// samples, then turned into each sample's four taps); returns how many samples it did.
+__attribute__ ((target ("avx"))) int tap_positions_avx (int cells, const float* write_at, const float* t, const float (*f)[64],
+                                                        int n, int (*i)[4], int (*j)[4], float (*fraction)[4]) noexcept
+{
+    const __m256 size = _mm256_set1_ps ((float) cells), zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    const __m256 highest = _mm256_set1_ps ((float) cells - 0.001f);
+    int s = 0;
+    for (; s + 8 <= n; s += 8)
+    {
+        const __m256 at = _mm256_loadu_ps (write_at + s), span = _mm256_loadu_ps (t + s);
+        __m128 lo[3][4], hi[3][4];
+        for (int k = 0; k < 4; ++k)
+        {
+            __m256 p = _mm256_add_ps (_mm256_sub_ps (at, _mm256_mul_ps (span, _mm256_loadu_ps (f[k] + s))), one);
+            p = select (_mm256_cmp_ps (p, size, _CMP_GE_OQ), _mm256_sub_ps (p, size),
+                        select (_mm256_cmp_ps (p, zero, _CMP_LT_OQ), _mm256_add_ps (p, size), p));
+            p = _mm256_max_ps (zero, _mm256_min_ps (highest, p));
+            const __m256i cell = _mm256_cvttps_epi32 (p);
+            const __m256 whole = _mm256_cvtepi32_ps (cell);
+            const __m256 next = _mm256_add_ps (whole, one);
+            const __m256 rows[3] = { _mm256_castsi256_ps (cell),
+                                     _mm256_castsi256_ps (_mm256_cvttps_epi32 (select (_mm256_cmp_ps (next, size, _CMP_GE_OQ), zero, next))),
+                                     _mm256_sub_ps (p, whole) };
+            for (int r = 0; r < 3; ++r)
+            {
+                lo[r][k] = _mm256_castps256_ps128 (rows[r]);
+                hi[r][k] = _mm256_extractf128_ps (rows[r], 1);
+            }
+        }
+        for (int r = 0; r < 3; ++r)
+        {
+            _MM_TRANSPOSE4_PS (lo[r][0], lo[r][1], lo[r][2], lo[r][3]);
+            _MM_TRANSPOSE4_PS (hi[r][0], hi[r][1], hi[r][2], hi[r][3]);
+            for (int q = 0; q < 4; ++q)
+            {
+                float* low = r == 0 ? (float*) i[s + q] : r == 1 ? (float*) j[s + q] : fraction[s + q];
+                float* high = r == 0 ? (float*) i[s + 4 + q] : r == 1 ? (float*) j[s + 4 + q] : fraction[s + 4 + q];
+                _mm_storeu_ps (low, lo[r][q]);
+                _mm_storeu_ps (high, hi[r][q]);
+            }
+        }
+    }
+    return s;
+}
+} // namespace
+#else
+    #define ZEL_CHORUS_AVX 0
+#endif
 
 zel_Chorus::zel_Chorus (RuntimeNotifyer* n, ZelindeSynthData* sd) : RuntimeListener (n), synth_data (sd), data (sd->chorus.get())
 {
@@ -90,7 +152,9 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
     alignas (16) int cell[2][chunk][4], next_cell[2][chunk][4];
     alignas (16) float fraction[2][chunk][4];
     float depth[chunk], wet[chunk], gain[2][chunk];
+    float sweep[4][chunk], span_of[2][chunk], write_at[chunk];
     int written[chunk];
+    const bool wide = wide_lanes && zel::cpu_has_avx && ZEL_CHORUS_AVX;
     for (int start = 0; start < count; start += chunk)
     {
         const int n = std::min (chunk, count - start);
@@ -123,11 +187,26 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
             gain[0][s] = gains.gain_sin;
             gain[1][s] = gains.gain_cos;
             written[s] = position;
+            write_at[s] = (float) position;
+            alignas (16) float fs[4];
+            f.store (fs);
+            for (int k = 0; k < 4; ++k)
+                sweep[k][s] = fs[k];
             for (int side = 0; side < sides; ++side)
-                tap_positions (size, (float) position, span[side] * (0.9f * d + 0.1f), f, cell[side][s], next_cell[side][s],
-                               fraction[side][s]);
+                span_of[side][s] = span[side] * (0.9f * d + 0.1f);
             if (++position >= size)
                 position = 0;
+        }
+        for (int side = 0; side < sides; ++side)
+        {
+            int s = 0;
+    #if ZEL_CHORUS_AVX
+            if (wide)
+                s = tap_positions_avx (size, write_at, span_of[side], sweep, n, cell[side], next_cell[side], fraction[side]);
+    #endif
+            for (; s < n; ++s)
+                tap_positions (size, write_at[s], span_of[side][s], zel::Lanes4 (sweep[0][s], sweep[1][s], sweep[2][s], sweep[3][s]),
+                               cell[side][s], next_cell[side][s], fraction[side][s]);
         }
 
         for (int s = 0; s < n; ++s)
