@@ -35,6 +35,14 @@ struct ShapeInputs
     const float* drive;
     float drive_value;
 };
+// write_inputs for one row (or, row -1, the sum of all three), eight samples at a time.
+struct RowInputs
+{
+    const float* level[3];
+    const float* osc[3];
+    const float* above[3]; // null in the first section
+};
+__attribute__ ((target ("avx"))) int write_inputs_avx (const RowInputs& rows, int row, float* in, int start, int end) noexcept;
 __attribute__ ((target ("avx"))) int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept;
 __attribute__ ((target ("avx"))) int mix_sections_avx (const float* const* outputs, const float* bypass, float bypass_value,
                                                        const float* dist, float dist_value, float* w, int start, int end) noexcept;
@@ -143,7 +151,21 @@ void FilterSection::write_inputs (int start, int count) noexcept
             const Lanes4 above = ln::load_n (db.filtered_rows.getReadPointer (3 * (index - 1) + k) + i, n);
             return select (level >= Lanes4(), level * above, (level ^ Lanes4::sign_bits()) * osc);
         };
-        for (int i = start; i < start + count; i += 4)
+        int i = start;
+#if ZEL_FILTER_AVX
+        if (wide_lanes && zel::cpu_has_avx)
+        {
+            RowInputs rows;
+            for (int k = 0; k < 3; ++k)
+            {
+                rows.level[k] = db.input_levels.getReadPointer (3 * index + k);
+                rows.osc[k] = db.osc_outputs.getReadPointer (k);
+                rows.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
+            }
+            i = write_inputs_avx (rows, index == 2 ? -1 : r, in, start, start + count);
+        }
+#endif
+        for (; i < start + count; i += 4)
         {
             const int n = std::min (4, start + count - i);
             if (index == 2)
@@ -489,6 +511,26 @@ ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool 
 ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
 {
     return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
+}
+
+ZEL_AVX inline __m256 row_input (const RowInputs& rows, int k, int i) noexcept
+{
+    const __m256 level = _mm256_loadu_ps (rows.level[k] + i);
+    const __m256 osc = _mm256_loadu_ps (rows.osc[k] + i);
+    if (rows.above[k] == nullptr)
+        return _mm256_mul_ps (osc, level);
+    const __m256 above = _mm256_loadu_ps (rows.above[k] + i);
+    return avx_select (_mm256_cmp_ps (level, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_mul_ps (level, above),
+                       _mm256_mul_ps (_mm256_xor_ps (level, avx_sign()), osc));
+}
+
+ZEL_AVX int write_inputs_avx (const RowInputs& rows, int row, float* in, int start, int end) noexcept
+{
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+        _mm256_storeu_ps (in + i, row < 0 ? avx_soft_sum (avx_soft_sum (row_input (rows, 0, i), row_input (rows, 1, i)), row_input (rows, 2, i))
+                                          : row_input (rows, row, i));
+    return i;
 }
 
 ZEL_AVX int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept
