@@ -85,7 +85,7 @@ public:
 
 private:
     // Lanes that have been silent for 50 samples skip the sample and keep their state.
-    Lanes4 count_silence (Lanes4 x) noexcept
+    [[gnu::always_inline]] Lanes4 count_silence (Lanes4 x) noexcept
     {
         const Lanes4 zero;
         const Lanes4 quiet = (x == zero) & (y4 == zero);
@@ -98,7 +98,7 @@ private:
         return quiet & (silent >= Lanes4 (50.0f));
     }
 
-    void run (Lanes4 u, Lanes4 skip, const Coefficients& c) noexcept
+    [[gnu::always_inline]] void run (Lanes4 u, Lanes4 skip, const Coefficients& c) noexcept
     {
         const Lanes4 p = c.p, k = c.k;
         const Lanes4 n1 = p * u + p * x_old - k * y1;
