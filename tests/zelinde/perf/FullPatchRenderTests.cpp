@@ -23,6 +23,7 @@
 #include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
 #include "zelinde/core/dsp/zel_Chorus.h"
+#include "zelinde/core/dsp/zel_Reverb.h"
 
 #include <cmath>
 #include <cstdio>
@@ -282,6 +283,7 @@ struct FourLanesOnly
         FilterSection::wide_lanes = wide;
         SmoothedParameter::wide_lanes = wide;
         zel_Chorus::wide_lanes = wide;
+        zel_Reverb::wide_lanes = wide;
     }
 };
 } // namespace
