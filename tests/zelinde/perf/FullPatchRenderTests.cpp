@@ -300,16 +300,16 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
     EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
 }
 
-// The filters' eight-lane ladders, their sections' shared pass and the eight-lane morph blends
-// give what the four-lane forms, section by section, give: the renders agree to the bit, not
-// only within the references' tolerance (the scenes hold type changes, odd block sizes, a type
-// that passes its input, and releases into silence).
+// The filters' eight-lane ladders, their sections' shared pass with the equalizer's bands in
+// it, the eight-lane equalizer, chorus, reverb and morph blends give what the four-lane forms,
+// section by section, give: the renders agree to the bit, not only within the references'
+// tolerance (the scenes hold type changes, odd block sizes, mono, a type that passes its input,
+// and releases into silence).
 TEST_P (ZelindeFullPatchRender, EightLanesRenderExactlyAsFour)
 {
     std::vector<float> narrow;
     {
         FourLanesOnly four;
-        EQProcessor::wide_lanes = true;
         narrow = render (GetParam());
     }
     const auto wide = render (GetParam());
