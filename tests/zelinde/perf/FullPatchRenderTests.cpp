@@ -22,6 +22,8 @@
 #include "zelinde/core/files/ZelindeFiles.h"
 #include "zelinde/core/params/ZelindeSynthData.h"
 #include "zelinde/core/dsp/ZelindeSynthesiserVoice.h"
+#include "zelinde/core/dsp/zel_Chorus.h"
+#include "zelinde/core/dsp/zel_Reverb.h"
 
 #include <cmath>
 #include <cstdio>
@@ -280,6 +282,8 @@ struct FourLanesOnly
         EQProcessor::wide_lanes = wide;
         FilterSection::wide_lanes = wide;
         SmoothedParameter::wide_lanes = wide;
+        zel_Chorus::wide_lanes = wide;
+        zel_Reverb::wide_lanes = wide;
     }
 };
 } // namespace
@@ -296,16 +300,16 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReferenceOnFourLanes)
     EXPECT_TRUE (matches (rendered, load_reference (GetParam())));
 }
 
-// The filters' eight-lane ladders, their sections' shared pass and the eight-lane morph blends
-// give what the four-lane forms, section by section, give: the renders agree to the bit, not
-// only within the references' tolerance (the scenes hold type changes, odd block sizes, a type
-// that passes its input, and releases into silence).
+// The filters' eight-lane ladders, their sections' shared pass with the equalizer's bands in
+// it, the eight-lane equalizer, chorus, reverb and morph blends give what the four-lane forms,
+// section by section, give: the renders agree to the bit, not only within the references'
+// tolerance (the scenes hold type changes, odd block sizes, mono, a type that passes its input,
+// and releases into silence).
 TEST_P (ZelindeFullPatchRender, EightLanesRenderExactlyAsFour)
 {
     std::vector<float> narrow;
     {
         FourLanesOnly four;
-        EQProcessor::wide_lanes = true;
         narrow = render (GetParam());
     }
     const auto wide = render (GetParam());

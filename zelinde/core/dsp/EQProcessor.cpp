@@ -8,6 +8,7 @@
 #include "zelinde/core/dsp/ZelDsp.h"
 #include "zelinde/core/params/ZelindeSynthData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -144,122 +145,67 @@ void run_bands (EQProcessor::Ladders& L, const float* const* levels, float* cons
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_EQ_AVX 1
-    #include "zelinde/core/dsp/LanesAvx.h"
+    #include "zelinde/core/dsp/EQProcessorAvx.h"
 
-// The same band step on eight lanes for processors with AVX (chosen at run time): no FMA,
-// so every lane rounds exactly as the four-lane form does.
+// The same band step on eight lanes for processors with AVX (chosen at run time), a chunk of
+// samples at a time.
 namespace
 {
-    #define ZEL_AVX __attribute__ ((target ("avx")))
-
-ZEL_AVX inline __m256 avx_flush (__m256 x) noexcept
+__attribute__ ((target ("avx"))) void run_bands_avx (EQProcessor::Ladders& L, const float* const* levels, float* const* outs,
+                                                     const float* values, const float* shape, float shape_value,
+                                                     const bool* locked, int count) noexcept
 {
-    const __m256 sign = _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u));
-    return _mm256_andnot_ps (_mm256_cmp_ps (_mm256_andnot_ps (sign, x), _mm256_set1_ps (1e-8f), _CMP_LE_OQ), x);
-}
-
-ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept { return zel::avx::soft_sum (a, b); }
-ZEL_AVX inline __m256 avx_select (__m256 mask, __m256 t, __m256 f) noexcept { return zel::avx::select (mask, t, f); }
-
-ZEL_AVX inline __m256 avx_clip_band (__m256 x) noexcept
-{
-    const __m256 one = _mm256_set1_ps (1.0f);
-    const __m256 sign = _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u));
-    const __m256 ax = _mm256_andnot_ps (sign, x);
-    const __m256 bent = _mm256_cmp_ps (ax, one, _CMP_GT_OQ);
-    if (_mm256_movemask_ps (bent) == 0)
-        return x;
-    const __m256 r = zel::avx::atan_of_magnitude (_mm256_max_ps (_mm256_sub_ps (ax, one), _mm256_setzero_ps()));
-    const __m256 bend = _mm256_add_ps (one, _mm256_mul_ps (_mm256_mul_ps (r, _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f)));
-    const __m256 y = _mm256_min_ps (avx_select (bent, bend, ax), _mm256_set1_ps (1.2f));
-    return _mm256_or_ps (y, _mm256_and_ps (x, sign));
-}
-
-ZEL_AVX void run_bands_avx (EQProcessor::Ladders& L, const float* const* levels, float* const* outs, const float* values,
-                            const float* shape, float shape_value, const bool* locked, int count) noexcept
-{
-    constexpr int num_bands = EQProcessor::num_bands;
-    const __m256 p = _mm256_load_ps (L.p), k = _mm256_load_ps (L.k), ratio = _mm256_load_ps (L.ratio);
-    const __m256 b0 = _mm256_load_ps (L.b0), b1 = _mm256_load_ps (L.b1), b2 = _mm256_load_ps (L.b2);
-    const __m256 a1 = _mm256_load_ps (L.a1), a2 = _mm256_load_ps (L.a2);
-    __m256 x_old = _mm256_load_ps (L.x_old), y1 = _mm256_load_ps (L.y1), y2 = _mm256_load_ps (L.y2);
-    __m256 y3 = _mm256_load_ps (L.y3), y4 = _mm256_load_ps (L.y4), z1 = _mm256_load_ps (L.z1), z2 = _mm256_load_ps (L.z2);
-    alignas (32) float on[8] = {};
-    for (int b = 0; b < num_bands; ++b)
-        on[b] = locked[b] ? 1.0f : 0.0f;
-    const __m256 live = _mm256_cmp_ps (_mm256_load_ps (on), _mm256_set1_ps (1.0f), _CMP_EQ_OQ);
-    const __m256 sixth = _mm256_set1_ps (1.0f / 6.0f), four = _mm256_set1_ps (4.0f);
-
-    auto step = [&] (__m256 in, __m256 q) ZEL_AVX {
-        const __m256 xin = avx_flush (in);
-        const __m256 u = _mm256_sub_ps (xin, _mm256_mul_ps (_mm256_mul_ps (ratio, q), y4));
-        const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, x_old)), _mm256_mul_ps (k, y1));
-        const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, y1)), _mm256_mul_ps (k, y2));
-        const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, y2)), _mm256_mul_ps (k, y3));
-        __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, y3)), _mm256_mul_ps (k, y4));
-        n4 = _mm256_max_ps (_mm256_set1_ps (-zel::ladder_stage_limit), _mm256_min_ps (_mm256_set1_ps (zel::ladder_stage_limit), n4));
-        n4 = avx_flush (_mm256_sub_ps (n4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), sixth)));
-        x_old = u;
-        y1 = n1;
-        y2 = n2;
-        y3 = n3;
-        y4 = n4;
-        const __m256 l = avx_flush (avx_clip_band (avx_soft_sum (n4, n3)));
-        const __m256 y = avx_flush (_mm256_add_ps (_mm256_mul_ps (l, b0), z1));
-        z1 = _mm256_add_ps (_mm256_sub_ps (_mm256_mul_ps (l, b1), _mm256_mul_ps (y, a1)), z2);
-        z2 = _mm256_sub_ps (_mm256_mul_ps (l, b2), _mm256_mul_ps (y, a2));
-        return _mm256_and_ps (live, _mm256_mul_ps (four, y));
-    };
-
-    int j = 0;
-    for (; j + 4 <= count; j += 4)
+    namespace av = zel::avx;
+    constexpr int chunk = EQProcessor::chunk;
+    av::EqBands bands;
+    bands.load (L, locked);
+    alignas (32) __m256 io[chunk];
+    alignas (16) float q[chunk];
+    for (int start = 0; start < count; start += chunk)
     {
-        const __m128 x = _mm_loadu_ps (values + j);
-        alignas (16) float q[4];
-        _mm_store_ps (q, _mm_mul_ps (shape != nullptr ? _mm_loadu_ps (shape + j) : _mm_set1_ps (shape_value), _mm_set1_ps (0.8f)));
-        __m128 g[8];
-        for (int b = 0; b < 8; ++b)
-            g[b] = b < num_bands ? _mm_mul_ps (_mm_loadu_ps (levels[b] + j), x) : _mm_setzero_ps();
-        _MM_TRANSPOSE4_PS (g[0], g[1], g[2], g[3]);
-        _MM_TRANSPOSE4_PS (g[4], g[5], g[6], g[7]);
-        __m128 lo[4], hi[4];
-        for (int i = 0; i < 4; ++i)
+        const int n = std::min (chunk, count - start);
+        av::gather_band_inputs (levels, values, start, n, io);
+        av::band_resonances (shape, shape_value, start, n, q);
+        for (int j = 0; j < n; ++j)
+            io[j] = bands.step (io[j], _mm256_set1_ps (q[j]));
+        av::scatter_band_outputs (io, start, n, outs);
+    }
+    bands.store (L);
+}
+__attribute__ ((target ("avx"))) inline __m256 at (const float* v, float value, int j) noexcept
+{
+    return v != nullptr ? _mm256_loadu_ps (v + j) : _mm256_set1_ps (value);
+}
+
+// EQProcessor::mix's four-lane loop on eight samples at a time; returns the index it reached.
+__attribute__ ((target ("avx"))) int mix_avx (float* values, const float* const* bands, const float* mix, float mix_value,
+                                              const float* bypass, float bypass_value, const float* dist, float dist_value,
+                                              int start, int end) noexcept
+{
+    namespace av = zel::avx;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        const __m256 x = _mm256_loadu_ps (values + i);
+        const __m256 m = at (mix, mix_value, i);
+        const __m256 o = _mm256_mul_ps (at (bypass, bypass_value, i), at (dist, dist_value, i));
+        __m256 y = x;
+        const __m256 mixed = _mm256_cmp_ps (m, zero, _CMP_GT_OQ);
+        if (_mm256_movemask_ps (mixed) != 0)
         {
-            const __m256 o = step (_mm256_insertf128_ps (_mm256_castps128_ps256 (g[i]), g[4 + i], 1), _mm256_set1_ps (q[i]));
-            lo[i] = _mm256_castps256_ps128 (o);
-            hi[i] = _mm256_extractf128_ps (o, 1);
+            __m256 s = av::soft_sum (_mm256_loadu_ps (bands[6] + i), _mm256_loadu_ps (bands[5] + i));
+            for (int b = 4; b >= 1; --b)
+                s = av::soft_sum (_mm256_loadu_ps (bands[b] + i), s);
+            s = av::soft_sum (_mm256_xor_ps (_mm256_loadu_ps (bands[0] + i), av::sign_bits()), s);
+            y = av::select (mixed, _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, m), x), _mm256_mul_ps (m, s)), x);
         }
-        _MM_TRANSPOSE4_PS (lo[0], lo[1], lo[2], lo[3]);
-        _MM_TRANSPOSE4_PS (hi[0], hi[1], hi[2], hi[3]);
-        for (int b = 0; b < 4; ++b)
-            _mm_storeu_ps (outs[b] + j, lo[b]);
-        for (int b = 4; b < num_bands; ++b)
-            _mm_storeu_ps (outs[b] + j, hi[b - 4]);
+        const __m256 bent = _mm256_mul_ps (_mm256_mul_ps (av::fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), y)), _mm256_set1_ps (0.7f)), o);
+        y = _mm256_add_ps (bent, _mm256_mul_ps (_mm256_sub_ps (one, o), y));
+        _mm256_storeu_ps (values + i, av::soft_clip (y));
     }
-    for (; j < count; ++j)
-    {
-        const float x = values[j];
-        alignas (32) float in[8] = {};
-        for (int b = 0; b < num_bands; ++b)
-            in[b] = x * levels[b][j];
-        alignas (32) float band[8];
-        _mm256_store_ps (band, step (_mm256_load_ps (in), _mm256_set1_ps ((shape != nullptr ? shape[j] : shape_value) * 0.8f)));
-        for (int b = 0; b < num_bands; ++b)
-            outs[b][j] = band[b];
-    }
-
-    _mm256_store_ps (L.x_old, x_old);
-    _mm256_store_ps (L.y1, y1);
-    _mm256_store_ps (L.y1_old, y1);
-    _mm256_store_ps (L.y2, y2);
-    _mm256_store_ps (L.y2_old, y2);
-    _mm256_store_ps (L.y3, y3);
-    _mm256_store_ps (L.y3_old, y3);
-    _mm256_store_ps (L.y4, y4);
-    _mm256_store_ps (L.z1, z1);
-    _mm256_store_ps (L.z2, z2);
+    return i;
 }
-
 } // namespace
 #endif
 
@@ -312,15 +258,10 @@ void EQProcessor::reset_bands() noexcept
     }
 }
 
-void EQProcessor::process (float* values, int count) noexcept
+void EQProcessor::begin_block() noexcept
 {
-    auto& db = *data_buffer;
-    const float* shape = zel::values_of (synth_data->slot->shape);
     // Never waits on the audio thread: a band whose coefficients are being replaced by a
     // rate change sits this block out.
-    bool locked[num_bands];
-    float* outs[num_bands];
-    const float* levels[num_bands];
     auto& L = ladders;
     for (int b = 0; b < num_bands; ++b)
     {
@@ -336,29 +277,50 @@ void EQProcessor::process (float* values, int count) noexcept
             L.z1[b] = h.z1;
             L.z2[b] = h.z2;
         }
+    }
+}
+
+void EQProcessor::end_block() noexcept
+{
+    for (int b = 0; b < num_bands; ++b)
+        if (locked[b])
+        {
+            high_passes[b].z1 = ladders.z1[b];
+            high_passes[b].z2 = ladders.z2[b];
+            high_passes[b].lock.exit();
+        }
+}
+
+void EQProcessor::process (float* values, int count) noexcept
+{
+    auto& db = *data_buffer;
+    const float* shape = zel::values_of (synth_data->slot->shape);
+    float* outs[num_bands];
+    const float* levels[num_bands];
+    begin_block();
+    for (int b = 0; b < num_bands; ++b)
+    {
         outs[b] = db.eq_outputs.getWritePointer (b);
         levels[b] = db.eq_levels.getReadPointer (b);
     }
 
     const float shape_value = synth_data->slot->shape->value;
-    using zel::Lanes4;
-    namespace ln = zel::lanes;
 #if ZEL_EQ_AVX
     if (wide_lanes && zel::cpu_has_avx)
-        run_bands_avx (L, levels, outs, values, shape, shape_value, locked, count);
+        run_bands_avx (ladders, levels, outs, values, shape, shape_value, locked, count);
     else
 #endif
-        run_bands (L, levels, outs, values, shape, shape_value, locked, count);
+        run_bands (ladders, levels, outs, values, shape, shape_value, locked, count);
+    end_block();
+    mix (values, 0, count);
+}
+
+void EQProcessor::mix (float* values, int start, int count) noexcept
+{
+    using zel::Lanes4;
+    namespace ln = zel::lanes;
+    auto& db = *data_buffer;
     const Lanes4 zero;
-
-    for (int b = 0; b < num_bands; ++b)
-        if (locked[b])
-        {
-            high_passes[b].z1 = L.z1[b];
-            high_passes[b].z2 = L.z2[b];
-            high_passes[b].lock.exit();
-        }
-
     const float* mix = zel::values_of (data->mix);
     const float* bypass = zel::values_of (synth_data->slot->effect_bypass);
     const float* dist = zel::values_of (synth_data->slot->distortion);
@@ -369,8 +331,14 @@ void EQProcessor::process (float* values, int count) noexcept
     auto at = [] (const float* v, const Parameter* p, int j) {
         return v != nullptr ? Lanes4::load_unaligned (v + j) : Lanes4 (p->value);
     };
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
+    const int end = start + count;
+    int i = start;
+#if ZEL_EQ_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        i = mix_avx (values, bands, mix, data->mix->value, bypass, synth_data->slot->effect_bypass->value, dist,
+                     synth_data->slot->distortion->value, start, end);
+#endif
+    for (; i + 4 <= end; i += 4)
     {
         const Lanes4 x = Lanes4::load_unaligned (values + i);
         const Lanes4 m = at (mix, data->mix, i);
@@ -388,7 +356,7 @@ void EQProcessor::process (float* values, int count) noexcept
         y = ln::fast_atan (Lanes4 (10.0f) * y) * Lanes4 (0.7f) * o + (Lanes4 (1.0f) - o) * y;
         ln::soft_clip (y).store_unaligned (values + i);
     }
-    for (; i < count; ++i)
+    for (; i < end; ++i)
     {
         const float x = values[i];
         const float m = zel::value_at (mix, data->mix, i);

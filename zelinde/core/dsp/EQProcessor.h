@@ -26,6 +26,13 @@ public:
     void reset_bands() noexcept;
     void process (float* values, int count) noexcept;
 
+    // process() in its phases, for a caller that runs the bands itself (the filter sections'
+    // shared pass): take the bands' high-pass coefficients for the block, mix a range of
+    // band outputs back into the signal, hand the high-passes' state back.
+    void begin_block() noexcept;
+    void mix (float* values, int start, int count) noexcept;
+    void end_block() noexcept;
+
     struct HighPass
     {
         juce::SpinLock lock;
@@ -41,6 +48,7 @@ public:
     // The seven band ladders side by side (one lane per band, padded to eight), so that a
     // sample of all bands is computed in vector steps.
     static constexpr int lanes = 8;
+    static constexpr int chunk = 64; // samples whose band inputs and outputs are moved at once
     struct Ladders
     {
         alignas (32) float p[lanes] {}, k[lanes] {}, ratio[lanes] {};
@@ -49,6 +57,7 @@ public:
         alignas (32) float b0[lanes] {}, b1[lanes] {}, b2[lanes] {}, a1[lanes] {}, a2[lanes] {};
         alignas (32) float z1[lanes] {}, z2[lanes] {};
     } ladders;
+    bool locked[num_bands] {}; // the bands whose high-pass this block holds
     ZelindeSynthData* synth_data;
     EQData* data;
     DataBuffer* data_buffer;

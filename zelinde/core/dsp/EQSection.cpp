@@ -16,6 +16,14 @@ EQSection::EQSection (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b)
 
 void EQSection::process (int count) noexcept
 {
+    process_levels (count);
+    left->process (data_buffer->voice_mix.getWritePointer (0), count);
+    if (synth_data->slot->stereo->is_on())
+        right->process (data_buffer->voice_mix.getWritePointer (1), count);
+}
+
+void EQSection::process_levels (int count) noexcept
+{
     for (int b = 0; b < EQProcessor::num_bands; ++b)
     {
         auto* level = data_buffer->eq_levels.getWritePointer (b);
@@ -24,9 +32,6 @@ void EQSection::process (int count) noexcept
         else
             juce::FloatVectorOperations::fill (level, data->velocities[b]->value, count);
     }
-    left->process (data_buffer->voice_mix.getWritePointer (0), count);
-    if (synth_data->slot->stereo->is_on())
-        right->process (data_buffer->voice_mix.getWritePointer (1), count);
 }
 
 void EQSection::release() noexcept

@@ -13,6 +13,8 @@ public:
     EQSection (RuntimeNotifyer* n, ZelindeSynthData* synth_data, DataBuffer* buffer);
 
     void process (int count) noexcept;
+    // The bands' levels alone (process() without its processors), for a caller that runs them.
+    void process_levels (int count) noexcept;
     void release() noexcept;
     void retrigger() noexcept;
     void reset() noexcept;

@@ -2,6 +2,7 @@
 
 #include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/dsp/DataBuffer.h"
+#include "zelinde/core/dsp/EQSection.h"
 #include "zelinde/core/params/FilterData.h"
 #include "zelinde/core/dsp/LadderLanes.h"
 #include "zelinde/core/params/ParameterBuffers.h"
@@ -10,12 +11,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_FILTER_AVX 1
+    #include "zelinde/core/dsp/EQProcessorAvx.h"
     #include "zelinde/core/dsp/LanesAvx.h"
 #else
     #define ZEL_FILTER_AVX 0
+#endif
+
+#if ZEL_FILTER_AVX
+namespace
+{
+// process_back's shaped sum and section 3's mix on eight samples at a time; each returns the
+// index it reached, for the four-lane loop to finish.
+struct ShapeInputs
+{
+    const float *row0, *row1, *row2; // row1 null: one row
+    const float* output;
+    float output_value;
+    const float* drive;
+    float drive_value;
+};
+// write_inputs for one row (or, row -1, the sum of all three), eight samples at a time.
+struct RowInputs
+{
+    const float* level[3];
+    const float* osc[3];
+    const float* above[3]; // null in the first section
+};
+__attribute__ ((target ("avx"))) int write_inputs_avx (const RowInputs& rows, int row, float* in, int start, int end) noexcept;
+__attribute__ ((target ("avx"))) int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept;
+__attribute__ ((target ("avx"))) int mix_sections_avx (const float* const* outputs, const float* bypass, float bypass_value,
+                                                       const float* dist, float dist_value, float* w, int start, int end) noexcept;
+} // namespace
 #endif
 
 FilterSection::FilterSection (RuntimeNotifyer* n, ZelindeSynthData* sd, int i, const float* s, const float* c,
@@ -120,7 +151,21 @@ void FilterSection::write_inputs (int start, int count) noexcept
             const Lanes4 above = ln::load_n (db.filtered_rows.getReadPointer (3 * (index - 1) + k) + i, n);
             return select (level >= Lanes4(), level * above, (level ^ Lanes4::sign_bits()) * osc);
         };
-        for (int i = start; i < start + count; i += 4)
+        int i = start;
+#if ZEL_FILTER_AVX
+        if (wide_lanes && zel::cpu_has_avx)
+        {
+            RowInputs rows;
+            for (int k = 0; k < 3; ++k)
+            {
+                rows.level[k] = db.input_levels.getReadPointer (3 * index + k);
+                rows.osc[k] = db.osc_outputs.getReadPointer (k);
+                rows.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
+            }
+            i = write_inputs_avx (rows, index == 2 ? -1 : r, in, start, start + count);
+        }
+#endif
+        for (; i < start + count; i += 4)
         {
             const int n = std::min (4, start + count - i);
             if (index == 2)
@@ -174,14 +219,23 @@ void FilterSection::filter_rows (int count) noexcept
 
 void FilterSection::process_back (int count) noexcept
 {
+    modulate_output (count);
+    process_back (0, count);
+}
+
+void FilterSection::modulate_output (int count) noexcept
+{
+    if (auto* s = zel::smoother_of (data->output))
+        s->apply_modulation (data->modulate_output->is_on(), data_buffer->lfo_outputs.getReadPointer (index), count);
+}
+
+void FilterSection::process_back (int start, int count) noexcept
+{
     using zel::Lanes4;
     namespace ln = zel::lanes;
     auto& db = *data_buffer;
     const bool stereo = synth_data->slot->stereo->is_on();
-    auto* m = db.lfo_outputs.getWritePointer (index);
     const float* drive = zel::values_of (data->distortion);
-    if (auto* s = zel::smoother_of (data->output))
-        s->apply_modulation (data->modulate_output->is_on(), m, count);
     const float* output = zel::values_of (data->output);
     const float* pan = zel::values_of (data->pan);
     auto* left = db.filter_outputs.getWritePointer (index);
@@ -191,9 +245,16 @@ void FilterSection::process_back (int count) noexcept
     const auto* row2 = db.filtered_rows.getReadPointer (3 * index + 2);
     auto at = [] (const float* v, const Parameter* p, int i, int n) { return v != nullptr ? ln::load_n (v + i, n) : Lanes4 (p->value); };
     // The section's shaped sum goes to the left channel first; the pan loop then splits it.
-    for (int i = 0; i < count; i += 4)
+    const int end = start + count;
+    int i = start;
+#if ZEL_FILTER_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        i = shape_rows_avx ({ row0, index != 2 ? row1 : nullptr, row2, output, data->output->value, drive, data->distortion->value },
+                            left, start, end);
+#endif
+    for (; i < end; i += 4)
     {
-        const int n = std::min (4, count - i);
+        const int n = std::min (4, end - i);
         Lanes4 s = ln::load_n (row0 + i, n);
         if (index != 2)
             s = ln::soft_sum (ln::soft_sum (s, ln::load_n (row1 + i, n)), ln::load_n (row2 + i, n));
@@ -203,7 +264,7 @@ void FilterSection::process_back (int count) noexcept
                                        Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
         ln::store_n (y, left + i, n);
     }
-    for (int i = 0; i < count; ++i)
+    for (i = start; i < end; ++i)
     {
         pan_gains.update (zel::value_at (pan, data->pan, i));
         const float y = left[i];
@@ -221,9 +282,18 @@ void FilterSection::process_back (int count) noexcept
             const auto* o1 = db.filter_outputs.getReadPointer (side * 3 + 1);
             const auto* o2 = db.filter_outputs.getReadPointer (side * 3 + 2);
             auto* w = db.voice_mix.getWritePointer (side);
-            for (int i = 0; i < count; i += 4)
+            i = start;
+#if ZEL_FILTER_AVX
+            if (wide_lanes && zel::cpu_has_avx)
             {
-                const int k = std::min (4, count - i);
+                const float* outputs[] = { o0, o1, o2 };
+                i = mix_sections_avx (outputs, bypass, synth_data->slot->effect_bypass->value, dist,
+                                      synth_data->slot->distortion->value, w, start, end);
+            }
+#endif
+            for (; i < end; i += 4)
+            {
+                const int k = std::min (4, end - i);
                 const Lanes4 n = at (bypass, synth_data->slot->effect_bypass, i, k) * at (dist, synth_data->slot->distortion, i, k);
                 const Lanes4 a = ln::load_n (o0 + i, k), b = ln::load_n (o1 + i, k), c = ln::load_n (o2 + i, k);
                 const Lanes4 sum = a + b + c;
@@ -389,7 +459,7 @@ void run_chunk (RowRun& run, int len) noexcept
 // lane rounds as the four-lane form does.
 struct Ladder8
 {
-    __m256 y1, y2, y3, y4, x_old, y1_old, y2_old, y3_old, silent;
+    __m256 y1, y2, y3, y4, x_old, silent; // as LadderLanes, which holds no y*_old
 };
 
 ZEL_AVX inline __m256 join (Lanes4 low, Lanes4 high) noexcept { return _mm256_insertf128_ps (_mm256_castps128_ps256 (low.v), high.v, 1); }
@@ -412,22 +482,91 @@ ZEL_AVX inline __m256 avx_clamp (__m256 x, float low, float high) noexcept
     return _mm256_max_ps (_mm256_set1_ps (low), _mm256_min_ps (_mm256_set1_ps (high), x));
 }
 ZEL_AVX inline __m256 avx_soft_sum (__m256 a, __m256 b) noexcept { return zel::avx::soft_sum (a, b); }
-ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept
+ZEL_AVX inline __m256 avx_fast_atan (__m256 x) noexcept { return zel::avx::fast_atan (x); }
+ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept { return zel::avx::soft_clip (x); }
+
+// drive_where_set, and soft_clip after it where `clip`, eight samples at a time: the divider
+// takes eight lanes in the time of four. Returns how many samples it did (a multiple of 8).
+ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool clip) noexcept
 {
-    const __m256 r = zel::avx::atan_of_magnitude (avx_abs (x));
-    return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), avx_sign()));
-}
-ZEL_AVX inline __m256 avx_soft_clip (__m256 x) noexcept
-{
-    const __m256 one = _mm256_set1_ps (1.0f), minus_one = _mm256_set1_ps (-1.0f);
-    const __m256 above = _mm256_cmp_ps (x, one, _CMP_GT_OQ), below = _mm256_cmp_ps (x, minus_one, _CMP_LT_OQ);
-    if (_mm256_movemask_ps (_mm256_or_ps (above, below)) != 0)
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
     {
-        const __m256 bent = avx_select (above, _mm256_sub_ps (x, one), _mm256_add_ps (x, one));
-        const __m256 t = _mm256_mul_ps (_mm256_mul_ps (avx_fast_atan (bent), _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f));
-        x = avx_select (above, _mm256_add_ps (one, t), avx_select (below, _mm256_add_ps (minus_one, t), x));
+        __m256 x = _mm256_loadu_ps (in + t);
+        const __m256 dd = _mm256_loadu_ps (d + t);
+        const __m256 off = _mm256_cmp_ps (dd, zero, _CMP_EQ_OQ);
+        if (_mm256_movemask_ps (off) != 0xff)
+        {
+            const __m256 bent = _mm256_div_ps (avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (20.0f), x)), _mm256_set1_ps (6.66f));
+            x = avx_select (off, x, _mm256_add_ps (_mm256_mul_ps (bent, dd), _mm256_mul_ps (_mm256_sub_ps (one, dd), x)));
+        }
+        if (clip)
+            x = avx_soft_clip (x);
+        _mm256_storeu_ps (out + t, x);
     }
-    return avx_clamp (x, -1.2f, 1.2f);
+    return t;
+}
+
+ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
+{
+    return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
+}
+
+ZEL_AVX inline __m256 row_input (const RowInputs& rows, int k, int i) noexcept
+{
+    const __m256 level = _mm256_loadu_ps (rows.level[k] + i);
+    const __m256 osc = _mm256_loadu_ps (rows.osc[k] + i);
+    if (rows.above[k] == nullptr)
+        return _mm256_mul_ps (osc, level);
+    const __m256 above = _mm256_loadu_ps (rows.above[k] + i);
+    return avx_select (_mm256_cmp_ps (level, _mm256_setzero_ps(), _CMP_GE_OQ), _mm256_mul_ps (level, above),
+                       _mm256_mul_ps (_mm256_xor_ps (level, avx_sign()), osc));
+}
+
+ZEL_AVX int write_inputs_avx (const RowInputs& rows, int row, float* in, int start, int end) noexcept
+{
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+        _mm256_storeu_ps (in + i, row < 0 ? avx_soft_sum (avx_soft_sum (row_input (rows, 0, i), row_input (rows, 1, i)), row_input (rows, 2, i))
+                                          : row_input (rows, row, i));
+    return i;
+}
+
+ZEL_AVX int shape_rows_avx (const ShapeInputs& in, float* left, int start, int end) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), pi = _mm256_set1_ps (3.1415927f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        __m256 s = _mm256_loadu_ps (in.row0 + i);
+        if (in.row1 != nullptr)
+            s = avx_soft_sum (avx_soft_sum (s, _mm256_loadu_ps (in.row1 + i)), _mm256_loadu_ps (in.row2 + i));
+        s = _mm256_mul_ps (s, value_or (in.output, in.output_value, i));
+        const __m256 d = value_or (in.drive, in.drive_value, i);
+        const __m256 clean = _mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_sub_ps (one, d)), s);
+        const __m256 bent = _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.25f), d), avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), s))), pi);
+        _mm256_storeu_ps (left + i, avx_soft_sum (clean, bent));
+    }
+    return i;
+}
+
+ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, float bypass_value, const float* dist,
+                              float dist_value, float* w, int start, int end) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f);
+    int i = start;
+    for (; i + 8 <= end; i += 8)
+    {
+        const __m256 n = _mm256_mul_ps (value_or (bypass, bypass_value, i), value_or (dist, dist_value, i));
+        const __m256 a = _mm256_loadu_ps (outputs[0] + i), b = _mm256_loadu_ps (outputs[1] + i), c = _mm256_loadu_ps (outputs[2] + i);
+        const __m256 sum = _mm256_add_ps (_mm256_add_ps (a, b), c);
+        const __m256 h = avx_soft_sum (avx_soft_sum (a, b), c);
+        __m256 y = _mm256_div_ps (avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), sum)), _mm256_set1_ps (3.1415927f));
+        y = _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (y, _mm256_set1_ps (1.5f)), _mm256_set1_ps (1.33f)), n);
+        _mm256_storeu_ps (w + i, _mm256_add_ps (y, _mm256_mul_ps (_mm256_sub_ps (one, n), h)));
+    }
+    return i;
 }
 
 // One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
@@ -452,17 +591,17 @@ template <int Kind>
     if constexpr (Kind == 3) // the high-pass half flushes its feedback sum, the low-pass half does not
         u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), u);
     const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, s.x_old)), _mm256_mul_ps (k, s.y1));
-    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1_old)), _mm256_mul_ps (k, s.y2));
-    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2_old)), _mm256_mul_ps (k, s.y3));
-    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3_old)), _mm256_mul_ps (k, s.y4));
+    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1)), _mm256_mul_ps (k, s.y2));
+    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2)), _mm256_mul_ps (k, s.y3));
+    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3)), _mm256_mul_ps (k, s.y4));
     n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
     n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
     if (_mm256_movemask_ps (skip) == 0)
     {
         s.x_old = u;
-        s.y1 = s.y1_old = n1;
-        s.y2 = s.y2_old = n2;
-        s.y3 = s.y3_old = n3;
+        s.y1 = n1;
+        s.y2 = n2;
+        s.y3 = n3;
         s.y4 = n4;
     }
     else
@@ -472,9 +611,6 @@ template <int Kind>
         s.y3 = avx_select (skip, s.y3, n3);
         s.y4 = avx_select (skip, s.y4, n4);
         s.x_old = avx_select (skip, s.x_old, u);
-        s.y1_old = avx_select (skip, s.y1_old, n1);
-        s.y2_old = avx_select (skip, s.y2_old, n2);
-        s.y3_old = avx_select (skip, s.y3_old, n3);
     }
     __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, res))));
     if constexpr (Kind == 3)
@@ -559,16 +695,22 @@ struct ChainedRows
         for (int j = 0; j < std::min (lag, len); ++j)
             firsts[j] = first_ladder<Kind> (b, xs[j], coefficients_at (run, j));
         s = { join (b.y1, a.y1),         join (b.y2, a.y2),         join (b.y3, a.y3),
-              join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.y1_old, a.y1_old),
-              join (b.y2_old, a.y2_old), join (b.y3_old, a.y3_old), join (b.silent, a.silent) };
+              join (b.y4, a.y4),         join (b.x_old, a.x_old),   join (b.silent, a.silent) };
     }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j) noexcept
+    // The ladders' state while the sample loop runs: a local of the loop, which the compiler
+    // can keep in registers, where the members would go through memory on every step (any
+    // vector store might alias them).
+    using Hot = Ladder8;
+    Hot hot() const noexcept { return s; }
+    void cool (const Hot& h) noexcept { s = h; }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
     {
         if (j < lag || j >= len)
             return;
         const int i = j - lag;
-        const __m256 y = step8<Kind> (s, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
+        const __m256 y = step8<Kind> (h, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
                                       both (run.r + j, run.r + i), both (run.res + j, run.res + i));
         xs[i] = chained_output<Kind> (firsts[i], high_half (y));
         firsts[j] = low_half (y);
@@ -578,10 +720,10 @@ struct ChainedRows
     {
         if (len > lag)
         {
-            Lanes4* halves[2][9] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.y1_old, &b.y2_old, &b.y3_old, &b.silent },
-                                     { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.y1_old, &a.y2_old, &a.y3_old, &a.silent } };
-            const __m256* wide[9] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.y1_old, &s.y2_old, &s.y3_old, &s.silent };
-            for (int v = 0; v < 9; ++v)
+            Lanes4* halves[2][6] = { { &b.y1, &b.y2, &b.y3, &b.y4, &b.x_old, &b.silent },
+                                     { &a.y1, &a.y2, &a.y3, &a.y4, &a.x_old, &a.silent } };
+            const __m256* wide[6] = { &s.y1, &s.y2, &s.y3, &s.y4, &s.x_old, &s.silent };
+            for (int v = 0; v < 6; ++v)
             {
                 *halves[0][v] = low_half (*wide[v]);
                 *halves[1][v] = high_half (*wide[v]);
@@ -607,10 +749,14 @@ struct HighPassRows
 {
     HighPassRows (RowRun& r, int n) noexcept : run (r), len (n), a (r.a) { gather_rows (run, len, xs); }
 
-    [[gnu::always_inline]] void step (int j) noexcept
+    using Hot = LadderLanes;
+    Hot hot() const noexcept { return a; }
+    void cool (const Hot& h) noexcept { a = h; }
+
+    [[gnu::always_inline]] void step (int j, Hot& h) noexcept
     {
         if (j < len)
-            xs[j] = a.high_pass (xs[j], coefficients_at (run, j));
+            xs[j] = h.high_pass (xs[j], coefficients_at (run, j));
     }
 
     void finish() noexcept
@@ -628,44 +774,133 @@ struct HighPassRows
 // A section with no chunk in this pass.
 struct NoRows
 {
-    void step (int) noexcept {}
+    struct Hot
+    {
+    };
+    Hot hot() const noexcept { return {}; }
+    void cool (const Hot&) noexcept {}
+    void step (int, Hot&) noexcept {}
     void finish() noexcept {}
 };
+
+// The equalizer's processors (one a side) across a block of the shared pass: their bands'
+// state, and the chunk of this pass.
+struct EqRun
+{
+    EQProcessor* eqs[2] = {};
+    int sides = 0;
+    zel::avx::EqBands bands[2] {};
+    const float* levels[EQProcessor::num_bands] = {};
+    float* outs[EQProcessor::num_bands] = {};
+    float* values[2] = {};
+    const float* shape = nullptr;
+    float shape_value = 0.0f;
+    int start = 0, len = 0;
+    alignas (32) __m256 io[2][RowRun::chunk];
+    alignas (16) float q[RowRun::chunk];
+};
+
+// A chunk of the equalizer's bands, a sample per step; at the end the bands go back into the
+// signal, side by side (the sides share the band buffers).
+template <int Sides>
+struct EqRows
+{
+    ZEL_AVX explicit EqRows (EqRun& r) noexcept : run (r)
+    {
+        for (int side = 0; side < Sides; ++side)
+            zel::avx::gather_band_inputs (run.levels, run.values[side], run.start, run.len, run.io[side]);
+        zel::avx::band_resonances (run.shape, run.shape_value, run.start, run.len, run.q);
+    }
+
+    struct Hot
+    {
+        zel::avx::EqBands left, right;
+    };
+    Hot hot() const noexcept { return { run.bands[0], run.bands[1] }; }
+    void cool (const Hot& h) noexcept
+    {
+        run.bands[0] = h.left;
+        run.bands[1] = h.right;
+    }
+
+    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
+    {
+        if (j >= run.len)
+            return;
+        const __m256 q = _mm256_broadcast_ss (run.q + j);
+        run.io[0][j] = h.left.step (run.io[0][j], q);
+        if constexpr (Sides == 2)
+            run.io[1][j] = h.right.step (run.io[1][j], q);
+    }
+
+    ZEL_AVX void finish() noexcept
+    {
+        for (int side = 0; side < Sides; ++side)
+        {
+            zel::avx::scatter_band_outputs (run.io[side], run.start, run.len, run.outs);
+            run.eqs[side]->mix (run.values[side], run.start, run.len);
+        }
+    }
+
+    EqRun& run;
+};
+
+template <class... Rows, std::size_t... I>
+[[gnu::always_inline]] ZEL_AVX inline void step_hot (int len, std::index_sequence<I...>, Rows&... rows) noexcept
+{
+    std::tuple<typename Rows::Hot...> hot { rows.hot()... };
+    for (int j = 0; j < len; ++j)
+        (rows.step (j, std::get<I> (hot)), ...);
+    (rows.cool (std::get<I> (hot)), ...);
+}
 
 template <class... Rows>
 ZEL_AVX void step_together (int len, Rows&... rows) noexcept
 {
-    for (int j = 0; j < len; ++j)
-        (rows.step (j), ...);
+    step_hot (len, std::index_sequence_for<Rows...> {}, rows...);
     (rows.finish(), ...);
 }
 
-// The sections' chunks in one sample loop: their ladders are independent chains, which the
-// processor overlaps where one section's chain alone would leave it waiting.
+// The sections' chunks in one sample loop, and the equalizer's where it has one in this pass:
+// their ladders are independent chains, which the processor overlaps where one chain alone
+// would leave it waiting.
 template <int I, class... Rows>
-ZEL_AVX void run_together (RowRun* const* runs, const int* kinds, const int* lens, int len, Rows&... rows) noexcept
+ZEL_AVX void run_together (RowRun* const* runs, const int* kinds, const int* lens, EqRun* eq, int len, Rows&... rows) noexcept
 {
     if constexpr (I == 3)
-        step_together (len, rows...);
+    {
+        if (eq == nullptr)
+            step_together (len, rows...);
+        else if (eq->sides == 2)
+        {
+            EqRows<2> bands (*eq);
+            step_together (len, rows..., bands);
+        }
+        else
+        {
+            EqRows<1> bands (*eq);
+            step_together (len, rows..., bands);
+        }
+    }
     else if (runs[I] == nullptr)
     {
         NoRows none;
-        run_together<I + 1> (runs, kinds, lens, len, rows..., none);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., none);
     }
     else if (kinds[I] == 1)
     {
         ChainedRows<1> chained (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., chained);
     }
     else if (kinds[I] == 3)
     {
         ChainedRows<3> chained (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., chained);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., chained);
     }
     else
     {
         HighPassRows high_pass (*runs[I], lens[I]);
-        run_together<I + 1> (runs, kinds, lens, len, rows..., high_pass);
+        run_together<I + 1> (runs, kinds, lens, eq, len, rows..., high_pass);
     }
 }
 
@@ -745,20 +980,52 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
     namespace ln = zel::lanes;
     auto& run = rc.run;
     auto* data = f.data;
+    // AnalogFilter::set_coefficients for each sample, four samples at a time past the
+    // exponential, in its order of operations; the hertz are worked out again only where the
+    // cutoff moved.
+    alignas (16) float hz[RowRun::chunk], q[RowRun::chunk];
+    float last_cutoff = 0.0f, last_hz = 0.0f;
     for (int t = 0; t < len; ++t)
     {
         const int i = start + t;
-        f.coefficients.set_coefficients (zel::value_at (rc.cutoff, data->cutoff, i), zel::value_at (rc.resonance, data->resonance, i));
-        run.p[t] = f.coefficients.p;
-        run.k[t] = f.coefficients.k;
-        run.r[t] = f.coefficients.r;
-        run.res[t] = f.coefficients.res;
+        const float c = zel::value_at (rc.cutoff, data->cutoff, i);
+        if (t == 0 || c != last_cutoff)
+        {
+            last_hz = zel::cutoff_to_hz (c);
+            last_cutoff = c;
+        }
+        hz[t] = last_hz;
+        q[t] = zel::value_at (rc.resonance, data->resonance, i);
         rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
     }
+    const Lanes4 rate ((float) f.coefficients.sample_rate), highest (zel::ladder_max_frequency_ratio), zero;
+    for (int t = 0; t < len; t += 4)
+    {
+        const int n = std::min (4, len - t);
+        const Lanes4 res_key = ln::load_n (q + t, n);
+        const Lanes4 scaled = res_key * Lanes4 (0.99999f);
+        const Lanes4 res = select (scaled < Lanes4 (1e-5f), Lanes4 (1e-5f), scaled);
+        Lanes4 x = ln::load_n (hz + t, n) / rate;
+        x = select (x < zero, zero, select (highest < x, highest, x));
+        const Lanes4 p = (Lanes4 (1.8f) - Lanes4 (0.8f) * x) * x;
+        const Lanes4 tt = (Lanes4 (1.0f) - p) * Lanes4 (1.386249f);
+        const Lanes4 r = (Lanes4 (6.0f) * tt + tt * tt + Lanes4 (12.0f)) * res / (tt * tt + Lanes4 (12.0f) - Lanes4 (6.0f) * tt);
+        p.store (run.p + t);
+        (Lanes4 (2.0f) * p - Lanes4 (1.0f)).store (run.k + t);
+        r.store (run.r + t);
+        res.store (run.res + t);
+    }
+    // The section's coefficients as the last sample left them.
+    f.coefficients.set_coefficients (last_cutoff, q[len - 1]);
     for (int r = 0; r < run.used; ++r)
     {
         run.rows[r] = rc.out[r] + start;
-        for (int t = 0; t < len; t += 4)
+        int t = 0;
+#if ZEL_FILTER_AVX
+        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+            t = drive_avx (rc.in[r] + start, rc.d, run.rows[r], len, rc.high_pass_type);
+#endif
+        for (; t < len; t += 4)
         {
             const int n = std::min (4, len - t);
             Lanes4 x = drive_where_set (ln::load_n (rc.in[r] + start + t, n), ln::load_n (rc.d + t, n));
@@ -775,11 +1042,18 @@ void finish_chunk (RowChunks& rc, int len) noexcept
     namespace ln = zel::lanes;
     auto& run = rc.run;
     for (int r = 0; r < run.used; ++r)
-        for (int t = 0; t < len; t += 4)
+    {
+        int t = 0;
+#if ZEL_FILTER_AVX
+        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+            t = drive_avx (run.rows[r], rc.d, run.rows[r], len, false);
+#endif
+        for (; t < len; t += 4)
         {
             const int n = std::min (4, len - t);
             ln::store_n (drive_where_set (ln::load_n (run.rows[r] + t, n), ln::load_n (rc.d + t, n)), run.rows[r] + t, n);
         }
+    }
 }
 
 // A type that passes its input, with no crossfade, uses no ladder: the rows are the input
@@ -857,7 +1131,7 @@ bool FilterSection::joins_shared_pass() const noexcept
     return (index == 2 || rows_fade_together()) && ! (first.fade_copy != nullptr && first.fade_remaining > 0);
 }
 
-void FilterSection::process_sections (FilterSection* const* sections, int count) noexcept
+void FilterSection::process_sections (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
     if (wide_lanes && zel::cpu_has_avx)
@@ -869,34 +1143,68 @@ void FilterSection::process_sections (FilterSection* const* sections, int count)
         for (int i = 0; i < 3; ++i)
             together = together && sections[i]->joins_shared_pass();
         if (together)
-            filter_rows_together (sections, count);
+        {
+            filter_rows_together (sections, eq, count);
+            return;
+        }
         for (int i = 0; i < 3; ++i)
         {
-            if (! together)
-            {
-                sections[i]->write_inputs (0, count);
-                sections[i]->filter_rows (count);
-            }
+            sections[i]->write_inputs (0, count);
+            sections[i]->filter_rows (count);
             sections[i]->process_back (count);
         }
+        if (eq != nullptr)
+            eq->process (count);
         return;
     }
 #endif
     for (int i = 0; i < 3; ++i)
         sections[i]->process (count);
+    if (eq != nullptr)
+        eq->process (count);
 }
 
 // The three sections' rows a chunk apart: section s + 1 filters the chunk that section s
-// filtered in the pass before, whose rows its inputs take.
-void FilterSection::filter_rows_together (FilterSection* const* sections, int count) noexcept
+// filtered in the pass before, whose rows its inputs take. The equalizer's bands take the
+// sections' mix of a chunk in the pass after the last section filtered it.
+void FilterSection::filter_rows_together (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
-    constexpr int chunk = RowRun::chunk;
+    // Short blocks in shorter chunks (whole groups of four), so that the stages still overlap.
+    const int chunk = RowRun::chunk;
     RowChunks rc[3];
     for (int i = 0; i < 3; ++i)
+    {
         begin_rows (*sections[i], rc[i], sections[i]->block_type);
+        sections[i]->modulate_output (count);
+    }
+
+    EqRun bands;
+    if (eq != nullptr)
+    {
+        auto& db = *eq->data_buffer;
+        eq->process_levels (count);
+        bands.sides = eq->synth_data->slot->stereo->is_on() ? 2 : 1;
+        bands.eqs[0] = eq->left.get();
+        bands.eqs[1] = eq->right.get();
+        for (int side = 0; side < bands.sides; ++side)
+        {
+            bands.eqs[side]->begin_block();
+            bands.bands[side].load (bands.eqs[side]->ladders, bands.eqs[side]->locked);
+            bands.values[side] = db.voice_mix.getWritePointer (side);
+        }
+        for (int b = 0; b < EQProcessor::num_bands; ++b)
+        {
+            bands.levels[b] = db.eq_levels.getReadPointer (b);
+            bands.outs[b] = db.eq_outputs.getWritePointer (b);
+        }
+        bands.shape = zel::values_of (eq->synth_data->slot->shape);
+        bands.shape_value = eq->synth_data->slot->shape->value;
+    }
+
     const int chunks = (count + chunk - 1) / chunk;
-    for (int c = 0; c < chunks + 2; ++c)
+    const int stages = eq != nullptr ? 4 : 3;
+    for (int c = 0; c < chunks + stages - 1; ++c)
     {
         RowRun* runs[3] = {};
         int kinds[3] = {}, lens[3] = {};
@@ -919,18 +1227,35 @@ void FilterSection::filter_rows_together (FilterSection* const* sections, int co
             kinds[i] = rc[i].kind;
             len = std::max (len, lens[i]);
         }
-        run_together<0> (runs, kinds, lens, len);
+        EqRun* eq_chunk = nullptr;
+        if (const int k = c - 3; eq != nullptr && k >= 0 && k < chunks)
+        {
+            bands.start = k * chunk;
+            bands.len = std::min (chunk, count - bands.start);
+            len = std::max (len, bands.len);
+            eq_chunk = &bands;
+        }
+        run_together<0> (runs, kinds, lens, eq_chunk, len);
         for (int i = 0; i < 3; ++i)
             if (runs[i] != nullptr)
                 finish_chunk (rc[i], lens[i]);
+        // The chunk the last section finished: the sections' outputs and their mix.
+        if (const int k = c - 2; k >= 0 && k < chunks)
+            for (int i = 0; i < 3; ++i)
+                sections[i]->process_back (k * chunk, std::min (chunk, count - k * chunk));
     }
     for (int i = 0; i < 3; ++i)
         if (rc[i].kind == 0)
             end_passing_rows (*sections[i], rc[i], count);
         else
             end_rows (*sections[i], rc[i], count);
+    for (int side = 0; side < bands.sides; ++side)
+    {
+        bands.bands[side].store (bands.eqs[side]->ladders);
+        bands.eqs[side]->end_block();
+    }
 #else
-    juce::ignoreUnused (sections, count);
+    juce::ignoreUnused (sections, eq, count);
 #endif
 }
 

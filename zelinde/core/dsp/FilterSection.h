@@ -7,6 +7,7 @@
 #include <memory>
 
 class DataBuffer;
+class EQSection;
 class FilterData;
 class ZelindeSynthData;
 
@@ -40,18 +41,22 @@ public:
     // sections' rows in one shared pass. Off, the four-lane form runs section by section.
     static inline bool wide_lanes = true;
 
-    // The three sections of a voice in order, as three process calls would give.
-    static void process_sections (FilterSection* const* sections, int count) noexcept;
+    // The three sections of a voice in order, then the equalizer (where given), as their
+    // process calls would give. In the shared pass the equalizer's bands run a chunk behind
+    // the last section.
+    static void process_sections (FilterSection* const* sections, EQSection* eq, int count) noexcept;
 
 private:
     void process_front (int count) noexcept;
     void write_inputs (int start, int count) noexcept;
     void filter_rows (int count) noexcept;
     void process_back (int count) noexcept;
+    void modulate_output (int count) noexcept;
+    void process_back (int start, int count) noexcept; // after modulate_output for the block
     bool rows_fade_together() const noexcept;
     int block_type = 8; // the type read at the start of the block, which all phases use
     // No crossfade, and rows of one type: the section's rows can run in the shared pass.
     bool joins_shared_pass() const noexcept;
     void filter_rows_in_lanes (int count, int type) noexcept;
-    static void filter_rows_together (FilterSection* const* sections, int count) noexcept;
+    static void filter_rows_together (FilterSection* const* sections, EQSection* eq, int count) noexcept;
 };

@@ -18,7 +18,7 @@ public:
     // A null filter is an unused lane: silent, never computed, never written.
     void load (AnalogFilter* const* filters) noexcept
     {
-        alignas (16) float v[9][4];
+        alignas (16) float v[6][4];
         for (int i = 0; i < 4; ++i)
         {
             const auto* f = filters[i];
@@ -27,21 +27,18 @@ public:
             v[2][i] = f != nullptr ? f->y3 : 0.0f;
             v[3][i] = f != nullptr ? f->y4 : 0.0f;
             v[4][i] = f != nullptr ? f->x_old : 0.0f;
-            v[5][i] = f != nullptr ? f->y1_old : 0.0f;
-            v[6][i] = f != nullptr ? f->y2_old : 0.0f;
-            v[7][i] = f != nullptr ? f->y3_old : 0.0f;
-            v[8][i] = f != nullptr ? (float) f->silent_count : 50.0f;
+            v[5][i] = f != nullptr ? (float) f->silent_count : 50.0f;
         }
-        Lanes4* s[] = { &y1, &y2, &y3, &y4, &x_old, &y1_old, &y2_old, &y3_old, &silent };
-        for (int k = 0; k < 9; ++k)
+        Lanes4* s[] = { &y1, &y2, &y3, &y4, &x_old, &silent };
+        for (int k = 0; k < 6; ++k)
             *s[k] = Lanes4::load (v[k]);
     }
 
     void store (AnalogFilter* const* filters) const noexcept
     {
-        alignas (16) float v[9][4];
-        const Lanes4* s[] = { &y1, &y2, &y3, &y4, &x_old, &y1_old, &y2_old, &y3_old, &silent };
-        for (int k = 0; k < 9; ++k)
+        alignas (16) float v[6][4];
+        const Lanes4* s[] = { &y1, &y2, &y3, &y4, &x_old, &silent };
+        for (int k = 0; k < 6; ++k)
             s[k]->store (v[k]);
         for (int i = 0; i < 4; ++i)
             if (auto* f = filters[i])
@@ -51,14 +48,14 @@ public:
                 f->y3 = v[2][i];
                 f->y4 = v[3][i];
                 f->x_old = v[4][i];
-                f->y1_old = v[5][i];
-                f->y2_old = v[6][i];
-                f->y3_old = v[7][i];
-                f->silent_count = (int) v[8][i];
+                f->y1_old = v[0][i];
+                f->y2_old = v[1][i];
+                f->y3_old = v[2][i];
+                f->silent_count = (int) v[5][i];
             }
     }
 
-    Lanes4 low_pass (Lanes4 x, const Coefficients& c) noexcept
+    [[gnu::always_inline]] Lanes4 low_pass (Lanes4 x, const Coefficients& c) noexcept
     {
         namespace ln = zel::lanes;
         x = ln::flush_open (x);
@@ -69,7 +66,7 @@ public:
         return and_not (ln::flush_open (ln::soft_clip (ln::soft_sum (y4, y3 * c.res))), skip);
     }
 
-    Lanes4 high_pass (Lanes4 x, const Coefficients& c) noexcept
+    [[gnu::always_inline]] Lanes4 high_pass (Lanes4 x, const Coefficients& c) noexcept
     {
         namespace ln = zel::lanes;
         x = ln::flush_open (x);
@@ -81,12 +78,14 @@ public:
         return and_not (ln::flush_open (ln::clamp (u - y4, -1.0f, 1.0f)), skip);
     }
 
-    Lanes4 y1, y2, y3, y4, x_old, y1_old, y2_old, y3_old;
+    // A ladder's y1_old..y3_old always equal its y1..y3 between samples (both are set
+    // together, or kept together over silence), so the lanes hold them once.
+    Lanes4 y1, y2, y3, y4, x_old;
     Lanes4 silent; // consecutive silent samples, counted up to 50
 
 private:
     // Lanes that have been silent for 50 samples skip the sample and keep their state.
-    Lanes4 count_silence (Lanes4 x) noexcept
+    [[gnu::always_inline]] Lanes4 count_silence (Lanes4 x) noexcept
     {
         const Lanes4 zero;
         const Lanes4 quiet = (x == zero) & (y4 == zero);
@@ -99,21 +98,21 @@ private:
         return quiet & (silent >= Lanes4 (50.0f));
     }
 
-    void run (Lanes4 u, Lanes4 skip, const Coefficients& c) noexcept
+    [[gnu::always_inline]] void run (Lanes4 u, Lanes4 skip, const Coefficients& c) noexcept
     {
         const Lanes4 p = c.p, k = c.k;
         const Lanes4 n1 = p * u + p * x_old - k * y1;
-        const Lanes4 n2 = p * n1 + p * y1_old - k * y2;
-        const Lanes4 n3 = p * n2 + p * y2_old - k * y3;
-        Lanes4 n4 = p * n3 + p * y3_old - k * y4;
+        const Lanes4 n2 = p * n1 + p * y1 - k * y2;
+        const Lanes4 n3 = p * n2 + p * y2 - k * y3;
+        Lanes4 n4 = p * n3 + p * y3 - k * y4;
         n4 = zel::lanes::clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
         n4 = zel::lanes::flush_open (n4 - n4 * n4 * n4 / Lanes4 (6.0f));
         if (! any (skip))
         {
             x_old = u;
-            y1 = y1_old = n1;
-            y2 = y2_old = n2;
-            y3 = y3_old = n3;
+            y1 = n1;
+            y2 = n2;
+            y3 = n3;
             y4 = n4;
             return;
         }
@@ -122,8 +121,5 @@ private:
         y3 = select (skip, y3, n3);
         y4 = select (skip, y4, n4);
         x_old = select (skip, x_old, u);
-        y1_old = select (skip, y1_old, n1);
-        y2_old = select (skip, y2_old, n2);
-        y3_old = select (skip, y3_old, n3);
     }
 };

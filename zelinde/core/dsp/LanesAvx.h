@@ -13,7 +13,12 @@ namespace zel::avx
 
 ZEL_AVX_HELPER inline __m256 sign_bits() noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 ((int) 0x80000000u)); }
 ZEL_AVX_HELPER inline __m256 magnitude (__m256 x) noexcept { return _mm256_andnot_ps (sign_bits(), x); }
-ZEL_AVX_HELPER inline __m256 select (__m256 mask, __m256 t, __m256 f) noexcept { return _mm256_blendv_ps (f, t, mask); }
+// Masks are whole lanes of a comparison. Not blendv: GCC turns that into a test of the mask's
+// sign, an integer comparison that only AVX2 has on eight lanes, and splits it lane by lane.
+ZEL_AVX_HELPER inline __m256 select (__m256 mask, __m256 t, __m256 f) noexcept
+{
+    return _mm256_or_ps (_mm256_and_ps (mask, t), _mm256_andnot_ps (mask, f));
+}
 
 // zel::lanes::soft_sum's form.
 ZEL_AVX_HELPER inline __m256 soft_sum (__m256 a, __m256 b) noexcept
@@ -38,6 +43,27 @@ ZEL_AVX_HELPER inline __m256 atan_of_magnitude (__m256 a) noexcept
     r = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (z2, r));
     r = _mm256_mul_ps (z, r);
     return select (inverted, _mm256_sub_ps (_mm256_set1_ps (1.5707964f), r), r);
+}
+
+// zel::lanes::fast_atan's form.
+ZEL_AVX_HELPER inline __m256 fast_atan (__m256 x) noexcept
+{
+    const __m256 r = atan_of_magnitude (magnitude (x));
+    return _mm256_xor_ps (r, _mm256_and_ps (_mm256_cmp_ps (x, _mm256_setzero_ps(), _CMP_LT_OQ), sign_bits()));
+}
+
+// zel::lanes::soft_clip's form.
+ZEL_AVX_HELPER inline __m256 soft_clip (__m256 x) noexcept
+{
+    const __m256 one = _mm256_set1_ps (1.0f), minus_one = _mm256_set1_ps (-1.0f);
+    const __m256 above = _mm256_cmp_ps (x, one, _CMP_GT_OQ), below = _mm256_cmp_ps (x, minus_one, _CMP_LT_OQ);
+    if (_mm256_movemask_ps (_mm256_or_ps (above, below)) != 0)
+    {
+        const __m256 bent = select (above, _mm256_sub_ps (x, one), _mm256_add_ps (x, one));
+        const __m256 t = _mm256_mul_ps (_mm256_mul_ps (fast_atan (bent), _mm256_set1_ps (0.31830987f)), _mm256_set1_ps (1.5f));
+        x = select (above, _mm256_add_ps (one, t), select (below, _mm256_add_ps (minus_one, t), x));
+    }
+    return _mm256_max_ps (_mm256_set1_ps (-1.2f), _mm256_min_ps (_mm256_set1_ps (1.2f), x));
 }
 
 #undef ZEL_AVX_HELPER

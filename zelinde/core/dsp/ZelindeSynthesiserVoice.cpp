@@ -458,8 +458,7 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
             filters[i]->filter_env.process (db.filter_envs.getWritePointer (i), d);
         }
         FilterSection* const sections[] = { filters[0].get(), filters[1].get(), filters[2].get() };
-        FilterSection::process_sections (sections, d);
-        eq->process (d);
+        FilterSection::process_sections (sections, eq.get(), d);
         recover_non_finite_mix (d);
         if (scope)
             processor->feed_scope_voice (db, d);

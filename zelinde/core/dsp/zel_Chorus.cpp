@@ -1,11 +1,73 @@
 #include "zelinde/core/dsp/zel_Chorus.h"
 
+#include "zelinde/core/CpuFeatures.h"
 #include "zelinde/core/params/ChorusData.h"
 #include "zelinde/core/params/ParameterBuffers.h"
 #include "zelinde/core/params/ZelindeSynthData.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if ZEL_LANES_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_CHORUS_AVX 1
+    #include <immintrin.h>
+
+namespace
+{
+__attribute__ ((target ("avx"))) inline __m256 select (__m256 mask, __m256 a, __m256 b) noexcept
+{
+    return _mm256_or_ps (_mm256_and_ps (mask, a), _mm256_andnot_ps (mask, b));
+}
+
+// zel_Chorus::tap_positions for eight samples at a time (each tap's positions across the
+// samples, then turned into each sample's four taps); returns how many samples it did.
+__attribute__ ((target ("avx"))) int tap_positions_avx (int cells, const float* write_at, const float* t, const float (*f)[64],
+                                                        int n, int (*i)[4], int (*j)[4], float (*fraction)[4]) noexcept
+{
+    const __m256 size = _mm256_set1_ps ((float) cells), zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    const __m256 highest = _mm256_set1_ps ((float) cells - 0.001f);
+    int s = 0;
+    for (; s + 8 <= n; s += 8)
+    {
+        const __m256 at = _mm256_loadu_ps (write_at + s), span = _mm256_loadu_ps (t + s);
+        __m128 lo[3][4], hi[3][4];
+        for (int k = 0; k < 4; ++k)
+        {
+            __m256 p = _mm256_add_ps (_mm256_sub_ps (at, _mm256_mul_ps (span, _mm256_loadu_ps (f[k] + s))), one);
+            p = select (_mm256_cmp_ps (p, size, _CMP_GE_OQ), _mm256_sub_ps (p, size),
+                        select (_mm256_cmp_ps (p, zero, _CMP_LT_OQ), _mm256_add_ps (p, size), p));
+            p = _mm256_max_ps (zero, _mm256_min_ps (highest, p));
+            const __m256i cell = _mm256_cvttps_epi32 (p);
+            const __m256 whole = _mm256_cvtepi32_ps (cell);
+            const __m256 next = _mm256_add_ps (whole, one);
+            const __m256 rows[3] = { _mm256_castsi256_ps (cell),
+                                     _mm256_castsi256_ps (_mm256_cvttps_epi32 (select (_mm256_cmp_ps (next, size, _CMP_GE_OQ), zero, next))),
+                                     _mm256_sub_ps (p, whole) };
+            for (int r = 0; r < 3; ++r)
+            {
+                lo[r][k] = _mm256_castps256_ps128 (rows[r]);
+                hi[r][k] = _mm256_extractf128_ps (rows[r], 1);
+            }
+        }
+        for (int r = 0; r < 3; ++r)
+        {
+            _MM_TRANSPOSE4_PS (lo[r][0], lo[r][1], lo[r][2], lo[r][3]);
+            _MM_TRANSPOSE4_PS (hi[r][0], hi[r][1], hi[r][2], hi[r][3]);
+            for (int q = 0; q < 4; ++q)
+            {
+                float* low = r == 0 ? (float*) i[s + q] : r == 1 ? (float*) j[s + q] : fraction[s + q];
+                float* high = r == 0 ? (float*) i[s + 4 + q] : r == 1 ? (float*) j[s + 4 + q] : fraction[s + 4 + q];
+                _mm_storeu_ps (low, lo[r][q]);
+                _mm_storeu_ps (high, hi[r][q]);
+            }
+        }
+    }
+    return s;
+}
+} // namespace
+#else
+    #define ZEL_CHORUS_AVX 0
+#endif
 
 zel_Chorus::zel_Chorus (RuntimeNotifyer* n, ZelindeSynthData* sd) : RuntimeListener (n), synth_data (sd), data (sd->chorus.get())
 {
@@ -23,8 +85,9 @@ void zel_Chorus::build_line()
     write_position = 0;
 }
 
-// The four taps side by side, each read between two cells and weighted 1/2, 1/3, 1/4, 1/5.
-float zel_Chorus::taps (const float* l, int cells, float write_at, float t, zel::Lanes4 f) noexcept
+// Where the four taps of a sample read: the two cells of each tap and the fraction between
+// them. It depends on the write position and the sweep alone, not on what the line holds.
+void zel_Chorus::tap_positions (int cells, float write_at, float t, zel::Lanes4 f, int* i, int* j, float* fraction) noexcept
 {
     using zel::Lanes4;
     const Lanes4 size ((float) cells);
@@ -34,17 +97,23 @@ float zel_Chorus::taps (const float* l, int cells, float write_at, float t, zel:
     const Lanes4 whole = truncate_small (p);
     alignas (16) float w[4];
     whole.store (w);
-    int i[4], j[4];
     for (int k = 0; k < 4; ++k)
     {
         i[k] = (int) w[k];
         j[k] = i[k] + 1 >= cells ? 0 : i[k] + 1;
     }
+    (p - whole).store (fraction);
+}
+
+// The four taps read between their two cells, weighted 1/2, 1/3, 1/4, 1/5, and summed.
+float zel_Chorus::taps (const float* l, const int* i, const int* j, const float* fraction) noexcept
+{
+    using zel::Lanes4;
     // Built from registers: assembling the cells in memory stalls on the store forwarding.
     const Lanes4 a (l[i[0]], l[i[1]], l[i[2]], l[i[3]]);
     const Lanes4 b (l[j[0]], l[j[1]], l[j[2]], l[j[3]]);
     alignas (16) float q[4];
-    ((a + (b - a) * (p - whole)) / Lanes4 (2.0f, 3.0f, 4.0f, 5.0f)).store (q);
+    ((a + (b - a) * Lanes4::load (fraction)) / Lanes4 (2.0f, 3.0f, 4.0f, 5.0f)).store (q);
     float c = 0.0f;
     for (float v : q)
         c += v;
@@ -74,45 +143,85 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
     const float span[2] = { (float) (sample_rate / 164.81), (float) (sample_rate / 165.91) };
     int position = write_position;
     const int size = length;
+    const int sides = stereo ? 2 : 1;
 
-    for (int i = 0; i < count; ++i)
+    // A chunk at a time: first what does not depend on the line (sweeps, gains, where the
+    // taps read), then the line's reads and writes alone, sample by sample, in a short loop
+    // that the processor can run several samples of at once.
+    constexpr int chunk = 64;
+    alignas (16) int cell[2][chunk][4], next_cell[2][chunk][4];
+    alignas (16) float fraction[2][chunk][4];
+    float depth[chunk], wet[chunk], gain[2][chunk];
+    float sweep[4][chunk], span_of[2][chunk], write_at[chunk];
+    int written[chunk];
+    const bool wide = wide_lanes && zel::cpu_has_avx && ZEL_CHORUS_AVX;
+    for (int start = 0; start < count; start += chunk)
     {
-        const float d = 0.8f * zel::value_at (amount, data->modulation, i);
-        gains.update (zel::value_at (pan, data->pan, i));
-        const float gain_sin = gains.gain_sin;
-        const float gain_cos = gains.gain_cos;
-
-        // zel_SineWaveAutonom::tick, on the locals.
-        for (int k = 0; k < 5; ++k)
+        const int n = std::min (chunk, count - start);
+        for (int s = 0; s < n; ++s)
         {
-            phase[k] += increment[k];
-            wrapped[k] = false;
-            if (phase[k] > zel::two_pi)
+            const int i = start + s;
+            const float d = 0.8f * zel::value_at (amount, data->modulation, i);
+            gains.update (zel::value_at (pan, data->pan, i));
+
+            // zel_SineWaveAutonom::tick, on the locals.
+            for (int k = 0; k < 5; ++k)
             {
-                phase[k] -= zel::two_pi;
-                wrapped[k] = true;
+                phase[k] += increment[k];
+                wrapped[k] = false;
+                if (phase[k] > zel::two_pi)
+                {
+                    phase[k] -= zel::two_pi;
+                    wrapped[k] = true;
+                }
+                a[k] = zel::table_lookup (sine, phase[k]);
             }
-            a[k] = zel::table_lookup (sine, phase[k]);
+            const float p0 = phase[0];
+            const float b1 = zel::table_lookup (sine, p0 + 1.5707964f);
+            const float b2 = zel::table_lookup (sine, p0 + 3.1415927f);
+            const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
+            const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
+                                 (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
+            depth[s] = d;
+            wet[s] = std::min (2.0f * d, 1.0f);
+            gain[0][s] = gains.gain_sin;
+            gain[1][s] = gains.gain_cos;
+            written[s] = position;
+            write_at[s] = (float) position;
+            alignas (16) float fs[4];
+            f.store (fs);
+            for (int k = 0; k < 4; ++k)
+                sweep[k][s] = fs[k];
+            for (int side = 0; side < sides; ++side)
+                span_of[side][s] = span[side] * (0.9f * d + 0.1f);
+            if (++position >= size)
+                position = 0;
         }
-        const float p0 = phase[0];
-        const float b1 = zel::table_lookup (sine, p0 + 1.5707964f);
-        const float b2 = zel::table_lookup (sine, p0 + 3.1415927f);
-        const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
-        const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
-                             (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
-        const float K = std::min (2.0f * d, 1.0f);
-
-        for (int side = 0; side < (stereo ? 2 : 1); ++side)
+        for (int side = 0; side < sides; ++side)
         {
-            auto* l = side == 0 ? line_l : line_r;
-            const float t = span[side] * (0.9f * d + 0.1f);
-            const float c = taps (l, size, (float) position, t, f);
-            const float x = side == 0 ? in_l[i] : in_r[i];
-            l[position] = zel::soft_sum ((side == 0 ? gain_sin : gain_cos) * c * d, x);
-            (side == 0 ? out_l : out_r)[i] = (1.0f - K) * x + K * c;
+            int s = 0;
+    #if ZEL_CHORUS_AVX
+            if (wide)
+                s = tap_positions_avx (size, write_at, span_of[side], sweep, n, cell[side], next_cell[side], fraction[side]);
+    #endif
+            for (; s < n; ++s)
+                tap_positions (size, write_at[s], span_of[side][s], zel::Lanes4 (sweep[0][s], sweep[1][s], sweep[2][s], sweep[3][s]),
+                               cell[side][s], next_cell[side][s], fraction[side][s]);
         }
-        if (++position >= size)
-            position = 0;
+
+        for (int s = 0; s < n; ++s)
+        {
+            const int i = start + s;
+            const float d = depth[s], K = wet[s];
+            for (int side = 0; side < sides; ++side)
+            {
+                auto* l = side == 0 ? line_l : line_r;
+                const float c = taps (l, cell[side][s], next_cell[side][s], fraction[side][s]);
+                const float x = side == 0 ? in_l[i] : in_r[i];
+                l[written[s]] = zel::soft_sum (gain[side][s] * c * d, x);
+                (side == 0 ? out_l : out_r)[i] = (1.0f - K) * x + K * c;
+            }
+        }
     }
 
     for (int k = 0; k < 5; ++k)

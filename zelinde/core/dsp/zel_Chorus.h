@@ -17,6 +17,9 @@ class zel_Chorus : public RuntimeListener
 public:
     zel_Chorus (RuntimeNotifyer* n, ZelindeSynthData* synth_data);
 
+    // Where the processor has AVX, the taps' positions eight samples at a time.
+    static inline bool wide_lanes = true;
+
     void sample_rate_or_block_changed() override { build_line(); }
 
     // From the voice mix `inL/inR` into `outL/outR` (right only in stereo).
@@ -34,5 +37,6 @@ public:
 
 private:
     void build_line();
-    static float taps (const float* l, int cells, float write_at, float t, zel::Lanes4 f) noexcept;
+    static void tap_positions (int cells, float write_at, float t, zel::Lanes4 f, int* i, int* j, float* fraction) noexcept;
+    static float taps (const float* l, const int* i, const int* j, const float* fraction) noexcept;
 };

@@ -1,5 +1,7 @@
 #include "zelinde/core/dsp/zel_Reverb.h"
 
+#include "zelinde/core/CpuFeatures.h"
+
 #include <algorithm>
 
 zel_Reverb::zel_Reverb (RuntimeNotifyer* n, bool s) : RuntimeListener (n), spread (s)
@@ -73,11 +75,16 @@ float zel_Reverb::process (float x) noexcept
     return a * wet2 + a * wet1 + x * dry;
 }
 
-void zel_Reverb::process_block (const float* x, const float* feedbacks, float* out, int n) noexcept
+namespace
 {
-    float s[max_block] = {};
+// The lines of a block, side by side (process_block's body), for the build's baseline and,
+// through the wrapper below, for AVX: the same element-wise steps in both.
+[[gnu::always_inline]] inline void run_lines (zel_Reverb::Line* combs, zel_Reverb::Line* allpasses, const float* x,
+                                              const float* feedbacks, float* out, int n) noexcept
+{
+    float s[zel_Reverb::max_block] = {};
     // A line's cells for the block, in at most two runs (before and after its wrap).
-    auto runs = [n] (Line& l, auto&& run) {
+    auto runs = [n] (zel_Reverb::Line& l, auto&& run) {
         const int size = (int) l.data.size();
         const int first = std::min (n, size - l.position);
         run (l.data.data() + l.position, 0, first);
@@ -87,8 +94,8 @@ void zel_Reverb::process_block (const float* x, const float* feedbacks, float* o
         if (l.position >= size)
             l.position -= size;
     };
-    for (auto& c : combs)
-        runs (c, [&] (float* cell, int t0, int len) {
+    for (int c = 0; c < 8; ++c)
+        runs (combs[c], [&] (float* cell, int t0, int len) {
             for (int t = 0; t < len; ++t)
             {
                 const float o = cell[t];
@@ -96,15 +103,36 @@ void zel_Reverb::process_block (const float* x, const float* feedbacks, float* o
                 s[t0 + t] += o;
             }
         });
-    for (auto& ap : allpasses)
-        runs (ap, [&] (float* cell, int t0, int len) {
+    for (int a = 0; a < 4; ++a)
+        runs (allpasses[a], [&] (float* cell, int t0, int len) {
             for (int t = 0; t < len; ++t)
             {
                 const float e = cell[t];
-                const float a = s[t0 + t];
-                cell[t] = (e * 0.5f + a + 0.1f) - 0.1f;
-                s[t0 + t] = e - a;
+                const float v = s[t0 + t];
+                cell[t] = (e * 0.5f + v + 0.1f) - 0.1f;
+                s[t0 + t] = e - v;
             }
         });
     std::copy (s, s + n, out);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    #define ZEL_REVERB_AVX 1
+__attribute__ ((target ("avx"))) void run_lines_avx (zel_Reverb::Line* combs, zel_Reverb::Line* allpasses, const float* x,
+                                                     const float* feedbacks, float* out, int n) noexcept
+{
+    run_lines (combs, allpasses, x, feedbacks, out, n);
+}
+#else
+    #define ZEL_REVERB_AVX 0
+#endif
+} // namespace
+
+void zel_Reverb::process_block (const float* x, const float* feedbacks, float* out, int n) noexcept
+{
+#if ZEL_REVERB_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        return run_lines_avx (combs, allpasses, x, feedbacks, out, n);
+#endif
+    run_lines (combs, allpasses, x, feedbacks, out, n);
 }

@@ -22,6 +22,8 @@ public:
     void clear() noexcept;
 
     static constexpr int max_block = 64;
+    // Where the processor has AVX, process_block's lines eight samples at a time.
+    static inline bool wide_lanes = true;
     int block_limit = 1;
 
     struct Line
