@@ -270,7 +270,8 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReference)
 
 namespace
 {
-// The four-lane forms, which processors without AVX run, for the life of the object.
+// The forms processors without AVX run (four lanes; two for the oscillators), for the life of
+// the object.
 struct FourLanesOnly
 {
     FourLanesOnly() { set (false); }
@@ -280,6 +281,7 @@ struct FourLanesOnly
         EQProcessor::wide_lanes = wide;
         FilterSection::wide_lanes = wide;
         SmoothedParameter::wide_lanes = wide;
+        OscillatorCore::wide_lanes = wide;
     }
 };
 } // namespace

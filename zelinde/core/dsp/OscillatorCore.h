@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 class DataBuffer;
 class ZelindeSynthData;
 class OSCData;
@@ -69,10 +71,69 @@ protected:
     static void work_out_impulses (ShapeRun& run, int len) noexcept;
     float shape_at (const ShapeRun& run, int j) noexcept;
 
+public:
+    // The pitches of a run of samples. Under vibrato the note moves every sample, and each new
+    // frequency costs an exp2 and five divisions: the notes are queued first (in order, the
+    // glide advancing), then the new frequencies' states are worked out together, four lanes
+    // at once where AVX allows, with the same operations as one at a time.
+    struct PitchRun
+    {
+        static constexpr int size = ShapeRun::size;
+        bool changed[size];
+        bool gliding[size];
+        int entry[size];
+        int used = 0;
+        bool retuned = false; // an outside tuning master sets the pitches
+        double f[size], half_increment[size], period[size];
+        double saw_count[size], square_count[size], saw_offset[size], square_offset[size], dc[size];
+    };
+
+protected:
+
     // Pitch of the next sample in semitones (the glide advances).
-    float next_note (float tune) noexcept;
-    // Recomputes the frequency-dependent state; true when the frequency changed.
-    bool update_frequency (float note) noexcept;
+    float next_note (float tune) noexcept
+    {
+        if (glide_remaining > 0)
+            --glide_remaining;
+        return target_note + tune + (float) glide_remaining * glide_step;
+    }
+    // Queues sample j's note; true when its frequency differs from the previous sample's.
+    bool queue_pitch (PitchRun& run, int j, float note) noexcept
+    {
+        run.changed[j] = false;
+        if (note == last_note)
+            return false;
+        last_note = note;
+        const double f = run.retuned ? retuned_frequency (note) : frequency_of (note);
+        if (f == last_frequency)
+            return false;
+        last_frequency = f;
+        run.changed[j] = true;
+        run.entry[j] = run.used;
+        run.f[run.used++] = f;
+        return true;
+    }
+    double frequency_of (float note) const noexcept
+    {
+        // exp2 rather than pow (2, x): a quarter of the time under vibrato, where the note moves
+        // every sample; the two differ in the last bit of one result in a thousand.
+        const double f = 440.0 * std::exp2 (((double) note - 69.0) / 12.0);
+        // Offsets can push a note far past the keyboard: keep the pitch audible and below Nyquist.
+        return juce::jlimit (5.0, sample_rate * 0.45, std::isfinite (f) ? f : 5.0);
+    }
+    // A new run of pitches.
+    void begin_pitches (PitchRun& run) const noexcept;
+    double retuned_frequency (float note) const noexcept;
+    // The counter's and the generator's state for every queued frequency.
+    void work_out_pitches (PitchRun& run) const noexcept;
+    // Sample j's frequency takes effect (nothing changes when it did not move).
+    void apply_pitch (const PitchRun& run, int j) noexcept
+    {
+        if (run.changed[j])
+            set_pitch_state (run, run.entry[j]);
+    }
+    void set_pitch_state (const PitchRun& run, int e) noexcept;
+    static void work_out_pitch (PitchRun& run, int e, double rate) noexcept;
     static float apply_fm (float r, float power, float fm_phase, float m) noexcept;
     void restart_phase() noexcept;
     int min_glide_samples = 0;
