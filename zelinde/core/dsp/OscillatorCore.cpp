@@ -91,28 +91,6 @@ bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
     return true;
 }
 
-void OscillatorCore::queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
-{
-    run.active[j] = true;
-    run.w[j] = w;
-    if (w <= 1.0f)
-        run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
-    else
-    {
-        run.saw_a[j] = cycle.half_phase + shift - generator.saw_offset;
-        run.saw_count[j] = generator.saw_count;
-        run.dc[j] = generator.dc;
-        if (! (w <= 2.0f))
-            run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
-    }
-    if (needs_square (w))
-    {
-        run.square_a[j] = cycle.phase + shift - generator.square_offset;
-        run.square_count[j] = generator.square_count;
-    }
-    run.period[j] = generator.period;
-}
-
 namespace
 {
 // The run's impulse trains as one list: saws and squares alike are sn / (q s) of the sines s
@@ -261,23 +239,6 @@ void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
 #endif
     for (; e < list.used; ++e)
         list.work_out_one (e);
-}
-
-float OscillatorCore::shape_at (const ShapeRun& run, int j) noexcept
-{
-    const float w = run.w[j];
-    if (w <= 1.0f)
-    {
-        if (w == 0.0f)
-            return run.sine_value[j];
-        return (1.0f - w) * run.sine_value[j] + w * generator.integrate_square (run.square_b[j]);
-    }
-    const float saw = generator.integrate_saw (run.saw_b[j], run.dc[j]);
-    if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
-        return saw;
-    if (w <= 2.0f)
-        return (2.0f - w) * generator.integrate_square (run.square_b[j]) + (w - 1.0f) * saw;
-    return (w - 2.0f) * run.noise[j] + (3.0f - w) * saw;
 }
 
 float OscillatorCore::apply_fm (float r, float p, float h, float m) noexcept

@@ -3,9 +3,11 @@
 #include "zelinde/core/dsp/BandLimitedGenerator.h"
 #include "zelinde/core/dsp/PerfectCycleCounter.h"
 #include "zelinde/core/dsp/RuntimeListener.h"
+#include "zelinde/core/dsp/ZelDsp.h"
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 
 class DataBuffer;
@@ -64,12 +66,48 @@ protected:
     // Only the shapes that carry weight are computed: each band-limited one costs two sines.
     // Their leaky integrators settle within a few periods once a shape is blended in again.
     static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
-    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept;
+    // Inline: the oscillators call these once per sample.
+    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
+    {
+        run.active[j] = true;
+        run.w[j] = w;
+        if (w <= 1.0f)
+            run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
+        else
+        {
+            run.saw_a[j] = cycle.half_phase + shift - generator.saw_offset;
+            run.saw_count[j] = generator.saw_count;
+            run.dc[j] = generator.dc;
+            if (! (w <= 2.0f))
+                run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
+        }
+        if (needs_square (w))
+        {
+            run.square_a[j] = cycle.phase + shift - generator.square_offset;
+            run.square_count[j] = generator.square_count;
+        }
+        run.period[j] = generator.period;
+    }
     static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
     // True when the block's wave stays at 0 (the plain sine).
     bool is_sine_only (const float* wave, int count) const noexcept;
     static void work_out_impulses (ShapeRun& run, int len) noexcept;
-    float shape_at (const ShapeRun& run, int j) noexcept;
+    float shape_at (const ShapeRun& run, int j) noexcept
+    {
+        const float w = run.w[j];
+        if (w <= 1.0f)
+        {
+            if (w == 0.0f)
+                return run.sine_value[j];
+            return (1.0f - w) * run.sine_value[j] + w * generator.integrate_square (run.square_b[j]);
+        }
+        const float saw = generator.integrate_saw (run.saw_b[j], run.dc[j]);
+        if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
+            return saw;
+        if (w <= 2.0f)
+            return (2.0f - w) * generator.integrate_square (run.square_b[j]) + (w - 1.0f) * saw;
+        return (w - 2.0f) * run.noise[j] + (3.0f - w) * saw;
+    }
 
 public:
     // The pitches of a run of samples. Under vibrato the note moves every sample, and each new
