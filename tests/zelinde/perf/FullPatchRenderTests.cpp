@@ -13,6 +13,7 @@
 #include "zelinde/core/dsp/FilterSection.h"
 #include "zelinde/core/params/SmoothedParameter.h"
 #include "zelinde/core/params/FilterData.h"
+#include "zelinde/core/dsp/LFO.h"
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
 #include "zelinde/core/params/ReverbData.h"
@@ -282,6 +283,7 @@ struct FourLanesOnly
         FilterSection::wide_lanes = wide;
         SmoothedParameter::wide_lanes = wide;
         OscillatorCore::wide_lanes = wide;
+        LFO::wide_lanes = wide;
     }
 };
 } // namespace

@@ -22,6 +22,10 @@ public:
     // whose other values nobody reads.
     void process_last (float* out, int start, int count, bool absolute) noexcept;
 
+    // Processors with AVX work out eight samples at a time (same values); tests switch this
+    // off to run the four-lane form.
+    static inline bool wide_lanes = true;
+
     const float* sine;
     float phase = 0.0f;
     SharedFloat last_output { 0.0f }; // also shown by the editor

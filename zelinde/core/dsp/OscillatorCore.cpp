@@ -241,13 +241,6 @@ void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
         list.work_out_one (e);
 }
 
-float OscillatorCore::apply_fm (float r, float p, float h, float m) noexcept
-{
-    if (p == 0.0f)
-        return r;
-    return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
-}
-
 void OscillatorCore::restart_phase() noexcept
 {
     cycle.phase = cycle.half_phase = 0.0;

@@ -172,7 +172,12 @@ protected:
     }
     void set_pitch_state (const PitchRun& run, int e) noexcept;
     static void work_out_pitch (PitchRun& run, int e, double rate) noexcept;
-    static float apply_fm (float r, float power, float fm_phase, float m) noexcept;
+    static float apply_fm (float r, float p, float h, float m) noexcept
+    {
+        if (p == 0.0f)
+            return r;
+        return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
+    }
     void restart_phase() noexcept;
     int min_glide_samples = 0;
 };
