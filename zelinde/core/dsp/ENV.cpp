@@ -1,5 +1,6 @@
 #include "zelinde/core/dsp/ENV.h"
 
+#include "zelinde/core/dsp/Lanes4.h"
 #include "zelinde/core/params/ENVData.h"
 #include "zelinde/core/params/SmoothedParameter.h"
 #include "zelinde/core/dsp/ZelDsp.h"
@@ -15,6 +16,20 @@ float value_at (const Parameter* p, int index) noexcept
         if (index >= 0 && index < s->num_values())
             return s->value_at_sample (index);
     return p->value;
+}
+// True when every value equals x; four at a time, as the sustain usually rests.
+bool all_equal (const float* v, int count, float x) noexcept
+{
+    using zel::Lanes4;
+    const Lanes4 target (x);
+    int n = 0;
+    for (; n + 4 <= count; n += 4)
+        if (! all (Lanes4::load_unaligned (v + n) == target))
+            return false;
+    for (; n < count; ++n)
+        if (! (v[n] == x))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -155,10 +170,7 @@ void ENV::process (float* out, int count) noexcept
         // lands on the target, as the loop below would.
         if ((hold || state == idle) && remaining <= 1)
         {
-            bool resting = true;
-            for (int n = base; n < end && resting; ++n)
-                resting = (sus != nullptr ? sus[n] : data->sustain->value.load()) == last_sustain;
-            if (resting)
+            if (sus != nullptr ? all_equal (sus + base, end - base, last_sustain) : data->sustain->value.load() == last_sustain)
             {
                 remaining = 0;
                 level = target;
