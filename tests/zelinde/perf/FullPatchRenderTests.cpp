@@ -8,6 +8,7 @@
 
 #include "zelinde/core/params/ArpSequencerData.h"
 #include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/dsp/ENV.h"
 #include "zelinde/core/params/EQData.h"
 #include "zelinde/core/dsp/EQProcessor.h"
 #include "zelinde/core/dsp/FilterSection.h"
@@ -271,8 +272,8 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReference)
 
 namespace
 {
-// The forms processors without AVX run (four lanes; two for the oscillators), for the life of
-// the object.
+// The forms processors without AVX run (four lanes; two for the oscillators, one for the
+// envelopes), for the life of the object.
 struct FourLanesOnly
 {
     FourLanesOnly() { set (false); }
@@ -284,6 +285,7 @@ struct FourLanesOnly
         SmoothedParameter::wide_lanes = wide;
         OscillatorCore::wide_lanes = wide;
         LFO::wide_lanes = wide;
+        ENV::wide_lanes = wide;
     }
 };
 } // namespace
