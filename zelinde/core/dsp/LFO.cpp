@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     #define ZEL_LFO_AVX 1
@@ -132,6 +133,39 @@ void LFO::process_last (float* out, int start, int count, bool absolute) noexcep
     const Block b = begin (start, absolute, count);
     out[count - 1] = sample (b, b.position + (double) (count - 1), count - 1);
     last_output = out[count - 1];
+}
+
+namespace
+{
+// The same values bit for bit: per-sample buffers, or set values where there are none.
+bool same_values (const float* a, const float* b, float value_a, float value_b, int count) noexcept
+{
+    if (a == nullptr || b == nullptr)
+        return a == b && std::memcmp (&value_a, &value_b, sizeof (float)) == 0;
+    return a == b || std::memcmp (a, b, sizeof (float) * (size_t) count) == 0;
+}
+
+bool same_bits (float a, float b) noexcept { return std::memcmp (&a, &b, sizeof (float)) == 0; }
+} // namespace
+
+bool LFO::moves_as (const LFO& other, int start, int count, bool absolute) const noexcept
+{
+    if (count <= 0 || sine != other.sine || use_set_values != other.use_set_values || sample_rate != other.sample_rate
+        || data->speed->get_int_value() != other.data->speed->get_int_value())
+        return false;
+    const Block mine = begin (start, absolute, count), theirs = other.begin (start, absolute, count);
+    return mine.position == theirs.position && same_bits (mine.gain, theirs.gain) && same_bits (mine.increment, theirs.increment)
+           && same_values (mine.wave, theirs.wave, data->wave->value, other.data->wave->value, count)
+           && same_values (mine.offsets, theirs.offsets, data->phase->value, other.data->phase->value, count);
+}
+
+void LFO::follow (const LFO& other, const float* theirs, float* out, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    std::copy (theirs, theirs + count, out);
+    phase = other.phase;
+    last_output = other.last_output.load();
 }
 
 void LFO::process (float* out, int start, int count, bool absolute) noexcept
