@@ -114,6 +114,11 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
         return;
     }
 
+    // At rest and already filled: the buffer and the last block's value hold (whatever
+    // writes either clears `filled`), so the block costs no more memory traffic.
+    if (value_ramp.filled && ! value_ramp.is_running())
+        return;
+
     auto* out = write_values();
     if (value_ramp.is_running())
     {
