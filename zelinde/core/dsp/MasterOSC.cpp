@@ -163,7 +163,7 @@ void MasterOSC::process (int count) noexcept
 
         if (sine_only)
             continue;
-        work_out_impulses (shapes, len);
+        work_out_impulses (shapes);
         for (int j = 0; j < len; ++j)
             finish (base + j, shape_at (shapes, j), mods[j]);
     }

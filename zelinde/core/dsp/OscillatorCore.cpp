@@ -93,31 +93,12 @@ bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
 
 namespace
 {
-// The run's impulse trains as one list: saws and squares alike are sn / (q s) of the sines s
-// of a and sn of count times a, with q the period (saw) or half of it (square).
-struct ImpulseList
+using ImpulseList = OscillatorCore::ShapeRun::Impulses;
+
+void work_out_one (ImpulseList& list, int e) noexcept
 {
-    static constexpr int most = 2 * 64;
-    double a[most], count[most], q[most];
-    bool square[most];
-    double* out[most];
-    int used = 0;
-
-    void add (double phase, double n, double period, bool is_square, double* result) noexcept
-    {
-        a[used] = phase;
-        count[used] = n;
-        q[used] = is_square ? period * 0.5 : period;
-        square[used] = is_square;
-        out[used] = result;
-        ++used;
-    }
-
-    void work_out_one (int e) noexcept
-    {
-        *out[e] = BandLimitedGenerator::impulse (a[e], count[e], q[e], square[e]);
-    }
-};
+    *list.out[e] = BandLimitedGenerator::impulse (list.a[e], list.count[e], list.q[e], list.square[e]);
+}
 } // namespace
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -217,28 +198,20 @@ void OscillatorCore::work_out_pitches (PitchRun& run) const noexcept
         work_out_pitch (run, e, rate);
 }
 
-void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
+void OscillatorCore::work_out_impulses (ShapeRun& run) noexcept
 {
-    ImpulseList list;
-    for (int j = 0; j < len; ++j)
-    {
-        if (! run.active[j])
-            continue;
-        if (! (run.w[j] <= 1.0f))
-            list.add (run.saw_a[j], run.saw_count[j], run.period[j], false, run.saw_b + j);
-        if (needs_square (run.w[j]))
-            list.add (run.square_a[j], run.square_count[j], run.period[j], true, run.square_b + j);
-    }
+    auto& list = run.impulses;
     int e = 0;
 #if ZEL_OSC_AVX
     if (wide_lanes && zel::cpu_has_avx)
         for (; e + 4 <= list.used; e += 4)
             if (! avx_four_impulses (list, e))
                 for (int k = 0; k < 4; ++k)
-                    list.work_out_one (e + k);
+                    work_out_one (list, e + k);
 #endif
     for (; e < list.used; ++e)
-        list.work_out_one (e);
+        work_out_one (list, e);
+    list.used = 0;
 }
 
 void OscillatorCore::restart_phase() noexcept

@@ -51,18 +51,41 @@ public:
     OSCData* own;
     FMOscData* fm;
 
-protected:
     // The waveforms of a run of samples: the control pass queues each sample's shape at its
-    // phase and period, the impulse trains (two sines each) are then worked out for the whole
-    // run, independent of one another, and the integrators and blends follow in order.
+    // phase and period, with its impulse trains (two sines each) in one list in order; the
+    // list is then worked out for the whole run, each independent of the others, and the
+    // integrators and blends follow in order.
     struct ShapeRun
     {
         static constexpr int size = 64;
+        // Saws and squares alike are sn / (q s) of the sines s of a and sn of count times a,
+        // with q the period (saw) or half of it (square).
+        struct Impulses
+        {
+            static constexpr int most = 2 * size;
+            double a[most], count[most], q[most];
+            bool square[most];
+            double* out[most];
+            int used = 0;
+
+            void add (double phase, double n, double period, bool is_square, double* result) noexcept
+            {
+                a[used] = phase;
+                count[used] = n;
+                q[used] = is_square ? period * 0.5 : period;
+                square[used] = is_square;
+                out[used] = result;
+                ++used;
+            }
+        };
         bool active[size];
         float w[size], sine_value[size], noise[size];
-        double saw_a[size], saw_count[size], square_a[size], square_count[size], period[size], dc[size];
+        double dc[size];
         double saw_b[size], square_b[size];
+        Impulses impulses;
     };
+
+protected:
     // Only the shapes that carry weight are computed: each band-limited one costs two sines.
     // Their leaky integrators settle within a few periods once a shape is blended in again.
     static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
@@ -75,23 +98,19 @@ protected:
             run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
         else
         {
-            run.saw_a[j] = cycle.half_phase + shift - generator.saw_offset;
-            run.saw_count[j] = generator.saw_count;
+            run.impulses.add (cycle.half_phase + shift - generator.saw_offset, generator.saw_count, generator.period, false, run.saw_b + j);
             run.dc[j] = generator.dc;
             if (! (w <= 2.0f))
                 run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
         }
         if (needs_square (w))
-        {
-            run.square_a[j] = cycle.phase + shift - generator.square_offset;
-            run.square_count[j] = generator.square_count;
-        }
-        run.period[j] = generator.period;
+            run.impulses.add (cycle.phase + shift - generator.square_offset, generator.square_count, generator.period, true, run.square_b + j);
     }
     static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
     // True when the block's wave stays at 0 (the plain sine).
     bool is_sine_only (const float* wave, int count) const noexcept;
-    static void work_out_impulses (ShapeRun& run, int len) noexcept;
+    // Works out the queued impulse trains and empties the list for the next run.
+    static void work_out_impulses (ShapeRun& run) noexcept;
     float shape_at (const ShapeRun& run, int j) noexcept
     {
         const float w = run.w[j];

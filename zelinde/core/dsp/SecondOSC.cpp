@@ -124,7 +124,7 @@ void SecondOSC::process (int, int count) noexcept
 
         if (sine_only)
             continue;
-        work_out_impulses (shapes, len);
+        work_out_impulses (shapes);
         for (int j = 0; j < len; ++j)
             finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
     }
