@@ -164,7 +164,9 @@ void MasterOSC::process (int count) noexcept
         if (sine_only)
             continue;
         work_out_impulses (shapes);
+        BandLimitedGenerator g = generator;
         for (int j = 0; j < len; ++j)
-            finish (base + j, shape_at (shapes, j), mods[j]);
+            finish (base + j, shape_at (shapes, j, g), mods[j]);
+        generator = g;
     }
 }

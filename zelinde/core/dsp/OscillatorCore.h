@@ -111,7 +111,9 @@ protected:
     bool is_sine_only (const float* wave, int count) const noexcept;
     // Works out the queued impulse trains and empties the list for the next run.
     static void work_out_impulses (ShapeRun& run) noexcept;
-    float shape_at (const ShapeRun& run, int j) noexcept
+    // Sample j's shape through the integrators of g: the loops pass a local copy of the
+    // generator, which stays in registers where the members would go through memory.
+    static float shape_at (const ShapeRun& run, int j, BandLimitedGenerator& generator) noexcept
     {
         const float w = run.w[j];
         if (w <= 1.0f)

@@ -125,7 +125,9 @@ void SecondOSC::process (int, int count) noexcept
         if (sine_only)
             continue;
         work_out_impulses (shapes);
+        BandLimitedGenerator g = generator;
         for (int j = 0; j < len; ++j)
-            finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
+            finish (base + j, shapes.active[j] ? shape_at (shapes, j, g) : 0.0f);
+        generator = g;
     }
 }
