@@ -4,6 +4,8 @@
 #include "zelinde/core/params/ArpSequencerData.h"
 #include "zelinde/core/dsp/ENV.h"
 #include "zelinde/core/dsp/LadderPair.h"
+#include "zelinde/core/dsp/LFO.h"
+#include "zelinde/core/params/LFOData.h"
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
 #include "zelinde/core/dsp/SecondOSC.h"
@@ -11,6 +13,7 @@
 #include "zelinde/core/dsp/zel_Delay.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using ZelindeEngine = zelindetest::EngineSlot;
@@ -291,5 +294,54 @@ TEST (ZelindeDspLaws, TablesAndCurvesGiveTheirDocumentedValues)
         if (i < 0)
             i += 6283;
         EXPECT_EQ (zel::table_lookup (tables.sine.data(), x), tables.sine[(size_t) i]) << x;
+    }
+}
+
+// Two LFOs set alike give the same block, so the voice works it out once; one setting apart
+// (speed, wave or phase) and each keeps its own.
+TEST_F (ZelindeEngine, LfosSetAlikeShareTheirBlockAndNoOthers)
+{
+    constexpr int n = 512;
+    struct Case
+    {
+        const char* what;
+        float speed, wave, phase;
+    };
+    const Case cases[] = {
+        { "alike", 6.0f, 0.3f, 0.1f },
+        { "speed", 9.0f, 0.3f, 0.1f },
+        { "wave", 6.0f, 0.0f, 0.1f },
+        { "phase", 6.0f, 0.3f, 0.35f },
+    };
+    const float* sine = master->tables->sine.data();
+    runtime_info.effective_position = 12345;
+    for (const auto& c : cases)
+    {
+        auto& first_data = *master->lfos[1];
+        auto& second_data = *master->lfos[2];
+        first_data.speed->set_value (6.0f);
+        first_data.wave->set_value (0.3f);
+        first_data.phase->set_value (0.1f);
+        second_data.speed->set_value (c.speed);
+        second_data.wave->set_value (c.wave);
+        second_data.phase->set_value (c.phase);
+        settle();
+
+        LFO first (notifier.get(), sine, &data_buffer, &first_data, &runtime_info);
+        LFO second (notifier.get(), sine, &data_buffer, &second_data, &runtime_info);
+        LFO follower (notifier.get(), sine, &data_buffer, &second_data, &runtime_info);
+        std::vector<float> a (n), b (n), f (n, -1.0f);
+        first.process (a.data(), 0, n, true);
+        second.process (b.data(), 0, n, true);
+        const bool alike = std::memcmp (a.data(), b.data(), sizeof (float) * n) == 0;
+        EXPECT_EQ (alike, std::strcmp (c.what, "alike") == 0) << c.what;
+        EXPECT_EQ (follower.moves_as (first, 0, n, true), alike) << c.what;
+        if (alike)
+        {
+            follower.follow (first, a.data(), f.data(), n);
+            EXPECT_EQ (std::memcmp (f.data(), b.data(), sizeof (float) * n), 0);
+            EXPECT_EQ (follower.phase, second.phase);
+            EXPECT_EQ (follower.last_output.load(), second.last_output.load());
+        }
     }
 }

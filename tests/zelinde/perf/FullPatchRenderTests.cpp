@@ -8,11 +8,13 @@
 
 #include "zelinde/core/params/ArpSequencerData.h"
 #include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/dsp/ENV.h"
 #include "zelinde/core/params/EQData.h"
 #include "zelinde/core/dsp/EQProcessor.h"
 #include "zelinde/core/dsp/FilterSection.h"
 #include "zelinde/core/params/SmoothedParameter.h"
 #include "zelinde/core/params/FilterData.h"
+#include "zelinde/core/dsp/LFO.h"
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
 #include "zelinde/core/params/ReverbData.h"
@@ -272,7 +274,8 @@ TEST_P (ZelindeFullPatchRender, MatchesTheStoredReference)
 
 namespace
 {
-// The four-lane forms, which processors without AVX run, for the life of the object.
+// The forms processors without AVX run (four lanes; two for the oscillators, one for the
+// envelopes), for the life of the object.
 struct FourLanesOnly
 {
     FourLanesOnly() { set (false); }
@@ -284,6 +287,9 @@ struct FourLanesOnly
         SmoothedParameter::wide_lanes = wide;
         zel_Chorus::wide_lanes = wide;
         zel_Reverb::wide_lanes = wide;
+        OscillatorCore::wide_lanes = wide;
+        LFO::wide_lanes = wide;
+        ENV::wide_lanes = wide;
     }
 };
 } // namespace

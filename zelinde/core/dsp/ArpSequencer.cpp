@@ -55,29 +55,40 @@ int ArpSequencer::samples_to_next_step (int t, int count) noexcept
     const int shuffle = data->shuffle->get_int_value();
 
     boundary = -1;
-    for (int i = 0; i < count; ++i)
+    // The step state in locals for the loop: stores to the members would otherwise go through
+    // memory on every sample.
+    const int64_t first = runtime_info->effective_position + t;
+    int counter_now = step_counter, countdown = shuffle_countdown;
+    bool pending = step_pending;
+    int i = 0;
+    for (; i < count; ++i)
     {
-        const int64_t at = runtime_info->effective_position + t + i;
+        const int64_t at = first + i;
         const int64_t w = at + offset - start_position + 1;
         if (w < 0 || at < start_position)
             continue;
-        const int counter = std::max (0, (int) std::floor (steps_per_sample * (double) w));
-        if (shuffle_countdown > -1000000) // keeps the count from wrapping on endless holds
-            --shuffle_countdown;
-        if (counter != step_counter)
+        // Truncation is the floor of a value that is not negative.
+        const double steps = steps_per_sample * (double) w;
+        const int counter = std::max (0, steps >= 0.0 ? (int) steps : (int) std::floor (steps));
+        if (countdown > -1000000) // keeps the count from wrapping on endless holds
+            --countdown;
+        if (counter != counter_now)
         {
-            step_counter = counter;
+            counter_now = counter;
             const bool odd = fired_step.load (std::memory_order_relaxed) % 2 != 0;
-            shuffle_countdown = odd ? 0 : (int) std::floor (shuffle_to_step_fraction (shuffle) * samples_per_step);
-            step_pending = true;
+            countdown = odd ? 0 : (int) std::floor (shuffle_to_step_fraction (shuffle) * samples_per_step);
+            pending = true;
         }
-        if (step_pending && shuffle_countdown == 0)
+        if (pending && countdown == 0)
         {
-            step_pending = false;
+            pending = false;
             boundary = i;
-            fired_step.store (step_counter, std::memory_order_relaxed);
-            return i;
+            fired_step.store (counter_now, std::memory_order_relaxed);
+            break;
         }
     }
-    return count;
+    step_counter = counter_now;
+    shuffle_countdown = countdown;
+    step_pending = pending;
+    return i;
 }

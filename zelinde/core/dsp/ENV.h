@@ -45,6 +45,10 @@ public:
 
     float time_of (float v) const noexcept;
 
+    // Processors with AVX work out the levels of a curved segment eight at a time (same
+    // values); tests switch this off to run the sample-by-sample form.
+    static inline bool wide_lanes = true;
+
     const float* sine;
     const float* cosine;
     const float* exponential;

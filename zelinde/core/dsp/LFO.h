@@ -22,6 +22,16 @@ public:
     // whose other values nobody reads.
     void process_last (float* out, int start, int count, bool absolute) noexcept;
 
+    // True when process() would give exactly what `other`'s gave for the same block: the same
+    // speed and position, and the same wave and phase, set values or per-sample ones, bit for bit.
+    bool moves_as (const LFO& other, int start, int count, bool absolute) const noexcept;
+    // This block as `other` worked it out (its values in `theirs`), with the state after it.
+    void follow (const LFO& other, const float* theirs, float* out, int count) noexcept;
+
+    // Processors with AVX work out eight samples at a time (same values); tests switch this
+    // off to run the four-lane form.
+    static inline bool wide_lanes = true;
+
     const float* sine;
     float phase = 0.0f;
     SharedFloat last_output { 0.0f }; // also shown by the editor

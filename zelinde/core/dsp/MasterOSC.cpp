@@ -32,7 +32,7 @@ void MasterOSC::sample_rate_or_block_changed()
 void MasterOSC::update_modulator_rate (float fm_multi) noexcept
 {
     last_fm_multi = fm_multi;
-    modulator.set_frequency (last_frequency * (6.0 * fm_multi + 2.01));
+    modulator.set_frequency (cycle.frequency * (6.0 * fm_multi + 2.01));
     modulator_multiple = (int) std::floor (6.0f * fm_multi + 1.0f);
 }
 
@@ -83,15 +83,20 @@ void MasterOSC::process (int count) noexcept
     // A plain sine needs no impulse train: each sample is finished as it comes.
     const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
+    PitchRun pitches;
     float mods[ShapeRun::size];
     for (int base = 0; base < count; base += ShapeRun::size)
     {
         const int len = std::min (ShapeRun::size, count - base);
+        begin_pitches (pitches);
+        for (int j = 0; j < len; ++j)
+            queue_pitch (pitches, j, next_note (0.0f));
+        work_out_pitches (pitches);
         for (int j = 0; j < len; ++j)
         {
             const int i = base + j;
-            const float note = next_note (0.0f);
-            const bool new_pitch = update_frequency (note);
+            const bool new_pitch = pitches.changed[j];
+            apply_pitch (pitches, j);
             const float fm_multi = zel::value_at (multi, fm->fm_multi, i);
             if (new_pitch || fm_multi != last_fm_multi)
                 update_modulator_rate (fm_multi);
@@ -158,8 +163,10 @@ void MasterOSC::process (int count) noexcept
 
         if (sine_only)
             continue;
-        work_out_impulses (shapes, len);
+        work_out_impulses (shapes);
+        BandLimitedGenerator g = generator;
         for (int j = 0; j < len; ++j)
-            finish (base + j, shape_at (shapes, j), mods[j]);
+            finish (base + j, shape_at (shapes, j, g), mods[j]);
+        generator = g;
     }
 }

@@ -41,33 +41,44 @@ void OscillatorCore::set_note (float x, int offset) noexcept
     target_note = x;
 }
 
-float OscillatorCore::next_note (float tune) noexcept
+void OscillatorCore::begin_pitches (PitchRun& run) const noexcept
 {
-    if (glide_remaining > 0)
-        --glide_remaining;
-    return target_note + tune + (float) glide_remaining * glide_step;
+    run.used = 0;
+    run.retuned = synth_data->tuning != nullptr && synth_data->tuning->tuning_source == TuningMaster::source_master;
 }
 
-bool OscillatorCore::update_frequency (float note) noexcept
+double OscillatorCore::retuned_frequency (float note) const noexcept
 {
-    if (note == last_note)
-        return false;
-    last_note = note;
-    double f;
-    if (synth_data->tuning != nullptr && synth_data->tuning->tuning_source == TuningMaster::source_master)
-        f = synth_data->tuning->note_to_frequency (note);
-    else
-        // exp2 rather than pow (2, x): a quarter of the time under vibrato, where the note moves
-        // every sample; the two differ in the last bit of one result in a thousand.
-        f = 440.0 * std::exp2 (((double) note - 69.0) / 12.0);
-    // Offsets can push a note far past the keyboard: keep the pitch audible and below Nyquist.
-    f = juce::jlimit (5.0, sample_rate * 0.45, std::isfinite (f) ? f : 5.0);
-    if (f == last_frequency)
-        return false;
-    last_frequency = f;
-    cycle.set_frequency (f);
-    generator.set_period (cycle.period);
-    return true;
+    const double f = synth_data->tuning->note_to_frequency (note);
+    return juce::jlimit (5.0, sample_rate * 0.45, std::isfinite (f) ? f : 5.0);
+}
+
+// The steps of PerfectCycleCounter::set_frequency and BandLimitedGenerator::set_period.
+void OscillatorCore::work_out_pitch (PitchRun& run, int e, double rate) noexcept
+{
+    const double f = run.f[e];
+    run.half_increment[e] = PerfectCycleCounter::pi * f / rate;
+    const double p = rate / f;
+    run.period[e] = p;
+    run.saw_count[e] = 2.0 * std::floor (p / 2.0) + 1.0;
+    run.square_count[e] = 2.0 * (std::floor (p / 4.0) + 1.0);
+    run.saw_offset[e] = (1.5707963267948966) / (0.9 * p);
+    run.square_offset[e] = 3.141592653589793 / p;
+    run.dc[e] = 1.0 / p;
+}
+
+void OscillatorCore::set_pitch_state (const PitchRun& run, int e) noexcept
+{
+    cycle.frequency = run.f[e];
+    cycle.half_increment = run.half_increment[e];
+    cycle.increment = 2.0 * run.half_increment[e];
+    cycle.period = run.period[e];
+    generator.period = run.period[e];
+    generator.saw_count = run.saw_count[e];
+    generator.square_count = run.square_count[e];
+    generator.saw_offset = run.saw_offset[e];
+    generator.square_offset = run.square_offset[e];
+    generator.dc = run.dc[e];
 }
 
 bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
@@ -80,55 +91,14 @@ bool OscillatorCore::is_sine_only (const float* wave, int count) const noexcept
     return true;
 }
 
-void OscillatorCore::queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
-{
-    run.active[j] = true;
-    run.w[j] = w;
-    if (w <= 1.0f)
-        run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
-    else
-    {
-        run.saw_a[j] = cycle.half_phase + shift - generator.saw_offset;
-        run.saw_count[j] = generator.saw_count;
-        run.dc[j] = generator.dc;
-        if (! (w <= 2.0f))
-            run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
-    }
-    if (needs_square (w))
-    {
-        run.square_a[j] = cycle.phase + shift - generator.square_offset;
-        run.square_count[j] = generator.square_count;
-    }
-    run.period[j] = generator.period;
-}
-
 namespace
 {
-// The run's impulse trains as one list: saws and squares alike are sn / (q s) of the sines s
-// of a and sn of count times a, with q the period (saw) or half of it (square).
-struct ImpulseList
+using ImpulseList = OscillatorCore::ShapeRun::Impulses;
+
+void work_out_one (ImpulseList& list, int e) noexcept
 {
-    static constexpr int most = 2 * 64;
-    double a[most], count[most], q[most];
-    bool square[most];
-    double* out[most];
-    int used = 0;
-
-    void add (double phase, double n, double period, bool is_square, double* result) noexcept
-    {
-        a[used] = phase;
-        count[used] = n;
-        q[used] = is_square ? period * 0.5 : period;
-        square[used] = is_square;
-        out[used] = result;
-        ++used;
-    }
-
-    void work_out_one (int e) noexcept
-    {
-        *out[e] = BandLimitedGenerator::impulse (a[e], count[e], q[e], square[e]);
-    }
-};
+    *list.out[e] = BandLimitedGenerator::impulse (list.a[e], list.count[e], list.q[e], list.square[e]);
+}
 } // namespace
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -197,55 +167,51 @@ ZEL_OSC_AVX_TARGET bool avx_four_impulses (ImpulseList& list, int e) noexcept
     return true;
 }
 
+// Four frequencies' states, the steps of work_out_pitch lane by lane (p / 2 and p / 4 are
+// exact as products).
+ZEL_OSC_AVX_TARGET void avx_four_pitches (OscillatorCore::PitchRun& run, int e, double rate) noexcept
+{
+    const __m256d f = _mm256_loadu_pd (run.f + e), r = k (rate);
+    _mm256_storeu_pd (run.half_increment + e, _mm256_div_pd (_mm256_mul_pd (k (PerfectCycleCounter::pi), f), r));
+    const __m256d p = _mm256_div_pd (r, f);
+    _mm256_storeu_pd (run.period + e, p);
+    _mm256_storeu_pd (run.saw_count + e, _mm256_add_pd (_mm256_mul_pd (k (2.0), _mm256_floor_pd (_mm256_mul_pd (p, k (0.5)))), k (1.0)));
+    _mm256_storeu_pd (run.square_count + e, _mm256_mul_pd (k (2.0), _mm256_add_pd (_mm256_floor_pd (_mm256_mul_pd (p, k (0.25))), k (1.0))));
+    _mm256_storeu_pd (run.saw_offset + e, _mm256_div_pd (k (1.5707963267948966), _mm256_mul_pd (k (0.9), p)));
+    _mm256_storeu_pd (run.square_offset + e, _mm256_div_pd (k (3.141592653589793), p));
+    _mm256_storeu_pd (run.dc + e, _mm256_div_pd (k (1.0), p));
+}
+
 } // namespace
 #endif
 
-void OscillatorCore::work_out_impulses (ShapeRun& run, int len) noexcept
+void OscillatorCore::work_out_pitches (PitchRun& run) const noexcept
 {
-    ImpulseList list;
-    for (int j = 0; j < len; ++j)
-    {
-        if (! run.active[j])
-            continue;
-        if (! (run.w[j] <= 1.0f))
-            list.add (run.saw_a[j], run.saw_count[j], run.period[j], false, run.saw_b + j);
-        if (needs_square (run.w[j]))
-            list.add (run.square_a[j], run.square_count[j], run.period[j], true, run.square_b + j);
-    }
+    const double rate = cycle.sample_rate;
+    int e = 0;
+#if ZEL_OSC_AVX
+    if (wide_lanes && zel::cpu_has_avx)
+        for (; e + 4 <= run.used; e += 4)
+            avx_four_pitches (run, e, rate);
+#endif
+    for (; e < run.used; ++e)
+        work_out_pitch (run, e, rate);
+}
+
+void OscillatorCore::work_out_impulses (ShapeRun& run) noexcept
+{
+    auto& list = run.impulses;
     int e = 0;
 #if ZEL_OSC_AVX
     if (wide_lanes && zel::cpu_has_avx)
         for (; e + 4 <= list.used; e += 4)
             if (! avx_four_impulses (list, e))
                 for (int k = 0; k < 4; ++k)
-                    list.work_out_one (e + k);
+                    work_out_one (list, e + k);
 #endif
     for (; e < list.used; ++e)
-        list.work_out_one (e);
-}
-
-float OscillatorCore::shape_at (const ShapeRun& run, int j) noexcept
-{
-    const float w = run.w[j];
-    if (w <= 1.0f)
-    {
-        if (w == 0.0f)
-            return run.sine_value[j];
-        return (1.0f - w) * run.sine_value[j] + w * generator.integrate_square (run.square_b[j]);
-    }
-    const float saw = generator.integrate_saw (run.saw_b[j], run.dc[j]);
-    if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
-        return saw;
-    if (w <= 2.0f)
-        return (2.0f - w) * generator.integrate_square (run.square_b[j]) + (w - 1.0f) * saw;
-    return (w - 2.0f) * run.noise[j] + (3.0f - w) * saw;
-}
-
-float OscillatorCore::apply_fm (float r, float p, float h, float m) noexcept
-{
-    if (p == 0.0f)
-        return r;
-    return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
+        work_out_one (list, e);
+    list.used = 0;
 }
 
 void OscillatorCore::restart_phase() noexcept

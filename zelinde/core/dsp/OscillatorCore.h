@@ -3,8 +3,12 @@
 #include "zelinde/core/dsp/BandLimitedGenerator.h"
 #include "zelinde/core/dsp/PerfectCycleCounter.h"
 #include "zelinde/core/dsp/RuntimeListener.h"
+#include "zelinde/core/dsp/ZelDsp.h"
 
 #include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
 
 class DataBuffer;
 class ZelindeSynthData;
@@ -47,33 +51,154 @@ public:
     OSCData* own;
     FMOscData* fm;
 
-protected:
     // The waveforms of a run of samples: the control pass queues each sample's shape at its
-    // phase and period, the impulse trains (two sines each) are then worked out for the whole
-    // run, independent of one another, and the integrators and blends follow in order.
+    // phase and period, with its impulse trains (two sines each) in one list in order; the
+    // list is then worked out for the whole run, each independent of the others, and the
+    // integrators and blends follow in order.
     struct ShapeRun
     {
         static constexpr int size = 64;
+        // Saws and squares alike are sn / (q s) of the sines s of a and sn of count times a,
+        // with q the period (saw) or half of it (square).
+        struct Impulses
+        {
+            static constexpr int most = 2 * size;
+            double a[most], count[most], q[most];
+            bool square[most];
+            double* out[most];
+            int used = 0;
+
+            void add (double phase, double n, double period, bool is_square, double* result) noexcept
+            {
+                a[used] = phase;
+                count[used] = n;
+                q[used] = is_square ? period * 0.5 : period;
+                square[used] = is_square;
+                out[used] = result;
+                ++used;
+            }
+        };
         bool active[size];
         float w[size], sine_value[size], noise[size];
-        double saw_a[size], saw_count[size], square_a[size], square_count[size], period[size], dc[size];
+        double dc[size];
         double saw_b[size], square_b[size];
+        Impulses impulses;
     };
+
+protected:
     // Only the shapes that carry weight are computed: each band-limited one costs two sines.
     // Their leaky integrators settle within a few periods once a shape is blended in again.
     static bool needs_square (float w) noexcept { return w <= 1.0f ? w != 0.0f : (w != 2.0f && w <= 2.0f); }
-    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept;
+    // Inline: the oscillators call these once per sample.
+    void queue_shape (ShapeRun& run, int j, float w, double shift) noexcept
+    {
+        run.active[j] = true;
+        run.w[j] = w;
+        if (w <= 1.0f)
+            run.sine_value[j] = zel::table_lookup (sine, (float) (shift + cycle.phase));
+        else
+        {
+            run.impulses.add (cycle.half_phase + shift - generator.saw_offset, generator.saw_count, generator.period, false, run.saw_b + j);
+            run.dc[j] = generator.dc;
+            if (! (w <= 2.0f))
+                run.noise[j] = 2.0f * std::min (noise.nextFloat(), 0.9999999f) - 1.0f;
+        }
+        if (needs_square (w))
+            run.impulses.add (cycle.phase + shift - generator.square_offset, generator.square_count, generator.period, true, run.square_b + j);
+    }
     static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
     // True when the block's wave stays at 0 (the plain sine).
     bool is_sine_only (const float* wave, int count) const noexcept;
-    static void work_out_impulses (ShapeRun& run, int len) noexcept;
-    float shape_at (const ShapeRun& run, int j) noexcept;
+    // Works out the queued impulse trains and empties the list for the next run.
+    static void work_out_impulses (ShapeRun& run) noexcept;
+    // Sample j's shape through the integrators of g: the loops pass a local copy of the
+    // generator, which stays in registers where the members would go through memory.
+    static float shape_at (const ShapeRun& run, int j, BandLimitedGenerator& generator) noexcept
+    {
+        const float w = run.w[j];
+        if (w <= 1.0f)
+        {
+            if (w == 0.0f)
+                return run.sine_value[j];
+            return (1.0f - w) * run.sine_value[j] + w * generator.integrate_square (run.square_b[j]);
+        }
+        const float saw = generator.integrate_saw (run.saw_b[j], run.dc[j]);
+        if (w == 2.0f) // the plain saw, the commonest shape: the square has no weight
+            return saw;
+        if (w <= 2.0f)
+            return (2.0f - w) * generator.integrate_square (run.square_b[j]) + (w - 1.0f) * saw;
+        return (w - 2.0f) * run.noise[j] + (3.0f - w) * saw;
+    }
+
+public:
+    // The pitches of a run of samples. Under vibrato the note moves every sample, and each new
+    // frequency costs an exp2 and five divisions: the notes are queued first (in order, the
+    // glide advancing), then the new frequencies' states are worked out together, four lanes
+    // at once where AVX allows, with the same operations as one at a time.
+    struct PitchRun
+    {
+        static constexpr int size = ShapeRun::size;
+        bool changed[size];
+        bool gliding[size];
+        int entry[size];
+        int used = 0;
+        bool retuned = false; // an outside tuning master sets the pitches
+        double f[size], half_increment[size], period[size];
+        double saw_count[size], square_count[size], saw_offset[size], square_offset[size], dc[size];
+    };
+
+protected:
 
     // Pitch of the next sample in semitones (the glide advances).
-    float next_note (float tune) noexcept;
-    // Recomputes the frequency-dependent state; true when the frequency changed.
-    bool update_frequency (float note) noexcept;
-    static float apply_fm (float r, float power, float fm_phase, float m) noexcept;
+    float next_note (float tune) noexcept
+    {
+        if (glide_remaining > 0)
+            --glide_remaining;
+        return target_note + tune + (float) glide_remaining * glide_step;
+    }
+    // Queues sample j's note; true when its frequency differs from the previous sample's.
+    bool queue_pitch (PitchRun& run, int j, float note) noexcept
+    {
+        run.changed[j] = false;
+        if (note == last_note)
+            return false;
+        last_note = note;
+        const double f = run.retuned ? retuned_frequency (note) : frequency_of (note);
+        if (f == last_frequency)
+            return false;
+        last_frequency = f;
+        run.changed[j] = true;
+        run.entry[j] = run.used;
+        run.f[run.used++] = f;
+        return true;
+    }
+    double frequency_of (float note) const noexcept
+    {
+        // exp2 rather than pow (2, x): a quarter of the time under vibrato, where the note moves
+        // every sample; the two differ in the last bit of one result in a thousand.
+        const double f = 440.0 * std::exp2 (((double) note - 69.0) / 12.0);
+        // Offsets can push a note far past the keyboard: keep the pitch audible and below Nyquist.
+        return juce::jlimit (5.0, sample_rate * 0.45, std::isfinite (f) ? f : 5.0);
+    }
+    // A new run of pitches.
+    void begin_pitches (PitchRun& run) const noexcept;
+    double retuned_frequency (float note) const noexcept;
+    // The counter's and the generator's state for every queued frequency.
+    void work_out_pitches (PitchRun& run) const noexcept;
+    // Sample j's frequency takes effect (nothing changes when it did not move).
+    void apply_pitch (const PitchRun& run, int j) noexcept
+    {
+        if (run.changed[j])
+            set_pitch_state (run, run.entry[j]);
+    }
+    void set_pitch_state (const PitchRun& run, int e) noexcept;
+    static void work_out_pitch (PitchRun& run, int e, double rate) noexcept;
+    static float apply_fm (float r, float p, float h, float m) noexcept
+    {
+        if (p == 0.0f)
+            return r;
+        return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
+    }
     void restart_phase() noexcept;
     int min_glide_samples = 0;
 };

@@ -68,17 +68,27 @@ void SecondOSC::process (int, int count) noexcept
     // A plain sine needs no impulse train: each sample is finished as it comes.
     const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
+    PitchRun pitches;
+    float tunes[ShapeRun::size];
     for (int base = 0; base < count; base += ShapeRun::size)
     {
         const int len = std::min (ShapeRun::size, count - base);
+        begin_pitches (pitches);
+        for (int j = 0; j < len; ++j)
+        {
+            const float t = zel::value_at (tune, own->octave, base + j);
+            tunes[j] = t;
+            pitches.gliding[j] = glide_remaining > 0;
+            queue_pitch (pitches, j, next_note (t));
+            last_tune = t;
+        }
+        work_out_pitches (pitches);
         for (int j = 0; j < len; ++j)
         {
             const int i = base + j;
-            const float t = zel::value_at (tune, own->octave, i);
-            const bool gliding = glide_remaining > 0;
-            const float note = next_note (t);
-            update_frequency (note);
-            last_tune = t;
+            const float t = tunes[j];
+            const bool gliding = pitches.gliding[j];
+            apply_pitch (pitches, j);
 
             skip_shape (shapes, j);
             float sine_value = 0.0f;
@@ -114,8 +124,10 @@ void SecondOSC::process (int, int count) noexcept
 
         if (sine_only)
             continue;
-        work_out_impulses (shapes, len);
+        work_out_impulses (shapes);
+        BandLimitedGenerator g = generator;
         for (int j = 0; j < len; ++j)
-            finish (base + j, shapes.active[j] ? shape_at (shapes, j) : 0.0f);
+            finish (base + j, shapes.active[j] ? shape_at (shapes, j, g) : 0.0f);
+        generator = g;
     }
 }

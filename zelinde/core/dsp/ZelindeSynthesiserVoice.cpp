@@ -435,12 +435,24 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
             for (auto& link : morph_links[i])
                 link.smoother->morph_owned = true;
     run_smoothers (d);
+    // LFOs set alike give the same values: each takes the block of the first one like it.
+    const LFO* worked_out[7];
+    const float* their_values[7];
+    int worked = 0;
+    auto run_lfo = [&] (LFO& lfo, float* out) {
+        for (int k = 0; k < worked; ++k)
+            if (lfo.moves_as (*worked_out[k], t, d, true))
+                return lfo.follow (*worked_out[k], their_values[k], out, d);
+        lfo.process (out, t, d, true);
+        worked_out[worked] = &lfo;
+        their_values[worked++] = out;
+    };
     for (int i = 0; i < 4; ++i)
     {
         // A morph LFO that moves nothing only advances the value the editor shows.
         const bool modulated = modulated_groups[i];
         if (modulated || morph_fading[i])
-            mfos[i]->process (db.mfo_outputs.getWritePointer (i), t, d, true);
+            run_lfo (*mfos[i], db.mfo_outputs.getWritePointer (i));
         else
             mfos[i]->process_last (db.mfo_outputs.getWritePointer (i), t, d, true);
         run_morph_group (i, d, modulated);
@@ -450,7 +462,8 @@ void ZelindeSynthesiserVoice::render_segment (juce::AudioBuffer<float>& output, 
     {
         for (int i = 0; i < 3; ++i)
         {
-            lfos[i]->process (db.lfo_outputs.getWritePointer (i), t, d, true);
+            // The LFO's values stay as they are until the filter sections below take them.
+            run_lfo (*lfos[i], db.lfo_outputs.getWritePointer (i));
             if (i == 0)
                 master_osc->process (d);
             else

@@ -114,6 +114,11 @@ void SmoothedParameter::process_value (int smoothing_ms, int count) noexcept
         return;
     }
 
+    // At rest and already filled: the buffer and the last block's value hold (whatever
+    // writes either clears `filled`), so the block costs no more memory traffic.
+    if (value_ramp.filled && ! value_ramp.is_running())
+        return;
+
     auto* out = write_values();
     if (value_ramp.is_running())
     {
@@ -171,7 +176,29 @@ void SmoothedParameter::apply_modulation (bool enabled, const float* modulator, 
         v[i] = a > 0.0f ? v[i] + a * (max_value - v[i]) : v[i] + a * (v[i] - min_value);
     };
 
-    if (enabled)
+    if (enabled && ramp7_countdown < 1)
+    {
+        // Faded in: the modulator itself scales the amount (what follow gives, sample by
+        // sample), four samples at a time.
+        using zel::Lanes4;
+        const Lanes4 amounts (amount), highest (max_value), lowest (min_value);
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            const Lanes4 a = amounts * Lanes4::load_unaligned (modulator + i);
+            const Lanes4 x = Lanes4::load_unaligned (v + i);
+            select (a > Lanes4(), x + a * (highest - x), x + a * (x - lowest)).store_unaligned (v + i);
+        }
+        for (; i < count; ++i)
+            modulate (i, modulator[i]);
+        if (count > 0)
+        {
+            ramp7.current = ramp7.output = ramp7.target = modulator[count - 1];
+            ramp7.counter = 0;
+        }
+        value_ramp.filled = false;
+    }
+    else if (enabled)
     {
         for (int i = 0; i < count; ++i)
             modulate (i, follow (ramp7, ramp7_countdown, modulator[i], total));
