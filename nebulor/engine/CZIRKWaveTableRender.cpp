@@ -288,7 +288,8 @@ __attribute__ ((target ("avx2"))) void addUnisonAvx2 (const float* table, const 
     }
 }
 
-template <int T>
+// Plain: one read and nothing to mix, its sums go to the output as they are.
+template <int T, bool Plain = false>
 __attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const FusedTables& ft,
                                                         const float* const* phases, int numUnison, bool invert,
                                                         int start, int n, float* left, float* right) noexcept
@@ -324,6 +325,12 @@ __attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const
             }
         }
 
+        if constexpr (Plain)
+        {
+            writeMix (m, left + s, acc[0][0], full, lanes);
+            writeMix (m, right + s, acc[0][1], full, lanes);
+            continue;
+        }
         const __m256 R = ramps ? fadeShare (m, k, s) : _mm256_set1_ps (1.0f);
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -697,8 +704,10 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
         for (int w = 0; w < VoiceMix::numReads; ++w)
             ft.source[w] = tableOf[w] < 0 ? ft.numTables : tableOf[w];
         mix.endLikeStart = endLikeStart (ft.source);
-        fusedRenders[ft.numTables](mix, ft, unisonPhases, numUnison, invert, start, n, output.getWritePointer (0, start),
-                                   output.getWritePointer (1, start));
+        const bool plain = ! fxChanged && ! hasNext0 && ! moves;
+        const FusedRender render = plain ? renderFusedAvx2<1, true> : fusedRenders[ft.numTables];
+        render (mix, ft, unisonPhases, numUnison, invert, start, n, output.getWritePointer (0, start),
+                output.getWritePointer (1, start));
         return true;
     }
 
