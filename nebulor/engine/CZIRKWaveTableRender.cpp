@@ -666,18 +666,25 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     readsAddedSignal = false;
     PlayedBand played[VoiceMix::numReads] {};
 
+    const uint32_t rebuildsBefore = bandRebuilds;
+    FusedTables ft;
+    int tableOf[VoiceMix::numReads];
+    std::fill (std::begin (tableOf), std::end (tableOf), -1);
     if (fusable)
     {
-        FusedTables ft;
-        int tableOf[VoiceMix::numReads];
-        std::fill (std::begin (tableOf), std::end (tableOf), -1);
-        for (int r = 0; r < numRequests; ++r)
+        for (int r = 0; fusable && r < numRequests; ++r)
         {
             const auto& q = requests[r];
             // With no unison voice to read, this only chooses the band and tells what it plays.
-            renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which], invert,
-                                 wtMode, q.amount, q.type, q.copyForDisplay, regenerated, &played[q.which]);
+            fusable = renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which],
+                                           invert, wtMode, q.amount, q.type, q.copyForDisplay, regenerated,
+                                           &played[q.which]);
             const auto& p = played[q.which];
+            if (! fusable || p.samples == nullptr)
+            {
+                fusable = false;
+                break;
+            }
             if (positions[(size_t) q.pos].wavetableFreqs[(size_t) bandIndexCache[q.cache]].holdsSilence)
                 continue;
             if (q.like >= 0 && tableOf[q.like] >= 0)
@@ -695,6 +702,12 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             ft.tables[ft.numTables++] = p.samples;
             readsAddedSignal = true;
         }
+        // Another thread changed a band since the check, and a read rebuilt it or found none:
+        // the reads run one after the other instead.
+        fusable = fusable && bandRebuilds == rebuildsBefore;
+    }
+    if (fusable)
+    {
         if (! readsAddedSignal)
         {
             if (moves)
@@ -713,6 +726,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
 
     // One read after the other, each into its own buffer, as a read may rebuild a band that an
     // earlier one played.
+    readsAddedSignal = false;
     bool ok = true;
     int bufferOf[VoiceMix::numReads];
     std::fill (std::begin (bufferOf), std::end (bufferOf), -1);
