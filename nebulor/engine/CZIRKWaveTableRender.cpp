@@ -17,7 +17,8 @@ bool validIndex (const std::vector<CZIRKWaveTablePosition>& list, int i) noexcep
 }
 
 // One unison voice read from a band by linear interpolation, times gain, added into d0 (and d1
-// when given). Both forms do the same operations in the same order, so they give the same sums.
+// when given). The eight-lane reads below do the same operations in the same order, so they give
+// the same sums.
 inline float interpolate (const float* table, float phase) noexcept
 {
     const float x = 2048.0f * phase;
@@ -39,52 +40,314 @@ void addInterpolatedScalar (const float* table, const float* ph, int n, float ga
     }
 }
 
-// Each sample's two neighbours are read as one 64-bit pair at indices computed eight at a time
-// (cheaper than two eight-lane gathers on the machines we run on); the last index pairs with
-// sample 0, so it takes its neighbours from broadcasts instead.
-__attribute__ ((target ("avx2"))) void addInterpolatedAvx2 (const float* table, const float* ph, int n, float gain,
-                                                            float* d0, float* d1) noexcept
+// The band that serves increment inc, searched from band b (the one used last).
+int chooseBand (const std::vector<CZIRKWaveTableFreq>& bands, int numBands, int b, float inc) noexcept
 {
-    const __m256 scale = _mm256_set1_ps (2048.0f);
-    const __m256i mask = _mm256_set1_epi32 (N - 1);
-    const __m256i lastPair = _mm256_set1_epi32 (N - 2);
-    const __m256 g = _mm256_set1_ps (gain);
-    const __m256 firstSample = _mm256_set1_ps (table[0]);
-    const __m256 lastSample = _mm256_set1_ps (table[N - 1]);
-    alignas (32) int at[8];
-    auto pair = [table, &at] (int k) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + at[k]))); };
-    int s = 0;
-    for (; s + 8 <= n; s += 8)
+    if (b >= numBands || b < 0)
+        b = numBands - 1;
+    if (inc <= bands[(size_t) b].rangeBottom)
     {
-        const __m256 x = _mm256_mul_ps (scale, _mm256_loadu_ps (ph + s));
-        const __m256i i = _mm256_cvttps_epi32 (x);
-        const __m256 f = _mm256_sub_ps (x, _mm256_cvtepi32_ps (i));
-        const __m256i wrapped = _mm256_and_si256 (i, mask);
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), _mm256_min_epi32 (wrapped, lastPair));
-        // lo: A0 B0 A1 B1 | A4 B4 A5 B5, hi: A2 B2 A3 B3 | A6 B6 A7 B7
-        const __m256 lo = _mm256_set_m128 (_mm_movelh_ps (pair (4), pair (5)), _mm_movelh_ps (pair (0), pair (1)));
-        const __m256 hi = _mm256_set_m128 (_mm_movelh_ps (pair (6), pair (7)), _mm_movelh_ps (pair (2), pair (3)));
-        const __m256 atEnd = _mm256_castsi256_ps (_mm256_cmpeq_epi32 (wrapped, mask));
-        const __m256 A = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0x88), lastSample, atEnd);
-        const __m256 B = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0xDD), firstSample, atEnd);
-        const __m256 v = _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (f, A)), _mm256_mul_ps (f, B)), g);
-        _mm256_storeu_ps (d0 + s, _mm256_add_ps (_mm256_loadu_ps (d0 + s), v));
-        if (d1 != nullptr)
-            _mm256_storeu_ps (d1 + s, _mm256_add_ps (_mm256_loadu_ps (d1 + s), v));
+        while (b > 0)
+        {
+            const auto& below = bands[(size_t) b - 1];
+            if (below.rangeTop < inc || below.stale)
+                break;
+            --b;
+        }
     }
-    // Only when there is a tail: the scalar loop behind it slows the vector loop down otherwise.
-    if (s < n)
-        addInterpolatedScalar (table, ph + s, n - s, gain, d0 + s, d1 != nullptr ? d1 + s : nullptr);
+    else if (inc > bands[(size_t) b].rangeTop)
+    {
+        for (;;)
+        {
+            if (b >= numBands - 1 || bands[(size_t) b].stale)
+                break;
+            ++b;
+            if (! (bands[(size_t) b].rangeTop <= inc))
+                break;
+        }
+    }
+    if (inc <= bands[(size_t) b].rangeBottom || inc > bands[(size_t) b].rangeTop)
+        b = numBands - 1;
+    return b;
 }
 
-void addInterpolated (const float* table, const float* ph, int n, float gain, float* d0, float* d1) noexcept
+
+// How a voice block's reads make its output: the start position's pair of reads, each faded
+// from the start amount's read to the end amount's, blended by the place between the two; the
+// same at the end position; the start's mix faded into the end's while moving.
+struct VoiceMix
 {
-    static const bool avx2 = __builtin_cpu_supports ("avx2");
-    if (avx2)
-        addInterpolatedAvx2 (table, ph, n, gain, d0, d1);
-    else
-        addInterpolatedScalar (table, ph, n, gain, d0, d1);
+    enum
+    {
+        r0s, r0e, r0ns, r0ne, r1s, r1e, r1ns, r1ne, numReads
+    };
+    bool fxChanged = false, hasNext0 = false, moves = false, hasNext1 = false;
+    bool endLikeStart = false; // the end reads are the start reads: the end pair's fades are the start pair's
+    float frac0 = 0.0f, frac1 = 0.0f;
+    int rampFirst = 0, rampLength = 1;
+    bool store = false; // write the mix, or add it to what the output holds
+};
+
+struct MixShares
+{
+    __m256 keep0, take0, keep1, take1, length;
+};
+
+__attribute__ ((target ("avx2"))) inline MixShares mixShares (const VoiceMix& m) noexcept
+{
+    return { _mm256_set1_ps (1.0f - m.frac0), _mm256_set1_ps (m.frac0), _mm256_set1_ps (1.0f - m.frac1),
+             _mm256_set1_ps (m.frac1), _mm256_set1_ps ((float) m.rampLength) };
 }
+
+// The fade share of samples s..s+7 from their place in the cycle alone, so a cycle that calls cut
+// into pieces ramps as it does in one piece; past the crossfade (first + i) / length >= 1 gives 1.
+__attribute__ ((target ("avx2"))) inline __m256 fadeShare (const VoiceMix& m, const MixShares& k, int s) noexcept
+{
+    const __m256i index = _mm256_add_epi32 (_mm256_set1_epi32 (m.rampFirst + s), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256 share = _mm256_div_ps (_mm256_cvtepi32_ps (_mm256_max_epi32 (index, _mm256_setzero_si256())), k.length);
+    return _mm256_min_ps (share, _mm256_set1_ps (1.0f));
+}
+
+__attribute__ ((target ("avx2"))) inline __m256 fadeTo (__m256 a, __m256 b, __m256 R) noexcept
+{
+    return _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), R));
+}
+
+// One channel's eight samples of the mix from the eight reads' values, with the operations of
+// fading and blending buffers one after the other, in their order.
+__attribute__ ((target ("avx2"))) inline __m256 mixReads (const VoiceMix& m, const MixShares& k, const __m256* v,
+                                                          __m256 R) noexcept
+{
+    __m256 X0 = v[VoiceMix::r0s];
+    if (m.fxChanged)
+        X0 = fadeTo (X0, v[VoiceMix::r0e], R);
+    __m256 Y0 = _mm256_setzero_ps();
+    __m256 M1 = X0;
+    if (m.hasNext0)
+    {
+        Y0 = v[VoiceMix::r0ns];
+        if (m.fxChanged)
+            Y0 = fadeTo (Y0, v[VoiceMix::r0ne], R);
+        M1 = _mm256_add_ps (_mm256_mul_ps (X0, k.keep0), _mm256_mul_ps (Y0, k.take0));
+    }
+    if (! m.moves)
+        return M1;
+    __m256 X1 = X0, Y1 = Y0;
+    if (! m.endLikeStart)
+    {
+        X1 = v[VoiceMix::r1s];
+        if (m.fxChanged)
+            X1 = fadeTo (X1, v[VoiceMix::r1e], R);
+        if (m.hasNext1)
+        {
+            Y1 = v[VoiceMix::r1ns];
+            if (m.fxChanged)
+                Y1 = fadeTo (Y1, v[VoiceMix::r1ne], R);
+        }
+    }
+    const __m256 M3 = m.hasNext1 ? _mm256_add_ps (_mm256_mul_ps (X1, k.keep1), _mm256_mul_ps (Y1, k.take1)) : X1;
+    return fadeTo (M1, M3, R);
+}
+
+__attribute__ ((target ("avx2"))) inline void writeMix (const VoiceMix& m, float* o, __m256 v, bool full,
+                                                        __m256i lanes) noexcept
+{
+    if (! m.store)
+        v = _mm256_add_ps (full ? _mm256_loadu_ps (o) : _mm256_maskload_ps (o, lanes), v);
+    if (full)
+        _mm256_storeu_ps (o, v);
+    else
+        _mm256_maskstore_ps (o, lanes, v);
+}
+
+__attribute__ ((target ("avx2"))) inline __m256i laneMask (int remaining) noexcept
+{
+    return _mm256_cmpgt_epi32 (_mm256_set1_epi32 (remaining), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The mix of reads already in buffers (each read's two channels), in one pass.
+__attribute__ ((target ("avx2"))) void mixBuffersAvx2 (const VoiceMix& m, const float* const (&reads)[VoiceMix::numReads][2],
+                                                       int n, float* left, float* right) noexcept
+{
+    const MixShares k = mixShares (m);
+    const bool ramps = m.fxChanged || m.moves;
+    float* out[2] = { left, right };
+    for (int s = 0; s < n; s += 8)
+    {
+        const bool full = n - s >= 8;
+        const __m256i lanes = laneMask (n - s);
+        const __m256 R = ramps ? fadeShare (m, k, s) : _mm256_set1_ps (1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            __m256 v[VoiceMix::numReads];
+            for (int w = 0; w < VoiceMix::numReads; ++w)
+                v[w] = reads[w][ch] == nullptr ? _mm256_setzero_ps()
+                                               : full ? _mm256_loadu_ps (reads[w][ch] + s)
+                                                      : _mm256_maskload_ps (reads[w][ch] + s, lanes);
+            writeMix (m, out[ch] + s, mixReads (m, k, v, R), full, lanes);
+        }
+    }
+}
+
+// A voice block's reads and mixes in one pass: each unison voice's place in the cycle is found
+// once for all the bands it reads, and the mixes run on the sums while they are in registers.
+// The sums are the separate reads' sums, in the same order, so the output is the same to the bit.
+struct FusedTables
+{
+    const float* tables[VoiceMix::numReads] {};
+    int numTables = 0;
+    int source[VoiceMix::numReads] {}; // each read's table, numTables for a silent read
+};
+
+// Where eight samples of one unison voice fall in the cycle: the index of each one's pair of
+// neighbours and its fraction between them. A read of eight samples' neighbours as 64-bit pairs
+// is cheaper than two eight-lane gathers on the machines we run on; the last index pairs with
+// sample 0, so it takes its neighbours from broadcasts instead.
+struct CyclePlace
+{
+    alignas (32) int at[8];
+    __m256 f, atEnd;
+};
+
+__attribute__ ((target ("avx2"))) inline void findPlace (CyclePlace& c, const float* ph, bool full, __m256i lanes) noexcept
+{
+    const __m256i mask = _mm256_set1_epi32 (N - 1);
+    const __m256 x = _mm256_mul_ps (_mm256_set1_ps (2048.0f), full ? _mm256_loadu_ps (ph) : _mm256_maskload_ps (ph, lanes));
+    const __m256i i = _mm256_cvttps_epi32 (x);
+    c.f = _mm256_sub_ps (x, _mm256_cvtepi32_ps (i));
+    const __m256i wrapped = _mm256_and_si256 (i, mask);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (c.at), _mm256_min_epi32 (wrapped, _mm256_set1_epi32 (N - 2)));
+    c.atEnd = _mm256_castsi256_ps (_mm256_cmpeq_epi32 (wrapped, mask));
+}
+
+// The same operations as interpolate(), times the voice's gain.
+__attribute__ ((target ("avx2"))) inline __m256 readBand (const float* table, const CyclePlace& c, __m256 g) noexcept
+{
+    auto pair = [table, &c] (int j) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + c.at[j]))); };
+    // lo: A0 B0 A1 B1 | A4 B4 A5 B5, hi: A2 B2 A3 B3 | A6 B6 A7 B7
+    const __m256 lo = _mm256_set_m128 (_mm_movelh_ps (pair (4), pair (5)), _mm_movelh_ps (pair (0), pair (1)));
+    const __m256 hi = _mm256_set_m128 (_mm_movelh_ps (pair (6), pair (7)), _mm_movelh_ps (pair (2), pair (3)));
+    const __m256 A = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0x88), _mm256_set1_ps (table[N - 1]), c.atEnd);
+    const __m256 B = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0xDD), _mm256_set1_ps (table[0]), c.atEnd);
+    return _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (c.f, A)), _mm256_mul_ps (c.f, B)), g);
+}
+
+// A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
+// alternate left and right; slot 0 is inverted when asked.
+struct UnisonRoute
+{
+    float gain;
+    bool both;
+    int side;
+};
+
+inline UnisonRoute unisonRoute (int u, int numUnison, bool invert) noexcept
+{
+    const float sign = (u == 0 && invert) ? -1.0f : 1.0f;
+    const bool both = numUnison == 1 || (u == 0 && (numUnison & 1) != 0);
+    return { both ? sign * 0.707f : sign, both, (u & 1) == 0 ? 0 : 1 };
+}
+
+// All unison voices of one band read in one pass, added into what left and right hold: per
+// sample the additions of the voice-by-voice reads, in their order.
+__attribute__ ((target ("avx2"))) void addUnisonAvx2 (const float* table, const float* const* phases, int numUnison,
+                                                      bool invert, int start, int n, float* left, float* right) noexcept
+{
+    CyclePlace c;
+    for (int s = 0; s < n; s += 8)
+    {
+        const bool full = n - s >= 8;
+        const __m256i lanes = laneMask (n - s);
+        __m256 acc[2] = { full ? _mm256_loadu_ps (left + s) : _mm256_maskload_ps (left + s, lanes),
+                          full ? _mm256_loadu_ps (right + s) : _mm256_maskload_ps (right + s, lanes) };
+        for (int u = 0; u < numUnison; ++u)
+        {
+            findPlace (c, phases[u] + start + s, full, lanes);
+            const auto route = unisonRoute (u, numUnison, invert);
+            const __m256 v = readBand (table, c, _mm256_set1_ps (route.gain));
+            if (route.both)
+            {
+                acc[0] = _mm256_add_ps (acc[0], v);
+                acc[1] = _mm256_add_ps (acc[1], v);
+            }
+            else
+            {
+                acc[route.side] = _mm256_add_ps (acc[route.side], v);
+            }
+        }
+        if (full)
+        {
+            _mm256_storeu_ps (left + s, acc[0]);
+            _mm256_storeu_ps (right + s, acc[1]);
+        }
+        else
+        {
+            _mm256_maskstore_ps (left + s, lanes, acc[0]);
+            _mm256_maskstore_ps (right + s, lanes, acc[1]);
+        }
+    }
+}
+
+// Plain: one read and nothing to mix, its sums go to the output as they are.
+template <int T, bool Plain = false>
+__attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const FusedTables& ft,
+                                                        const float* const* phases, int numUnison, bool invert,
+                                                        int start, int n, float* left, float* right) noexcept
+{
+    const MixShares k = mixShares (m);
+    const bool ramps = m.fxChanged || m.moves;
+    float* out[2] = { left, right };
+    CyclePlace c;
+    for (int s = 0; s < n; s += 8)
+    {
+        const bool full = n - s >= 8;
+        const __m256i lanes = laneMask (n - s);
+        __m256 acc[(size_t) T + 1][2];
+        for (auto& a : acc)
+            a[0] = a[1] = _mm256_setzero_ps();
+        for (int u = 0; u < numUnison; ++u)
+        {
+            findPlace (c, phases[u] + start + s, full, lanes);
+            const auto route = unisonRoute (u, numUnison, invert);
+            const __m256 g = _mm256_set1_ps (route.gain);
+            for (int t = 0; t < T; ++t)
+            {
+                const __m256 v = readBand (ft.tables[t], c, g);
+                if (route.both)
+                {
+                    acc[t][0] = _mm256_add_ps (acc[t][0], v);
+                    acc[t][1] = _mm256_add_ps (acc[t][1], v);
+                }
+                else
+                {
+                    acc[t][route.side] = _mm256_add_ps (acc[t][route.side], v);
+                }
+            }
+        }
+
+        if constexpr (Plain)
+        {
+            writeMix (m, left + s, acc[0][0], full, lanes);
+            writeMix (m, right + s, acc[0][1], full, lanes);
+            continue;
+        }
+        const __m256 R = ramps ? fadeShare (m, k, s) : _mm256_set1_ps (1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            __m256 v[VoiceMix::numReads];
+            for (int w = 0; w < VoiceMix::numReads; ++w)
+                v[w] = acc[ft.source[w]][ch];
+            writeMix (m, out[ch] + s, mixReads (m, k, v, R), full, lanes);
+        }
+    }
+}
+
+using FusedRender = void (*) (const VoiceMix&, const FusedTables&, const float* const*, int, bool, int, int, float*,
+                              float*) noexcept;
+constexpr FusedRender fusedRenders[VoiceMix::numReads + 1] = {
+    nullptr, renderFusedAvx2<1>, renderFusedAvx2<2>, renderFusedAvx2<3>, renderFusedAvx2<4>,
+    renderFusedAvx2<5>, renderFusedAvx2<6>, renderFusedAvx2<7>, renderFusedAvx2<8>
+};
 } // namespace
 
 void CZIRKWaveTable::prepareBlockBuffers (int samplesPerBlock)
@@ -114,35 +377,9 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (numBands <= 0)
         return false;
 
-    // Band choice, starting from the band used last.
-    int b = bandIndexCache[cache];
-    if (b >= numBands || b < 0)
-        b = numBands - 1;
     const float inc = increments[start];
     auto& bands = rec->wavetableFreqs;
-    if (inc <= bands[(size_t) b].rangeBottom)
-    {
-        while (b > 0)
-        {
-            const auto& below = bands[(size_t) b - 1];
-            if (below.rangeTop < inc || below.stale)
-                break;
-            --b;
-        }
-    }
-    else if (inc > bands[(size_t) b].rangeTop)
-    {
-        for (;;)
-        {
-            if (b >= numBands - 1 || bands[(size_t) b].stale)
-                break;
-            ++b;
-            if (! (bands[(size_t) b].rangeTop <= inc))
-                break;
-        }
-    }
-    if (inc <= bands[(size_t) b].rangeBottom || inc > bands[(size_t) b].rangeTop)
-        b = numBands - 1;
+    const int b = chooseBand (bands, numBands, bandIndexCache[cache], inc);
     bandIndexCache[cache] = b;
 
     auto* band = &bands[(size_t) b];
@@ -242,19 +479,21 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         *reused = true;
         return true;
     }
-    // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
-    // alternate left and right; slot 0 is inverted when asked.
     readsAddedSignal = true;
     const float* table = band->samples();
     float* left = dest.getWritePointer (0, start);
     float* right = dest.getWritePointer (1, start);
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (avx2)
+    {
+        addUnisonAvx2 (table, phases, numUnison, invert, start, n, left, right);
+        return true;
+    }
     for (int u = 0; u < numUnison; ++u)
     {
-        const float sign = (u == 0 && invert) ? -1.0f : 1.0f;
-        if (numUnison == 1 || (u == 0 && (numUnison & 1) != 0))
-            addInterpolated (table, phases[u] + start, n, sign * 0.707f, left, right);
-        else
-            addInterpolated (table, phases[u] + start, n, sign, (u & 1) == 0 ? left : right, nullptr);
+        const auto route = unisonRoute (u, numUnison, invert);
+        addInterpolatedScalar (table, phases[u] + start, n, route.gain, route.both || route.side == 0 ? left : right,
+                               route.both ? right : nullptr);
     }
     return true;
 }
@@ -332,49 +571,178 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
 
     enum
     {
-        r0s, r0e, r0ns, r0ne, r1s, r1e, r1ns, r1ne
+        r0s = VoiceMix::r0s, r0e = VoiceMix::r0e, r0ns = VoiceMix::r0ns, r0ne = VoiceMix::r0ne,
+        r1s = VoiceMix::r1s, r1e = VoiceMix::r1e, r1ns = VoiceMix::r1ns, r1ne = VoiceMix::r1ne
     };
-    bool ok = true;
-    readsAddedSignal = false;
-    // The band each read played; a read that plays what an earlier one did, unchanged since,
-    // takes a copy of its sums in place of the same interpolation again.
-    PlayedBand played[8] {};
-    auto read = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay, int like = -1)
+    // The reads in the order they are made; `like` names an earlier read of the same band whose
+    // sums a read takes where it plays the same samples, unchanged since.
+    struct ReadRequest
     {
-        auto& buf = reads[which];
-        buf.clear (start, n);
-        bool reused = false;
-        ok = ok && renderPositionBlock (cache, pos, unisonPhases, phaseIncrements, numUnison, start, n, buf, invert,
-                                        wtMode, amount, type, copyForDisplay, regenerated, &played[which],
-                                        like >= 0 ? &played[like] : nullptr, &reused);
-        if (reused)
-            for (int ch = 0; ch < 2; ++ch)
-                buf.copyFrom (ch, start, reads[like], ch, start, n);
+        int which, cache, pos;
+        float amount;
+        int type;
+        bool copyForDisplay;
+        int like;
+    };
+    ReadRequest requests[VoiceMix::numReads];
+    int numRequests = 0;
+    {
+        auto ask = [&] (int which, int cache, int pos, float amount, int type, bool copyForDisplay, int like = -1)
+        { requests[numRequests++] = { which, cache, pos, amount, type, copyForDisplay, like }; };
+        ask (r0s, lowerCache, P0, amountStart, typeStart, ! (moves || fxChanged || hasNext0));
+        if (fxChanged)
+            ask (r0e, lowerCache, P0, amountEnd, typeEnd, ! (moves || hasNext0));
+        if (hasNext0)
+        {
+            ask (r0ns, upperCache, P0 + 1, amountStart, typeStart, ! (moves || fxChanged));
+            if (fxChanged)
+                ask (r0ne, upperCache, P0 + 1, amountEnd, typeEnd, ! moves);
+        }
+        if (moves)
+        {
+            // Moving within the pair it started in, the end reads ask for the start reads' bands
+            // again: where they get the same samples, the sums are the same.
+            auto same = [P0, P1] (int startRead) { return P1 == P0 ? startRead : -1; };
+            ask (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1), same (r0s));
+            if (fxChanged)
+                ask (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1, same (r0e));
+            if (hasNext1)
+            {
+                ask (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged, same (r0ns));
+                if (fxChanged)
+                    ask (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true, same (r0ne));
+            }
+        }
+    }
+
+    VoiceMix mix;
+    mix.fxChanged = fxChanged;
+    mix.hasNext0 = hasNext0;
+    mix.moves = moves;
+    mix.hasNext1 = hasNext1;
+    mix.frac0 = posStart - (float) P0;
+    mix.frac1 = posEnd - (float) P1;
+    mix.rampLength = std::max (1, crossfadeLength);
+    mix.rampFirst = crossfadeElapsed - n;
+    // Both mix the reads into whatever the output holds, or, while moving, write it; an output
+    // marked clear takes the mix as it is.
+    mix.store = moves || output.hasBeenCleared();
+    // The end reads are the start reads: the end pair's fades come out as the start pair's.
+    auto endLikeStart = [&] (const int* of)
+    {
+        return moves && hasNext1 == hasNext0 && of[r1s] == of[r0s] && (! fxChanged || of[r1e] == of[r0e])
+               && (! hasNext1 || (of[r1ns] == of[r0ns] && (! fxChanged || of[r1ne] == of[r0ne])));
     };
 
-    read (r0s, lowerCache, P0, amountStart, typeStart, ! (moves || fxChanged || hasNext0));
-    if (fxChanged)
-        read (r0e, lowerCache, P0, amountEnd, typeEnd, ! (moves || hasNext0));
-    if (hasNext0)
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+
+    // Where no read brings its band up to date (nor tries to), no band changes between the reads,
+    // so they can all run in one pass once their bands are chosen.
+    bool fusable = avx2 && numUnison > 0;
     {
-        read (r0ns, upperCache, P0 + 1, amountStart, typeStart, ! (moves || fxChanged));
-        if (fxChanged)
-            read (r0ne, upperCache, P0 + 1, amountEnd, typeEnd, ! moves);
-    }
-    if (moves)
-    {
-        // Moving within the pair it started in, the end reads ask for the start reads' bands
-        // again: where they get the same samples, the sums are the same.
-        const bool samePair = P1 == P0;
-        read (r1s, lowerCache, P1, amountStart, typeStart, ! (fxChanged || hasNext1), samePair ? (int) r0s : -1);
-        if (fxChanged)
-            read (r1e, lowerCache, P1, amountEnd, typeEnd, ! hasNext1, samePair ? (int) r0e : -1);
-        if (hasNext1)
+        int cacheAfter[2] = { bandIndexCache[0], bandIndexCache[1] };
+        for (int r = 0; fusable && r < numRequests; ++r)
         {
-            read (r1ns, upperCache, P1 + 1, amountStart, typeStart, ! fxChanged, samePair ? (int) r0ns : -1);
-            if (fxChanged)
-                read (r1ne, upperCache, P1 + 1, amountEnd, typeEnd, true, samePair ? (int) r0ne : -1);
+            const auto& q = requests[r];
+            if (! validIndex (positions, q.pos))
+                fusable = false;
+            else
+            {
+                const auto& rec = positions[(size_t) q.pos];
+                const int numBands = std::min (rec.numWaveTableFreqs, (int) rec.wavetableFreqs.size());
+                if (numBands <= 0)
+                    fusable = false;
+                else
+                {
+                    const int b = chooseBand (rec.wavetableFreqs, numBands, cacheAfter[q.cache], phaseIncrements[start]);
+                    cacheAfter[q.cache] = b;
+                    const auto& band = rec.wavetableFreqs[(size_t) b];
+                    fusable = ! band.regenerate && band.table.size() >= (size_t) N
+                              && ! freqNeedsWtfxUpdate (band, q.amount, q.type);
+                }
+            }
         }
+    }
+    readsAddedSignal = false;
+    PlayedBand played[VoiceMix::numReads] {};
+
+    const uint32_t rebuildsBefore = bandRebuilds;
+    FusedTables ft;
+    int tableOf[VoiceMix::numReads];
+    std::fill (std::begin (tableOf), std::end (tableOf), -1);
+    if (fusable)
+    {
+        for (int r = 0; fusable && r < numRequests; ++r)
+        {
+            const auto& q = requests[r];
+            // With no unison voice to read, this only chooses the band and tells what it plays.
+            fusable = renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which],
+                                           invert, wtMode, q.amount, q.type, q.copyForDisplay, regenerated,
+                                           &played[q.which]);
+            const auto& p = played[q.which];
+            if (! fusable || p.samples == nullptr)
+            {
+                fusable = false;
+                break;
+            }
+            if (positions[(size_t) q.pos].wavetableFreqs[(size_t) bandIndexCache[q.cache]].holdsSilence)
+                continue;
+            if (q.like >= 0 && tableOf[q.like] >= 0)
+            {
+                const auto& l = played[q.like];
+                if (l.samples == p.samples
+                    && (p.slot >= 0 ? l.slot == p.slot && l.generation == p.generation
+                                    : l.slot < 0 && l.rebuilds == p.rebuilds))
+                {
+                    tableOf[q.which] = tableOf[q.like];
+                    continue;
+                }
+            }
+            tableOf[q.which] = ft.numTables;
+            ft.tables[ft.numTables++] = p.samples;
+            readsAddedSignal = true;
+        }
+        // Another thread changed a band since the check, and a read rebuilt it or found none:
+        // the reads run one after the other instead.
+        fusable = fusable && bandRebuilds == rebuildsBefore;
+    }
+    if (fusable)
+    {
+        if (! readsAddedSignal)
+        {
+            if (moves)
+                output.clear (start, n);
+            return true;
+        }
+        for (int w = 0; w < VoiceMix::numReads; ++w)
+            ft.source[w] = tableOf[w] < 0 ? ft.numTables : tableOf[w];
+        mix.endLikeStart = endLikeStart (ft.source);
+        const bool plain = ! fxChanged && ! hasNext0 && ! moves;
+        const FusedRender render = plain ? renderFusedAvx2<1, true> : fusedRenders[ft.numTables];
+        render (mix, ft, unisonPhases, numUnison, invert, start, n, output.getWritePointer (0, start),
+                output.getWritePointer (1, start));
+        return true;
+    }
+
+    // One read after the other, each into its own buffer, as a read may rebuild a band that an
+    // earlier one played.
+    readsAddedSignal = false;
+    bool ok = true;
+    int bufferOf[VoiceMix::numReads];
+    std::fill (std::begin (bufferOf), std::end (bufferOf), -1);
+    for (int r = 0; ok && r < numRequests; ++r)
+    {
+        const auto& q = requests[r];
+        auto& buf = reads[q.which];
+        buf.clear (start, n);
+        bool reused = false;
+        ok = renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, numUnison, start, n, buf, invert,
+                                  wtMode, q.amount, q.type, q.copyForDisplay, regenerated, &played[q.which],
+                                  q.like >= 0 ? &played[q.like] : nullptr, &reused);
+        bufferOf[q.which] = reused ? bufferOf[q.like] : q.which;
+        if (reused && ! avx2)
+            for (int ch = 0; ch < 2; ++ch)
+                buf.copyFrom (ch, start, reads[q.like], ch, start, n);
     }
 
     if (! ok)
@@ -388,6 +756,18 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     {
         if (moves)
             output.clear (start, n);
+        return true;
+    }
+
+    if (avx2)
+    {
+        const float* from[VoiceMix::numReads][2] {};
+        for (int w = 0; w < VoiceMix::numReads; ++w)
+            if (bufferOf[w] >= 0)
+                for (int ch = 0; ch < 2; ++ch)
+                    from[w][ch] = reads[bufferOf[w]].getReadPointer (ch, start);
+        mix.endLikeStart = endLikeStart (bufferOf);
+        mixBuffersAvx2 (mix, from, n, output.getWritePointer (0, start), output.getWritePointer (1, start));
         return true;
     }
 
