@@ -129,6 +129,16 @@ public:
     static bool freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept;
     void invalidateFreqTables();
     bool isConsistent() const;
+    // Builds ahead, a share per call, the effect bands and spectra that `amount` of effect `type`
+    // will be asked for once the amount is taken at running position `deadline`: the bands the
+    // amount now playing was asked for, at the new amount. They go where the reads at that
+    // amount look first (the built bands, the effect spectra), so what plays never changes; a
+    // wrong guess only costs the work. Audio thread; the call under way starts at `callStart`
+    // and is `callLength` long.
+    void buildEffectAhead (int type, float amount, int64_t deadline, int64_t callStart, int callLength) noexcept;
+    // Voices tell the table each amount of effect `type` they take, which starts the list of the
+    // bands asked for at it.
+    void takeEffectAmount (int type, float amount) noexcept;
     // How often a position's cycle went through an effect and a forward transform: voices that
     // read one position at one amount share it.
     int getEffectTransformCount() const noexcept { return effectTransforms; }
@@ -292,6 +302,37 @@ private:
         }
     };
     SpectrumKeys spectrumKeys;
+
+    // The effect bands asked for at one amount the voices took (position, roll-off mode and
+    // harmonic count in one key), for building them ahead at the next amount: the newest two.
+    struct EffectDemand
+    {
+        static constexpr int capacity = 512;
+        static constexpr int numBuckets = 1024;
+        int type = 0;
+        float amount = 0.0f;
+        uint32_t started = 0; // the order the amounts were first asked for in
+        int count = 0;
+        int keys[capacity] {};
+        int16_t buckets[numBuckets] {}; // key index + 1, 0 when empty
+        // The key's index, or -1 with `bucket` where it would go.
+        int find (int key, uint32_t& bucket) const noexcept;
+    };
+    EffectDemand demands[2];
+    uint32_t demandsStarted = 0;
+    void noteEffectDemand (int position, int type, float amount, int harmonics, int wtMode) noexcept;
+    struct AheadBuild
+    {
+        int type = 0;
+        float amount = 0.0f;
+        int64_t deadline = -1;
+        int cursor = 0;       // keys of the demand done
+        int64_t call = -1;    // the call the budget below is for
+        int budget = 0;
+        int source = -1;      // the demand it follows, and when that one started
+        uint32_t sourceStarted = 0;
+    };
+    AheadBuild ahead;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 
