@@ -749,9 +749,9 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     auto& slot = effectSpectra[index];
     nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
     ++effectTransforms;
-    slot.position = spectrumKeys.position[index] = position;
-    slot.type = spectrumKeys.type[index] = type;
-    slot.amount = spectrumKeys.amount[index] = amount;
+    spectrumKeys.position[index] = position;
+    spectrumKeys.type[index] = type;
+    spectrumKeys.amount[index] = amount;
 
     // Effects that only move, scale or mix the cycle's samples keep a silent cycle silent (an
     // empty bank that is switched on).
@@ -794,8 +794,8 @@ bool CZIRKWaveTable::keepsSilence (int type) noexcept
 void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
 {
     for (int i = 0; i < numEffectSpectra; ++i)
-        if (position < 0 || effectSpectra[i].position == position)
-            effectSpectra[i].position = spectrumKeys.position[i] = -1;
+        if (position < 0 || spectrumKeys.position[i] == position)
+            spectrumKeys.position[i] = -1;
 }
 
 // Fills `out` (memory from ZIRKRealFFT::allocateReal) with the band of the first `harmonics` harmonics, weighted by the mode, where
@@ -842,6 +842,14 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
                                           float phaseIncrement)
 {
     const juce::ScopedLock sl (lock);
+    createWaveTableFreqHeld (position, length, rangeBottom, rangeTop, harmonics, inPlace, bandIndex, wtMode, wtfxAmount,
+                             wtfxType, phaseIncrement);
+}
+
+void CZIRKWaveTable::createWaveTableFreqHeld (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                                              bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
+                                              float phaseIncrement)
+{
     if (! validIndex (positions, position) || length != N)
     {
         jassertfalse;
@@ -1107,7 +1115,6 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
 {
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
         return;
-    const juce::ScopedLock sl (lock);
     if (record.numWtfxFreqs >= maxBands)
         record.clearWtfxCache();
 

@@ -180,6 +180,11 @@ private:
 
     CZIRKWaveTablePosition makeRecord();
     void renumber();
+    // createWaveTableFreq for a caller that holds the table's lock (the renderer), without taking
+    // it again.
+    void createWaveTableFreqHeld (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                                  bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
+                                  float phaseIncrement);
     void addSilentBand (CZIRKWaveTablePosition& record);
     void storeBand (CZIRKWaveTablePosition& record, int length, const std::vector<float>& table, float rangeBottom,
                     float rangeTop, int harmonics, bool stale, bool regenerate, float wtfxAmount, int wtfxType,
@@ -214,9 +219,7 @@ private:
     // spectrum; each band then costs one real inverse transform.
     struct EffectSpectrum
     {
-        int position = -1;
-        int type = 0;
-        float amount = 0.0f;
+        // Named by its position, type and amount in spectrumKeys, at the same index.
         uint64_t hashA = 0, hashB = 0;     // of the cycle, which names the bands built from it
         float* cycle = nullptr;                 // the position's cycle after the effect
         std::complex<float>* bins = nullptr;    // its spectrum / N, bins below the floor cleared
@@ -239,7 +242,8 @@ private:
     void copyBandSamples (CZIRKWaveTableFreq& into, const CZIRKWaveTableFreq& from);
     // Fills a position's effect cycle that a rebuild left to be filled (see wtfxPendingType).
     void fillPendingWtfxCycle (CZIRKWaveTablePosition& record) noexcept;
-    // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next.
+    // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next (the
+    // renderer's, with the table's lock held).
     void handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext);
 
     std::atomic<int8_t> busy { 0 };
