@@ -630,6 +630,79 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
     }
 }
 
+bool CZIRKOscillator::peekLFOValue (int ahead, float& out) const noexcept
+{
+    if (ahead < 0 || retriggerFade > 0)
+        return false;
+    float value = 0.0f;
+    if (initialised != 0)
+    {
+        switch (wave)
+        {
+            case sine:
+            case saw:
+            case triangle:
+            case pulse:
+            case sawSine:
+                if (running)
+                {
+                    float p = phase[0];
+                    const float inc = increment[0];
+                    const float ramp = lfoIndex >= 0 && lfoIndex <= 4 ? lfoParameter (1) : 0.0f;
+                    float gain = rampGain;
+                    float gainStep = 0.0f;
+                    if (ramp != 0.0f)
+                    {
+                        const double rampSamples = (60.0 / effectiveBpm (settings)) * ramp * sampleRate;
+                        gainStep = rampSamples > 0.0 ? (float) (1.0 / rampSamples) : -1.0f;
+                    }
+                    for (int i = 0; i < ahead; ++i)
+                    {
+                        if (gainStep > 0.0f)
+                            gain = juce::jmin (1.0f, gain + gainStep);
+                        p += inc;
+                        if (p >= 1.0f)
+                        {
+                            p -= 1.0f;
+                            if (p >= 1.0f)
+                                p -= std::floor (p);
+                        }
+                        else if (p < 0.0f)
+                        {
+                            p -= std::floor (p);
+                        }
+                    }
+                    const float twoPiP = juce::MathConstants<float>::twoPi * p;
+                    switch (wave)
+                    {
+                        case sine:     value = std::sin (twoPiP); break;
+                        case saw:      value = p <= 0.5f ? 2.0f * p : 2.0f * p - 2.0f; break;
+                        case triangle: value = p < 0.25f ? 4.0f * p : (p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f); break;
+                        case pulse:    value = p <= 0.5f ? 1.0f : -1.0f; break;
+                        default:       value = p <= 0.5f ? 2.0f * p : std::sin (twoPiP); break;
+                    }
+                    if (gainStep > 0.0f)
+                        gain = juce::jmin (1.0f, gain + gainStep);
+                    else
+                        gain = 1.0f;
+                    value *= gain;
+                }
+                break;
+            case noise:
+            case sampleAndHold:
+                return false;
+            default:
+                break;
+        }
+    }
+    if (inverted != 0)
+        value = -value;
+    if (bipolar == 0)
+        value = value * 0.5f + 0.5f;
+    out = value;
+    return true;
+}
+
 bool CZIRKOscillator::getNextSample (float& out)
 {
     float value = 0.0f;

@@ -43,6 +43,11 @@ public:
     void resetSlot (int i);
     void restartSlot (int i, bool shouldRun);
     bool getNextSample (float& out);
+    // As an LFO: the value getNextSample gives `ahead` calls from now, worked out on a copy of
+    // the phase and ramp (the same float steps), without changing anything. False for the
+    // waves and states whose output cannot be told in advance (noise, sample and hold, a
+    // retrigger fade under way).
+    bool peekLFOValue (int ahead, float& out) const noexcept;
     // The voice's noise source for a stereo run: sample for sample what getNextSample gives,
     // alternately added to left and right, with the filters' state held in registers.
     void addNoiseStereo (float* left, float* right, int numFrames) noexcept;

@@ -321,8 +321,17 @@ void CZIRKSettings::getModMatrixSlotSourceValue (int slot, float& amount, float&
     slotSourceValue (slot, amount, sourceValue, polarity, destination, c, 0, false);
 }
 
+bool CZIRKSettings::evaluateWithLFOValues (const std::atomic<float>* value, int destination, int voice,
+                                          const float* lfoValues, float& result) noexcept
+{
+    GivenSources given { lfoValues, false };
+    const ZIRKModulationContext c { voice, 0 };
+    result = evaluate (value, destination, c, nullptr, 0, false, &given);
+    return ! given.missed;
+}
+
 float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIRKModulationContext& c,
-                               bool* modulated, uint32_t pathMask, bool remember) noexcept
+                               bool* modulated, uint32_t pathMask, bool remember, GivenSources* given) noexcept
 {
     if (value == nullptr)
         return 0.0f;
@@ -342,7 +351,7 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
         const int k = __builtin_ctz (slots);
         float a = 0.0f, s = 1.0f;
         int polarity = 1;
-        slotSourceValue (k, a, s, polarity, d, c, pathMask, remember);
+        slotSourceValue (k, a, s, polarity, d, c, pathMask, remember, given);
         if (a == 0.0f)
             continue;
 
@@ -431,7 +440,8 @@ float CZIRKSettings::mapIntoRange (int d, float raw, float t, float amount0, int
 }
 
 void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, int& polarity, int d,
-                                     const ZIRKModulationContext& c, uint32_t pathMask, bool remember) noexcept
+                                     const ZIRKModulationContext& c, uint32_t pathMask, bool remember,
+                                     GivenSources* given) noexcept
 {
     if (k < 0 || k >= numMatrixSlots || ! modMatrixSlots[(size_t) k].isBound())
     {
@@ -454,14 +464,14 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
     if ((pathMask & bit) != 0 || ! isModMatrixDestinationRouted (firstSlotAmountDestination + k))
         amount = slot.value->load();
     else
-        amount = evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, pathMask | bit, remember);
+        amount = evaluate (slot.value, firstSlotAmountDestination + k, c, nullptr, pathMask | bit, remember, given);
 
     const float curve = slot.getCurve();
     const int source = slot.getSource();
     const int voice = juce::jlimit (0, maxVoices - 1, (int) c.voiceNo);
-    float g = slot.getValue() == 0.0f ? 0.0f : readSource (k, source, c);
+    float g = slot.getValue() == 0.0f ? 0.0f : readSource (k, source, c, given);
 
-    if (source >= 0 && source < numMatrixSources)
+    if (source >= 0 && source < numMatrixSources && given == nullptr)
         lastSourceValues[k][source][voice] = g;
 
     g = std::isnan (g) ? -1.0f : juce::jlimit (-1.0f, 1.0f, g);
@@ -488,10 +498,21 @@ float CZIRKSettings::modWheelAt (int sample) const noexcept
     return (float) modWheel.load();
 }
 
-float CZIRKSettings::readSource (int slot, int source, const ZIRKModulationContext& c) noexcept
+float CZIRKSettings::readSource (int slot, int source, const ZIRKModulationContext& c, GivenSources* given) noexcept
 {
     const auto v = (size_t) juce::jlimit (0, maxVoices - 1, (int) c.voiceNo);
     const int i = c.sampleIndex;
+    if (given != nullptr)
+    {
+        const int n = source - 9;
+        const float x = n >= 0 && n < numLFOs ? given->lfoValues[n] : std::numeric_limits<float>::quiet_NaN();
+        if (std::isnan (x))
+        {
+            given->missed = true;
+            return 0.0f;
+        }
+        return isZero (lfoPolarity[(size_t) n]) ? (x + 1.0f) * 0.5f : x;
+    }
     const auto note = [&] { return (int) readChannel0 (voiceNoteBuffers[v], i); };
 
     switch (source)

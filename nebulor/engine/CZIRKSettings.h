@@ -186,6 +186,11 @@ public:
     }
     void getModMatrixSlotSourceValue (int slot, float& amount, float& sourceValue, int& polarity,
                                       int destination, const ZIRKModulationContext* context) noexcept;
+    // Looking ahead: the destination's value for a voice with the LFO sources taking the raw
+    // outputs in lfoValues (one per LFO) in place of their buffers. False when a slot on the way
+    // reads another source or a NaN value. Leaves the memos and the display values alone.
+    bool evaluateWithLFOValues (const std::atomic<float>* value, int destination, int voice,
+                                const float* lfoValues, float& result) noexcept;
     void updateModMatrixRouting() noexcept;
     void bindModMatrixSlot (int slot);
     void bindAllModMatrixSlots();
@@ -234,14 +239,21 @@ private:
     // pathMask holds the slots whose amounts are being evaluated further up: a slot met again
     // contributes its plain amount, which cuts every cycle of amount-to-amount routings.
     // `remember` lets the evaluation use and update the audio thread's memos (below).
+    // `given`, when set, stands for the LFO sources (see evaluateWithLFOValues).
+    struct GivenSources
+    {
+        const float* lfoValues = nullptr;
+        bool missed = false;
+    };
     float evaluate (const std::atomic<float>* value, int destination, const ZIRKModulationContext& c,
-                    bool* modulated, uint32_t pathMask, bool remember) noexcept;
+                    bool* modulated, uint32_t pathMask, bool remember, GivenSources* given = nullptr) noexcept;
     void slotSourceValue (int slot, float& amount, float& sourceValue, int& polarity, int destination,
-                          const ZIRKModulationContext& c, uint32_t pathMask, bool remember) noexcept;
+                          const ZIRKModulationContext& c, uint32_t pathMask, bool remember,
+                          GivenSources* given = nullptr) noexcept;
     // The combined slots' position t and first amount, applied to the destination's range;
     // `ranged` is false for a destination without a range (its raw value comes back).
     float mapIntoRange (int destination, float raw, float t, float amount0, int polarity0, bool& ranged) const noexcept;
-    float readSource (int slot, int source, const ZIRKModulationContext& c) noexcept;
+    float readSource (int slot, int source, const ZIRKModulationContext& c, GivenSources* given = nullptr) noexcept;
     bool isModMatrixDestinationModulated (int destination) const noexcept;
     bool isModMatrixSourceModulating (int source) const noexcept;
     void setParameterText (const juce::String& id, const juce::String& text);

@@ -139,8 +139,11 @@ void CZIRKSingleNote::bindParameters()
                                ps->m_bLFOPerVoice_LFO4, ps->m_bLFOPerVoice_LFO5 };
     const Value wave[] = { ps->m_uLFOWave_LFO1, ps->m_uLFOWave_LFO2, ps->m_uLFOWave_LFO3, ps->m_uLFOWave_LFO4,
                            ps->m_uLFOWave_LFO5 };
+    const Value shape[] = { ps->m_uLFOMSEG_LFO1, ps->m_uLFOMSEG_LFO2, ps->m_uLFOMSEG_LFO3, ps->m_uLFOMSEG_LFO4,
+                            ps->m_uLFOMSEG_LFO5 };
     for (int k = 0; k < numLFOs; ++k)
     {
+        p.lfoMSEG[k] = shape[k];
         p.lfoRetrig[k] = retrig[k];
         p.lfoPerVoice[k] = perVoice[k];
         p.lfoWave[k] = wave[k];
@@ -256,6 +259,8 @@ void CZIRKSingleNote::resetBankMemories() noexcept
         b.wtfxChanged = false;
         b.lastWtfxType = 0;
         b.wtfxSlot = -1;
+        b.wtfxAheadAt = -1;
+        b.aheadScore = 0;
         b.unisonCount = 0;
         b.positionAtStart = b.position = b.wtfxAmount = 0.0f;
         wtfxType[(size_t) k] = 0;

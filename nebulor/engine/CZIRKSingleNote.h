@@ -158,6 +158,13 @@ public:
         float position = 0.0f;     // the value handed to the wavetable
         float wtfxAmount = 0.0f;
         int64_t wtfxSlot = -1; // the update interval of the engine's clock wtfxAmount was taken in
+        // The amount the next update is expected to take, at running position wtfxAheadAt (-1: no
+        // guess), for the table to build ahead.
+        float wtfxAhead = 0.0f;
+        int64_t wtfxAheadAt = -1;
+        // Guesses that came true raise it, wrong ones lower it twice as fast; below zero the
+        // guesses are only checked, so a modulation the guess misses costs the table nothing.
+        int aheadScore = 0;
         int positionRampLength = -1;
         // The morph and rate positionRampLength was last worked out for.
         float rampMorph = 0.0f;
@@ -259,6 +266,11 @@ private:
     bool startsCell (int sample) const noexcept;
     int nextCellStart (int sample) const noexcept;
     void takeCellWtfxAmount (int bank, int sample) noexcept;
+    // The guess of the amount the update after `slot` takes (see BankState::wtfxAhead).
+    void guessNextWtfxAmount (int bank, int64_t slot, int64_t interval) noexcept;
+    // A modulated value at a running position after this call, from the LFOs' states (false when
+    // a source it reads cannot be told in advance).
+    bool peekModulated (const std::atomic<float>* value, int destination, int64_t at, float& result) noexcept;
     int samplerEndIndex (const ZIRKSamplerSound& sound, float loopRange) const noexcept;
     void fadeOutAllSamplerGrains();
     void applyEnvelopeAndSum (ZIRKBlockBuffers& pool, int source, int startSample, int numSamples);
@@ -280,7 +292,7 @@ private:
               samplerLoopOnly = nullptr, samplerPingpong = nullptr, samplerCents = nullptr, samplerGain = nullptr,
               samplerPan = nullptr, grainInteronset = nullptr, grainRandom = nullptr, grainShape = nullptr,
               loopRange = nullptr, samplerEnv = nullptr;
-        Value lfoRetrig[numLFOs] {}, lfoPerVoice[numLFOs] {}, lfoWave[numLFOs] {};
+        Value lfoRetrig[numLFOs] {}, lfoPerVoice[numLFOs] {}, lfoWave[numLFOs] {}, lfoMSEG[numLFOs] {};
     };
 
     Params p;
@@ -291,6 +303,10 @@ private:
     int currentInterval[numBanks] {};
     bool offsetsPositive[numBanks] {};
     std::vector<float> phaseOffsets;   // per block sample, the bank being rendered
+    // Where the LFOs stand (the running position of the next sample they give), and their values
+    // peeked at lfoPeekAt from there.
+    int64_t lfoStandsAt = -1, lfoPeekFrom = -1, lfoPeekAt = -1;
+    float lfoPeek[numLFOs] {};
     // The exciter walk's step at walkRate, worked out again when the rate moves.
     double walkRate = -1.0;
     float walkDecay = 1.0f, walkScale = 0.0f;

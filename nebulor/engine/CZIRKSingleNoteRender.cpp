@@ -499,6 +499,7 @@ void CZIRKSingleNote::stepWtfxAmount (int k, int sample, bool forced) noexcept
     const float amount = modulated (p.bank[k].wtfxValue, 199 + k, sample);
     b.wtfxAmount = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
     b.wtfxSlot = runningPosition (sample) / interval;
+    guessNextWtfxAmount (k, b.wtfxSlot, interval);
 }
 
 // The amount is taken at the first control cell of each update interval of the engine's clock,
@@ -516,6 +517,61 @@ void CZIRKSingleNote::takeCellWtfxAmount (int k, int sample) noexcept
     const float amount = modulated (p.bank[k].wtfxValue, 199 + k, sample);
     b.wtfxAmount = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
     b.wtfxSlot = slot;
+    if (b.wtfxAheadAt >= 0)
+        b.aheadScore = b.wtfxAheadAt == runningPosition (sample) && b.wtfxAhead == b.wtfxAmount
+                           ? juce::jmin (4, b.aheadScore + 1)
+                           : juce::jmax (-4, b.aheadScore - 2);
+    guessNextWtfxAmount (k, slot, interval);
+}
+
+// Every new amount costs the table its bands, which the voices with short cycles ask for within
+// a few samples of the update: the amount of the next update, read from where the LFOs will be,
+// lets the table build them a share per call before it comes.
+void CZIRKSingleNote::guessNextWtfxAmount (int k, int64_t slot, int64_t interval) noexcept
+{
+    auto& b = bankState[(size_t) k];
+    if (b.current != nullptr)
+        b.current->takeEffectAmount (b.lastWtfxType, b.wtfxAmount);
+    constexpr int64_t cell = ZIRKBlockBuffers::controlCell;
+    const int64_t next = ((slot + 1) * interval + cell - 1) / cell * cell;
+    float amount = 0.0f;
+    b.wtfxAheadAt = -1;
+    if (peekModulated (p.bank[k].wtfxValue, 199 + k, next, amount))
+    {
+        b.wtfxAhead = std::round (amount * wtfxAmountSteps) / wtfxAmountSteps;
+        b.wtfxAheadAt = next;
+    }
+}
+
+bool CZIRKSingleNote::peekModulated (const std::atomic<float>* value, int destination, int64_t at, float& result) noexcept
+{
+    // An unmodulated value stays as it is; one taken inside this call needs no guess.
+    if (value == nullptr || ! settings->isModMatrixDestinationRouted (destination) || lfoStandsAt < 0 || at < lfoStandsAt
+        || at - lfoStandsAt > (1 << 20))
+        return false;
+    if (lfoPeekAt != at || lfoPeekFrom != lfoStandsAt)
+    {
+        lfoPeekAt = at;
+        lfoPeekFrom = lfoStandsAt;
+        constexpr int firstLFOSource = 9, firstLFOFreqDestination = 3;
+        for (int n = 0; n < numLFOs; ++n)
+        {
+            lfoPeek[n] = std::numeric_limits<float>::quiet_NaN();
+            // A rate the matrix moves, or an envelope shaping the output, is not known ahead.
+            if (! settings->isModMatrixSourceUsed (firstLFOSource + n)
+                || settings->isModMatrixDestinationRouted (firstLFOFreqDestination + n))
+                continue;
+            const bool perVoice = (int) param (p.lfoPerVoice[n]) == 1;
+            const int shape = (int) param (p.lfoMSEG[n]);
+            if ((perVoice && shape >= 1 && shape <= CZIRKSettings::numMSEGs) || (! perVoice && poly == nullptr))
+                continue;
+            const auto& lfo = perVoice ? lfos[n] : poly->lfos[n];
+            float v = 0.0f;
+            if (lfo.peekLFOValue ((int) (at - lfoStandsAt), v))
+                lfoPeek[n] = v;
+        }
+    }
+    return settings->evaluateWithLFOValues (value, destination, getVoiceNumber(), lfoPeek, result);
 }
 
 float CZIRKSingleNote::pitchWheelAt (int sample) const noexcept
@@ -752,6 +808,8 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         return;
     auto& bank = poly->banks[k];
     ++poly->voicesRenderedInBlock;
+    // The LFOs this call reads have run up to its end.
+    lfoStandsAt = runningPosition (startSample + numSamples);
 
     // Hand-over at block start
     if (b.fading && b.fadeDone)
@@ -971,6 +1029,8 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         b.segmentContinues = true;
         b.startFlag1 = b.startFlag2 = false;
     }
+    if (b.wtfxAheadAt >= 0 && b.aheadScore >= 0 && b.current != nullptr && b.lastWtfxType > 0)
+        b.current->buildEffectAhead (b.lastWtfxType, b.wtfxAhead, b.wtfxAheadAt, runningPosition (startSample), numSamples);
 }
 
 // The cycle that ends with sample written - 1: its samples are rendered, and the next cycle takes

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <immintrin.h>
 
@@ -748,9 +749,9 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     auto& slot = effectSpectra[index];
     nextEffectSpectrum = (nextEffectSpectrum + 1) % numEffectSpectra;
     ++effectTransforms;
-    slot.position = spectrumKeys.position[index] = position;
-    slot.type = spectrumKeys.type[index] = type;
-    slot.amount = spectrumKeys.amount[index] = amount;
+    spectrumKeys.position[index] = position;
+    spectrumKeys.type[index] = type;
+    spectrumKeys.amount[index] = amount;
 
     // Effects that only move, scale or mix the cycle's samples keep a silent cycle silent (an
     // empty bank that is switched on).
@@ -793,8 +794,8 @@ bool CZIRKWaveTable::keepsSilence (int type) noexcept
 void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
 {
     for (int i = 0; i < numEffectSpectra; ++i)
-        if (position < 0 || effectSpectra[i].position == position)
-            effectSpectra[i].position = spectrumKeys.position[i] = -1;
+        if (position < 0 || spectrumKeys.position[i] == position)
+            spectrumKeys.position[i] = -1;
 }
 
 // Fills `out` (memory from ZIRKRealFFT::allocateReal) with the band of the first `harmonics` harmonics, weighted by the mode, where
@@ -841,6 +842,14 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
                                           float phaseIncrement)
 {
     const juce::ScopedLock sl (lock);
+    createWaveTableFreqHeld (position, length, rangeBottom, rangeTop, harmonics, inPlace, bandIndex, wtMode, wtfxAmount,
+                             wtfxType, phaseIncrement);
+}
+
+void CZIRKWaveTable::createWaveTableFreqHeld (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                                              bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
+                                              float phaseIncrement)
+{
     if (! validIndex (positions, position) || length != N)
     {
         jassertfalse;
@@ -879,7 +888,10 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
         silentBuild = fx.silent;
         if (! silentBuild)
+        {
+            noteEffectDemand (position, t, wtfxAmount, juce::jlimit (0, 1024, n), wtMode);
             built = effectBand (fx, juce::jlimit (0, 1024, n), wtMode, builtSlot);
+        }
     }
 
     const bool toBand = inPlace && bandIndex >= 0 && (size_t) bandIndex < rec.wavetableFreqs.size();
@@ -946,6 +958,119 @@ void CZIRKWaveTable::createWaveTableFreq (int position, int length, float rangeB
     ++changeCounter;
 }
 
+int CZIRKWaveTable::EffectDemand::find (int key, uint32_t& bucket) const noexcept
+{
+    bucket = ((uint32_t) key * 2654435761u) >> 22;
+    static_assert (numBuckets == 1024 && capacity < numBuckets);
+    for (int e; (e = buckets[bucket]) != 0; bucket = (bucket + 1) & (numBuckets - 1))
+        if (keys[e - 1] == key)
+            return e - 1;
+    return -1;
+}
+
+void CZIRKWaveTable::takeEffectAmount (int type, float amount) noexcept
+{
+    for (const auto& d : demands)
+        if (d.started != 0 && d.type == type && d.amount == amount)
+            return;
+    auto& d = demands[0].started <= demands[1].started ? demands[0] : demands[1];
+    d.type = type;
+    d.amount = amount;
+    d.started = ++demandsStarted;
+    d.count = 0;
+    std::fill (std::begin (d.buckets), std::end (d.buckets), (int16_t) 0);
+}
+
+void CZIRKWaveTable::noteEffectDemand (int position, int type, float amount, int harmonics, int wtMode) noexcept
+{
+    if (position < 0 || position >= maxPositions || wtMode < 0 || wtMode > 3 || harmonics < 0 || harmonics > 2047)
+        return;
+    for (auto& d : demands)
+    {
+        if (d.started == 0 || d.type != type || ! (d.amount == amount))
+            continue;
+        const int key = (position << 13) | (wtMode << 11) | harmonics;
+        uint32_t bucket = 0;
+        if (d.find (key, bucket) >= 0 || d.count >= EffectDemand::capacity)
+            return;
+        d.keys[d.count++] = key;
+        d.buckets[bucket] = (int16_t) d.count;
+        return;
+    }
+}
+
+void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline, int64_t callStart, int callLength) noexcept
+{
+    constexpr int done = std::numeric_limits<int>::max();
+    if (type <= 0 || type == CZIRKWaveTableEffects::fmFromNextType || callLength <= 0 || deadline <= callStart)
+        return;
+    if (deadline != ahead.deadline)
+    {
+        // Voices that follow one modulation guess alike; the first guess for an update counts.
+        if (deadline < ahead.deadline)
+            return;
+        ahead.type = type;
+        ahead.amount = amount;
+        ahead.deadline = deadline;
+        ahead.call = -1;
+        const int newest = demands[0].started >= demands[1].started ? 0 : 1;
+        ahead.source = newest;
+        ahead.sourceStarted = demands[newest].started;
+        const bool worth = demands[newest].started != 0 && demands[newest].type == type && ! (demands[newest].amount == amount);
+        ahead.cursor = worth ? 0 : done;
+    }
+    if (ahead.cursor == done)
+        return;
+    const auto& d = demands[ahead.source];
+    const auto& before = demands[1 - ahead.source];
+    if (d.started != ahead.sourceStarted)
+    {
+        ahead.cursor = done;
+        return;
+    }
+    // An even share of what is left in each call before the one the amount is taken in.
+    if (ahead.call != callStart)
+    {
+        ahead.call = callStart;
+        const int64_t calls = std::max<int64_t> (1, (deadline - callStart) / callLength);
+        ahead.budget = (int) (((int64_t) (d.count - ahead.cursor) + calls - 1) / calls);
+    }
+    if (ahead.budget <= 0 || ahead.cursor >= d.count)
+        return;
+    const juce::ScopedTryLock tableLock (lock);
+    if (! tableLock.isLocked())
+        return;
+    auto& built = *builtBands;
+    const bool filtered = before.started != 0 && before.type == type;
+    while (ahead.budget > 0 && ahead.cursor < d.count)
+    {
+        const int key = d.keys[ahead.cursor++];
+        --ahead.budget;
+        // Only what was asked for at the amount before too: a voice whose cycle outlasts an
+        // update skips amounts, and its bands would mostly be built for nothing.
+        uint32_t bucket = 0;
+        if (filtered && before.find (key, bucket) < 0)
+            continue;
+        const int position = key >> 13, wtMode = (key >> 11) & 3, harmonics = key & 2047;
+        if (! validIndex (positions, position))
+            continue;
+        const auto& rec = positions[(size_t) position];
+        if (rec.dirty || rec.naiveTable.size() < (size_t) N)
+            continue;
+        const auto& fx = effectSpectrum (rec, position, type, amount);
+        if (fx.silent || built.findSlot ({ fx.hashA, fx.hashB, harmonics, wtMode }) >= 0)
+            continue;
+        // With every slot held, a build would have nowhere to stay.
+        if (built.getNumPinned() >= built.getNumSlots())
+        {
+            ahead.cursor = done;
+            return;
+        }
+        int slot = -1;
+        effectBand (fx, harmonics, wtMode, slot);
+    }
+}
+
 const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode, int& slot) noexcept
 {
     auto& built = *builtBands;
@@ -990,7 +1115,6 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
 {
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
         return;
-    const juce::ScopedLock sl (lock);
     if (record.numWtfxFreqs >= maxBands)
         record.clearWtfxCache();
 

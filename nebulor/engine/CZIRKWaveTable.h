@@ -129,6 +129,16 @@ public:
     static bool freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept;
     void invalidateFreqTables();
     bool isConsistent() const;
+    // Builds ahead, a share per call, the effect bands and spectra that `amount` of effect `type`
+    // will be asked for once the amount is taken at running position `deadline`: the bands the
+    // amount now playing was asked for, at the new amount. They go where the reads at that
+    // amount look first (the built bands, the effect spectra), so what plays never changes; a
+    // wrong guess only costs the work. Audio thread; the call under way starts at `callStart`
+    // and is `callLength` long.
+    void buildEffectAhead (int type, float amount, int64_t deadline, int64_t callStart, int callLength) noexcept;
+    // Voices tell the table each amount of effect `type` they take, which starts the list of the
+    // bands asked for at it.
+    void takeEffectAmount (int type, float amount) noexcept;
     // How often a position's cycle went through an effect and a forward transform: voices that
     // read one position at one amount share it.
     int getEffectTransformCount() const noexcept { return effectTransforms; }
@@ -170,6 +180,11 @@ private:
 
     CZIRKWaveTablePosition makeRecord();
     void renumber();
+    // createWaveTableFreq for a caller that holds the table's lock (the renderer), without taking
+    // it again.
+    void createWaveTableFreqHeld (int position, int length, float rangeBottom, float rangeTop, int harmonics,
+                                  bool inPlace, int bandIndex, int wtMode, float wtfxAmount, int wtfxType,
+                                  float phaseIncrement);
     void addSilentBand (CZIRKWaveTablePosition& record);
     void storeBand (CZIRKWaveTablePosition& record, int length, const std::vector<float>& table, float rangeBottom,
                     float rangeTop, int harmonics, bool stale, bool regenerate, float wtfxAmount, int wtfxType,
@@ -204,9 +219,7 @@ private:
     // spectrum; each band then costs one real inverse transform.
     struct EffectSpectrum
     {
-        int position = -1;
-        int type = 0;
-        float amount = 0.0f;
+        // Named by its position, type and amount in spectrumKeys, at the same index.
         uint64_t hashA = 0, hashB = 0;     // of the cycle, which names the bands built from it
         float* cycle = nullptr;                 // the position's cycle after the effect
         std::complex<float>* bins = nullptr;    // its spectrum / N, bins below the floor cleared
@@ -229,7 +242,8 @@ private:
     void copyBandSamples (CZIRKWaveTableFreq& into, const CZIRKWaveTableFreq& from);
     // Fills a position's effect cycle that a rebuild left to be filled (see wtfxPendingType).
     void fillPendingWtfxCycle (CZIRKWaveTablePosition& record) noexcept;
-    // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next.
+    // Moves band `bandIndex` into the effect cache, for a rebuild that overwrites it next (the
+    // renderer's, with the table's lock held).
     void handBandToWtfxCache (CZIRKWaveTablePosition& record, int bandIndex, bool sourceReplacedNext);
 
     std::atomic<int8_t> busy { 0 };
@@ -292,6 +306,37 @@ private:
         }
     };
     SpectrumKeys spectrumKeys;
+
+    // The effect bands asked for at one amount the voices took (position, roll-off mode and
+    // harmonic count in one key), for building them ahead at the next amount: the newest two.
+    struct EffectDemand
+    {
+        static constexpr int capacity = 512;
+        static constexpr int numBuckets = 1024;
+        int type = 0;
+        float amount = 0.0f;
+        uint32_t started = 0; // the order the amounts were first asked for in
+        int count = 0;
+        int keys[capacity] {};
+        int16_t buckets[numBuckets] {}; // key index + 1, 0 when empty
+        // The key's index, or -1 with `bucket` where it would go.
+        int find (int key, uint32_t& bucket) const noexcept;
+    };
+    EffectDemand demands[2];
+    uint32_t demandsStarted = 0;
+    void noteEffectDemand (int position, int type, float amount, int harmonics, int wtMode) noexcept;
+    struct AheadBuild
+    {
+        int type = 0;
+        float amount = 0.0f;
+        int64_t deadline = -1;
+        int cursor = 0;       // keys of the demand done
+        int64_t call = -1;    // the call the budget below is for
+        int budget = 0;
+        int source = -1;      // the demand it follows, and when that one started
+        uint32_t sourceStarted = 0;
+    };
+    AheadBuild ahead;
     juce::CriticalSection lock;
     int bandIndexCache[2] { 0, 0 };
 

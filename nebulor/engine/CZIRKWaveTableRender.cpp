@@ -390,8 +390,8 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     if (tableLock.isLocked() && needsBuild)
     {
         ++bandRebuilds;
-        createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode, amount,
-                             type, inc);
+        createWaveTableFreqHeld (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode,
+                                 amount, type, inc);
         regenerated = true;
         if (! validIndex (positions, position))
             return false;
@@ -446,8 +446,8 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         {
             if (type != CZIRKWaveTableEffects::fmFromNextType)
                 handBandToWtfxCache (*rec, b, type > 0);
-            createWaveTableFreq (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b, wtMode,
-                                 amount, type, inc);
+            createWaveTableFreqHeld (position, N, band->rangeBottom, band->rangeTop, band->numHarmonics, true, b,
+                                     wtMode, amount, type, inc);
             if (type == 0 || type == CZIRKWaveTableEffects::fmFromNextType)
             {
                 const juce::ScopedLock sl (lock);

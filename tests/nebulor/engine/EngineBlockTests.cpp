@@ -286,3 +286,78 @@ TEST (NebulorEngineBlock, VoicesFollowingOneModulatedEffectShareItsTransforms)
     EXPECT_GT (transforms, updates / 2); // the amount really moves
     EXPECT_LT (transforms, 2 * updates);
 }
+
+// Four banks of four-position tables, 32 notes, the amount of every bank on LFO2 and the position
+// on LFO1, at 64-sample calls: each new amount needs about a hundred bands, which the notes with
+// short cycles ask for within a few samples of the update. They are built over the calls before
+// it, so no call carries the whole rebuild (built as asked, one call carried all of it).
+TEST (NebulorEngineBlock, BandsOfAModulatedEffectAreBuiltAheadOfTheUpdate)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 64;
+    Rig rig (rate, block);
+    rig.set ("m_uPolyMode", 3.0f);
+    const char* banks[] = { "A", "B", "C", "D" };
+    int slot = 1;
+    for (int b = 0; b < 4; ++b)
+    {
+        const juce::String k (banks[b]);
+        rig.set (("m_bOscOnOff_Osc" + k).toRawUTF8(), 1.0f);
+        rig.set (("m_iNumOscs_Osc" + k).toRawUTF8(), 4.0f);
+        rig.set (("m_uWTFX_Osc" + k).toRawUTF8(), 1.0f); // bend up
+        auto table = std::make_shared<CZIRKWaveTable> (rig.settings());
+        table->addPositions (4);
+        const int shapes[] = { 1, 2, 3, 5 };
+        for (int pos = 0; pos < 4; ++pos)
+        {
+            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
+            CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + b) % 4]);
+            table->setNaiveTable (pos, std::move (cycle), false, 0);
+        }
+        rig.poly().getOscillatorBank (b).replaceWavetable (table);
+        for (auto [source, target] : { std::pair<int, const char*> { 9, "m_fOscWTPos_Osc" }, { 10, "m_fWTFXVal_Osc" } })
+        {
+            const int destination = rig.processor->getModDestinationIndex (target + k);
+            ASSERT_GE (destination, 0);
+            const juce::String n (slot++);
+            rig.set (("m_uModMatSrce" + n).toRawUTF8(), (float) source);
+            rig.set (("m_uModMatDest" + n).toRawUTF8(), (float) destination);
+            rig.set (("m_fModMatVal" + n).toRawUTF8(), 40.0f);
+        }
+    }
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    constexpr int calls = (int) (0.5 * rate) / block;
+    std::vector<int64_t> builtPerCall;
+    onFreshThread ([&] {
+        for (int i = 0; i < 2; ++i)
+            rig.processor->processBlock (buffer, midi);
+        for (int k = 0; k < 32; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + k * 2, (juce::uint8) 100), 0);
+        auto& bands = rig.settings().getBuiltBands();
+        for (int i = 0; i < calls; ++i)
+        {
+            const auto before = bands.getNumBuilt();
+            buffer.clear();
+            rig.processor->processBlock (buffer, midi);
+            midi.clear();
+            // The first 50 ms settle (the notes' first bands, the first guesses).
+            if (i >= calls / 10)
+                builtPerCall.push_back (bands.getNumBuilt() - before);
+        }
+    });
+
+    const double updates = (double) builtPerCall.size() * block / (0.005 * rate);
+    int64_t total = 0, most = 0;
+    for (auto n : builtPerCall)
+    {
+        total += n;
+        most = std::max (most, n);
+    }
+    const double perUpdate = (double) total / updates;
+    EXPECT_GT (perUpdate, 50.0) << "every update needs new bands";
+    // An update lasts 3.75 calls; spread over the calls before it, none carries most of one.
+    EXPECT_LT ((double) most, 0.85 * perUpdate) << "most in one call " << most << ", per update " << perUpdate;
+}

@@ -78,6 +78,51 @@ TEST_F (Oscillator, LFOShapesFollowTheirFormulas)
     }
 }
 
+// Looking ahead gives, bit for bit, what the LFO gives that many samples later, ramp included;
+// the random waves cannot be told in advance.
+TEST_F (Oscillator, PeekedValueIsWhatTheLFOGivesThatManySamplesLater)
+{
+    const struct
+    {
+        int wave;
+        float ramp;
+        int inverted, bipolar;
+    } cases[] = {
+        { CZIRKOscillator::sine, 0.0f, 0, 1 },     { CZIRKOscillator::saw, 0.0f, 1, 1 },
+        { CZIRKOscillator::triangle, 0.0f, 0, 0 }, { CZIRKOscillator::pulse, 0.0f, 0, 1 },
+        { CZIRKOscillator::sawSine, 0.0f, 0, 1 },  { CZIRKOscillator::sine, 0.25f, 0, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        set ("m_fLFORamp_LFO1", c.ramp);
+        for (int ahead : { 0, 1, 31, 240, 5000 })
+        {
+            CZIRKOscillator lfo (*settings, nullptr);
+            lfo.reset();
+            lfo.setParameters (rate, c.wave, 1, 440.0f, 0, 0.0f);
+            lfo.startLFO (3.7f, 0); // a step of no short binary form, so the phase's rounding counts
+            lfo.inverted = (uint8_t) c.inverted;
+            lfo.bipolar = c.bipolar;
+            float value = 0.0f;
+            for (int i = 0; i < 777; ++i)
+                lfo.getNextSample (value);
+            float peeked = 0.0f;
+            ASSERT_TRUE (lfo.peekLFOValue (ahead, peeked)) << "wave " << c.wave;
+            for (int i = 0; i <= ahead; ++i)
+                lfo.getNextSample (value);
+            EXPECT_EQ (peeked, value) << "wave " << c.wave << " ramp " << c.ramp << " ahead " << ahead;
+        }
+    }
+    for (int wave : { (int) CZIRKOscillator::noise, (int) CZIRKOscillator::sampleAndHold })
+    {
+        osc->reset();
+        osc->setParameters (rate, wave, 1, 440.0f, 0, 0.0f);
+        osc->startLFO (3.7f, 0);
+        float peeked = 0.0f;
+        EXPECT_FALSE (osc->peekLFOValue (10, peeked)) << "wave " << wave;
+    }
+}
+
 TEST_F (Oscillator, InversionAndUnipolarMapping)
 {
     startLFO (CZIRKOscillator::saw);
