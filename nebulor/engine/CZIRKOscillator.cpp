@@ -603,19 +603,7 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
             filterRun ([&nextWhite] (int) { nextWhite(); return 0.0f; });
         // The phase moves on as in getNextSample, for a later change of wave.
         for (int j = 0; j < n; ++j)
-        {
-            p0 += inc;
-            if (p0 >= 1.0f)
-            {
-                p0 -= 1.0f;
-                if (p0 >= 1.0f)
-                    p0 -= std::floor (p0);
-            }
-            else if (p0 < 0.0f)
-            {
-                p0 -= std::floor (p0);
-            }
-        }
+            stepPhase (p0, inc);
         highPass.copyHistory (hp);
         lowPass.copyHistory (lp);
         pinkRun.keepIn (pink);
@@ -660,17 +648,7 @@ bool CZIRKOscillator::peekLFOValue (int ahead, float& out) const noexcept
                     {
                         if (gainStep > 0.0f)
                             gain = juce::jmin (1.0f, gain + gainStep);
-                        p += inc;
-                        if (p >= 1.0f)
-                        {
-                            p -= 1.0f;
-                            if (p >= 1.0f)
-                                p -= std::floor (p);
-                        }
-                        else if (p < 0.0f)
-                        {
-                            p -= std::floor (p);
-                        }
+                        stepPhase (p, inc);
                     }
                     const float twoPiP = juce::MathConstants<float>::twoPi * p;
                     switch (wave)

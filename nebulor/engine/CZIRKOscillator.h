@@ -52,10 +52,11 @@ public:
     // alternately added to left and right, with the filters' state held in registers.
     void addNoiseStereo (float* left, float* right, int numFrames) noexcept;
     // Per-sample work of the unison renderer, kept inline: one add and a compare in the usual case.
-    bool advancePhase (int i) noexcept
+    bool advancePhase (int i) noexcept { return stepPhase (phase[(size_t) i], increment[(size_t) i]); }
+    // One phase step, wrapped into [0, 1); true when it passed 1.
+    static bool stepPhase (float& p, float inc) noexcept
     {
-        auto& p = phase[(size_t) i];
-        p += increment[(size_t) i];
+        p += inc;
         if (p >= 1.0f)
         {
             p -= 1.0f;
