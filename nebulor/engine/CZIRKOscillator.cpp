@@ -618,6 +618,19 @@ void CZIRKOscillator::addNoiseStereo (float* left, float* right, int numFrames) 
     }
 }
 
+float CZIRKOscillator::lfoShape (int wave, float p) noexcept
+{
+    const float twoPiP = juce::MathConstants<float>::twoPi * p;
+    switch (wave)
+    {
+        case sine:     return std::sin (twoPiP);
+        case saw:      return p <= 0.5f ? 2.0f * p : 2.0f * p - 2.0f;
+        case triangle: return p < 0.25f ? 4.0f * p : (p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f);
+        case pulse:    return p <= 0.5f ? 1.0f : -1.0f;
+        default:       return p <= 0.5f ? 2.0f * p : std::sin (twoPiP);
+    }
+}
+
 bool CZIRKOscillator::peekLFOValue (int ahead, float& out) const noexcept
 {
     if (ahead < 0 || retriggerFade > 0)
@@ -650,15 +663,7 @@ bool CZIRKOscillator::peekLFOValue (int ahead, float& out) const noexcept
                             gain = juce::jmin (1.0f, gain + gainStep);
                         stepPhase (p, inc);
                     }
-                    const float twoPiP = juce::MathConstants<float>::twoPi * p;
-                    switch (wave)
-                    {
-                        case sine:     value = std::sin (twoPiP); break;
-                        case saw:      value = p <= 0.5f ? 2.0f * p : 2.0f * p - 2.0f; break;
-                        case triangle: value = p < 0.25f ? 4.0f * p : (p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f); break;
-                        case pulse:    value = p <= 0.5f ? 1.0f : -1.0f; break;
-                        default:       value = p <= 0.5f ? 2.0f * p : std::sin (twoPiP); break;
-                    }
+                    value = lfoShape (wave, p);
                     if (gainStep > 0.0f)
                         gain = juce::jmin (1.0f, gain + gainStep);
                     else
@@ -717,15 +722,7 @@ bool CZIRKOscillator::getNextSample (float& out)
             case sawSine:
                 if (running)
                 {
-                    const float twoPiP = juce::MathConstants<float>::twoPi * p;
-                    switch (wave)
-                    {
-                        case sine:     value = std::sin (twoPiP); break;
-                        case saw:      value = p <= 0.5f ? 2.0f * p : 2.0f * p - 2.0f; break;
-                        case triangle: value = p < 0.25f ? 4.0f * p : (p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f); break;
-                        case pulse:    value = p <= 0.5f ? 1.0f : -1.0f; break;
-                        default:       value = p <= 0.5f ? 2.0f * p : std::sin (twoPiP); break;
-                    }
+                    value = lfoShape (wave, p);
                     const float ramp = lfoIndex >= 0 && lfoIndex <= 4 ? lfoParameter (1) : 0.0f;
                     if (ramp != 0.0f)
                     {

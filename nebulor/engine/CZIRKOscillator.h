@@ -48,6 +48,8 @@ public:
     // waves and states whose output cannot be told in advance (noise, sample and hold, a
     // retrigger fade under way).
     bool peekLFOValue (int ahead, float& out) const noexcept;
+    // A periodic LFO wave's value at phase p (sine, saw, triangle, pulse, saw-sine).
+    static float lfoShape (int wave, float p) noexcept;
     // The voice's noise source for a stereo run: sample for sample what getNextSample gives,
     // alternately added to left and right, with the filters' state held in registers.
     void addNoiseStereo (float* left, float* right, int numFrames) noexcept;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "EngineTestRig.h"
+#include "ShapeTables.h"
 
 using namespace enginetest;
 
@@ -305,16 +306,7 @@ TEST (NebulorEngineBlock, BandsOfAModulatedEffectAreBuiltAheadOfTheUpdate)
         rig.set (("m_bOscOnOff_Osc" + k).toRawUTF8(), 1.0f);
         rig.set (("m_iNumOscs_Osc" + k).toRawUTF8(), 4.0f);
         rig.set (("m_uWTFX_Osc" + k).toRawUTF8(), 1.0f); // bend up
-        auto table = std::make_shared<CZIRKWaveTable> (rig.settings());
-        table->addPositions (4);
-        const int shapes[] = { 1, 2, 3, 5 };
-        for (int pos = 0; pos < 4; ++pos)
-        {
-            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
-            CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + b) % 4]);
-            table->setNaiveTable (pos, std::move (cycle), false, 0);
-        }
-        rig.poly().getOscillatorBank (b).replaceWavetable (table);
+        rig.poly().getOscillatorBank (b).replaceWavetable (fourShapeTable (rig.settings(), b));
         for (auto [source, target] : { std::pair<int, const char*> { 9, "m_fOscWTPos_Osc" }, { 10, "m_fWTFXVal_Osc" } })
         {
             const int destination = rig.processor->getModDestinationIndex (target + k);

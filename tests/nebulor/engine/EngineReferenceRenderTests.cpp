@@ -3,6 +3,7 @@
 // not change what is heard beyond float rounding.
 // NEBULOR_WRITE_ENGINE_REFERENCE=1 rewrites the references from the current code.
 #include "PlayRig.h"
+#include "ShapeTables.h"
 #include "support/ScratchHome.h"
 #include "support/StoredRender.h"
 
@@ -28,17 +29,8 @@ void worstCasePatch (playrig::Player& p)
     int slot = 1;
     for (int b = 0; b < 4; ++b)
     {
-        // Tables of the test's own, so nothing another test left in the process reaches them.
-        auto table = std::make_shared<CZIRKWaveTable> (p.processor->getEngine().getSettings());
-        table->addPositions (4);
-        const int shapes[] = { 1, 2, 3, 5 };
-        for (int pos = 0; pos < 4; ++pos)
-        {
-            std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
-            CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + b) % 4]);
-            table->setNaiveTable (pos, std::move (cycle), false, 0);
-        }
-        p.processor->getEngine().getPoly().getOscillatorBank (b).replaceWavetable (table);
+        p.processor->getEngine().getPoly().getOscillatorBank (b).replaceWavetable (
+            fourShapeTable (p.processor->getEngine().getSettings(), b));
 
         const juce::String k (banks[b]);
         p.set ("m_bOscOnOff_Osc" + k, 1.0f);
