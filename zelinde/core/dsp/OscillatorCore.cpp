@@ -111,7 +111,7 @@ namespace
 
 ZEL_OSC_AVX_TARGET inline __m256d k (double c) noexcept { return _mm256_set1_pd (c); }
 
-// The quadrant's bits as 64-bit lane masks.
+// Four 32-bit lane masks as four 64-bit ones.
 ZEL_OSC_AVX_TARGET inline __m256d widen (__m128i m) noexcept
 {
     return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_castsi128_pd (_mm_unpacklo_epi32 (m, m))),
@@ -138,9 +138,13 @@ ZEL_OSC_AVX_TARGET inline __m256d avx_sine (__m256d x) noexcept
                                       _mm256_mul_pd (_mm256_mul_pd (w, w), _mm256_add_pd (k (d::c4), _mm256_mul_pd (z, _mm256_add_pd (k (d::c5), _mm256_mul_pd (z, k (d::c6)))))));
     const __m256d hz = _mm256_mul_pd (k (0.5), z), one_minus = _mm256_sub_pd (k (1.0), hz);
     const __m256d cosine = _mm256_add_pd (one_minus, _mm256_add_pd (_mm256_sub_pd (_mm256_sub_pd (k (1.0), one_minus), hz), _mm256_mul_pd (z, rc)));
-    const __m256d odd = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, _mm_set1_epi32 (1)), _mm_set1_epi32 (1)));
-    const __m256d negative = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, _mm_set1_epi32 (2)), _mm_set1_epi32 (2)));
-    const __m256d v = _mm256_blendv_pd (sine, cosine, odd);
+    // Bit 0 of the quadrant picks the cosine, bit 1 flips the sign. The selection is done
+    // with bit operations: the compiler turns a blend on compared lanes into a branch per
+    // lane, and the quadrants of the long arguments are past predicting.
+    const __m128i one = _mm_set1_epi32 (1), two = _mm_set1_epi32 (2);
+    const __m256d odd = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, one), one));
+    const __m256d negative = widen (_mm_cmpeq_epi32 (_mm_and_si128 (n, two), two));
+    const __m256d v = _mm256_or_pd (_mm256_and_pd (odd, cosine), _mm256_andnot_pd (odd, sine));
     return _mm256_xor_pd (v, _mm256_and_pd (negative, k (-0.0)));
 }
 
@@ -160,8 +164,17 @@ ZEL_OSC_AVX_TARGET bool avx_four_impulses (ImpulseList& list, int e) noexcept
     const __m256d s = avx_sine (a), sn = avx_sine (b);
     const __m256d ratio = _mm256_div_pd (sn, _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s));
     alignas (32) double sv[4], rv[4];
-    _mm256_store_pd (sv, s);
     _mm256_store_pd (rv, ratio);
+    // Only a sine at a zero crossing (|s| within an epsilon) makes the impulse other than the
+    // ratio: rare, so the lanes go one by one only then.
+    const __m256d near_zero = _mm256_cmp_pd (_mm256_and_pd (s, magnitude), k (2.220446049250313e-16), _CMP_LE_OQ);
+    if (_mm256_movemask_pd (near_zero) == 0)
+    {
+        for (int k = 0; k < 4; ++k)
+            *list.out[e + k] = rv[k];
+        return true;
+    }
+    _mm256_store_pd (sv, s);
     for (int k = 0; k < 4; ++k)
         *list.out[e + k] = BandLimitedGenerator::impulse_of (sv[k], rv[k], list.a[e + k], list.square[e + k]);
     return true;
