@@ -38,8 +38,8 @@ __attribute__ ((target ("avx"))) int eight_at_a_time (const float* sine, double&
                                                               _mm256_cvtpd_ps (_mm256_load_pd (positions + 4)), 1),
                                         inc);
         // zel::lanes::floor: truncated below 2^23 in magnitude, one off where that rose.
-        const __m256 whole = _mm256_blendv_ps (_mm256_cvtepi32_ps (_mm256_cvttps_epi32 (x)), x,
-                                               _mm256_cmp_ps (zel::avx::magnitude (x), _mm256_set1_ps (8388608.0f), _CMP_GE_OQ));
+        const __m256 whole = zel::avx::select (_mm256_cmp_ps (zel::avx::magnitude (x), _mm256_set1_ps (8388608.0f), _CMP_GE_OQ), x,
+                                               _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (x)));
         const __m256 floor = _mm256_sub_ps (whole, _mm256_and_ps (one, _mm256_cmp_ps (whole, x, _CMP_GT_OQ)));
         const __m256 ph = _mm256_sub_ps (x, floor);
         const __m256 p = offs != nullptr ? _mm256_loadu_ps (offs + n) : _mm256_set1_ps (*phase_value);

@@ -80,11 +80,25 @@ void MasterOSC::process (int count) noexcept
         last_output = r;
         last_modulator = m;
     };
-    // A plain sine needs no impulse train: each sample is finished as it comes.
+    // A plain sine needs no impulse train.
     const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
     PitchRun pitches;
-    float mods[ShapeRun::size];
+    float raw[ShapeRun::size], mods[ShapeRun::size], power_run[ShapeRun::size], phase_run[ShapeRun::size];
+    // A run without the declick fade takes its FM in one pass.
+    auto finish_run = [&] (int base, int len) {
+        if (fade_remaining > 0)
+        {
+            for (int j = 0; j < len; ++j)
+                finish (base + j, raw[j], mods[j]);
+            return;
+        }
+        apply_fm_run (out + base, raw, run_values (power, own->fm_power, base, len, power_run),
+                      run_values (fm_phase, fm->fm_phase, base, len, phase_run), mods, len);
+        std::copy (mods, mods + len, mod_out + base);
+        last_output = out[base + len - 1];
+        last_modulator = mods[len - 1];
+    };
     for (int base = 0; base < count; base += ShapeRun::size)
     {
         const int len = std::min (ShapeRun::size, count - base);
@@ -103,9 +117,8 @@ void MasterOSC::process (int count) noexcept
 
             cycle.advance();
             const double s = (double) zel::value_at (shift, fm->master_shift, i) * PerfectCycleCounter::pi;
-            float sine_value = 0.0f;
             if (sine_only)
-                sine_value = zel::table_lookup (sine, (float) (s + cycle.phase));
+                raw[j] = zel::table_lookup (sine, (float) (s + cycle.phase));
             else
                 queue_shape (shapes, j, zel::value_at (wave, own->wave, i), s);
 
@@ -155,18 +168,17 @@ void MasterOSC::process (int count) noexcept
             }
             if (cycle.cycle_start)
                 starts[i] = 1.0f;
-            if (sine_only)
-                finish (i, sine_value, m);
-            else
-                mods[j] = m;
+            mods[j] = m;
         }
 
-        if (sine_only)
-            continue;
-        work_out_impulses (shapes);
-        BandLimitedGenerator g = generator;
-        for (int j = 0; j < len; ++j)
-            finish (base + j, shape_at (shapes, j, g), mods[j]);
-        generator = g;
+        if (! sine_only)
+        {
+            work_out_impulses (shapes);
+            BandLimitedGenerator g = generator;
+            for (int j = 0; j < len; ++j)
+                raw[j] = shape_at (shapes, j, g);
+            generator = g;
+        }
+        finish_run (base, len);
     }
 }

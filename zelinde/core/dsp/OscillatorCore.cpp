@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+#endif
+
 OscillatorCore::OscillatorCore (RuntimeNotifyer* n, ZelindeSynthData* sd, DataBuffer* b, OSCData* o)
     : RuntimeListener (n), cycle (n), sine (sd->tables->sine.data()), noise (juce::Random::getSystemRandom().nextInt64()),
       data_buffer (b), synth_data (sd), own (o), fm (sd->fm_osc.get())
@@ -225,6 +229,40 @@ void OscillatorCore::work_out_impulses (ShapeRun& run) noexcept
     for (; e < list.used; ++e)
         work_out_one (list, e);
     list.used = 0;
+}
+
+const float* OscillatorCore::run_values (const float* values, const Parameter* p, int base, int count, float* scratch) noexcept
+{
+    if (values != nullptr)
+        return values + base;
+    for (int j = 0; j < count; ++j)
+        scratch[j] = zel::value_at (nullptr, p, base + j);
+    return scratch;
+}
+
+void OscillatorCore::apply_fm_run (float* out, const float* raw, const float* power, const float* phase, const float* modulator,
+                                   int count) noexcept
+{
+    int j = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four samples at a time, each lane rounding as the loop below does.
+    const __m128 one = _mm_set1_ps (1.0f), zero = _mm_setzero_ps();
+    for (; j + 4 <= count; j += 4)
+    {
+        const __m128 r = _mm_loadu_ps (raw + j), p = _mm_loadu_ps (power + j), h = _mm_loadu_ps (phase + j), m = _mm_loadu_ps (modulator + j);
+        const __m128 cubed = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_mul_ps (h, m), m), m), r);
+        const __m128 plain = _mm_mul_ps (_mm_mul_ps (_mm_sub_ps (one, h), m), r);
+        const __m128 mixed = _mm_add_ps (_mm_mul_ps (p, _mm_add_ps (cubed, plain)), _mm_mul_ps (_mm_sub_ps (one, p), r));
+        const __m128 off = _mm_cmpeq_ps (p, zero);
+        _mm_storeu_ps (out + j, _mm_or_ps (_mm_and_ps (off, r), _mm_andnot_ps (off, mixed)));
+    }
+#endif
+    for (; j < count; ++j)
+    {
+        const float r = raw[j], p = power[j], h = phase[j], m = modulator[j];
+        const float mixed = p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
+        out[j] = p == 0.0f ? r : mixed;
+    }
 }
 
 void OscillatorCore::restart_phase() noexcept

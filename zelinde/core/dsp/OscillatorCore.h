@@ -11,6 +11,7 @@
 #include <cmath>
 
 class DataBuffer;
+class Parameter;
 class ZelindeSynthData;
 class OSCData;
 class FMOscData;
@@ -199,6 +200,13 @@ protected:
             return r;
         return p * (h * m * m * m * r + (1.0f - h) * m * r) + (1.0f - p) * r;
     }
+    // apply_fm over a run of samples with no declick fade (the same steps, written so that the
+    // compiler takes several samples at once). `power` and `phase` are the run's own values.
+    static void apply_fm_run (float* out, const float* raw, const float* power, const float* phase, const float* modulator,
+                              int count) noexcept;
+    // The run's values of a parameter: its buffer, or its plain value read sample by sample
+    // into `scratch` as value_at reads it.
+    static const float* run_values (const float* values, const Parameter* p, int base, int count, float* scratch) noexcept;
     void restart_phase() noexcept;
     int min_glide_samples = 0;
 };

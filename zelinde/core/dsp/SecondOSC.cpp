@@ -65,11 +65,23 @@ void SecondOSC::process (int, int count) noexcept
         out[i] = r;
         last_output = r;
     };
-    // A plain sine needs no impulse train: each sample is finished as it comes.
+    // A plain sine needs no impulse train.
     const bool sine_only = is_sine_only (wave, count);
     ShapeRun shapes;
     PitchRun pitches;
-    float tunes[ShapeRun::size];
+    float tunes[ShapeRun::size], raw[ShapeRun::size], power_run[ShapeRun::size], phase_run[ShapeRun::size];
+    // A run without the declick fade takes its FM in one pass.
+    auto finish_run = [&] (int base, int len) {
+        if (fade_remaining > 0)
+        {
+            for (int j = 0; j < len; ++j)
+                finish (base + j, raw[j]);
+            return;
+        }
+        apply_fm_run (out + base, raw, run_values (power, own->fm_power, base, len, power_run),
+                      run_values (fm_phase, fm->fm_phase, base, len, phase_run), modulator + base, len);
+        last_output = out[base + len - 1];
+    };
     for (int base = 0; base < count; base += ShapeRun::size)
     {
         const int len = std::min (ShapeRun::size, count - base);
@@ -91,12 +103,12 @@ void SecondOSC::process (int, int count) noexcept
             apply_pitch (pitches, j);
 
             skip_shape (shapes, j);
-            float sine_value = 0.0f;
+            raw[j] = 0.0f;
             if (! waiting_for_sync)
             {
                 cycle.advance();
                 if (sine_only)
-                    sine_value = zel::table_lookup (sine, (float) (0.0 + cycle.phase));
+                    raw[j] = zel::table_lookup (sine, (float) (0.0 + cycle.phase));
                 else
                     queue_shape (shapes, j, zel::value_at (wave, own->wave, i), 0.0);
                 if (cycle.cycle_start)
@@ -118,16 +130,16 @@ void SecondOSC::process (int, int count) noexcept
             }
             if (master_starts[i] != 0.0f)
                 waiting_for_sync = false;
-            if (sine_only)
-                finish (i, sine_value);
         }
 
-        if (sine_only)
-            continue;
-        work_out_impulses (shapes);
-        BandLimitedGenerator g = generator;
-        for (int j = 0; j < len; ++j)
-            finish (base + j, shapes.active[j] ? shape_at (shapes, j, g) : 0.0f);
-        generator = g;
+        if (! sine_only)
+        {
+            work_out_impulses (shapes);
+            BandLimitedGenerator g = generator;
+            for (int j = 0; j < len; ++j)
+                raw[j] = shapes.active[j] ? shape_at (shapes, j, g) : 0.0f;
+            generator = g;
+        }
+        finish_run (base, len);
     }
 }
