@@ -123,17 +123,23 @@ ZEL_OSC_AVX_TARGET inline __m256d widen (__m128i m) noexcept
 }
 
 // sine_pair's kernel on four doubles, the same steps lane by lane (no FMA: each lane rounds
-// as the two-lane form does).
-ZEL_OSC_AVX_TARGET inline __m256d avx_sine (__m256d x) noexcept
+// as the two-lane form does), in two parts: the reduction by multiples of pi/2, then the
+// polynomials and the quadrant's choice.
+ZEL_OSC_AVX_TARGET inline __m256d avx_reduce (__m256d x, __m128i& n) noexcept
 {
     namespace d = zel::sine_pair_detail;
     const __m256d to_int = k (d::to_int);
     const __m256d fn = _mm256_sub_pd (_mm256_add_pd (_mm256_mul_pd (x, k (d::inv_pio2)), to_int), to_int);
-    const __m128i n = _mm256_cvttpd_epi32 (fn);
+    n = _mm256_cvttpd_epi32 (fn);
     __m256d r = _mm256_sub_pd (x, _mm256_mul_pd (fn, k (d::pio2_1)));
     r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_2)));
     r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_3)));
-    r = _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_4)));
+    return _mm256_sub_pd (r, _mm256_mul_pd (fn, k (d::pio2_4)));
+}
+
+ZEL_OSC_AVX_TARGET inline __m256d avx_reduced_sine (__m256d r, __m128i n) noexcept
+{
+    namespace d = zel::sine_pair_detail;
     const __m256d z = _mm256_mul_pd (r, r), w = _mm256_mul_pd (z, z);
     const __m256d inner = _mm256_add_pd (_mm256_add_pd (k (d::s2), _mm256_mul_pd (z, _mm256_add_pd (k (d::s3), _mm256_mul_pd (z, k (d::s4))))),
                                          _mm256_mul_pd (_mm256_mul_pd (z, w), _mm256_add_pd (k (d::s5), _mm256_mul_pd (z, k (d::s6)))));
@@ -152,36 +158,58 @@ ZEL_OSC_AVX_TARGET inline __m256d avx_sine (__m256d x) noexcept
     return _mm256_xor_pd (v, _mm256_and_pd (negative, k (-0.0)));
 }
 
-// Four impulses of the list at once; false (nothing written) when an argument is past the
-// range the kernel reduces exactly.
-ZEL_OSC_AVX_TARGET bool avx_four_impulses (ImpulseList& list, int e) noexcept
+// The list four impulses at a time, in passes over the whole list: each step's chain of
+// dependent operations is long, and short passes let the processor overlap many groups.
+// Returns the impulses done; a group with an argument past the range the kernel reduces
+// exactly goes one by one.
+ZEL_OSC_AVX_TARGET int avx_impulses (ImpulseList& list) noexcept
 {
     namespace d = zel::sine_pair_detail;
-    const __m256d a = _mm256_loadu_pd (list.a + e);
-    const __m256d b = _mm256_mul_pd (_mm256_loadu_pd (list.count + e), a);
+    constexpr int most = ImpulseList::most;
+    const int used = list.used & ~3;
+    alignas (32) double ra[most], rb[most], rv[most], sv[most];
+    alignas (16) int na[most], nb[most];
+    bool exact[most / 4];
     const __m256d magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffLL));
     const __m256d limit = _mm256_set1_pd (d::limit);
-    const __m256d in_range = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (a, magnitude), limit, _CMP_LT_OQ),
-                                            _mm256_cmp_pd (_mm256_and_pd (b, magnitude), limit, _CMP_LT_OQ));
-    if (_mm256_movemask_pd (in_range) != 0xf)
-        return false;
-    const __m256d s = avx_sine (a), sn = avx_sine (b);
-    const __m256d ratio = _mm256_div_pd (sn, _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s));
-    alignas (32) double sv[4], rv[4];
-    _mm256_store_pd (rv, ratio);
+    for (int e = 0; e < used; e += 4)
+    {
+        const __m256d a = _mm256_loadu_pd (list.a + e);
+        const __m256d b = _mm256_mul_pd (_mm256_loadu_pd (list.count + e), a);
+        const __m256d in_range = _mm256_and_pd (_mm256_cmp_pd (_mm256_and_pd (a, magnitude), limit, _CMP_LT_OQ),
+                                                _mm256_cmp_pd (_mm256_and_pd (b, magnitude), limit, _CMP_LT_OQ));
+        exact[e / 4] = _mm256_movemask_pd (in_range) == 0xf;
+        __m128i n;
+        _mm256_store_pd (ra + e, avx_reduce (a, n));
+        _mm_store_si128 ((__m128i*) (na + e), n);
+        _mm256_store_pd (rb + e, avx_reduce (b, n));
+        _mm_store_si128 ((__m128i*) (nb + e), n);
+    }
     // Only a sine at a zero crossing (|s| within an epsilon) makes the impulse other than the
     // ratio: rare, so the lanes go one by one only then.
-    const __m256d near_zero = _mm256_cmp_pd (_mm256_and_pd (s, magnitude), k (2.220446049250313e-16), _CMP_LE_OQ);
-    if (_mm256_movemask_pd (near_zero) == 0)
+    __m256d near_zero = _mm256_setzero_pd();
+    for (int e = 0; e < used; e += 4)
     {
-        for (int k = 0; k < 4; ++k)
-            *list.out[e + k] = rv[k];
-        return true;
+        const __m256d s = avx_reduced_sine (_mm256_load_pd (ra + e), _mm_load_si128 ((const __m128i*) (na + e)));
+        const __m256d sn = avx_reduced_sine (_mm256_load_pd (rb + e), _mm_load_si128 ((const __m128i*) (nb + e)));
+        _mm256_store_pd (rv + e, _mm256_div_pd (sn, _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s)));
+        _mm256_store_pd (sv + e, s);
+        near_zero = _mm256_or_pd (near_zero, _mm256_cmp_pd (_mm256_and_pd (s, magnitude), k (2.220446049250313e-16), _CMP_LE_OQ));
     }
-    _mm256_store_pd (sv, s);
-    for (int k = 0; k < 4; ++k)
-        *list.out[e + k] = BandLimitedGenerator::impulse_of (sv[k], rv[k], list.a[e + k], list.square[e + k]);
-    return true;
+    const bool any_near_zero = _mm256_movemask_pd (near_zero) != 0;
+    for (int e = 0; e < used; e += 4)
+    {
+        if (! exact[e / 4])
+            for (int k = e; k < e + 4; ++k)
+                work_out_one (list, k);
+        else if (! any_near_zero)
+            for (int k = e; k < e + 4; ++k)
+                *list.out[k] = rv[k];
+        else
+            for (int k = e; k < e + 4; ++k)
+                *list.out[k] = BandLimitedGenerator::impulse_of (sv[k], rv[k], list.a[k], list.square[k]);
+    }
+    return used;
 }
 
 // Four frequencies' states, the steps of work_out_pitch lane by lane (p / 2 and p / 4 are
@@ -221,10 +249,7 @@ void OscillatorCore::work_out_impulses (ShapeRun& run) noexcept
     int e = 0;
 #if ZEL_OSC_AVX
     if (wide_lanes && zel::cpu_has_avx)
-        for (; e + 4 <= list.used; e += 4)
-            if (! avx_four_impulses (list, e))
-                for (int k = 0; k < 4; ++k)
-                    work_out_one (list, e + k);
+        e = avx_impulses (list);
 #endif
     for (; e < list.used; ++e)
         work_out_one (list, e);
