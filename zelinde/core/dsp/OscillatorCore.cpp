@@ -190,10 +190,13 @@ ZEL_OSC_AVX_TARGET int avx_impulses (ImpulseList& list) noexcept
     __m256d near_zero = _mm256_setzero_pd();
     for (int e = 0; e < used; e += 4)
     {
-        const __m256d s = avx_reduced_sine (_mm256_load_pd (ra + e), _mm_load_si128 ((const __m128i*) (na + e)));
-        const __m256d sn = avx_reduced_sine (_mm256_load_pd (rb + e), _mm_load_si128 ((const __m128i*) (nb + e)));
-        _mm256_store_pd (rv + e, _mm256_div_pd (sn, _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s)));
-        _mm256_store_pd (sv + e, s);
+        _mm256_store_pd (sv + e, avx_reduced_sine (_mm256_load_pd (ra + e), _mm_load_si128 ((const __m128i*) (na + e))));
+        _mm256_store_pd (rv + e, avx_reduced_sine (_mm256_load_pd (rb + e), _mm_load_si128 ((const __m128i*) (nb + e))));
+    }
+    for (int e = 0; e < used; e += 4)
+    {
+        const __m256d s = _mm256_load_pd (sv + e);
+        _mm256_store_pd (rv + e, _mm256_div_pd (_mm256_load_pd (rv + e), _mm256_mul_pd (_mm256_loadu_pd (list.q + e), s)));
         near_zero = _mm256_or_pd (near_zero, _mm256_cmp_pd (_mm256_and_pd (s, magnitude), k (2.220446049250313e-16), _CMP_LE_OQ));
     }
     const bool any_near_zero = _mm256_movemask_pd (near_zero) != 0;
