@@ -1,6 +1,7 @@
 #include "ZelindeEngineFixture.h"
 
 #include "zelinde/core/dsp/ArpSequencer.h"
+#include "zelinde/core/dsp/BandLimitedGenerator.h"
 #include "zelinde/core/params/ArpSequencerData.h"
 #include "zelinde/core/dsp/ENV.h"
 #include "zelinde/core/dsp/LadderPair.h"
@@ -12,8 +13,11 @@
 #include "zelinde/core/dsp/ZelDsp.h"
 #include "zelinde/core/dsp/zel_Delay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 using ZelindeEngine = zelindetest::EngineSlot;
@@ -294,6 +298,149 @@ TEST (ZelindeDspLaws, TablesAndCurvesGiveTheirDocumentedValues)
         if (i < 0)
             i += 6283;
         EXPECT_EQ (zel::table_lookup (tables.sine.data(), x), tables.sine[(size_t) i]) << x;
+    }
+}
+
+// The impulse trains worked out four at a time give each impulse as the one-at-a-time form
+// does, bit for bit: at zero crossings of the sine (the impulse takes its limit there), at a
+// square's cycle edge, past the range the fast reduction covers, and in lists whose length
+// leaves a remainder.
+TEST (ZelindeDspLaws, ImpulseTrainsGiveTheSameBitsOnEveryLaneForm)
+{
+    const double pi = 3.141592653589793;
+    const double phases[] = { 0.0, -0.0, pi, -pi, 2.0 * pi, 6.2830853071795865, 1e-4, 0.5, 3.0, 4.71238898, 1e8, -3e8, 1e-300 };
+    const double counts[] = { 1.0, 2.0, 7.0, 369.0, 4096.0, 1e7 };
+    for (const bool wide : { true, false })
+        for (const int length : { 1, 4, 7, 13, 38, 64 })
+        {
+            OscillatorCore::wide_lanes = wide;
+            OscillatorCore::ShapeRun run;
+            double expected[OscillatorCore::ShapeRun::size];
+            for (int e = 0; e < length; ++e)
+            {
+                const double a = phases[(size_t) e % std::size (phases)];
+                const double n = counts[(size_t) (e / 3) % std::size (counts)];
+                const bool square = e % 2 == 1;
+                const double period = 2.0 * n + 0.25;
+                run.impulses.add (a, n, period, square, run.saw_b + e);
+                expected[e] = BandLimitedGenerator::impulse (a, n, square ? period * 0.5 : period, square);
+            }
+            OscillatorCore::work_out_impulses (run);
+            OscillatorCore::wide_lanes = true;
+            EXPECT_EQ (run.impulses.used, 0);
+            for (int e = 0; e < length; ++e)
+                EXPECT_EQ (std::memcmp (&run.saw_b[e], &expected[e], sizeof (double)), 0)
+                    << "impulse " << e << " of " << length << (wide ? " (wide)" : "") << ": " << run.saw_b[e] << " against " << expected[e];
+        }
+}
+
+// FM over a run gives each sample what the one-sample form gives, bit for bit: with no FM
+// power the sample passes untouched, whatever the modulator holds.
+TEST (ZelindeDspLaws, FmOverARunGivesTheSameBitsAsSampleBySample)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Sample
+    {
+        float r, p, h, m;
+    };
+    const Sample samples[] = {
+        { 0.5f, 0.0f, 0.3f, infinity }, { -0.0f, 0.0f, 0.5f, 0.7f }, { -0.25f, 0.5f, 0.0f, 0.9f }, { 0.75f, 1.0f, 1.0f, -1.0f },
+        { 0.1f, 0.3f, 0.6f, 0.0f },     { -1.0f, 0.0f, 1.0f, -infinity }, { 0.3f, 0.9f, 0.2f, 1.0f }, { 1e-30f, 0.7f, 0.4f, 0.5f },
+        { 0.6f, -0.0f, 0.5f, infinity }, { -0.6f, 0.25f, 0.75f, 0.33f }, { 0.9f, 0.5f, 0.5f, -0.5f },
+    };
+    constexpr int n = (int) std::size (samples);
+    float r[n], p[n], h[n], m[n], out[n];
+    for (int i = 0; i < n; ++i)
+    {
+        r[i] = samples[i].r;
+        p[i] = samples[i].p;
+        h[i] = samples[i].h;
+        m[i] = samples[i].m;
+    }
+    for (const int count : { n, 8, 4, 3 })
+    {
+        std::fill (out, out + n, 123.0f);
+        OscillatorCore::apply_fm_run (out, r, p, h, m, count);
+        for (int i = 0; i < count; ++i)
+        {
+            const float expected = OscillatorCore::apply_fm (r[i], p[i], h[i], m[i]);
+            EXPECT_EQ (std::memcmp (&out[i], &expected, sizeof (float)), 0) << "sample " << i << " of " << count << ": " << out[i] << " against " << expected;
+        }
+        for (int i = count; i < n; ++i)
+            EXPECT_EQ (out[i], 123.0f) << "written past the run at " << i;
+    }
+}
+
+// The oscillators' outputs do not depend on the lane forms the processor allows: blends of
+// each pair of shapes, FM on and off, the declick fade after a restart, and blocks of a length
+// that leaves remainders everywhere.
+TEST_F (ZelindeEngine, OscillatorsGiveTheSameBitsOnEveryLaneForm)
+{
+    struct Case
+    {
+        float waves[3], power;
+    };
+    const Case cases[] = {
+        { { 0.5f, 1.5f, 2.0f }, 0.0f },
+        { { 1.0f, 1.0f, 0.25f }, 0.7f },
+        { { 0.7f, 1.4f, 1.9f }, 0.5f },
+        { { 0.0f, 2.0f, 1.2f }, 1.0f },
+    };
+    constexpr int run_block = 37, blocks = 60;
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            master->oscs[(size_t) i]->wave->set_value (c.waves[i]);
+            master->oscs[(size_t) i]->fm_power->set_value (c.power);
+        }
+        master->oscs[1]->octave->set_value (7.0f);
+        master->oscs[2]->octave->set_value (-12.0f);
+        settle();
+        auto render = [&] (bool wide) {
+            OscillatorCore::wide_lanes = wide;
+            MasterOSC first (notifier.get(), master.get(), &data_buffer);
+            SecondOSC second (notifier.get(), master.get(), &data_buffer, 1), third (notifier.get(), master.get(), &data_buffer, 2);
+            first.drift_random.setSeed (7);
+            for (OscillatorCore* o : { (OscillatorCore*) &first, (OscillatorCore*) &second, (OscillatorCore*) &third })
+            {
+                o->noise.setSeed (11);
+                o->set_note (45.0f, 0);
+            }
+            std::vector<float> out;
+            for (int b = 0; b < blocks; ++b)
+            {
+                if (b == blocks / 2)
+                {
+                    // A new note restarts the phases and fades over from where they were.
+                    first.reset();
+                    second.reset();
+                    third.reset();
+                    first.set_note (52.0f, 0);
+                    second.set_note (52.0f, 0);
+                    third.set_note (52.0f, 0);
+                }
+                first.process (run_block);
+                second.process (0, run_block);
+                third.process (0, run_block);
+                for (int ch = 0; ch < 3; ++ch)
+                    out.insert (out.end(), data_buffer.osc_outputs.getReadPointer (ch), data_buffer.osc_outputs.getReadPointer (ch) + run_block);
+                out.insert (out.end(), data_buffer.fm_modulator.getReadPointer (0), data_buffer.fm_modulator.getReadPointer (0) + run_block);
+            }
+            OscillatorCore::wide_lanes = true;
+            return out;
+        };
+        const auto wide = render (true), narrow = render (false);
+        ASSERT_EQ (wide.size(), narrow.size());
+        size_t first_difference = wide.size();
+        for (size_t i = 0; i < wide.size() && first_difference == wide.size(); ++i)
+            if (std::memcmp (&wide[i], &narrow[i], sizeof (float)) != 0)
+                first_difference = i;
+        EXPECT_EQ (first_difference, wide.size()) << "waves " << c.waves[0] << ", " << c.waves[1] << ", " << c.waves[2] << ", power " << c.power;
+        double energy = 0.0;
+        for (float v : wide)
+            energy += (double) v * v;
+        EXPECT_GT (energy, 1.0) << "the oscillators stayed silent";
     }
 }
 

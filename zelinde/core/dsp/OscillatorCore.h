@@ -110,8 +110,12 @@ protected:
     static void skip_shape (ShapeRun& run, int j) noexcept { run.active[j] = false; }
     // True when the block's wave stays at 0 (the plain sine).
     bool is_sine_only (const float* wave, int count) const noexcept;
+
+public:
     // Works out the queued impulse trains and empties the list for the next run.
     static void work_out_impulses (ShapeRun& run) noexcept;
+
+protected:
     // Sample j's shape through the integrators of g: the loops pass a local copy of the
     // generator, which stays in registers where the members would go through memory.
     static float shape_at (const ShapeRun& run, int j, BandLimitedGenerator& generator) noexcept
@@ -194,6 +198,8 @@ protected:
     }
     void set_pitch_state (const PitchRun& run, int e) noexcept;
     static void work_out_pitch (PitchRun& run, int e, double rate) noexcept;
+
+public:
     static float apply_fm (float r, float p, float h, float m) noexcept
     {
         if (p == 0.0f)
@@ -206,6 +212,8 @@ protected:
                               int count) noexcept;
     // The run's values of a parameter: its buffer, or its plain value read sample by sample
     // into `scratch` as value_at reads it.
+
+protected:
     static const float* run_values (const float* values, const Parameter* p, int base, int count, float* scratch) noexcept;
     void restart_phase() noexcept;
     int min_glide_samples = 0;
