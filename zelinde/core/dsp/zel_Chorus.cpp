@@ -64,6 +64,66 @@ __attribute__ ((target ("avx"))) int tap_positions_avx (int cells, const float* 
     }
     return s;
 }
+
+// The scalar soft_sum on two lanes, without its branches (the signs of audio are no pattern
+// a predictor learns): the same sums, chosen by the same tests.
+__attribute__ ((target ("avx"))) inline __m128 soft_sum_pair (__m128 a, __m128 b) noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 s = _mm_add_ps (a, b), ab = _mm_mul_ps (a, b);
+    const __m128 both_above = _mm_and_ps (_mm_cmpgt_ps (a, zero), _mm_cmpgt_ps (b, zero));
+    const __m128 both_below = _mm_and_ps (_mm_cmplt_ps (a, zero), _mm_cmplt_ps (b, zero));
+    const __m128 r = _mm_or_ps (_mm_and_ps (both_below, _mm_add_ps (s, ab)), _mm_andnot_ps (both_below, s));
+    return _mm_or_ps (_mm_and_ps (both_above, _mm_sub_ps (s, ab)), _mm_andnot_ps (both_above, r));
+}
+
+// The line's reads and writes of a chunk on both sides at once (left taps in the low half,
+// right in the high half): one division a sample for the two sides, and no call.
+struct StereoLine
+{
+    float* line[2];
+    const int (*cell[2])[4];
+    const int (*next_cell[2])[4];
+    const float (*fraction[2])[4];
+    const float* depth;
+    const float* wet;
+    const float* gain[2];
+    const int* written;
+    const float* in[2];
+    float* out[2];
+};
+
+__attribute__ ((target ("avx"))) void run_line_stereo_avx (const StereoLine& c, int n) noexcept
+{
+    const __m256 weights = _mm256_setr_ps (2.0f, 3.0f, 4.0f, 5.0f, 2.0f, 3.0f, 4.0f, 5.0f);
+    const float* l = c.line[0];
+    const float* r = c.line[1];
+    for (int s = 0; s < n; ++s)
+    {
+        const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
+        const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
+        const __m256 b = _mm256_setr_ps (l[j0[0]], l[j0[1]], l[j0[2]], l[j0[3]], r[j1[0]], r[j1[1]], r[j1[2]], r[j1[3]]);
+        const __m256 f = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_load_ps (c.fraction[0][s])), _mm_load_ps (c.fraction[1][s]), 1);
+        const __m256 q = _mm256_div_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), f)), weights);
+        // The four taps' sum in taps' order from 0, each side in its own lane.
+        const __m128 lo = _mm256_castps256_ps128 (q), hi = _mm256_extractf128_ps (q, 1);
+        const __m128 first = _mm_unpacklo_ps (lo, hi), last = _mm_unpackhi_ps (lo, hi); // L0 R0 L1 R1, L2 R2 L3 R3
+        __m128 sum = _mm_add_ps (_mm_setzero_ps(), first);
+        sum = _mm_add_ps (sum, _mm_movehl_ps (first, first));
+        sum = _mm_add_ps (sum, last);
+        sum = _mm_add_ps (sum, _mm_movehl_ps (last, last));
+        const __m128 x = _mm_setr_ps (c.in[0][s], c.in[1][s], 0.0f, 0.0f);
+        const __m128 g = _mm_setr_ps (c.gain[0][s], c.gain[1][s], 0.0f, 0.0f);
+        const __m128 k = _mm_set1_ps (c.wet[s]);
+        const __m128 fed = soft_sum_pair (_mm_mul_ps (_mm_mul_ps (g, sum), _mm_set1_ps (c.depth[s])), x);
+        const __m128 y = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.0f), k), x), _mm_mul_ps (k, sum));
+        const int w = c.written[s];
+        _mm_store_ss (c.line[0] + w, fed);
+        _mm_store_ss (c.line[1] + w, _mm_shuffle_ps (fed, fed, 1));
+        _mm_store_ss (c.out[0] + s, y);
+        _mm_store_ss (c.out[1] + s, _mm_shuffle_ps (y, y, 1));
+    }
+}
 } // namespace
 #else
     #define ZEL_CHORUS_AVX 0
@@ -209,7 +269,18 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
                                cell[side][s], next_cell[side][s], fraction[side][s]);
         }
 
-        for (int s = 0; s < n; ++s)
+        int s = 0;
+    #if ZEL_CHORUS_AVX
+        if (wide && sides == 2)
+        {
+            const StereoLine lines { { line_l, line_r }, { cell[0], cell[1] }, { next_cell[0], next_cell[1] },
+                                     { fraction[0], fraction[1] }, depth, wet, { gain[0], gain[1] }, written,
+                                     { in_l + start, in_r + start }, { out_l + start, out_r + start } };
+            run_line_stereo_avx (lines, n);
+            s = n;
+        }
+    #endif
+        for (; s < n; ++s)
         {
             const int i = start + s;
             const float d = depth[s], K = wet[s];
