@@ -508,6 +508,34 @@ ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool 
     return t;
 }
 
+// prepare_chunk's coefficients past the hertz, eight samples at a time in the four-lane
+// loop's order of operations (the two divisions take eight lanes in the time of four);
+// returns how many samples it did.
+ZEL_AVX int ladder_coefficients_avx (const float* hz, const float* q, float rate_value, float* p_out, float* k_out, float* r_out,
+                                     float* res_out, int len) noexcept
+{
+    const __m256 rate = _mm256_set1_ps (rate_value), highest = _mm256_set1_ps (zel::ladder_max_frequency_ratio), zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps (1.0f), six = _mm256_set1_ps (6.0f), twelve = _mm256_set1_ps (12.0f), least = _mm256_set1_ps (1e-5f);
+    int t = 0;
+    for (; t + 8 <= len; t += 8)
+    {
+        const __m256 scaled = _mm256_mul_ps (_mm256_loadu_ps (q + t), _mm256_set1_ps (0.99999f));
+        const __m256 res = avx_select (_mm256_cmp_ps (scaled, least, _CMP_LT_OQ), least, scaled);
+        __m256 x = _mm256_div_ps (_mm256_loadu_ps (hz + t), rate);
+        x = avx_select (_mm256_cmp_ps (x, zero, _CMP_LT_OQ), zero, avx_select (_mm256_cmp_ps (highest, x, _CMP_LT_OQ), highest, x));
+        const __m256 p = _mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.8f), _mm256_mul_ps (_mm256_set1_ps (0.8f), x)), x);
+        const __m256 tt = _mm256_mul_ps (_mm256_sub_ps (one, p), _mm256_set1_ps (1.386249f));
+        const __m256 square = _mm256_mul_ps (tt, tt), six_tt = _mm256_mul_ps (six, tt);
+        const __m256 r = _mm256_div_ps (_mm256_mul_ps (_mm256_add_ps (_mm256_add_ps (six_tt, square), twelve), res),
+                                        _mm256_sub_ps (_mm256_add_ps (square, twelve), six_tt));
+        _mm256_storeu_ps (p_out + t, p);
+        _mm256_storeu_ps (k_out + t, _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), p), one));
+        _mm256_storeu_ps (r_out + t, r);
+        _mm256_storeu_ps (res_out + t, res);
+    }
+    return t;
+}
+
 ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
 {
     return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
@@ -999,7 +1027,12 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
         rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
     }
     const Lanes4 rate ((float) f.coefficients.sample_rate), highest (zel::ladder_max_frequency_ratio), zero;
-    for (int t = 0; t < len; t += 4)
+    int t = 0;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        t = ladder_coefficients_avx (hz, q, (float) f.coefficients.sample_rate, run.p, run.k, run.r, run.res, len);
+#endif
+    for (; t < len; t += 4)
     {
         const int n = std::min (4, len - t);
         const Lanes4 res_key = ln::load_n (q + t, n);
