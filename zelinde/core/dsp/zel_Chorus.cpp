@@ -93,12 +93,12 @@ struct StereoLine
     float* out[2];
 };
 
-__attribute__ ((target ("avx"))) void run_line_stereo_avx (const StereoLine& c, int n) noexcept
+__attribute__ ((target ("avx"))) inline void run_line_stereo_avx (const StereoLine& c, int begin, int end) noexcept
 {
     const __m256 weights = _mm256_setr_ps (2.0f, 3.0f, 4.0f, 5.0f, 2.0f, 3.0f, 4.0f, 5.0f);
     const float* l = c.line[0];
     const float* r = c.line[1];
-    for (int s = 0; s < n; ++s)
+    for (int s = begin; s < end; ++s)
     {
         const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
         const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
@@ -122,6 +122,99 @@ __attribute__ ((target ("avx"))) void run_line_stereo_avx (const StereoLine& c, 
         _mm_store_ss (c.line[1] + w, _mm_shuffle_ps (fed, fed, 1));
         _mm_store_ss (c.out[0] + s, y);
         _mm_store_ss (c.out[1] + s, _mm_shuffle_ps (y, y, 1));
+    }
+}
+
+// Whether a tap of samples begin..end reads a cell that one of the samples before it from
+// `begin` on writes (its distance back from the sample's write position 1 to end - begin - 1,
+// or one more for the second cell).
+__attribute__ ((target ("avx"))) inline bool reads_recent_writes (const StereoLine& c, int size, int begin, int end) noexcept
+{
+    const __m128i zero = _mm_setzero_si128(), cells = _mm_set1_epi32 (size), past = _mm_set1_epi32 (end - begin + 1);
+    __m128i near = zero;
+    for (int side = 0; side < 2; ++side)
+        for (int s = begin; s < end; ++s)
+        {
+            __m128i back = _mm_sub_epi32 (_mm_set1_epi32 (c.written[s]), _mm_load_si128 ((const __m128i*) c.cell[side][s]));
+            back = _mm_add_epi32 (back, _mm_and_si128 (_mm_cmplt_epi32 (back, zero), cells));
+            near = _mm_or_si128 (near, _mm_and_si128 (_mm_cmpgt_epi32 (back, zero), _mm_cmplt_epi32 (back, past)));
+        }
+    return _mm_movemask_epi8 (near) != 0;
+}
+
+// The scalar soft_sum on eight lanes, as soft_sum_pair.
+__attribute__ ((target ("avx"))) inline __m256 soft_sum_exact (__m256 a, __m256 b) noexcept
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 s = _mm256_add_ps (a, b), ab = _mm256_mul_ps (a, b);
+    const __m256 both_above = _mm256_and_ps (_mm256_cmp_ps (a, zero, _CMP_GT_OQ), _mm256_cmp_ps (b, zero, _CMP_GT_OQ));
+    const __m256 both_below = _mm256_and_ps (_mm256_cmp_ps (a, zero, _CMP_LT_OQ), _mm256_cmp_ps (b, zero, _CMP_LT_OQ));
+    return select (both_above, _mm256_sub_ps (s, ab), select (both_below, _mm256_add_ps (s, ab), s));
+}
+
+// The line's reads and writes of a chunk on both sides, eight samples at a time: where the
+// taps of eight samples read nothing that the samples before them among the eight write, their
+// taps first, then their writes and outputs at once; else sample by sample.
+__attribute__ ((target ("avx"))) void run_line_stereo_eights_avx (const StereoLine& c, int size, int n) noexcept
+{
+    const __m256 weights = _mm256_setr_ps (2.0f, 3.0f, 4.0f, 5.0f, 2.0f, 3.0f, 4.0f, 5.0f);
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const float* l = c.line[0];
+    const float* r = c.line[1];
+    for (int start = 0; start < n; start += 8)
+    {
+        const int len = std::min (8, n - start);
+        if (reads_recent_writes (c, size, start, start + len))
+        {
+            run_line_stereo_avx (c, start, start + len);
+            continue;
+        }
+        alignas (32) float sums[2][8];
+        for (int s = start; s < start + len; ++s)
+        {
+            const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
+            const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
+            const __m256 b = _mm256_setr_ps (l[j0[0]], l[j0[1]], l[j0[2]], l[j0[3]], r[j1[0]], r[j1[1]], r[j1[2]], r[j1[3]]);
+            const __m256 f = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_load_ps (c.fraction[0][s])), _mm_load_ps (c.fraction[1][s]), 1);
+            const __m256 q = _mm256_div_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), f)), weights);
+            const __m128 lo = _mm256_castps256_ps128 (q), hi = _mm256_extractf128_ps (q, 1);
+            const __m128 first = _mm_unpacklo_ps (lo, hi), last = _mm_unpackhi_ps (lo, hi);
+            __m128 sum = _mm_add_ps (_mm_setzero_ps(), first);
+            sum = _mm_add_ps (sum, _mm_movehl_ps (first, first));
+            sum = _mm_add_ps (sum, last);
+            sum = _mm_add_ps (sum, _mm_movehl_ps (last, last));
+            _mm_store_ss (sums[0] + s - start, sum);
+            _mm_store_ss (sums[1] + s - start, _mm_shuffle_ps (sum, sum, 1));
+        }
+        for (int side = 0; side < 2; ++side)
+        {
+            float* line = c.line[side];
+            if (len == 8)
+            {
+                const __m256 sum = _mm256_load_ps (sums[side]), x = _mm256_loadu_ps (c.in[side] + start);
+                const __m256 k = _mm256_loadu_ps (c.wet + start);
+                const __m256 g = _mm256_mul_ps (_mm256_mul_ps (_mm256_loadu_ps (c.gain[side] + start), sum), _mm256_loadu_ps (c.depth + start));
+                const __m256 fed = soft_sum_exact (g, x);
+                _mm256_storeu_ps (c.out[side] + start, _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, k), x), _mm256_mul_ps (k, sum)));
+                const int w = c.written[start];
+                if (w + 8 <= size && c.written[start + 7] == w + 7)
+                    _mm256_storeu_ps (line + w, fed);
+                else
+                {
+                    alignas (32) float v[8];
+                    _mm256_store_ps (v, fed);
+                    for (int m = 0; m < 8; ++m)
+                        line[c.written[start + m]] = v[m];
+                }
+                continue;
+            }
+            for (int s = start; s < start + len; ++s)
+            {
+                const float sum = sums[side][s - start], x = c.in[side][s], k = c.wet[s];
+                line[c.written[s]] = zel::soft_sum (c.gain[side][s] * sum * c.depth[s], x);
+                c.out[side][s] = (1.0f - k) * x + k * sum;
+            }
+        }
     }
 }
 } // namespace
@@ -276,7 +369,7 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
             const StereoLine lines { { line_l, line_r }, { cell[0], cell[1] }, { next_cell[0], next_cell[1] },
                                      { fraction[0], fraction[1] }, depth, wet, { gain[0], gain[1] }, written,
                                      { in_l + start, in_r + start }, { out_l + start, out_r + start } };
-            run_line_stereo_avx (lines, n);
+            run_line_stereo_eights_avx (lines, size, n);
             s = n;
         }
     #endif
