@@ -65,6 +65,90 @@ __attribute__ ((target ("avx"))) int tap_positions_avx (int cells, const float* 
     return s;
 }
 
+// zel::table_lookup from the table's index.
+inline float lookup (const float* table, int i) noexcept
+{
+    if ((unsigned int) i >= (unsigned int) zel::table_wrap)
+    {
+        i %= zel::table_wrap;
+        if (i < 0)
+            i += zel::table_wrap;
+    }
+    return table[i];
+}
+
+// The five sweeps of a chunk (zel_SineWaveAutonom::tick on the locals) and each sample's four
+// tap sweeps: first the phases alone, in the lanes of one vector with the first sine's three
+// offsets beside them, and the table's indices (one wrap taken off in the lanes, more left to
+// zel::table_lookup's rule); then the table's reads; then the sweeps four samples at a time, so
+// that no sample's reads wait on the one before. Leaves the phases, the wraps and the sines'
+// values of the last sample; false, with nothing changed, where it leaves the chunk to the
+// four-lane form.
+__attribute__ ((target ("avx"))) bool sweeps_avx (float* phase, const float* increment, bool* wrapped, float* last,
+                                                  const float* sine, int n, float (*sweep)[64]) noexcept
+{
+    constexpr int chunk = 64;
+    alignas (32) float start[8] = {}, step[8] = {};
+    for (int k = 0; k < 5; ++k)
+    {
+        start[k] = phase[k];
+        step[k] = increment[k];
+    }
+    __m256 p = _mm256_load_ps (start), wrap = _mm256_setzero_ps();
+    const __m256 inc = _mm256_load_ps (step), cycle = _mm256_set1_ps (zel::two_pi), scale = _mm256_set1_ps (1000.0f);
+    const __m256 offsets = _mm256_setr_ps (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.5707964f, 3.1415927f, 4.712389f);
+    const __m128i below = _mm_set1_epi32 (zel::table_wrap - 1), highest = _mm_set1_epi32 (2 * zel::table_wrap - 1),
+                  wraps = _mm_set1_epi32 (zel::table_wrap);
+    alignas (32) int cells[chunk][8];
+    __m128i outside = _mm_setzero_si128();
+    for (int s = 0; s < n; ++s)
+    {
+        p = _mm256_add_ps (p, inc);
+        wrap = _mm256_cmp_ps (p, cycle, _CMP_GT_OQ);
+        p = select (wrap, _mm256_sub_ps (p, cycle), p);
+        const __m256 first = _mm256_permute_ps (_mm256_permute2f128_ps (p, p, 0x00), 0x00);
+        const __m256 x = _mm256_blend_ps (p, _mm256_add_ps (first, offsets), 0xe0);
+        const __m256i at = _mm256_cvttps_epi32 (_mm256_mul_ps (x, scale));
+        for (int h = 0; h < 2; ++h)
+        {
+            const __m128i i = h == 0 ? _mm256_castsi256_si128 (at) : _mm256_extractf128_si256 (at, 1);
+            outside = _mm_or_si128 (outside, _mm_or_si128 (_mm_cmpgt_epi32 (i, highest), _mm_cmplt_epi32 (i, _mm_setzero_si128())));
+            _mm_store_si128 ((__m128i*) (cells[s] + 4 * h), _mm_sub_epi32 (i, _mm_and_si128 (_mm_cmpgt_epi32 (i, below), wraps)));
+        }
+    }
+    // Past one wrap the division's rule: left to the four-lane form.
+    if (_mm_movemask_epi8 (outside) != 0)
+        return false;
+    // Each value's row: the sines a[0..4], then b1, b2, b3 of the first one.
+    alignas (16) float v[8][chunk + 4];
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < 8; ++k)
+            v[k][s] = sine[cells[s][k]];
+    for (int k = 0; k < 8; ++k)
+        for (int s = n; s < chunk + 4; ++s)
+            v[k][s] = 0.0f;
+    // (c * own sine + c' * the first's) + 1, halved: a[1..4] against a[0], b1, b2, b3. Whole
+    // groups of four: the sweep rows hold a chunk, past n unread.
+    const float own[4] = { 0.3f, 0.6f, 0.5f, 0.4f }, other[4] = { 0.7f, 0.3f, 0.4f, 0.6f };
+    const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+    for (int s = 0; s < n; s += 4)
+        for (int k = 0; k < 4; ++k)
+        {
+            const __m128 a = _mm_load_ps (v[k + 1] + s), b = _mm_load_ps (v[k == 0 ? 0 : k + 4] + s);
+            _mm_storeu_ps (sweep[k] + s, _mm_mul_ps (_mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (own[k]), a), _mm_mul_ps (_mm_set1_ps (other[k]), b)), one), half));
+        }
+    _mm256_store_ps (start, p);
+    const int wrapped_lanes = _mm256_movemask_ps (wrap);
+    for (int k = 0; k < 5; ++k)
+    {
+        phase[k] = start[k];
+        wrapped[k] = (wrapped_lanes >> k) & 1;
+        if (n > 0)
+            last[k] = v[k][n - 1];
+    }
+    return true;
+}
+
 // The scalar soft_sum on two lanes, without its branches (the signs of audio are no pattern
 // a predictor learns): the same sums, chosen by the same tests.
 __attribute__ ((target ("avx"))) inline __m128 soft_sum_pair (__m128 a, __m128 b) noexcept
@@ -316,7 +400,24 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
             const int i = start + s;
             const float d = 0.8f * zel::value_at (amount, data->modulation, i);
             gains.update (zel::value_at (pan, data->pan, i));
-
+            depth[s] = d;
+            wet[s] = std::min (2.0f * d, 1.0f);
+            gain[0][s] = gains.gain_sin;
+            gain[1][s] = gains.gain_cos;
+            written[s] = position;
+            write_at[s] = (float) position;
+            for (int side = 0; side < sides; ++side)
+                span_of[side][s] = span[side] * (0.9f * d + 0.1f);
+            if (++position >= size)
+                position = 0;
+        }
+        bool swept = false;
+    #if ZEL_CHORUS_AVX
+        if (wide)
+            swept = sweeps_avx (phase, increment, wrapped, a, sine, n, sweep);
+    #endif
+        for (int s = 0; s < n && ! swept; ++s)
+        {
             // zel_SineWaveAutonom::tick, on the locals.
             for (int k = 0; k < 5; ++k)
             {
@@ -335,20 +436,10 @@ void zel_Chorus::process (const float* in_l, const float* in_r, float* out_l, fl
             const float b3 = zel::table_lookup (sine, p0 + 4.712389f);
             const zel::Lanes4 f ((0.3f * a[1] + 0.7f * a[0] + 1.0f) * 0.5f, (0.6f * a[2] + 0.3f * b1 + 1.0f) * 0.5f,
                                  (0.5f * a[3] + 0.4f * b2 + 1.0f) * 0.5f, (0.4f * a[4] + 0.6f * b3 + 1.0f) * 0.5f);
-            depth[s] = d;
-            wet[s] = std::min (2.0f * d, 1.0f);
-            gain[0][s] = gains.gain_sin;
-            gain[1][s] = gains.gain_cos;
-            written[s] = position;
-            write_at[s] = (float) position;
             alignas (16) float fs[4];
             f.store (fs);
             for (int k = 0; k < 4; ++k)
                 sweep[k][s] = fs[k];
-            for (int side = 0; side < sides; ++side)
-                span_of[side][s] = span[side] * (0.9f * d + 0.1f);
-            if (++position >= size)
-                position = 0;
         }
         for (int side = 0; side < sides; ++side)
         {
