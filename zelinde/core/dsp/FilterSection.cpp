@@ -264,12 +264,30 @@ void FilterSection::process_back (int start, int count) noexcept
                                        Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
         ln::store_n (y, left + i, n);
     }
-    for (i = start; i < end; ++i)
+    // The gains change only where the pan moves: a run over which it holds splits four samples
+    // at a time.
+    for (i = start; i < end;)
     {
         pan_gains.update (zel::value_at (pan, data->pan, i));
-        const float y = left[i];
-        right[i] = pan_gains.gain_sin * y;
-        left[i] = pan_gains.gain_cos * y;
+        int held = i + 1;
+        if (pan == nullptr)
+            held = end;
+        else
+            while (held < end && pan[held] == pan_gains.last_pan)
+                ++held;
+        const Lanes4 gs (pan_gains.gain_sin), gc (pan_gains.gain_cos);
+        for (; i + 4 <= held; i += 4)
+        {
+            const Lanes4 y = Lanes4::load_unaligned (left + i);
+            (gs * y).store_unaligned (right + i);
+            (gc * y).store_unaligned (left + i);
+        }
+        for (; i < held; ++i)
+        {
+            const float y = left[i];
+            right[i] = pan_gains.gain_sin * y;
+            left[i] = pan_gains.gain_cos * y;
+        }
     }
 
     if (index == 2)
@@ -1027,12 +1045,12 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
         rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
     }
     const Lanes4 rate ((float) f.coefficients.sample_rate), highest (zel::ladder_max_frequency_ratio), zero;
-    int t = 0;
+    int from = 0;
 #if ZEL_FILTER_AVX
     if (FilterSection::wide_lanes && zel::cpu_has_avx)
-        t = ladder_coefficients_avx (hz, q, (float) f.coefficients.sample_rate, run.p, run.k, run.r, run.res, len);
+        from = ladder_coefficients_avx (hz, q, (float) f.coefficients.sample_rate, run.p, run.k, run.r, run.res, len);
 #endif
-    for (; t < len; t += 4)
+    for (int t = from; t < len; t += 4)
     {
         const int n = std::min (4, len - t);
         const Lanes4 res_key = ln::load_n (q + t, n);
