@@ -685,6 +685,19 @@ inline LadderLanes::Coefficients coefficients_at (const RowRun& run, int i) noex
     return { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
 }
 
+// A chunk's vectors, left unset when made (each Lanes4 would clear itself, a store of the
+// whole chunk per pass): every one is written before it is read.
+union ChunkLanes
+{
+    ChunkLanes() noexcept {}
+    Lanes4& operator[] (int i) noexcept { return at[i]; }
+    const Lanes4& operator[] (int i) const noexcept { return at[i]; }
+    operator Lanes4*() noexcept { return at; }
+    operator const Lanes4*() const noexcept { return at; }
+
+    alignas (16) Lanes4 at[RowRun::chunk];
+};
+
 // Rows of a chunk into one vector per sample (row r in lane r), and back.
 void gather_rows (const RowRun& run, int len, Lanes4* xs) noexcept
 {
@@ -786,8 +799,8 @@ struct ChainedRows
     int len;
     LadderLanes a, b;
     Ladder8 s;
-    alignas (16) Lanes4 xs[RowRun::chunk];
-    alignas (16) Lanes4 firsts[RowRun::chunk];
+    ChunkLanes xs;
+    ChunkLanes firsts;
 };
 
 // A chunk of the high-pass type (its input clipped already), a sample per step.
@@ -814,7 +827,7 @@ struct HighPassRows
     RowRun& run;
     int len;
     LadderLanes a;
-    alignas (16) Lanes4 xs[RowRun::chunk];
+    ChunkLanes xs;
 };
 
 // A section with no chunk in this pass.
