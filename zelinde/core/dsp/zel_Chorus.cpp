@@ -89,10 +89,11 @@ __attribute__ ((target ("avx"))) bool sweeps_avx (float* phase, const float* inc
 {
     constexpr int chunk = 64;
     alignas (32) float start[8] = {}, step[8] = {};
-    for (int k = 0; k < 5; ++k)
+    // Lanes 5 to 7 follow the first sine's phase as lane 0 does, step for step.
+    for (int k = 0; k < 8; ++k)
     {
-        start[k] = phase[k];
-        step[k] = increment[k];
+        start[k] = phase[k < 5 ? k : 0];
+        step[k] = increment[k < 5 ? k : 0];
     }
     __m256 p = _mm256_load_ps (start), wrap = _mm256_setzero_ps();
     const __m256 inc = _mm256_load_ps (step), cycle = _mm256_set1_ps (zel::two_pi), scale = _mm256_set1_ps (1000.0f);
@@ -106,8 +107,7 @@ __attribute__ ((target ("avx"))) bool sweeps_avx (float* phase, const float* inc
         p = _mm256_add_ps (p, inc);
         wrap = _mm256_cmp_ps (p, cycle, _CMP_GT_OQ);
         p = select (wrap, _mm256_sub_ps (p, cycle), p);
-        const __m256 first = _mm256_permute_ps (_mm256_permute2f128_ps (p, p, 0x00), 0x00);
-        const __m256 x = _mm256_blend_ps (p, _mm256_add_ps (first, offsets), 0xe0);
+        const __m256 x = _mm256_blend_ps (p, _mm256_add_ps (p, offsets), 0xe0);
         const __m256i at = _mm256_cvttps_epi32 (_mm256_mul_ps (x, scale));
         for (int h = 0; h < 2; ++h)
         {
