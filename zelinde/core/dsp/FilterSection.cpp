@@ -402,7 +402,9 @@ inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept
 // high-pass types), the coefficients of each sample, the ladders and the crossfade.
 struct RowRun
 {
-    static constexpr int chunk = 64;
+    // Long chunks: the shared pass then has fewer passes that run all its stages at once,
+    // whose state the sixteen registers cannot hold, and spends less on each chunk's setup.
+    static constexpr int chunk = 256;
     float* rows[3];
     int used;
     alignas (16) float p[chunk], k[chunk], r[chunk], res[chunk];
@@ -1234,7 +1236,6 @@ void FilterSection::process_sections (FilterSection* const* sections, EQSection*
 void FilterSection::filter_rows_together (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
-    // Short blocks in shorter chunks (whole groups of four), so that the stages still overlap.
     const int chunk = RowRun::chunk;
     RowChunks rc[3];
     for (int i = 0; i < 3; ++i)
