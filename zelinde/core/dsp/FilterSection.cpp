@@ -889,9 +889,10 @@ struct EqRows
         if (j >= run.len)
             return;
         const __m256 q = _mm256_broadcast_ss (run.q + j);
-        run.io[0][j] = h.left.step (run.io[0][j], q);
         if constexpr (Sides == 2)
-            run.io[1][j] = h.right.step (run.io[1][j], q);
+            zel::avx::step_pair (h.left, h.right, run.io[0][j], run.io[1][j], q);
+        else
+            run.io[0][j] = h.left.step (run.io[0][j], q);
     }
 
     ZEL_AVX void finish() noexcept
