@@ -264,12 +264,30 @@ void FilterSection::process_back (int start, int count) noexcept
                                        Lanes4 (2.25f) * d * ln::fast_atan (Lanes4 (10.0f) * s) / Lanes4 (3.1415927f));
         ln::store_n (y, left + i, n);
     }
-    for (i = start; i < end; ++i)
+    // The gains change only where the pan moves: a run over which it holds splits four samples
+    // at a time.
+    for (i = start; i < end;)
     {
         pan_gains.update (zel::value_at (pan, data->pan, i));
-        const float y = left[i];
-        right[i] = pan_gains.gain_sin * y;
-        left[i] = pan_gains.gain_cos * y;
+        int held = i + 1;
+        if (pan == nullptr)
+            held = end;
+        else
+            while (held < end && pan[held] == pan_gains.last_pan)
+                ++held;
+        const Lanes4 gs (pan_gains.gain_sin), gc (pan_gains.gain_cos);
+        for (; i + 4 <= held; i += 4)
+        {
+            const Lanes4 y = Lanes4::load_unaligned (left + i);
+            (gs * y).store_unaligned (right + i);
+            (gc * y).store_unaligned (left + i);
+        }
+        for (; i < held; ++i)
+        {
+            const float y = left[i];
+            right[i] = pan_gains.gain_sin * y;
+            left[i] = pan_gains.gain_cos * y;
+        }
     }
 
     if (index == 2)
@@ -384,7 +402,9 @@ inline Lanes4 drive_where_set (Lanes4 x, Lanes4 d) noexcept
 // high-pass types), the coefficients of each sample, the ladders and the crossfade.
 struct RowRun
 {
-    static constexpr int chunk = 64;
+    // Long chunks: the shared pass then has fewer passes that run all its stages at once,
+    // whose state the sixteen registers cannot hold, and spends less on each chunk's setup.
+    static constexpr int chunk = 256;
     float* rows[3];
     int used;
     alignas (16) float p[chunk], k[chunk], r[chunk], res[chunk];
@@ -504,6 +524,34 @@ ZEL_AVX int drive_avx (const float* in, const float* d, float* out, int n, bool 
         if (clip)
             x = avx_soft_clip (x);
         _mm256_storeu_ps (out + t, x);
+    }
+    return t;
+}
+
+// prepare_chunk's coefficients past the hertz, eight samples at a time in the four-lane
+// loop's order of operations (the two divisions take eight lanes in the time of four);
+// returns how many samples it did.
+ZEL_AVX int ladder_coefficients_avx (const float* hz, const float* q, float rate_value, float* p_out, float* k_out, float* r_out,
+                                     float* res_out, int len) noexcept
+{
+    const __m256 rate = _mm256_set1_ps (rate_value), highest = _mm256_set1_ps (zel::ladder_max_frequency_ratio), zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps (1.0f), six = _mm256_set1_ps (6.0f), twelve = _mm256_set1_ps (12.0f), least = _mm256_set1_ps (1e-5f);
+    int t = 0;
+    for (; t + 8 <= len; t += 8)
+    {
+        const __m256 scaled = _mm256_mul_ps (_mm256_loadu_ps (q + t), _mm256_set1_ps (0.99999f));
+        const __m256 res = avx_select (_mm256_cmp_ps (scaled, least, _CMP_LT_OQ), least, scaled);
+        __m256 x = _mm256_div_ps (_mm256_loadu_ps (hz + t), rate);
+        x = avx_select (_mm256_cmp_ps (x, zero, _CMP_LT_OQ), zero, avx_select (_mm256_cmp_ps (highest, x, _CMP_LT_OQ), highest, x));
+        const __m256 p = _mm256_mul_ps (_mm256_sub_ps (_mm256_set1_ps (1.8f), _mm256_mul_ps (_mm256_set1_ps (0.8f), x)), x);
+        const __m256 tt = _mm256_mul_ps (_mm256_sub_ps (one, p), _mm256_set1_ps (1.386249f));
+        const __m256 square = _mm256_mul_ps (tt, tt), six_tt = _mm256_mul_ps (six, tt);
+        const __m256 r = _mm256_div_ps (_mm256_mul_ps (_mm256_add_ps (_mm256_add_ps (six_tt, square), twelve), res),
+                                        _mm256_sub_ps (_mm256_add_ps (square, twelve), six_tt));
+        _mm256_storeu_ps (p_out + t, p);
+        _mm256_storeu_ps (k_out + t, _mm256_sub_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), p), one));
+        _mm256_storeu_ps (r_out + t, r);
+        _mm256_storeu_ps (res_out + t, res);
     }
     return t;
 }
@@ -639,6 +687,19 @@ inline LadderLanes::Coefficients coefficients_at (const RowRun& run, int i) noex
     return { Lanes4 (run.p[i]), Lanes4 (run.k[i]), Lanes4 (run.r[i]), Lanes4 (run.res[i]) };
 }
 
+// A chunk's vectors, left unset when made (each Lanes4 would clear itself, a store of the
+// whole chunk per pass): every one is written before it is read.
+union ChunkLanes
+{
+    ChunkLanes() noexcept {}
+    Lanes4& operator[] (int i) noexcept { return at[i]; }
+    const Lanes4& operator[] (int i) const noexcept { return at[i]; }
+    operator Lanes4*() noexcept { return at; }
+    operator const Lanes4*() const noexcept { return at; }
+
+    alignas (16) Lanes4 at[RowRun::chunk];
+};
+
 // Rows of a chunk into one vector per sample (row r in lane r), and back.
 void gather_rows (const RowRun& run, int len, Lanes4* xs) noexcept
 {
@@ -740,8 +801,8 @@ struct ChainedRows
     int len;
     LadderLanes a, b;
     Ladder8 s;
-    alignas (16) Lanes4 xs[RowRun::chunk];
-    alignas (16) Lanes4 firsts[RowRun::chunk];
+    ChunkLanes xs;
+    ChunkLanes firsts;
 };
 
 // A chunk of the high-pass type (its input clipped already), a sample per step.
@@ -768,7 +829,7 @@ struct HighPassRows
     RowRun& run;
     int len;
     LadderLanes a;
-    alignas (16) Lanes4 xs[RowRun::chunk];
+    ChunkLanes xs;
 };
 
 // A section with no chunk in this pass.
@@ -828,9 +889,10 @@ struct EqRows
         if (j >= run.len)
             return;
         const __m256 q = _mm256_broadcast_ss (run.q + j);
-        run.io[0][j] = h.left.step (run.io[0][j], q);
         if constexpr (Sides == 2)
-            run.io[1][j] = h.right.step (run.io[1][j], q);
+            zel::avx::step_pair (h.left, h.right, run.io[0][j], run.io[1][j], q);
+        else
+            run.io[0][j] = h.left.step (run.io[0][j], q);
     }
 
     ZEL_AVX void finish() noexcept
@@ -999,7 +1061,12 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
         rc.d[t] = zel::value_at (rc.drive, data->distortion, i);
     }
     const Lanes4 rate ((float) f.coefficients.sample_rate), highest (zel::ladder_max_frequency_ratio), zero;
-    for (int t = 0; t < len; t += 4)
+    int from = 0;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        from = ladder_coefficients_avx (hz, q, (float) f.coefficients.sample_rate, run.p, run.k, run.r, run.res, len);
+#endif
+    for (int t = from; t < len; t += 4)
     {
         const int n = std::min (4, len - t);
         const Lanes4 res_key = ln::load_n (q + t, n);
@@ -1170,7 +1237,6 @@ void FilterSection::process_sections (FilterSection* const* sections, EQSection*
 void FilterSection::filter_rows_together (FilterSection* const* sections, EQSection* eq, int count) noexcept
 {
 #if ZEL_FILTER_AVX
-    // Short blocks in shorter chunks (whole groups of four), so that the stages still overlap.
     const int chunk = RowRun::chunk;
     RowChunks rc[3];
     for (int i = 0; i < 3; ++i)
