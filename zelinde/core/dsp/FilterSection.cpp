@@ -669,6 +669,89 @@ template <int Kind>
     return _mm256_andnot_ps (skip, y);
 }
 
+// step8 in four phases, so that the shared pass can lay other stages' work between them
+// (the processor's window then holds independent work while a chain waits): the input and
+// the feedback, the first two stages, the last two, the state and the output.
+struct Step8Work
+{
+    __m256 x, p, k, r, res, u, skip, n1, n2, n3, n4;
+    bool quiet; // every lane skipped: the output is 0, the state stays
+};
+
+template <int Kind>
+[[gnu::always_inline]] ZEL_AVX inline void step8_input (Ladder8& s, Step8Work& w) noexcept
+{
+    const __m256 zero = _mm256_setzero_ps();
+    w.x = avx_flush_open (w.x);
+    w.skip = zero;
+    w.quiet = false;
+    const __m256 quiet = _mm256_and_ps (_mm256_cmp_ps (w.x, zero, _CMP_EQ_OQ), _mm256_cmp_ps (s.y4, zero, _CMP_EQ_OQ));
+    if (_mm256_movemask_ps (quiet) == 0)
+        s.silent = zero;
+    else
+    {
+        const __m256 fifty = _mm256_set1_ps (50.0f);
+        s.silent = _mm256_and_ps (quiet, _mm256_min_ps (_mm256_add_ps (s.silent, _mm256_set1_ps (1.0f)), fifty));
+        w.skip = _mm256_and_ps (quiet, _mm256_cmp_ps (s.silent, fifty, _CMP_GE_OQ));
+        if (_mm256_movemask_ps (w.skip) == 0xff)
+        {
+            w.quiet = true;
+            return;
+        }
+    }
+    w.u = _mm256_sub_ps (w.x, _mm256_mul_ps (w.r, s.y4));
+    if constexpr (Kind == 3)
+        w.u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (w.u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), w.u);
+}
+
+[[gnu::always_inline]] ZEL_AVX inline void step8_first_stages (const Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return;
+    w.n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.u), _mm256_mul_ps (w.p, s.x_old)), _mm256_mul_ps (w.k, s.y1));
+    w.n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n1), _mm256_mul_ps (w.p, s.y1)), _mm256_mul_ps (w.k, s.y2));
+}
+
+[[gnu::always_inline]] ZEL_AVX inline void step8_last_stages (const Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return;
+    w.n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n2), _mm256_mul_ps (w.p, s.y2)), _mm256_mul_ps (w.k, s.y3));
+    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n3), _mm256_mul_ps (w.p, s.y3)), _mm256_mul_ps (w.k, s.y4));
+    n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
+    w.n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
+}
+
+template <int Kind>
+[[gnu::always_inline]] ZEL_AVX inline __m256 step8_output (Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return _mm256_setzero_ps();
+    if (_mm256_movemask_ps (w.skip) == 0)
+    {
+        s.x_old = w.u;
+        s.y1 = w.n1;
+        s.y2 = w.n2;
+        s.y3 = w.n3;
+        s.y4 = w.n4;
+    }
+    else
+    {
+        s.y1 = avx_select (w.skip, s.y1, w.n1);
+        s.y2 = avx_select (w.skip, s.y2, w.n2);
+        s.y3 = avx_select (w.skip, s.y3, w.n3);
+        s.y4 = avx_select (w.skip, s.y4, w.n4);
+        s.x_old = avx_select (w.skip, s.x_old, w.u);
+    }
+    __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, w.res))));
+    if constexpr (Kind == 3)
+    {
+        const __m256 high = avx_flush_open (avx_clamp (_mm256_sub_ps (w.u, s.y4), -1.0f, 1.0f));
+        y = _mm256_blend_ps (high, y, 0xf0);
+    }
+    return _mm256_andnot_ps (w.skip, y);
+}
+
 template <int Kind>
 ZEL_AVX inline Lanes4 first_ladder (LadderLanes& b, Lanes4 x, const LadderLanes::Coefficients& c) noexcept
 {
@@ -777,6 +860,35 @@ struct ChainedRows
         firsts[j] = low_half (y);
     }
 
+    // step in step8's phases.
+    using Work = Step8Work;
+    template <int Phase>
+    [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
+    {
+        if (j < lag || j >= len)
+            return;
+        const int i = j - lag;
+        if constexpr (Phase == 0)
+        {
+            w.x = join (xs[j], firsts[i]);
+            w.p = both (run.p + j, run.p + i);
+            w.k = both (run.k + j, run.k + i);
+            w.r = both (run.r + j, run.r + i);
+            w.res = both (run.res + j, run.res + i);
+            step8_input<Kind> (h, w);
+        }
+        else if constexpr (Phase == 1)
+            step8_first_stages (h, w);
+        else if constexpr (Phase == 2)
+            step8_last_stages (h, w);
+        else
+        {
+            const __m256 y = step8_output<Kind> (h, w);
+            xs[i] = chained_output<Kind> (firsts[i], high_half (y));
+            firsts[j] = low_half (y);
+        }
+    }
+
     ZEL_AVX void finish() noexcept
     {
         if (len > lag)
@@ -820,6 +932,16 @@ struct HighPassRows
             xs[j] = h.high_pass (xs[j], coefficients_at (run, j));
     }
 
+    struct Work
+    {
+    };
+    template <int Phase>
+    [[gnu::always_inline]] void step_phase (int j, Hot& h, Work&) noexcept
+    {
+        if constexpr (Phase == 1)
+            step (j, h);
+    }
+
     void finish() noexcept
     {
         run.a = a;
@@ -841,6 +963,13 @@ struct NoRows
     Hot hot() const noexcept { return {}; }
     void cool (const Hot&) noexcept {}
     void step (int, Hot&) noexcept {}
+    struct Work
+    {
+    };
+    template <int Phase>
+    void step_phase (int, Hot&, Work&) noexcept
+    {
+    }
     void finish() noexcept {}
 };
 
@@ -895,6 +1024,28 @@ struct EqRows
             run.io[0][j] = h.left.step (run.io[0][j], q);
     }
 
+    // The pair's step in its phases (one side: the whole step last).
+    using Work = zel::avx::PairWork;
+    template <int Phase>
+    [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
+    {
+        if (j >= run.len)
+            return;
+        if constexpr (Sides == 1)
+        {
+            if constexpr (Phase == 3)
+                step (j, h);
+        }
+        else if constexpr (Phase == 0)
+            zel::avx::pair_input (h.left, h.right, run.io[0][j], run.io[1][j], _mm256_broadcast_ss (run.q + j), w);
+        else if constexpr (Phase == 1)
+            zel::avx::pair_first_stages (h.left, h.right, w);
+        else if constexpr (Phase == 2)
+            zel::avx::pair_last_stages (h.left, h.right, w);
+        else
+            zel::avx::pair_output (h.left, h.right, run.io[0][j], run.io[1][j], w);
+    }
+
     ZEL_AVX void finish() noexcept
     {
         for (int side = 0; side < Sides; ++side)
@@ -911,8 +1062,15 @@ template <class... Rows, std::size_t... I>
 [[gnu::always_inline]] ZEL_AVX inline void step_hot (int len, std::index_sequence<I...>, Rows&... rows) noexcept
 {
     std::tuple<typename Rows::Hot...> hot { rows.hot()... };
+    std::tuple<typename Rows::Work...> work;
+    // Each stage's sample in phases, the stages' phases in turn.
     for (int j = 0; j < len; ++j)
-        (rows.step (j, std::get<I> (hot)), ...);
+    {
+        (rows.template step_phase<0> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<1> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<2> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<3> (j, std::get<I> (hot), std::get<I> (work)), ...);
+    }
     (rows.cool (std::get<I> (hot)), ...);
 }
 
