@@ -556,6 +556,65 @@ ZEL_AVX int ladder_coefficients_avx (const float* hz, const float* q, float rate
     return t;
 }
 
+// drive_avx on three rows with the same amounts, the rows' steps written side by side (the
+// arctangent's polynomial and both divisions), so that the processor's window holds all three
+// chains. Returns how many samples it did of each.
+ZEL_AVX int drive_three_avx (const float* const* in, const float* d, float* const* out, int n, bool clip) noexcept
+{
+    constexpr int R = 3;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
+    {
+        __m256 x[R];
+        for (int r = 0; r < R; ++r)
+            x[r] = _mm256_loadu_ps (in[r] + t);
+        const __m256 dd = _mm256_loadu_ps (d + t);
+        const __m256 off = _mm256_cmp_ps (dd, zero, _CMP_EQ_OQ);
+        if (_mm256_movemask_ps (off) != 0xff)
+        {
+            // avx_fast_atan (20 x), step by step.
+            __m256 v[R], a[R], inverted[R], z[R], z2[R], q[R];
+            for (int r = 0; r < R; ++r)
+            {
+                v[r] = _mm256_mul_ps (_mm256_set1_ps (20.0f), x[r]);
+                a[r] = avx_abs (v[r]);
+            }
+            for (int r = 0; r < R; ++r)
+                inverted[r] = _mm256_cmp_ps (a[r], one, _CMP_GT_OQ);
+            for (int r = 0; r < R; ++r)
+                z[r] = avx_select (inverted[r], _mm256_div_ps (one, _mm256_max_ps (a[r], one)), a[r]);
+            for (int r = 0; r < R; ++r)
+                z2[r] = _mm256_mul_ps (z[r], z[r]);
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.05265332f), _mm256_mul_ps (z2[r], _mm256_set1_ps (-0.01172120f)));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (-0.11643287f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.19354346f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (-0.33262347f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_mul_ps (z[r], q[r]);
+            for (int r = 0; r < R; ++r)
+            {
+                q[r] = avx_select (inverted[r], _mm256_sub_ps (_mm256_set1_ps (1.5707964f), q[r]), q[r]);
+                q[r] = _mm256_xor_ps (q[r], _mm256_and_ps (_mm256_cmp_ps (v[r], zero, _CMP_LT_OQ), avx_sign()));
+            }
+            for (int r = 0; r < R; ++r)
+            {
+                const __m256 bent = _mm256_div_ps (q[r], _mm256_set1_ps (6.66f));
+                x[r] = avx_select (off, x[r], _mm256_add_ps (_mm256_mul_ps (bent, dd), _mm256_mul_ps (_mm256_sub_ps (one, dd), x[r])));
+            }
+        }
+        for (int r = 0; r < R; ++r)
+            _mm256_storeu_ps (out[r] + t, clip ? avx_soft_clip (x[r]) : x[r]);
+    }
+    return t;
+}
+
 ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
 {
     return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
@@ -1242,12 +1301,21 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
     }
     // The section's coefficients as the last sample left them.
     f.coefficients.set_coefficients (last_cutoff, q[len - 1]);
+    int three = 0; // samples of each row the three-row drive did
+    for (int r = 0; r < run.used; ++r)
+        run.rows[r] = rc.out[r] + start;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx && run.used == 3)
+    {
+        const float* in[3] = { rc.in[0] + start, rc.in[1] + start, rc.in[2] + start };
+        three = drive_three_avx (in, rc.d, run.rows, len, rc.high_pass_type);
+    }
+#endif
     for (int r = 0; r < run.used; ++r)
     {
-        run.rows[r] = rc.out[r] + start;
-        int t = 0;
+        int t = three;
 #if ZEL_FILTER_AVX
-        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        if (FilterSection::wide_lanes && zel::cpu_has_avx && three == 0)
             t = drive_avx (rc.in[r] + start, rc.d, run.rows[r], len, rc.high_pass_type);
 #endif
         for (; t < len; t += 4)
@@ -1266,11 +1334,19 @@ void finish_chunk (RowChunks& rc, int len) noexcept
 {
     namespace ln = zel::lanes;
     auto& run = rc.run;
+    int three = 0;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx && run.used == 3)
+    {
+        const float* in[3] = { run.rows[0], run.rows[1], run.rows[2] };
+        three = drive_three_avx (in, rc.d, run.rows, len, false);
+    }
+#endif
     for (int r = 0; r < run.used; ++r)
     {
-        int t = 0;
+        int t = three;
 #if ZEL_FILTER_AVX
-        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        if (FilterSection::wide_lanes && zel::cpu_has_avx && three == 0)
             t = drive_avx (run.rows[r], rc.d, run.rows[r], len, false);
 #endif
         for (; t < len; t += 4)
