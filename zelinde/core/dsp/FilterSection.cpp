@@ -644,6 +644,31 @@ ZEL_AVX int shape_rows_avx (const ShapeInputs& in, float* left, int start, int e
 {
     const __m256 one = _mm256_set1_ps (1.0f), pi = _mm256_set1_ps (3.1415927f);
     int i = start;
+    // Sixteen samples a step, the two eights side by side (one long chain each).
+    for (; i + 16 <= end; i += 16)
+    {
+        __m256 s[2], d[2], clean[2], bent[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            const int k = i + 8 * h;
+            s[h] = _mm256_loadu_ps (in.row0 + k);
+            if (in.row1 != nullptr)
+                s[h] = avx_soft_sum (avx_soft_sum (s[h], _mm256_loadu_ps (in.row1 + k)), _mm256_loadu_ps (in.row2 + k));
+        }
+        for (int h = 0; h < 2; ++h)
+        {
+            const int k = i + 8 * h;
+            s[h] = _mm256_mul_ps (s[h], value_or (in.output, in.output_value, k));
+            d[h] = value_or (in.drive, in.drive_value, k);
+            clean[h] = _mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_sub_ps (one, d[h])), s[h]);
+        }
+        for (int h = 0; h < 2; ++h)
+            bent[h] = avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), s[h]));
+        for (int h = 0; h < 2; ++h)
+            bent[h] = _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.25f), d[h]), bent[h]), pi);
+        for (int h = 0; h < 2; ++h)
+            _mm256_storeu_ps (left + i + 8 * h, avx_soft_sum (clean[h], bent[h]));
+    }
     for (; i + 8 <= end; i += 8)
     {
         __m256 s = _mm256_loadu_ps (in.row0 + i);
@@ -663,6 +688,28 @@ ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, 
 {
     const __m256 one = _mm256_set1_ps (1.0f);
     int i = start;
+    // Sixteen samples a step, the two eights side by side (one long chain each).
+    for (; i + 16 <= end; i += 16)
+    {
+        __m256 n[2], sum[2], h[2], y[2];
+        for (int e = 0; e < 2; ++e)
+        {
+            const int k = i + 8 * e;
+            n[e] = _mm256_mul_ps (value_or (bypass, bypass_value, k), value_or (dist, dist_value, k));
+            const __m256 a = _mm256_loadu_ps (outputs[0] + k), b = _mm256_loadu_ps (outputs[1] + k), c = _mm256_loadu_ps (outputs[2] + k);
+            sum[e] = _mm256_add_ps (_mm256_add_ps (a, b), c);
+            h[e] = avx_soft_sum (avx_soft_sum (a, b), c);
+        }
+        for (int e = 0; e < 2; ++e)
+            y[e] = avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), sum[e]));
+        for (int e = 0; e < 2; ++e)
+            y[e] = _mm256_div_ps (y[e], _mm256_set1_ps (3.1415927f));
+        for (int e = 0; e < 2; ++e)
+        {
+            y[e] = _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (y[e], _mm256_set1_ps (1.5f)), _mm256_set1_ps (1.33f)), n[e]);
+            _mm256_storeu_ps (w + i + 8 * e, _mm256_add_ps (y[e], _mm256_mul_ps (_mm256_sub_ps (one, n[e]), h[e])));
+        }
+    }
     for (; i + 8 <= end; i += 8)
     {
         const __m256 n = _mm256_mul_ps (value_or (bypass, bypass_value, i), value_or (dist, dist_value, i));
