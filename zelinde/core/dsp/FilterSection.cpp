@@ -723,61 +723,10 @@ ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, 
     return i;
 }
 
-// One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
-template <int Kind>
-[[gnu::always_inline]] ZEL_AVX inline __m256 step8 (Ladder8& s, __m256 x, __m256 p, __m256 k, __m256 r, __m256 res) noexcept
-{
-    const __m256 zero = _mm256_setzero_ps();
-    x = avx_flush_open (x);
-    __m256 skip = zero;
-    const __m256 quiet = _mm256_and_ps (_mm256_cmp_ps (x, zero, _CMP_EQ_OQ), _mm256_cmp_ps (s.y4, zero, _CMP_EQ_OQ));
-    if (_mm256_movemask_ps (quiet) == 0)
-        s.silent = zero;
-    else
-    {
-        const __m256 fifty = _mm256_set1_ps (50.0f);
-        s.silent = _mm256_and_ps (quiet, _mm256_min_ps (_mm256_add_ps (s.silent, _mm256_set1_ps (1.0f)), fifty));
-        skip = _mm256_and_ps (quiet, _mm256_cmp_ps (s.silent, fifty, _CMP_GE_OQ));
-        if (_mm256_movemask_ps (skip) == 0xff)
-            return zero;
-    }
-    __m256 u = _mm256_sub_ps (x, _mm256_mul_ps (r, s.y4));
-    if constexpr (Kind == 3) // the high-pass half flushes its feedback sum, the low-pass half does not
-        u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), u);
-    const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, s.x_old)), _mm256_mul_ps (k, s.y1));
-    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1)), _mm256_mul_ps (k, s.y2));
-    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2)), _mm256_mul_ps (k, s.y3));
-    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3)), _mm256_mul_ps (k, s.y4));
-    n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
-    n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
-    if (_mm256_movemask_ps (skip) == 0)
-    {
-        s.x_old = u;
-        s.y1 = n1;
-        s.y2 = n2;
-        s.y3 = n3;
-        s.y4 = n4;
-    }
-    else
-    {
-        s.y1 = avx_select (skip, s.y1, n1);
-        s.y2 = avx_select (skip, s.y2, n2);
-        s.y3 = avx_select (skip, s.y3, n3);
-        s.y4 = avx_select (skip, s.y4, n4);
-        s.x_old = avx_select (skip, s.x_old, u);
-    }
-    __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, res))));
-    if constexpr (Kind == 3)
-    {
-        const __m256 high = avx_flush_open (avx_clamp (_mm256_sub_ps (u, s.y4), -1.0f, 1.0f));
-        y = _mm256_blend_ps (high, y, 0xf0);
-    }
-    return _mm256_andnot_ps (skip, y);
-}
-
-// step8 in four phases, so that the shared pass can lay other stages' work between them
-// (the processor's window then holds independent work while a chain waits): the input and
-// the feedback, the first two stages, the last two, the state and the output.
+// One sample of both ladders (with Kind 3 the low half is a high-pass ladder), in four phases,
+// so that the shared pass can lay other stages' work between them (the processor's window then
+// holds independent work while a chain waits): the input and the feedback, the first two
+// stages, the last two, the state and the output.
 struct Step8Work
 {
     __m256 x, p, k, r, res, u, skip, n1, n2, n3, n4;
@@ -955,18 +904,7 @@ struct ChainedRows
     Hot hot() const noexcept { return s; }
     void cool (const Hot& h) noexcept { s = h; }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
-    {
-        if (j < lag || j >= len)
-            return;
-        const int i = j - lag;
-        const __m256 y = step8<Kind> (h, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
-                                      both (run.r + j, run.r + i), both (run.res + j, run.res + i));
-        xs[i] = chained_output<Kind> (firsts[i], high_half (y));
-        firsts[j] = low_half (y);
-    }
-
-    // step in step8's phases.
+    // A sample's step of both ladders, in its phases.
     using Work = Step8Work;
     template <int Phase>
     [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
@@ -1068,7 +1006,6 @@ struct NoRows
     };
     Hot hot() const noexcept { return {}; }
     void cool (const Hot&) noexcept {}
-    void step (int, Hot&) noexcept {}
     struct Work
     {
     };
@@ -1119,18 +1056,8 @@ struct EqRows
         run.bands[1] = h.right;
     }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
-    {
-        if (j >= run.len)
-            return;
-        const __m256 q = _mm256_broadcast_ss (run.q + j);
-        if constexpr (Sides == 2)
-            zel::avx::step_pair (h.left, h.right, run.io[0][j], run.io[1][j], q);
-        else
-            run.io[0][j] = h.left.step (run.io[0][j], q);
-    }
-
-    // The pair's step in its phases (one side: the whole step last).
+    // A sample of the bands: two sides in the phases of their steps side by side, one side
+    // whole in the last phase.
     using Work = zel::avx::PairWork;
     template <int Phase>
     [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
@@ -1140,7 +1067,7 @@ struct EqRows
         if constexpr (Sides == 1)
         {
             if constexpr (Phase == 3)
-                step (j, h);
+                run.io[0][j] = h.left.step (run.io[0][j], _mm256_broadcast_ss (run.q + j));
         }
         else if constexpr (Phase == 0)
             zel::avx::pair_input (h.left, h.right, run.io[0][j], run.io[1][j], _mm256_broadcast_ss (run.q + j), w);
