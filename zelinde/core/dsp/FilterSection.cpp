@@ -155,14 +155,14 @@ void FilterSection::write_inputs (int start, int count) noexcept
 #if ZEL_FILTER_AVX
         if (wide_lanes && zel::cpu_has_avx)
         {
-            RowInputs rows;
+            RowInputs inputs;
             for (int k = 0; k < 3; ++k)
             {
-                rows.level[k] = db.input_levels.getReadPointer (3 * index + k);
-                rows.osc[k] = db.osc_outputs.getReadPointer (k);
-                rows.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
+                inputs.level[k] = db.input_levels.getReadPointer (3 * index + k);
+                inputs.osc[k] = db.osc_outputs.getReadPointer (k);
+                inputs.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
             }
-            i = write_inputs_avx (rows, index == 2 ? -1 : r, in, start, start + count);
+            i = write_inputs_avx (inputs, index == 2 ? -1 : r, in, start, start + count);
         }
 #endif
         for (; i < start + count; i += 4)
