@@ -10,8 +10,11 @@
 #include "zelinde/core/dsp/MasterOSC.h"
 #include "zelinde/core/params/OSCData.h"
 #include "zelinde/core/dsp/SecondOSC.h"
+#include "zelinde/core/params/ChorusData.h"
+#include "zelinde/core/dsp/zel_Chorus.h"
 #include "zelinde/core/dsp/ZelDsp.h"
 #include "zelinde/core/dsp/zel_Delay.h"
+#include "zelinde/core/params/ZelindeSynthData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -490,5 +493,57 @@ TEST_F (ZelindeEngine, LfosSetAlikeShareTheirBlockAndNoOthers)
             EXPECT_EQ (follower.phase, second.phase);
             EXPECT_EQ (follower.last_output.load(), second.last_output.load());
         }
+    }
+}
+
+// The chorus's eight-lane form gives what its four-lane one gives, to the bit: at a shallow
+// depth the taps sweep from a few samples behind the write position (reads of what the same
+// run just wrote) to a few dozen, at full depth far behind it; in stereo and mono, in runs
+// that end mid-way through a group of eight.
+TEST_F (ZelindeEngine, ChorusEightLanesGiveWhatFourLanesGive)
+{
+    struct Case
+    {
+        float modulation;
+        bool stereo;
+        int count;
+    };
+    const Case cases[] = { { 0.05f, true, 4096 }, { 1.0f, true, 4096 }, { 0.3f, true, 1001 }, { 0.05f, false, 999 } };
+    for (const auto& c : cases)
+    {
+        master->chorus->modulation->set_value (c.modulation);
+        settle();
+        float wet = 0.0f; // how far the output strays from the input
+        auto render = [&] (bool wide) {
+            const bool was = zel_Chorus::wide_lanes;
+            zel_Chorus::wide_lanes = wide;
+            zel_Chorus chorus (notifier.get(), master.get());
+            juce::Random random (7);
+            std::vector<float> in_l ((size_t) c.count), in_r ((size_t) c.count), out ((size_t) (2 * c.count));
+            std::vector<float> rendered;
+            // Three runs, so that the line and the sweeps carry over from one to the next.
+            for (int run = 0; run < 3; ++run)
+            {
+                for (int i = 0; i < c.count; ++i)
+                {
+                    in_l[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+                    in_r[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
+                }
+                chorus.process (in_l.data(), in_r.data(), out.data(), out.data() + c.count, c.count, c.stereo);
+                rendered.insert (rendered.end(), out.begin(), out.begin() + (c.stereo ? 2 * c.count : c.count));
+                for (int i = 0; i < c.count; ++i)
+                    wet = std::max (wet, std::abs (out[(size_t) i] - in_l[(size_t) i]));
+            }
+            zel_Chorus::wide_lanes = was;
+            return rendered;
+        };
+        const auto four = render (false), eight = render (true);
+        EXPECT_GT (wet, 0.01f) << "modulation " << c.modulation;
+        ASSERT_EQ (four.size(), eight.size());
+        size_t first_difference = four.size();
+        for (size_t i = 0; i < four.size() && first_difference == four.size(); ++i)
+            if (std::memcmp (&four[i], &eight[i], sizeof (float)) != 0)
+                first_difference = i;
+        EXPECT_EQ (first_difference, four.size()) << "modulation " << c.modulation << ", first differing value at " << first_difference;
     }
 }

@@ -185,6 +185,47 @@ __attribute__ ((target ("avx"))) int mix_avx (float* values, const float* const*
     namespace av = zel::avx;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
     int i = start;
+    // Sixteen samples a step, the two eights' work side by side: each is one long chain, and
+    // the processor's window holds both.
+    for (; i + 16 <= end; i += 16)
+    {
+        __m256 x[2], m[2], o[2], mixed[2], y[2];
+        int any_mixed = 0;
+        for (int h = 0; h < 2; ++h)
+        {
+            const int k = i + 8 * h;
+            x[h] = _mm256_loadu_ps (values + k);
+            m[h] = at (mix, mix_value, k);
+            o[h] = _mm256_mul_ps (at (bypass, bypass_value, k), at (dist, dist_value, k));
+            mixed[h] = _mm256_cmp_ps (m[h], zero, _CMP_GT_OQ);
+            any_mixed |= _mm256_movemask_ps (mixed[h]);
+            y[h] = x[h];
+        }
+        if (any_mixed != 0)
+        {
+            __m256 sum[2];
+            for (int h = 0; h < 2; ++h)
+                sum[h] = av::soft_sum (_mm256_loadu_ps (bands[6] + i + 8 * h), _mm256_loadu_ps (bands[5] + i + 8 * h));
+            for (int b = 4; b >= 1; --b)
+                for (int h = 0; h < 2; ++h)
+                    sum[h] = av::soft_sum (_mm256_loadu_ps (bands[b] + i + 8 * h), sum[h]);
+            for (int h = 0; h < 2; ++h)
+            {
+                sum[h] = av::soft_sum (_mm256_xor_ps (_mm256_loadu_ps (bands[0] + i + 8 * h), av::sign_bits()), sum[h]);
+                y[h] = av::select (mixed[h], _mm256_add_ps (_mm256_mul_ps (_mm256_sub_ps (one, m[h]), x[h]), _mm256_mul_ps (m[h], sum[h])), x[h]);
+            }
+        }
+        __m256 bent[2];
+        for (int h = 0; h < 2; ++h)
+            bent[h] = av::fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), y[h]));
+        for (int h = 0; h < 2; ++h)
+        {
+            bent[h] = _mm256_mul_ps (_mm256_mul_ps (bent[h], _mm256_set1_ps (0.7f)), o[h]);
+            y[h] = _mm256_add_ps (bent[h], _mm256_mul_ps (_mm256_sub_ps (one, o[h]), y[h]));
+        }
+        for (int h = 0; h < 2; ++h)
+            _mm256_storeu_ps (values + i + 8 * h, av::soft_clip (y[h]));
+    }
     for (; i + 8 <= end; i += 8)
     {
         const __m256 x = _mm256_loadu_ps (values + i);

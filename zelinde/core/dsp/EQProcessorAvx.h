@@ -101,38 +101,55 @@ struct EqBands
     }
 };
 
-// One sample of two sides' bands (EqBands::step on each), the two written step by step side
-// by side: the processor's window then holds work of both chains while one waits.
-[[gnu::always_inline]] ZEL_EQ_AVX_HELPER inline void step_pair (EqBands& a, EqBands& b, __m256& in_a, __m256& in_b, __m256 q) noexcept
+// One sample of two sides' bands (EqBands::step on each) in four phases, the sides written step
+// by step side by side, for the shared pass to lay other stages' work between them.
+struct PairWork
+{
+    __m256 ua, ub, a1, b1, a2, b2, a3, b3, a4, b4;
+};
+
+[[gnu::always_inline]] ZEL_EQ_AVX_HELPER inline void pair_input (const EqBands& a, const EqBands& b, __m256 in_a, __m256 in_b, __m256 q,
+                                                                  PairWork& w) noexcept
+{
+    w.ua = _mm256_sub_ps (flush_closed (in_a), _mm256_mul_ps (_mm256_mul_ps (a.ratio, q), a.y4));
+    w.ub = _mm256_sub_ps (flush_closed (in_b), _mm256_mul_ps (_mm256_mul_ps (b.ratio, q), b.y4));
+}
+
+[[gnu::always_inline]] ZEL_EQ_AVX_HELPER inline void pair_first_stages (const EqBands& a, const EqBands& b, PairWork& w) noexcept
+{
+    w.a1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, w.ua), _mm256_mul_ps (a.p, a.x_old)), _mm256_mul_ps (a.k, a.y1));
+    w.b1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, w.ub), _mm256_mul_ps (b.p, b.x_old)), _mm256_mul_ps (b.k, b.y1));
+    w.a2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, w.a1), _mm256_mul_ps (a.p, a.y1)), _mm256_mul_ps (a.k, a.y2));
+    w.b2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, w.b1), _mm256_mul_ps (b.p, b.y1)), _mm256_mul_ps (b.k, b.y2));
+}
+
+[[gnu::always_inline]] ZEL_EQ_AVX_HELPER inline void pair_last_stages (const EqBands& a, const EqBands& b, PairWork& w) noexcept
 {
     const __m256 limit = _mm256_set1_ps (zel::ladder_stage_limit), sixth = _mm256_set1_ps (1.0f / 6.0f);
-    const __m256 xa = flush_closed (in_a), xb = flush_closed (in_b);
-    const __m256 ua = _mm256_sub_ps (xa, _mm256_mul_ps (_mm256_mul_ps (a.ratio, q), a.y4));
-    const __m256 ub = _mm256_sub_ps (xb, _mm256_mul_ps (_mm256_mul_ps (b.ratio, q), b.y4));
-    const __m256 a1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, ua), _mm256_mul_ps (a.p, a.x_old)), _mm256_mul_ps (a.k, a.y1));
-    const __m256 b1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, ub), _mm256_mul_ps (b.p, b.x_old)), _mm256_mul_ps (b.k, b.y1));
-    const __m256 a2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, a1), _mm256_mul_ps (a.p, a.y1)), _mm256_mul_ps (a.k, a.y2));
-    const __m256 b2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, b1), _mm256_mul_ps (b.p, b.y1)), _mm256_mul_ps (b.k, b.y2));
-    const __m256 a3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, a2), _mm256_mul_ps (a.p, a.y2)), _mm256_mul_ps (a.k, a.y3));
-    const __m256 b3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, b2), _mm256_mul_ps (b.p, b.y2)), _mm256_mul_ps (b.k, b.y3));
-    __m256 a4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, a3), _mm256_mul_ps (a.p, a.y3)), _mm256_mul_ps (a.k, a.y4));
-    __m256 b4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, b3), _mm256_mul_ps (b.p, b.y3)), _mm256_mul_ps (b.k, b.y4));
+    w.a3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, w.a2), _mm256_mul_ps (a.p, a.y2)), _mm256_mul_ps (a.k, a.y3));
+    w.b3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, w.b2), _mm256_mul_ps (b.p, b.y2)), _mm256_mul_ps (b.k, b.y3));
+    __m256 a4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (a.p, w.a3), _mm256_mul_ps (a.p, a.y3)), _mm256_mul_ps (a.k, a.y4));
+    __m256 b4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (b.p, w.b3), _mm256_mul_ps (b.p, b.y3)), _mm256_mul_ps (b.k, b.y4));
     a4 = _mm256_max_ps (_mm256_set1_ps (-zel::ladder_stage_limit), _mm256_min_ps (limit, a4));
     b4 = _mm256_max_ps (_mm256_set1_ps (-zel::ladder_stage_limit), _mm256_min_ps (limit, b4));
-    a4 = flush_closed (_mm256_sub_ps (a4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (a4, a4), a4), sixth)));
-    b4 = flush_closed (_mm256_sub_ps (b4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (b4, b4), b4), sixth)));
-    a.x_old = ua;
-    b.x_old = ub;
-    a.y1 = a1;
-    b.y1 = b1;
-    a.y2 = a2;
-    b.y2 = b2;
-    a.y3 = a3;
-    b.y3 = b3;
-    a.y4 = a4;
-    b.y4 = b4;
-    const __m256 la = flush_closed (clip_band (soft_sum (a4, a3)));
-    const __m256 lb = flush_closed (clip_band (soft_sum (b4, b3)));
+    w.a4 = flush_closed (_mm256_sub_ps (a4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (a4, a4), a4), sixth)));
+    w.b4 = flush_closed (_mm256_sub_ps (b4, _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (b4, b4), b4), sixth)));
+}
+
+[[gnu::always_inline]] ZEL_EQ_AVX_HELPER inline void pair_output (EqBands& a, EqBands& b, __m256& out_a, __m256& out_b, const PairWork& w) noexcept
+{
+    a.x_old = w.ua;
+    b.x_old = w.ub;
+    a.y1 = w.a1;
+    b.y1 = w.b1;
+    a.y2 = w.a2;
+    b.y2 = w.b2;
+    a.y3 = w.a3;
+    b.y3 = w.b3;
+    a.y4 = w.a4;
+    b.y4 = w.b4;
+    const __m256 la = flush_closed (clip_band (soft_sum (w.a4, w.a3)));
+    const __m256 lb = flush_closed (clip_band (soft_sum (w.b4, w.b3)));
     const __m256 ya = flush_closed (_mm256_add_ps (_mm256_mul_ps (la, a.b0), a.z1));
     const __m256 yb = flush_closed (_mm256_add_ps (_mm256_mul_ps (lb, b.b0), b.z1));
     a.z1 = _mm256_add_ps (_mm256_sub_ps (_mm256_mul_ps (la, a.b1), _mm256_mul_ps (ya, a.a1)), a.z2);
@@ -140,8 +157,8 @@ struct EqBands
     a.z2 = _mm256_sub_ps (_mm256_mul_ps (la, a.b2), _mm256_mul_ps (ya, a.a2));
     b.z2 = _mm256_sub_ps (_mm256_mul_ps (lb, b.b2), _mm256_mul_ps (yb, b.a2));
     const __m256 four = _mm256_set1_ps (4.0f);
-    in_a = _mm256_and_ps (a.live, _mm256_mul_ps (four, ya));
-    in_b = _mm256_and_ps (b.live, _mm256_mul_ps (four, yb));
+    out_a = _mm256_and_ps (a.live, _mm256_mul_ps (four, ya));
+    out_b = _mm256_and_ps (b.live, _mm256_mul_ps (four, yb));
 }
 
 // The bands' inputs of n samples from `start` (band b in lane b, lane 7 silent), and the

@@ -155,14 +155,14 @@ void FilterSection::write_inputs (int start, int count) noexcept
 #if ZEL_FILTER_AVX
         if (wide_lanes && zel::cpu_has_avx)
         {
-            RowInputs rows;
+            RowInputs inputs;
             for (int k = 0; k < 3; ++k)
             {
-                rows.level[k] = db.input_levels.getReadPointer (3 * index + k);
-                rows.osc[k] = db.osc_outputs.getReadPointer (k);
-                rows.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
+                inputs.level[k] = db.input_levels.getReadPointer (3 * index + k);
+                inputs.osc[k] = db.osc_outputs.getReadPointer (k);
+                inputs.above[k] = index == 0 ? nullptr : db.filtered_rows.getReadPointer (3 * (index - 1) + k);
             }
-            i = write_inputs_avx (rows, index == 2 ? -1 : r, in, start, start + count);
+            i = write_inputs_avx (inputs, index == 2 ? -1 : r, in, start, start + count);
         }
 #endif
         for (; i < start + count; i += 4)
@@ -556,6 +556,65 @@ ZEL_AVX int ladder_coefficients_avx (const float* hz, const float* q, float rate
     return t;
 }
 
+// drive_avx on three rows with the same amounts, the rows' steps written side by side (the
+// arctangent's polynomial and both divisions), so that the processor's window holds all three
+// chains. Returns how many samples it did of each.
+ZEL_AVX int drive_three_avx (const float* const* in, const float* d, float* const* out, int n, bool clip) noexcept
+{
+    constexpr int R = 3;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f);
+    int t = 0;
+    for (; t + 8 <= n; t += 8)
+    {
+        __m256 x[R];
+        for (int r = 0; r < R; ++r)
+            x[r] = _mm256_loadu_ps (in[r] + t);
+        const __m256 dd = _mm256_loadu_ps (d + t);
+        const __m256 off = _mm256_cmp_ps (dd, zero, _CMP_EQ_OQ);
+        if (_mm256_movemask_ps (off) != 0xff)
+        {
+            // avx_fast_atan (20 x), step by step.
+            __m256 v[R], a[R], inverted[R], z[R], z2[R], q[R];
+            for (int r = 0; r < R; ++r)
+            {
+                v[r] = _mm256_mul_ps (_mm256_set1_ps (20.0f), x[r]);
+                a[r] = avx_abs (v[r]);
+            }
+            for (int r = 0; r < R; ++r)
+                inverted[r] = _mm256_cmp_ps (a[r], one, _CMP_GT_OQ);
+            for (int r = 0; r < R; ++r)
+                z[r] = avx_select (inverted[r], _mm256_div_ps (one, _mm256_max_ps (a[r], one)), a[r]);
+            for (int r = 0; r < R; ++r)
+                z2[r] = _mm256_mul_ps (z[r], z[r]);
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.05265332f), _mm256_mul_ps (z2[r], _mm256_set1_ps (-0.01172120f)));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (-0.11643287f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.19354346f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (-0.33262347f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_add_ps (_mm256_set1_ps (0.99997726f), _mm256_mul_ps (z2[r], q[r]));
+            for (int r = 0; r < R; ++r)
+                q[r] = _mm256_mul_ps (z[r], q[r]);
+            for (int r = 0; r < R; ++r)
+            {
+                q[r] = avx_select (inverted[r], _mm256_sub_ps (_mm256_set1_ps (1.5707964f), q[r]), q[r]);
+                q[r] = _mm256_xor_ps (q[r], _mm256_and_ps (_mm256_cmp_ps (v[r], zero, _CMP_LT_OQ), avx_sign()));
+            }
+            for (int r = 0; r < R; ++r)
+            {
+                const __m256 bent = _mm256_div_ps (q[r], _mm256_set1_ps (6.66f));
+                x[r] = avx_select (off, x[r], _mm256_add_ps (_mm256_mul_ps (bent, dd), _mm256_mul_ps (_mm256_sub_ps (one, dd), x[r])));
+            }
+        }
+        for (int r = 0; r < R; ++r)
+            _mm256_storeu_ps (out[r] + t, clip ? avx_soft_clip (x[r]) : x[r]);
+    }
+    return t;
+}
+
 ZEL_AVX inline __m256 value_or (const float* v, float value, int i) noexcept
 {
     return v != nullptr ? _mm256_loadu_ps (v + i) : _mm256_set1_ps (value);
@@ -585,6 +644,31 @@ ZEL_AVX int shape_rows_avx (const ShapeInputs& in, float* left, int start, int e
 {
     const __m256 one = _mm256_set1_ps (1.0f), pi = _mm256_set1_ps (3.1415927f);
     int i = start;
+    // Sixteen samples a step, the two eights side by side (one long chain each).
+    for (; i + 16 <= end; i += 16)
+    {
+        __m256 s[2], d[2], clean[2], bent[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            const int k = i + 8 * h;
+            s[h] = _mm256_loadu_ps (in.row0 + k);
+            if (in.row1 != nullptr)
+                s[h] = avx_soft_sum (avx_soft_sum (s[h], _mm256_loadu_ps (in.row1 + k)), _mm256_loadu_ps (in.row2 + k));
+        }
+        for (int h = 0; h < 2; ++h)
+        {
+            const int k = i + 8 * h;
+            s[h] = _mm256_mul_ps (s[h], value_or (in.output, in.output_value, k));
+            d[h] = value_or (in.drive, in.drive_value, k);
+            clean[h] = _mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.0f), _mm256_sub_ps (one, d[h])), s[h]);
+        }
+        for (int h = 0; h < 2; ++h)
+            bent[h] = avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), s[h]));
+        for (int h = 0; h < 2; ++h)
+            bent[h] = _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (_mm256_set1_ps (2.25f), d[h]), bent[h]), pi);
+        for (int h = 0; h < 2; ++h)
+            _mm256_storeu_ps (left + i + 8 * h, avx_soft_sum (clean[h], bent[h]));
+    }
     for (; i + 8 <= end; i += 8)
     {
         __m256 s = _mm256_loadu_ps (in.row0 + i);
@@ -604,6 +688,28 @@ ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, 
 {
     const __m256 one = _mm256_set1_ps (1.0f);
     int i = start;
+    // Sixteen samples a step, the two eights side by side (one long chain each).
+    for (; i + 16 <= end; i += 16)
+    {
+        __m256 n[2], sum[2], h[2], y[2];
+        for (int e = 0; e < 2; ++e)
+        {
+            const int k = i + 8 * e;
+            n[e] = _mm256_mul_ps (value_or (bypass, bypass_value, k), value_or (dist, dist_value, k));
+            const __m256 a = _mm256_loadu_ps (outputs[0] + k), b = _mm256_loadu_ps (outputs[1] + k), c = _mm256_loadu_ps (outputs[2] + k);
+            sum[e] = _mm256_add_ps (_mm256_add_ps (a, b), c);
+            h[e] = avx_soft_sum (avx_soft_sum (a, b), c);
+        }
+        for (int e = 0; e < 2; ++e)
+            y[e] = avx_fast_atan (_mm256_mul_ps (_mm256_set1_ps (10.0f), sum[e]));
+        for (int e = 0; e < 2; ++e)
+            y[e] = _mm256_div_ps (y[e], _mm256_set1_ps (3.1415927f));
+        for (int e = 0; e < 2; ++e)
+        {
+            y[e] = _mm256_mul_ps (_mm256_mul_ps (_mm256_mul_ps (y[e], _mm256_set1_ps (1.5f)), _mm256_set1_ps (1.33f)), n[e]);
+            _mm256_storeu_ps (w + i + 8 * e, _mm256_add_ps (y[e], _mm256_mul_ps (_mm256_sub_ps (one, n[e]), h[e])));
+        }
+    }
     for (; i + 8 <= end; i += 8)
     {
         const __m256 n = _mm256_mul_ps (value_or (bypass, bypass_value, i), value_or (dist, dist_value, i));
@@ -617,56 +723,88 @@ ZEL_AVX int mix_sections_avx (const float* const* outputs, const float* bypass, 
     return i;
 }
 
-// One sample of both ladders. With Kind 3 the low half is a high-pass ladder.
+// One sample of both ladders (with Kind 3 the low half is a high-pass ladder), in four phases,
+// so that the shared pass can lay other stages' work between them (the processor's window then
+// holds independent work while a chain waits): the input and the feedback, the first two
+// stages, the last two, the state and the output.
+struct Step8Work
+{
+    __m256 x, p, k, r, res, u, skip, n1, n2, n3, n4;
+    bool quiet; // every lane skipped: the output is 0, the state stays
+};
+
 template <int Kind>
-[[gnu::always_inline]] ZEL_AVX inline __m256 step8 (Ladder8& s, __m256 x, __m256 p, __m256 k, __m256 r, __m256 res) noexcept
+[[gnu::always_inline]] ZEL_AVX inline void step8_input (Ladder8& s, Step8Work& w) noexcept
 {
     const __m256 zero = _mm256_setzero_ps();
-    x = avx_flush_open (x);
-    __m256 skip = zero;
-    const __m256 quiet = _mm256_and_ps (_mm256_cmp_ps (x, zero, _CMP_EQ_OQ), _mm256_cmp_ps (s.y4, zero, _CMP_EQ_OQ));
+    w.x = avx_flush_open (w.x);
+    w.skip = zero;
+    w.quiet = false;
+    const __m256 quiet = _mm256_and_ps (_mm256_cmp_ps (w.x, zero, _CMP_EQ_OQ), _mm256_cmp_ps (s.y4, zero, _CMP_EQ_OQ));
     if (_mm256_movemask_ps (quiet) == 0)
         s.silent = zero;
     else
     {
         const __m256 fifty = _mm256_set1_ps (50.0f);
         s.silent = _mm256_and_ps (quiet, _mm256_min_ps (_mm256_add_ps (s.silent, _mm256_set1_ps (1.0f)), fifty));
-        skip = _mm256_and_ps (quiet, _mm256_cmp_ps (s.silent, fifty, _CMP_GE_OQ));
-        if (_mm256_movemask_ps (skip) == 0xff)
-            return zero;
+        w.skip = _mm256_and_ps (quiet, _mm256_cmp_ps (s.silent, fifty, _CMP_GE_OQ));
+        if (_mm256_movemask_ps (w.skip) == 0xff)
+        {
+            w.quiet = true;
+            return;
+        }
     }
-    __m256 u = _mm256_sub_ps (x, _mm256_mul_ps (r, s.y4));
-    if constexpr (Kind == 3) // the high-pass half flushes its feedback sum, the low-pass half does not
-        u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), u);
-    const __m256 n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, u), _mm256_mul_ps (p, s.x_old)), _mm256_mul_ps (k, s.y1));
-    const __m256 n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n1), _mm256_mul_ps (p, s.y1)), _mm256_mul_ps (k, s.y2));
-    const __m256 n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n2), _mm256_mul_ps (p, s.y2)), _mm256_mul_ps (k, s.y3));
-    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (p, n3), _mm256_mul_ps (p, s.y3)), _mm256_mul_ps (k, s.y4));
+    w.u = _mm256_sub_ps (w.x, _mm256_mul_ps (w.r, s.y4));
+    if constexpr (Kind == 3)
+        w.u = _mm256_andnot_ps (_mm256_cmp_ps (avx_abs (w.u), _mm256_setr_ps (1e-8f, 1e-8f, 1e-8f, 1e-8f, 0.0f, 0.0f, 0.0f, 0.0f), _CMP_LT_OQ), w.u);
+}
+
+[[gnu::always_inline]] ZEL_AVX inline void step8_first_stages (const Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return;
+    w.n1 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.u), _mm256_mul_ps (w.p, s.x_old)), _mm256_mul_ps (w.k, s.y1));
+    w.n2 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n1), _mm256_mul_ps (w.p, s.y1)), _mm256_mul_ps (w.k, s.y2));
+}
+
+[[gnu::always_inline]] ZEL_AVX inline void step8_last_stages (const Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return;
+    w.n3 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n2), _mm256_mul_ps (w.p, s.y2)), _mm256_mul_ps (w.k, s.y3));
+    __m256 n4 = _mm256_sub_ps (_mm256_add_ps (_mm256_mul_ps (w.p, w.n3), _mm256_mul_ps (w.p, s.y3)), _mm256_mul_ps (w.k, s.y4));
     n4 = avx_clamp (n4, -zel::ladder_stage_limit, zel::ladder_stage_limit);
-    n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
-    if (_mm256_movemask_ps (skip) == 0)
+    w.n4 = avx_flush_open (_mm256_sub_ps (n4, _mm256_div_ps (_mm256_mul_ps (_mm256_mul_ps (n4, n4), n4), _mm256_set1_ps (6.0f))));
+}
+
+template <int Kind>
+[[gnu::always_inline]] ZEL_AVX inline __m256 step8_output (Ladder8& s, Step8Work& w) noexcept
+{
+    if (w.quiet)
+        return _mm256_setzero_ps();
+    if (_mm256_movemask_ps (w.skip) == 0)
     {
-        s.x_old = u;
-        s.y1 = n1;
-        s.y2 = n2;
-        s.y3 = n3;
-        s.y4 = n4;
+        s.x_old = w.u;
+        s.y1 = w.n1;
+        s.y2 = w.n2;
+        s.y3 = w.n3;
+        s.y4 = w.n4;
     }
     else
     {
-        s.y1 = avx_select (skip, s.y1, n1);
-        s.y2 = avx_select (skip, s.y2, n2);
-        s.y3 = avx_select (skip, s.y3, n3);
-        s.y4 = avx_select (skip, s.y4, n4);
-        s.x_old = avx_select (skip, s.x_old, u);
+        s.y1 = avx_select (w.skip, s.y1, w.n1);
+        s.y2 = avx_select (w.skip, s.y2, w.n2);
+        s.y3 = avx_select (w.skip, s.y3, w.n3);
+        s.y4 = avx_select (w.skip, s.y4, w.n4);
+        s.x_old = avx_select (w.skip, s.x_old, w.u);
     }
-    __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, res))));
+    __m256 y = avx_flush_open (avx_soft_clip (avx_soft_sum (s.y4, _mm256_mul_ps (s.y3, w.res))));
     if constexpr (Kind == 3)
     {
-        const __m256 high = avx_flush_open (avx_clamp (_mm256_sub_ps (u, s.y4), -1.0f, 1.0f));
+        const __m256 high = avx_flush_open (avx_clamp (_mm256_sub_ps (w.u, s.y4), -1.0f, 1.0f));
         y = _mm256_blend_ps (high, y, 0xf0);
     }
-    return _mm256_andnot_ps (skip, y);
+    return _mm256_andnot_ps (w.skip, y);
 }
 
 template <int Kind>
@@ -766,15 +904,33 @@ struct ChainedRows
     Hot hot() const noexcept { return s; }
     void cool (const Hot& h) noexcept { s = h; }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
+    // A sample's step of both ladders, in its phases.
+    using Work = Step8Work;
+    template <int Phase>
+    [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
     {
         if (j < lag || j >= len)
             return;
         const int i = j - lag;
-        const __m256 y = step8<Kind> (h, join (xs[j], firsts[i]), both (run.p + j, run.p + i), both (run.k + j, run.k + i),
-                                      both (run.r + j, run.r + i), both (run.res + j, run.res + i));
-        xs[i] = chained_output<Kind> (firsts[i], high_half (y));
-        firsts[j] = low_half (y);
+        if constexpr (Phase == 0)
+        {
+            w.x = join (xs[j], firsts[i]);
+            w.p = both (run.p + j, run.p + i);
+            w.k = both (run.k + j, run.k + i);
+            w.r = both (run.r + j, run.r + i);
+            w.res = both (run.res + j, run.res + i);
+            step8_input<Kind> (h, w);
+        }
+        else if constexpr (Phase == 1)
+            step8_first_stages (h, w);
+        else if constexpr (Phase == 2)
+            step8_last_stages (h, w);
+        else
+        {
+            const __m256 y = step8_output<Kind> (h, w);
+            xs[i] = chained_output<Kind> (firsts[i], high_half (y));
+            firsts[j] = low_half (y);
+        }
     }
 
     ZEL_AVX void finish() noexcept
@@ -820,6 +976,16 @@ struct HighPassRows
             xs[j] = h.high_pass (xs[j], coefficients_at (run, j));
     }
 
+    struct Work
+    {
+    };
+    template <int Phase>
+    [[gnu::always_inline]] void step_phase (int j, Hot& h, Work&) noexcept
+    {
+        if constexpr (Phase == 1)
+            step (j, h);
+    }
+
     void finish() noexcept
     {
         run.a = a;
@@ -840,7 +1006,13 @@ struct NoRows
     };
     Hot hot() const noexcept { return {}; }
     void cool (const Hot&) noexcept {}
-    void step (int, Hot&) noexcept {}
+    struct Work
+    {
+    };
+    template <int Phase>
+    void step_phase (int, Hot&, Work&) noexcept
+    {
+    }
     void finish() noexcept {}
 };
 
@@ -884,15 +1056,27 @@ struct EqRows
         run.bands[1] = h.right;
     }
 
-    [[gnu::always_inline]] ZEL_AVX void step (int j, Hot& h) noexcept
+    // A sample of the bands: two sides in the phases of their steps side by side, one side
+    // whole in the last phase.
+    using Work = zel::avx::PairWork;
+    template <int Phase>
+    [[gnu::always_inline]] ZEL_AVX void step_phase (int j, Hot& h, Work& w) noexcept
     {
         if (j >= run.len)
             return;
-        const __m256 q = _mm256_broadcast_ss (run.q + j);
-        if constexpr (Sides == 2)
-            zel::avx::step_pair (h.left, h.right, run.io[0][j], run.io[1][j], q);
+        if constexpr (Sides == 1)
+        {
+            if constexpr (Phase == 3)
+                run.io[0][j] = h.left.step (run.io[0][j], _mm256_broadcast_ss (run.q + j));
+        }
+        else if constexpr (Phase == 0)
+            zel::avx::pair_input (h.left, h.right, run.io[0][j], run.io[1][j], _mm256_broadcast_ss (run.q + j), w);
+        else if constexpr (Phase == 1)
+            zel::avx::pair_first_stages (h.left, h.right, w);
+        else if constexpr (Phase == 2)
+            zel::avx::pair_last_stages (h.left, h.right, w);
         else
-            run.io[0][j] = h.left.step (run.io[0][j], q);
+            zel::avx::pair_output (h.left, h.right, run.io[0][j], run.io[1][j], w);
     }
 
     ZEL_AVX void finish() noexcept
@@ -911,8 +1095,15 @@ template <class... Rows, std::size_t... I>
 [[gnu::always_inline]] ZEL_AVX inline void step_hot (int len, std::index_sequence<I...>, Rows&... rows) noexcept
 {
     std::tuple<typename Rows::Hot...> hot { rows.hot()... };
+    std::tuple<typename Rows::Work...> work;
+    // Each stage's sample in phases, the stages' phases in turn.
     for (int j = 0; j < len; ++j)
-        (rows.step (j, std::get<I> (hot)), ...);
+    {
+        (rows.template step_phase<0> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<1> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<2> (j, std::get<I> (hot), std::get<I> (work)), ...);
+        (rows.template step_phase<3> (j, std::get<I> (hot), std::get<I> (work)), ...);
+    }
     (rows.cool (std::get<I> (hot)), ...);
 }
 
@@ -1084,12 +1275,21 @@ void prepare_chunk (FilterSection& f, RowChunks& rc, int start, int len) noexcep
     }
     // The section's coefficients as the last sample left them.
     f.coefficients.set_coefficients (last_cutoff, q[len - 1]);
+    int three = 0; // samples of each row the three-row drive did
+    for (int r = 0; r < run.used; ++r)
+        run.rows[r] = rc.out[r] + start;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx && run.used == 3)
+    {
+        const float* in[3] = { rc.in[0] + start, rc.in[1] + start, rc.in[2] + start };
+        three = drive_three_avx (in, rc.d, run.rows, len, rc.high_pass_type);
+    }
+#endif
     for (int r = 0; r < run.used; ++r)
     {
-        run.rows[r] = rc.out[r] + start;
-        int t = 0;
+        int t = three;
 #if ZEL_FILTER_AVX
-        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        if (FilterSection::wide_lanes && zel::cpu_has_avx && three == 0)
             t = drive_avx (rc.in[r] + start, rc.d, run.rows[r], len, rc.high_pass_type);
 #endif
         for (; t < len; t += 4)
@@ -1108,11 +1308,19 @@ void finish_chunk (RowChunks& rc, int len) noexcept
 {
     namespace ln = zel::lanes;
     auto& run = rc.run;
+    int three = 0;
+#if ZEL_FILTER_AVX
+    if (FilterSection::wide_lanes && zel::cpu_has_avx && run.used == 3)
+    {
+        const float* in[3] = { run.rows[0], run.rows[1], run.rows[2] };
+        three = drive_three_avx (in, rc.d, run.rows, len, false);
+    }
+#endif
     for (int r = 0; r < run.used; ++r)
     {
-        int t = 0;
+        int t = three;
 #if ZEL_FILTER_AVX
-        if (FilterSection::wide_lanes && zel::cpu_has_avx)
+        if (FilterSection::wide_lanes && zel::cpu_has_avx && three == 0)
             t = drive_avx (run.rows[r], rc.d, run.rows[r], len, false);
 #endif
         for (; t < len; t += 4)
