@@ -404,7 +404,8 @@ struct RowRun
 {
     // Long chunks: the shared pass then has fewer passes that run all its stages at once,
     // whose state the sixteen registers cannot hold, and spends less on each chunk's setup.
-    static constexpr int chunk = 256;
+    // 128 rather than 256: as fast, and half the stack (the pass keeps its chunks there).
+    static constexpr int chunk = 128;
     float* rows[3];
     int used;
     alignas (16) float p[chunk], k[chunk], r[chunk], res[chunk];
