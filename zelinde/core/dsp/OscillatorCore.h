@@ -210,10 +210,10 @@ public:
     // compiler takes several samples at once). `power` and `phase` are the run's own values.
     static void apply_fm_run (float* out, const float* raw, const float* power, const float* phase, const float* modulator,
                               int count) noexcept;
-    // The run's values of a parameter: its buffer, or its plain value read sample by sample
-    // into `scratch` as value_at reads it.
 
 protected:
+    // The run's values of a parameter: its buffer, or its plain value read sample by sample
+    // into `scratch` as value_at reads it.
     static const float* run_values (const float* values, const Parameter* p, int base, int count, float* scratch) noexcept;
     void restart_phase() noexcept;
     int min_glide_samples = 0;
