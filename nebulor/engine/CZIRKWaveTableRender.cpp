@@ -194,10 +194,12 @@ __attribute__ ((target ("avx2"))) void mixBuffersAvx2 (const VoiceMix& m, const 
 // The sums are the separate reads' sums, in the same order, so the output is the same to the bit.
 struct FusedTables
 {
-    const float* tables[VoiceMix::numReads] {};
+    // Left as they are until filled: a voice block makes one, and only the first numTables
+    // tables are read.
+    const float* tables[VoiceMix::numReads];
     int numTables = 0;
-    int source[VoiceMix::numReads] {}; // each read's table, numTables for a silent read
-    const float* buffered[VoiceMix::numReads][2] {}; // a read's sums made into a buffer before, or nullptr
+    int source[VoiceMix::numReads]; // each read's table, numTables for a silent read
+    const float* buffered[VoiceMix::numReads][2]; // a read's sums made into a buffer before, or nullptr
 };
 
 // Where eight samples of one unison voice fall in the cycle: the index of each one's pair of
