@@ -194,9 +194,12 @@ __attribute__ ((target ("avx2"))) void mixBuffersAvx2 (const VoiceMix& m, const 
 // The sums are the separate reads' sums, in the same order, so the output is the same to the bit.
 struct FusedTables
 {
-    const float* tables[VoiceMix::numReads] {};
+    // Left as they are until filled: a voice block makes one, and only the first numTables
+    // tables are read.
+    const float* tables[VoiceMix::numReads];
     int numTables = 0;
-    int source[VoiceMix::numReads] {}; // each read's table, numTables for a silent read
+    int source[VoiceMix::numReads]; // each read's table, numTables for a silent read
+    const float* buffered[VoiceMix::numReads][2]; // a read's sums made into a buffer before, or nullptr
 };
 
 // Where eight samples of one unison voice fall in the cycle: the index of each one's pair of
@@ -288,8 +291,9 @@ __attribute__ ((target ("avx2"))) void addUnisonAvx2 (const float* table, const 
     }
 }
 
-// Plain: one read and nothing to mix, its sums go to the output as they are.
-template <int T, bool Plain = false>
+// Plain: one read and nothing to mix, its sums go to the output as they are. Buffered: some
+// reads' sums are in buffers already (ft.buffered).
+template <int T, bool Plain = false, bool Buffered = false>
 __attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const FusedTables& ft,
                                                         const float* const* phases, int numUnison, bool invert,
                                                         int start, int n, float* left, float* right) noexcept
@@ -336,7 +340,17 @@ __attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const
         {
             __m256 v[VoiceMix::numReads];
             for (int w = 0; w < VoiceMix::numReads; ++w)
+            {
+                if constexpr (Buffered)
+                {
+                    if (const float* b = ft.buffered[w][ch])
+                    {
+                        v[w] = full ? _mm256_loadu_ps (b + s) : _mm256_maskload_ps (b + s, lanes);
+                        continue;
+                    }
+                }
                 v[w] = acc[ft.source[w]][ch];
+            }
             writeMix (m, out[ch] + s, mixReads (m, k, v, R), full, lanes);
         }
     }
@@ -347,6 +361,17 @@ using FusedRender = void (*) (const VoiceMix&, const FusedTables&, const float* 
 constexpr FusedRender fusedRenders[VoiceMix::numReads + 1] = {
     nullptr, renderFusedAvx2<1>, renderFusedAvx2<2>, renderFusedAvx2<3>, renderFusedAvx2<4>,
     renderFusedAvx2<5>, renderFusedAvx2<6>, renderFusedAvx2<7>, renderFusedAvx2<8>
+};
+constexpr FusedRender fusedBufferedRenders[VoiceMix::numReads + 1] = {
+    nullptr,
+    renderFusedAvx2<1, false, true>,
+    renderFusedAvx2<2, false, true>,
+    renderFusedAvx2<3, false, true>,
+    renderFusedAvx2<4, false, true>,
+    renderFusedAvx2<5, false, true>,
+    renderFusedAvx2<6, false, true>,
+    renderFusedAvx2<7, false, true>,
+    renderFusedAvx2<8, false, true>
 };
 } // namespace
 
@@ -402,7 +427,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     {
         ++bandRebuilds;
         regenerated = true;
-        busy = 1;
+        busy.store (1, std::memory_order_release); // a flag for the editor; the lock orders the rest
         bool fromCache = false;
         if (band->wtfxType != type)
         {
@@ -455,7 +480,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 rec->wtfxTableValid = false;
             }
         }
-        busy = 0;
+        busy.store (0, std::memory_order_release);
     }
 
     if (band->table.size() < (size_t) N)
@@ -635,59 +660,94 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
     };
 
     static const bool avx2 = __builtin_cpu_supports ("avx2");
-
-    // Where no read brings its band up to date (nor tries to), no band changes between the reads,
-    // so they can all run in one pass once their bands are chosen.
-    bool fusable = avx2 && numUnison > 0;
-    {
-        int cacheAfter[2] = { bandIndexCache[0], bandIndexCache[1] };
-        for (int r = 0; fusable && r < numRequests; ++r)
-        {
-            const auto& q = requests[r];
-            if (! validIndex (positions, q.pos))
-                fusable = false;
-            else
-            {
-                const auto& rec = positions[(size_t) q.pos];
-                const int numBands = std::min (rec.numWaveTableFreqs, (int) rec.wavetableFreqs.size());
-                if (numBands <= 0)
-                    fusable = false;
-                else
-                {
-                    const int b = chooseBand (rec.wavetableFreqs, numBands, cacheAfter[q.cache], phaseIncrements[start]);
-                    cacheAfter[q.cache] = b;
-                    const auto& band = rec.wavetableFreqs[(size_t) b];
-                    fusable = ! band.regenerate && band.table.size() >= (size_t) N
-                              && ! freqNeedsWtfxUpdate (band, q.amount, q.type);
-                }
-            }
-        }
-    }
-    readsAddedSignal = false;
     PlayedBand played[VoiceMix::numReads] {};
+    readsAddedSignal = false;
 
-    const uint32_t rebuildsBefore = bandRebuilds;
-    FusedTables ft;
-    int tableOf[VoiceMix::numReads];
-    std::fill (std::begin (tableOf), std::end (tableOf), -1);
-    if (fusable)
+    if (avx2 && numUnison > 0)
     {
-        for (int r = 0; fusable && r < numRequests; ++r)
+        // Each read chooses its band (and brings it up to date) in the reads' order, as one read
+        // after the other does, and the sums of all of them are made in one pass at the end.
+        // What a read chose must stay as it was until then: a slot of the built bands changes
+        // only with a new build, which a held slot does not get; a band in its own memory may
+        // be rebuilt in place, so the reads so far are made into their buffers before a read
+        // that may rebuild.
+        FusedTables ft;
+        int tableOf[VoiceMix::numReads], bufferOf[VoiceMix::numReads], readerOf[VoiceMix::numReads];
+        int heldSlot[VoiceMix::numReads];
+        std::fill (std::begin (tableOf), std::end (tableOf), -1);
+        std::fill (std::begin (bufferOf), std::end (bufferOf), -1);
+        std::fill (std::begin (heldSlot), std::end (heldSlot), -1);
+        bool ownMemory = false, anyBuffered = false;
+        auto letGo = [&]
+        {
+            for (int t = 0; t < ft.numTables; ++t)
+                if (heldSlot[t] >= 0)
+                    builtBands->unpin (heldSlot[t]);
+            std::fill (std::begin (heldSlot), std::end (heldSlot), -1);
+        };
+        auto makeIntoBuffers = [&]
+        {
+            for (int t = 0; t < ft.numTables; ++t)
+            {
+                auto& buf = reads[readerOf[t]];
+                buf.clear (start, n);
+                addUnisonAvx2 (ft.tables[t], unisonPhases, numUnison, invert, start, n, buf.getWritePointer (0, start),
+                               buf.getWritePointer (1, start));
+            }
+            for (int w = 0; w < VoiceMix::numReads; ++w)
+                if (tableOf[w] >= 0)
+                {
+                    bufferOf[w] = readerOf[tableOf[w]];
+                    tableOf[w] = -1;
+                }
+            letGo();
+            anyBuffered = true;
+            ownMemory = false;
+            ft.numTables = 0;
+        };
+        // Whether the read would rebuild its band: what renderPositionBlock decides, from the
+        // band it will choose.
+        auto mayRebuild = [&] (const ReadRequest& q)
+        {
+            if (! validIndex (positions, q.pos))
+                return false;
+            const auto& rec = positions[(size_t) q.pos];
+            const int numBands = std::min (rec.numWaveTableFreqs, (int) rec.wavetableFreqs.size());
+            if (numBands <= 0)
+                return false;
+            const auto& band = rec.wavetableFreqs[(size_t) chooseBand (rec.wavetableFreqs, numBands,
+                                                                       bandIndexCache[q.cache], phaseIncrements[start])];
+            return band.regenerate || band.table.size() < (size_t) N || freqNeedsWtfxUpdate (band, q.amount, q.type);
+        };
+
+        for (int r = 0; r < numRequests; ++r)
         {
             const auto& q = requests[r];
-            // With no unison voice to read, this only chooses the band and tells what it plays.
-            fusable = renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which],
-                                           invert, wtMode, q.amount, q.type, q.copyForDisplay, regenerated,
-                                           &played[q.which]);
-            const auto& p = played[q.which];
-            if (! fusable || p.samples == nullptr)
+            if (ft.numTables > 0 && mayRebuild (q))
             {
-                fusable = false;
-                break;
+                if (ownMemory)
+                    makeIntoBuffers();
+                else
+                    for (int t = 0; t < ft.numTables; ++t)
+                        if (heldSlot[t] < 0)
+                        {
+                            heldSlot[t] = played[readerOf[t]].slot;
+                            builtBands->pin (heldSlot[t]);
+                        }
             }
+            // With no unison voice to read, this only chooses the band and tells what it plays.
+            if (! renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which],
+                                       invert, wtMode, q.amount, q.type, q.copyForDisplay, regenerated,
+                                       &played[q.which]))
+            {
+                letGo();
+                output.clear (start, n);
+                return false;
+            }
+            const auto& p = played[q.which];
             if (positions[(size_t) q.pos].wavetableFreqs[(size_t) bandIndexCache[q.cache]].holdsSilence)
                 continue;
-            if (q.like >= 0 && tableOf[q.like] >= 0)
+            if (q.like >= 0 && (tableOf[q.like] >= 0 || bufferOf[q.like] >= 0))
             {
                 const auto& l = played[q.like];
                 if (l.samples == p.samples
@@ -695,35 +755,53 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
                                     : l.slot < 0 && l.rebuilds == p.rebuilds))
                 {
                     tableOf[q.which] = tableOf[q.like];
+                    bufferOf[q.which] = bufferOf[q.like];
                     continue;
                 }
             }
             tableOf[q.which] = ft.numTables;
+            readerOf[ft.numTables] = q.which;
             ft.tables[ft.numTables++] = p.samples;
+            ownMemory = ownMemory || p.slot < 0;
             readsAddedSignal = true;
         }
-        // Another thread changed a band since the check, and a read rebuilt it or found none:
-        // the reads run one after the other instead.
-        fusable = fusable && bandRebuilds == rebuildsBefore;
-    }
-    if (fusable)
-    {
+
         if (! readsAddedSignal)
         {
+            letGo();
             if (moves)
                 output.clear (start, n);
             return true;
         }
+        // Reads of the same sums have the same source; a silent read is numTables.
+        int sourceOf[VoiceMix::numReads];
         for (int w = 0; w < VoiceMix::numReads; ++w)
+        {
             ft.source[w] = tableOf[w] < 0 ? ft.numTables : tableOf[w];
-        mix.endLikeStart = endLikeStart (ft.source);
-        const bool plain = ! fxChanged && ! hasNext0 && ! moves;
-        const FusedRender render = plain ? renderFusedAvx2<1, true> : fusedRenders[ft.numTables];
-        render (mix, ft, unisonPhases, numUnison, invert, start, n, output.getWritePointer (0, start),
-                output.getWritePointer (1, start));
+            sourceOf[w] = bufferOf[w] >= 0 ? ft.numTables + 1 + bufferOf[w] : ft.source[w];
+            for (int ch = 0; ch < 2; ++ch)
+                ft.buffered[w][ch] = bufferOf[w] >= 0 ? reads[bufferOf[w]].getReadPointer (ch, start) : nullptr;
+        }
+        mix.endLikeStart = endLikeStart (sourceOf);
+        float* left = output.getWritePointer (0, start);
+        float* right = output.getWritePointer (1, start);
+        if (! anyBuffered)
+        {
+            const bool plain = ! fxChanged && ! hasNext0 && ! moves;
+            const FusedRender render = plain ? renderFusedAvx2<1, true> : fusedRenders[ft.numTables];
+            render (mix, ft, unisonPhases, numUnison, invert, start, n, left, right);
+        }
+        else if (ft.numTables == 0)
+        {
+            mixBuffersAvx2 (mix, ft.buffered, n, left, right);
+        }
+        else
+        {
+            fusedBufferedRenders[ft.numTables](mix, ft, unisonPhases, numUnison, invert, start, n, left, right);
+        }
+        letGo();
         return true;
     }
-
     // One read after the other, each into its own buffer, as a read may rebuild a band that an
     // earlier one played.
     readsAddedSignal = false;

@@ -401,3 +401,62 @@ TEST (SharedEffectBands, AStoreOutOfFreeSlotsChangesNothingHeard)
         EXPECT_GT (usual.getBuiltBands().getNumPinned(), 0);
     }
 }
+
+// Voice blocks whose effect amount changes and whose position moves read the band of each
+// amount at each position they blend, and each read may rebuild a band that an earlier read of
+// the block plays. On a store far too small for the bands (bands in their own memory, or slots
+// that the next build takes) every block sounds as on a store of the usual size.
+TEST (SharedEffectBands, BlocksThatChangeAmountAndMovePlayAsOnAStoreOfTheUsualSize)
+{
+    constexpr int voices = 4;
+    const float increments[] = { 0.0013f, 0.004f, 0.02f, 0.07f };
+    auto table = [] (wttest::Host& host)
+    {
+        auto wt = std::make_unique<CZIRKWaveTable> (host);
+        wt->prepareBlockBuffers (block);
+        wt->addPositions (3);
+        wt->setNaiveTable (0, wttest::ramp(), false, 0);
+        wt->setNaiveTable (1, squarish(), false, 0);
+        wt->setNaiveTable (2, wttest::sine (3), false, 0);
+        wt->prepareChangedPositions();
+        wt->prepareEffectMemory (true);
+        return wt;
+    };
+    auto blockOf = [&] (CZIRKWaveTable& wt, int voice, int round)
+    {
+        const float amount = 10.0f + 9.0f * (float) ((round * 5 + voice * 3) % 8);
+        const float position = (float) ((round + voice) % 5) / 4.0f;
+        wttest::Phases ph (numUnison, block, increments[(round + voice) % 4], 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        // The crossfade runs over two blocks: half of it in this one, or its end.
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          round == 0, true, position, amount, 1, 2 * block, block * (1 + round % 2),
+                                          nullptr, regenerated, false));
+        std::vector<float> out;
+        for (int ch = 0; ch < 2; ++ch)
+            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + block);
+        return out;
+    };
+
+    for (int slots : { 1, 2, 5 })
+    {
+        SCOPED_TRACE (slots);
+        wttest::Host small (slots), usual;
+        auto tested = table (small), reference = table (usual);
+        float peak = 0.0f;
+        for (int round = 0; round < 40; ++round)
+            for (int v = 0; v < voices; ++v)
+            {
+                SCOPED_TRACE (round * 10 + v);
+                const auto heard = blockOf (*tested, v, round);
+                ASSERT_EQ (heard, blockOf (*reference, v, round));
+                ASSERT_TRUE (tested->isConsistent());
+                for (float x : heard)
+                    peak = std::max (peak, std::abs (x));
+            }
+        EXPECT_GT (peak, 0.1f);
+        EXPECT_GT (small.getBuiltBands().getNumRefused(), 0);
+    }
+}
