@@ -322,8 +322,7 @@ void ZIRKAudioProcessor::renderBlockInEngine (juce::AudioBuffer<float>& buffer, 
 
     m_presetData.applyScannedPresetArray();
 
-    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
-        loadPreset (program);
+    takePendingProgram();
 
     const int numSamples = buffer.getNumSamples();
     for (int c = getTotalNumInputChannels(); c < getTotalNumOutputChannels(); ++c)
@@ -579,8 +578,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
 
     m_presetData.applyScannedPresetArray();
 
-    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
-        loadPreset (program);
+    takePendingProgram();
 
     takeQueuedParameterChanges();
 
@@ -590,8 +588,7 @@ void ZIRKAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::
     m_engine.swapChangedWavetables();
     m_engine.applyPendingDataChanges();
 
-    if (const int program = m_pendingProgram.exchange (-1); program >= 0)
-        loadPreset (program);
+    takePendingProgram();
     m_engine.leaveBlock();
 }
 

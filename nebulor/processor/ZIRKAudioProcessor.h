@@ -351,6 +351,10 @@ private:
     // Offline, the block after a program change or load already plays it: the audio thread
     // waits (allowed when the host does not render in real time) or loads here.
     void completeLoadsBeforeOfflineBlock();
+    // Audio thread: takes a program the host asked for and loads it or hands it to the loader.
+    // Until it is with the loader it is neither pending nor queued: a save waits for the
+    // hand-over to end.
+    void takePendingProgram();
     void runDeferredLoad();
     bool tryHoldEngine (bool blocksStopped);
     // The block inside the engine; processBlock enters and leaves around it.
@@ -414,6 +418,7 @@ private:
     juce::String m_midiControlId;
     std::atomic<bool> m_noteHold { false };
     std::atomic<int> m_pendingProgram { -1 };
+    std::atomic<int> m_programHandovers { 0 };
     std::atomic<int> m_pendingModWheel { -1 };
     std::atomic<juce::uint32> m_lastStateLoadTime { 0 };
     std::atomic<bool> m_editorInitialised { false };

@@ -303,6 +303,10 @@ void ZIRKAudioProcessor::finishPendingLoads()
     // the host plays live), and the save waits for the loader.
     if (const int program = m_pendingProgram.exchange (-1); program >= 0)
         loadPreset (program);
+    // A program the audio thread took just before is with the loader once its hand-over ends.
+    const auto until = juce::Time::getMillisecondCounter() + 15000;
+    while (m_programHandovers.load() > 0 && juce::Time::getMillisecondCounter() < until)
+        juce::Thread::sleep (1);
     m_loadWorker.waitUntilIdle (15000);
     runDeferredLoad();
 }
@@ -310,9 +314,18 @@ void ZIRKAudioProcessor::finishPendingLoads()
 void ZIRKAudioProcessor::completeLoadsBeforeOfflineBlock()
 {
     m_loadWorker.waitUntilIdle (15000);
+    takePendingProgram();
+    m_loadWorker.waitUntilIdle (15000);
+}
+
+void ZIRKAudioProcessor::takePendingProgram()
+{
+    if (m_pendingProgram.load() < 0)
+        return;
+    m_programHandovers.fetch_add (1);
     if (const int program = m_pendingProgram.exchange (-1); program >= 0)
         loadPreset (program);
-    m_loadWorker.waitUntilIdle (15000);
+    m_programHandovers.fetch_sub (1);
 }
 
 void ZIRKAudioProcessor::decrementLoadCounter() noexcept

@@ -53,7 +53,9 @@ public:
     // Each pass of the worker, loads or not.
     std::function<void()> onPoll;
 
-    bool isBusy() const noexcept { return busy.load() || requestedProgram.load() >= 0; }
+    // The request before the flag: the worker raises the flag before it takes the request, so a
+    // request seen taken is seen running.
+    bool isBusy() const noexcept { return requestedProgram.load() >= 0 || busy.load(); }
     // Drops a program request and a job not yet begun; a running job goes on.
     void cancelPending();
     // Any thread but the worker: waits until no load is queued or running. False on timeout.
