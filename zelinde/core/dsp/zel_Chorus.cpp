@@ -177,25 +177,30 @@ struct StereoLine
     float* out[2];
 };
 
-__attribute__ ((target ("avx"))) inline void run_line_stereo_avx (const StereoLine& c, int begin, int end) noexcept
+// Sample s's four taps of each side, summed in taps' order from 0: left in lane 0, right in lane 1.
+__attribute__ ((target ("avx"))) inline __m128 tap_sums (const StereoLine& c, int s) noexcept
 {
     const __m256 weights = _mm256_setr_ps (2.0f, 3.0f, 4.0f, 5.0f, 2.0f, 3.0f, 4.0f, 5.0f);
     const float* l = c.line[0];
     const float* r = c.line[1];
+    const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
+    const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
+    const __m256 b = _mm256_setr_ps (l[j0[0]], l[j0[1]], l[j0[2]], l[j0[3]], r[j1[0]], r[j1[1]], r[j1[2]], r[j1[3]]);
+    const __m256 f = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_load_ps (c.fraction[0][s])), _mm_load_ps (c.fraction[1][s]), 1);
+    const __m256 q = _mm256_div_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), f)), weights);
+    const __m128 lo = _mm256_castps256_ps128 (q), hi = _mm256_extractf128_ps (q, 1);
+    const __m128 first = _mm_unpacklo_ps (lo, hi), last = _mm_unpackhi_ps (lo, hi); // L0 R0 L1 R1, L2 R2 L3 R3
+    __m128 sum = _mm_add_ps (_mm_setzero_ps(), first);
+    sum = _mm_add_ps (sum, _mm_movehl_ps (first, first));
+    sum = _mm_add_ps (sum, last);
+    return _mm_add_ps (sum, _mm_movehl_ps (last, last));
+}
+
+__attribute__ ((target ("avx"))) inline void run_line_stereo_avx (const StereoLine& c, int begin, int end) noexcept
+{
     for (int s = begin; s < end; ++s)
     {
-        const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
-        const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
-        const __m256 b = _mm256_setr_ps (l[j0[0]], l[j0[1]], l[j0[2]], l[j0[3]], r[j1[0]], r[j1[1]], r[j1[2]], r[j1[3]]);
-        const __m256 f = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_load_ps (c.fraction[0][s])), _mm_load_ps (c.fraction[1][s]), 1);
-        const __m256 q = _mm256_div_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), f)), weights);
-        // The four taps' sum in taps' order from 0, each side in its own lane.
-        const __m128 lo = _mm256_castps256_ps128 (q), hi = _mm256_extractf128_ps (q, 1);
-        const __m128 first = _mm_unpacklo_ps (lo, hi), last = _mm_unpackhi_ps (lo, hi); // L0 R0 L1 R1, L2 R2 L3 R3
-        __m128 sum = _mm_add_ps (_mm_setzero_ps(), first);
-        sum = _mm_add_ps (sum, _mm_movehl_ps (first, first));
-        sum = _mm_add_ps (sum, last);
-        sum = _mm_add_ps (sum, _mm_movehl_ps (last, last));
+        const __m128 sum = tap_sums (c, s);
         const __m128 x = _mm_setr_ps (c.in[0][s], c.in[1][s], 0.0f, 0.0f);
         const __m128 g = _mm_setr_ps (c.gain[0][s], c.gain[1][s], 0.0f, 0.0f);
         const __m128 k = _mm_set1_ps (c.wet[s]);
@@ -241,10 +246,7 @@ __attribute__ ((target ("avx"))) inline __m256 soft_sum_exact (__m256 a, __m256 
 // taps first, then their writes and outputs at once; else sample by sample.
 __attribute__ ((target ("avx"))) void run_line_stereo_eights_avx (const StereoLine& c, int size, int n) noexcept
 {
-    const __m256 weights = _mm256_setr_ps (2.0f, 3.0f, 4.0f, 5.0f, 2.0f, 3.0f, 4.0f, 5.0f);
     const __m256 one = _mm256_set1_ps (1.0f);
-    const float* l = c.line[0];
-    const float* r = c.line[1];
     for (int start = 0; start < n; start += 8)
     {
         const int len = std::min (8, n - start);
@@ -256,17 +258,7 @@ __attribute__ ((target ("avx"))) void run_line_stereo_eights_avx (const StereoLi
         alignas (32) float sums[2][8];
         for (int s = start; s < start + len; ++s)
         {
-            const int *i0 = c.cell[0][s], *i1 = c.cell[1][s], *j0 = c.next_cell[0][s], *j1 = c.next_cell[1][s];
-            const __m256 a = _mm256_setr_ps (l[i0[0]], l[i0[1]], l[i0[2]], l[i0[3]], r[i1[0]], r[i1[1]], r[i1[2]], r[i1[3]]);
-            const __m256 b = _mm256_setr_ps (l[j0[0]], l[j0[1]], l[j0[2]], l[j0[3]], r[j1[0]], r[j1[1]], r[j1[2]], r[j1[3]]);
-            const __m256 f = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_load_ps (c.fraction[0][s])), _mm_load_ps (c.fraction[1][s]), 1);
-            const __m256 q = _mm256_div_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), f)), weights);
-            const __m128 lo = _mm256_castps256_ps128 (q), hi = _mm256_extractf128_ps (q, 1);
-            const __m128 first = _mm_unpacklo_ps (lo, hi), last = _mm_unpackhi_ps (lo, hi);
-            __m128 sum = _mm_add_ps (_mm_setzero_ps(), first);
-            sum = _mm_add_ps (sum, _mm_movehl_ps (first, first));
-            sum = _mm_add_ps (sum, last);
-            sum = _mm_add_ps (sum, _mm_movehl_ps (last, last));
+            const __m128 sum = tap_sums (c, s);
             _mm_store_ss (sums[0] + s - start, sum);
             _mm_store_ss (sums[1] + s - start, _mm_shuffle_ps (sum, sum, 1));
         }
