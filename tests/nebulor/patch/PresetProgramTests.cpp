@@ -1,6 +1,9 @@
 // Preset files, the host's program interface and program changes queued while audio runs.
 #include "PatchTestSupport.h"
 
+#include <atomic>
+#include <random>
+
 using namespace patchtest;
 
 namespace
@@ -160,4 +163,59 @@ TEST_F (ScannedPresets, AProgramWhoseFileWentBadFallsBackToInitAndRescans)
                      p->getParameterTree().getParameter ("m_fPortamento")->getDefaultValue());
     EXPECT_EQ (p->getCurrentProgram(), 0);
     EXPECT_TRUE (p->getPresetData().getCurrentPreset().isInit);
+}
+
+// A host saving right after a program change, while the audio thread plays on: the audio thread
+// may take the program between the change and the save and hand it to the loader a moment
+// later. Every save holds the program asked for.
+TEST_F (ScannedPresets, ASaveWhileTheAudioThreadTakesTheProgramHoldsIt)
+{
+    constexpr int blockSize = 64;
+    p->prepareToPlay (48000.0, blockSize);
+
+    // Every block on one thread, which the instrument then knows as its audio thread.
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; ! stop.load(); ++b, ++blocks)
+        {
+            buffer.clear();
+            midi.clear();
+            // Voices sounding, so each program change has notes to stop before the hand-over.
+            if (b % 200 == 0)
+                for (int n : { 48, 55, 60, 64, 67, 72 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 100), 0);
+            p->processBlock (buffer, midi);
+        }
+    });
+
+    while (blocks.load() < 2)
+        std::this_thread::yield();
+    EXPECT_TRUE (p->hasAudioStarted());
+
+    const juce::String names[] = { "Alpha", "Beta", "  Gamma " };
+    std::minstd_rand random (5);
+    int saves = 0;
+    juce::StringArray missed;
+    for (int i = 0; i < 200; ++i)
+    {
+        const int program = 1 + i % 3;
+        p->setCurrentProgram (program);
+        // Now before, now after the audio thread's next block start.
+        std::this_thread::sleep_for (std::chrono::microseconds (random() % 120));
+        const auto xml = xmlOf (stateOf (*p));
+        if (xml == nullptr)
+            continue;
+        ++saves;
+        if (xml->getStringAttribute ("PatchName") != names[program - 1])
+            missed.add (juce::String (i) + ": " + xml->getStringAttribute ("PatchName"));
+    }
+    stop.store (true);
+    audio.join();
+
+    EXPECT_EQ (saves, 200);
+    EXPECT_TRUE (missed.isEmpty()) << missed.size() << " saves held the program before: " << missed.joinIntoString (", ");
 }
