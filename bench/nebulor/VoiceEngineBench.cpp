@@ -6,6 +6,7 @@
 
 #include "nebulor/engine/CZIRKFilterBlock.h"
 #include "nebulor/processor/ZIRKAudioProcessor.h"
+#include "tests/nebulor/engine/ShapeTables.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,22 +22,6 @@ struct VoicePatch
     bool modulated = false;          // LFOs on position and wavetable-effect amount
     bool shapeTables = false;        // every playing bank gets a four-position table
 };
-
-// Four positions of plain shapes, a different order in every bank. The Init patch leaves banks
-// B to D with one silent position, which costs next to nothing to play and has no position to move to.
-std::shared_ptr<CZIRKWaveTable> shapesTable (ZIRKAudioProcessor& p, int bank)
-{
-    auto table = std::make_shared<CZIRKWaveTable> (p.getEngine().getSettings());
-    table->addPositions (4);
-    const int shapes[] = { 1, 2, 3, 5 };
-    for (int pos = 0; pos < 4; ++pos)
-    {
-        std::vector<float> cycle ((size_t) CZIRKWaveTable::cycleLength, 0.0f);
-        CZIRKWaveTable::generateWaveform (cycle.data(), shapes[(pos + bank) % 4]);
-        table->setNaiveTable (pos, std::move (cycle), false, 0);
-    }
-    return table;
-}
 
 void setRaw (ZIRKAudioProcessor& p, const juce::String& id, float value)
 {
@@ -61,8 +46,10 @@ void applyPatch (ZIRKAudioProcessor& p, const VoicePatch& patch)
         const juce::String k (banks[b]);
         setRaw (p, "m_bOscOnOff_Osc" + k, b < patch.banks ? 1.0f : 0.0f);
         setRaw (p, "m_iNumOscs_Osc" + k, (float) patch.unison);
+        // The Init patch leaves banks B to D with one silent position, which costs next to nothing
+        // to play and has no position to move to.
         if (patch.shapeTables && b < patch.banks)
-            p.getEngine().getPoly().getOscillatorBank (b).replaceWavetable (shapesTable (p, b));
+            p.getEngine().getPoly().getOscillatorBank (b).replaceWavetable (fourShapeTable (p.getEngine().getSettings(), b));
         if (patch.modulated)
             setRaw (p, "m_uWTFX_Osc" + k, 1.0f);
     }
