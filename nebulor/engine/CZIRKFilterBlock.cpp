@@ -728,6 +728,9 @@ void CZIRKFilterBlock::processChunk (int n, int start, float* const* output, con
 void CZIRKFilterBlock::processVoicesDirect (int n, int start, float* const* output, const FilterTypeSetup& setup, int slot,
                                             float gain, float drive, bool displayMode, bool resetPass, int cellSamples) noexcept
 {
+    // Only the display's reset pass settles the filters unheard: a voice's is filtered as any
+    // later call, so a note that starts in it sounds the same whatever the host's block size.
+    const bool hidden = resetPass && displayMode;
     for (int k = 0; k < numSelected; ++k)
     {
         CZIRKVcf& f = *filterOf (k);
@@ -761,7 +764,7 @@ void CZIRKFilterBlock::processVoicesDirect (int n, int start, float* const* outp
                         lp.reset();
                         y = 0.0f;
                     }
-                    if (! resetPass)
+                    if (! hidden)
                         io[ch][j] = y;
                 }
             }
@@ -801,7 +804,7 @@ void CZIRKFilterBlock::processVoicesDirect (int n, int start, float* const* outp
                 }
             }
             f.comb.processBlock (up, N);
-            if (! resetPass)
+            if (! hidden)
                 f.oversampler.downsampleBlock (upBlock, voiceBlock, N);
         }
 

@@ -42,8 +42,11 @@ juce::AudioBuffer<float> render (int type, double rate, int block)
     p.set ("m_uFilterType_Filter1", (float) type);
     p.set ("m_fFilterCutoff_Filter1", 1500.0f);
     p.set ("m_fFilterReso_Filter1", 30.0f);
-    // Notes at odd positions across the keyboard, overlapping; one ends inside the render.
+    // Notes at odd positions across the keyboard, overlapping; one ends inside the render. The
+    // first starts at sample 0, in the reset pass of the first call after prepare, whose length
+    // is the host's block.
     const std::vector<playrig::Note> phrase {
+        { 48, 0.0, 0.0283 },
         { 36, 0.00313, 0.0517 },
         { 60, 0.01779, -1.0 },
         { 91, 0.03251, -1.0 },

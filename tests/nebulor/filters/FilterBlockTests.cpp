@@ -251,22 +251,41 @@ TEST (FilterBlock, TypeChangeAndVoiceCountChangeRestartTheFiltersAndStayAudible)
         ASSERT_NEAR (requested.l[(size_t) i], expected.l[(size_t) i], 1.0e-4f) << i;
 }
 
-TEST (FilterBlock, DirectFamiliesPassTheirInputOnAResetPass)
+// The comb, ladder and Korg families filter their voices in a reset pass too: a note that starts
+// in one sounds as one that starts after a quiet reset pass, not as its dry input.
+TEST (FilterBlock, DirectFamiliesFilterTheirVoicesInAResetPass)
 {
     for (int type : { 58, 59, 60 })
     {
-        Fixture f (2);
+        SCOPED_TRACE (filterTypeNames[type]);
         Values v;
         v.type = type;
-        f.voices.fill (0, noise, block);
-        f.voices.fill (1, noise, block);
-        auto out = f.run (v);
-        EXPECT_FLOAT_EQ (out.l[17], 2.0f * noise (17)) << filterTypeNames[type];
+        Fixture inReset (2), afterReset (2);
+        // A note start restarts its voice's filter, before the pass or after the quiet one.
+        for (int voice = 0; voice < 2; ++voice)
+        {
+            inReset.voices.getFilter (voice, 0)->initFilter();
+            inReset.voices.fill (voice, noise, block);
+        }
+        const auto first = inReset.run (v);
 
-        f.voices.fill (0, noise, block);
-        f.voices.fill (1, noise, block);
-        auto next = f.run (v);
-        EXPECT_NE (next.l[17], 2.0f * noise (17)) << filterTypeNames[type];
+        afterReset.run (v);
+        for (int voice = 0; voice < 2; ++voice)
+        {
+            afterReset.voices.getFilter (voice, 0)->initFilter();
+            afterReset.voices.fill (voice, noise, block);
+        }
+        const auto second = afterReset.run (v);
+
+        EXPECT_NE (first.l[17], 2.0f * noise (17));
+        float worst = 0.0f;
+        for (int i = 0; i < block; ++i)
+            worst = std::max ({ worst, std::abs (first.l[(size_t) i] - second.l[(size_t) i]),
+                                std::abs (first.r[(size_t) i] - second.r[(size_t) i]) });
+        // The ladder glides from the cutoff it last had, which the quiet pass moved.
+        if (type != 59)
+            EXPECT_LE (worst, 1.0e-6f);
+        EXPECT_GT (std::abs (second.l[100]) + std::abs (second.l[200]), 1.0e-4f);
     }
 }
 
