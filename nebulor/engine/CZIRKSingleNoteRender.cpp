@@ -7,6 +7,7 @@
 #include "nebulor/engine/ZIRKBlockBuffers.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <limits>
 #include <type_traits>
 
@@ -43,13 +44,30 @@ void closedFormPhasesScalar (float* out, const float* off, int n, float base, fl
     }
 }
 
+// Runs are short (a cycle of a high note, or the samples up to the next tick): the last
+// samples are written with masks rather than one at a time.
+__attribute__ ((target ("avx2"))) inline __m256 closedFormLanes (__m256 base, __m256 step, __m256i j, __m256 off) noexcept
+{
+    const __m256 q = _mm256_add_ps (_mm256_add_ps (base, _mm256_mul_ps (_mm256_cvtepi32_ps (j), step)), off);
+    return _mm256_sub_ps (q, _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (q)));
+}
+
 __attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (float* out, const float* off, int n, float base,
                                                              float step, int j0) noexcept
 {
-    for (int j = 0; j < n; ++j)
+    const __m256 b = _mm256_set1_ps (base), d = _mm256_set1_ps (step);
+    const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i j = _mm256_add_epi32 (_mm256_set1_epi32 (j0), lane);
+    int s = 0;
+    for (; s + 8 <= n; s += 8)
     {
-        const float q = base + (float) (j0 + j) * step + off[j];
-        out[j] = q - (float) (int) q;
+        _mm256_storeu_ps (out + s, closedFormLanes (b, d, j, _mm256_loadu_ps (off + s)));
+        j = _mm256_add_epi32 (j, _mm256_set1_epi32 (8));
+    }
+    if (s < n)
+    {
+        const __m256i mask = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (n - s), lane);
+        _mm256_maskstore_ps (out + s, mask, closedFormLanes (b, d, j, _mm256_maskload_ps (off + s, mask)));
     }
 }
 
@@ -704,6 +722,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[0] = phase;
+        b.runEnd[0] = phase;
         std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
     }
 
@@ -734,12 +753,12 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[(size_t) i] = phase;
+        // Kept with the phase: a copy of the phases after the loop waits for their scalar stores.
+        b.runEnd[(size_t) i] = phase;
         // Only slot 0 has increments (they choose the band-limited table).
     }
     b.runLength += s - from;
     b.runOpen = ! wrapped;
-    for (int i = 0; i < count; ++i)
-        b.runEnd[(size_t) i] = g.phase[(size_t) i];
     g.restartFlag = false;
     return s;
 }

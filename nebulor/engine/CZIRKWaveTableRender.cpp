@@ -210,6 +210,7 @@ struct CyclePlace
 {
     alignas (32) int at[8];
     __m256 f, atEnd;
+    bool anyAtEnd; // rare (one index in N): the other reads skip the broadcasts and blends
 };
 
 __attribute__ ((target ("avx2"))) inline void findPlace (CyclePlace& c, const float* ph, bool full, __m256i lanes) noexcept
@@ -221,17 +222,28 @@ __attribute__ ((target ("avx2"))) inline void findPlace (CyclePlace& c, const fl
     const __m256i wrapped = _mm256_and_si256 (i, mask);
     _mm256_store_si256 (reinterpret_cast<__m256i*> (c.at), _mm256_min_epi32 (wrapped, _mm256_set1_epi32 (N - 2)));
     c.atEnd = _mm256_castsi256_ps (_mm256_cmpeq_epi32 (wrapped, mask));
+    c.anyAtEnd = _mm256_movemask_ps (c.atEnd) != 0;
 }
 
 // The same operations as interpolate(), times the voice's gain.
 __attribute__ ((target ("avx2"))) inline __m256 readBand (const float* table, const CyclePlace& c, __m256 g) noexcept
 {
-    auto pair = [table, &c] (int j) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + c.at[j]))); };
+    // Two samples' neighbours in one register: the second pair loaded straight into the high half.
+    auto pairs = [table, &c] (int j, int k)
+    {
+        const __m128 first = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + c.at[j])));
+        return _mm_loadh_pi (first, reinterpret_cast<const __m64*> (table + c.at[k]));
+    };
     // lo: A0 B0 A1 B1 | A4 B4 A5 B5, hi: A2 B2 A3 B3 | A6 B6 A7 B7
-    const __m256 lo = _mm256_set_m128 (_mm_movelh_ps (pair (4), pair (5)), _mm_movelh_ps (pair (0), pair (1)));
-    const __m256 hi = _mm256_set_m128 (_mm_movelh_ps (pair (6), pair (7)), _mm_movelh_ps (pair (2), pair (3)));
-    const __m256 A = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0x88), _mm256_set1_ps (table[N - 1]), c.atEnd);
-    const __m256 B = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0xDD), _mm256_set1_ps (table[0]), c.atEnd);
+    const __m256 lo = _mm256_set_m128 (pairs (4, 5), pairs (0, 1));
+    const __m256 hi = _mm256_set_m128 (pairs (6, 7), pairs (2, 3));
+    __m256 A = _mm256_shuffle_ps (lo, hi, 0x88);
+    __m256 B = _mm256_shuffle_ps (lo, hi, 0xDD);
+    if (c.anyAtEnd)
+    {
+        A = _mm256_blendv_ps (A, _mm256_set1_ps (table[N - 1]), c.atEnd);
+        B = _mm256_blendv_ps (B, _mm256_set1_ps (table[0]), c.atEnd);
+    }
     return _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (c.f, A)), _mm256_mul_ps (c.f, B)), g);
 }
 
