@@ -33,42 +33,71 @@ inline float wrapPhase (float q) noexcept
 }
 
 // phase j = frac (base + j x step + offset j) for phases, increments and offsets that keep q
-// below 2^31. The AVX2 build computes the same operations eight lanes at a time (no fused
-// multiply-add), so both give the same phases.
-void closedFormPhasesScalar (float* out, const float* off, int n, float base, float step, int j0) noexcept
+// below 2^31, for each of a run's slots in closed form (outs, bases, steps; all n samples long).
+// The AVX2 build computes the same operations eight lanes at a time (no fused multiply-add), so
+// both give the same phases.
+struct ClosedRuns
 {
-    for (int j = 0; j < n; ++j)
+    float* outs[CZIRKSingleNote::maxUnison];
+    float bases[CZIRKSingleNote::maxUnison], steps[CZIRKSingleNote::maxUnison];
+    int count = 0;
+    void add (float* out, float base, float step) noexcept
     {
-        const float q = base + (float) (j0 + j) * step + off[j];
-        out[j] = q - (float) (int) q;
+        outs[count] = out;
+        bases[count] = base;
+        steps[count++] = step;
     }
+};
+
+void closedFormPhasesScalar (const ClosedRuns& r, const float* off, int n, int j0) noexcept
+{
+    for (int k = 0; k < r.count; ++k)
+        for (int j = 0; j < n; ++j)
+        {
+            const float q = r.bases[k] + (float) (j0 + j) * r.steps[k] + off[j];
+            r.outs[k][j] = q - (float) (int) q;
+        }
 }
 
-// Runs are short (a cycle of a high note, or the samples up to the next tick): the last
-// samples are written with masks rather than one at a time.
-__attribute__ ((target ("avx2"))) inline __m256 closedFormLanes (__m256 base, __m256 step, __m256i j, __m256 off) noexcept
+__attribute__ ((target ("avx2"))) inline __m256 closedFormLanes (__m256 base, __m256 step, __m256 j, __m256 off) noexcept
 {
-    const __m256 q = _mm256_add_ps (_mm256_add_ps (base, _mm256_mul_ps (_mm256_cvtepi32_ps (j), step)), off);
+    const __m256 q = _mm256_add_ps (_mm256_add_ps (base, _mm256_mul_ps (j, step)), off);
     return _mm256_sub_ps (q, _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (q)));
 }
 
-__attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (float* out, const float* off, int n, float base,
-                                                             float step, int j0) noexcept
+// Runs are short (a cycle of a high note, or the samples up to the next tick): all slots in one
+// call, their offsets and sample numbers loaded once, the last samples written with masks.
+__attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (const ClosedRuns& r, const float* off, int n, int j0) noexcept
 {
-    const __m256 b = _mm256_set1_ps (base), d = _mm256_set1_ps (step);
     const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
     __m256i j = _mm256_add_epi32 (_mm256_set1_epi32 (j0), lane);
     int s = 0;
     for (; s + 8 <= n; s += 8)
     {
-        _mm256_storeu_ps (out + s, closedFormLanes (b, d, j, _mm256_loadu_ps (off + s)));
+        const __m256 o = _mm256_loadu_ps (off + s), jf = _mm256_cvtepi32_ps (j);
+        for (int k = 0; k < r.count; ++k)
+            _mm256_storeu_ps (r.outs[k] + s, closedFormLanes (_mm256_set1_ps (r.bases[k]), _mm256_set1_ps (r.steps[k]), jf, o));
         j = _mm256_add_epi32 (j, _mm256_set1_epi32 (8));
     }
     if (s < n)
     {
         const __m256i mask = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (n - s), lane);
-        _mm256_maskstore_ps (out + s, mask, closedFormLanes (b, d, j, _mm256_maskload_ps (off + s, mask)));
+        const __m256 o = _mm256_maskload_ps (off + s, mask), jf = _mm256_cvtepi32_ps (j);
+        for (int k = 0; k < r.count; ++k)
+            _mm256_maskstore_ps (r.outs[k] + s, mask,
+                                 closedFormLanes (_mm256_set1_ps (r.bases[k]), _mm256_set1_ps (r.steps[k]), jf, o));
     }
+}
+
+void closedFormPhases (const ClosedRuns& r, const float* off, int n, int j0) noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (r.count <= 0)
+        return;
+    if (avx2)
+        closedFormPhasesAvx2 (r, off, n, j0);
+    else
+        closedFormPhasesScalar (r, off, n, j0);
 }
 
 // j0: samples of the run already written (a run that an earlier call began).
@@ -84,14 +113,6 @@ WalkStep exciterWalkStep (double rate) noexcept
     return { (float) std::pow (0.99999, 1.0 / cellsPerReferenceStep), (float) (1.0 / std::sqrt (cellsPerReferenceStep)) };
 }
 
-void closedFormPhases (float* out, const float* off, int n, float base, float step, int j0) noexcept
-{
-    static const bool avx2 = __builtin_cpu_supports ("avx2");
-    if (avx2)
-        closedFormPhasesAvx2 (out, off, n, base, step, j0);
-    else
-        closedFormPhasesScalar (out, off, n, base, step, j0);
-}
 } // namespace
 
 //==============================================================================
@@ -672,6 +693,8 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
     }
     const int j0 = b.runLength;
 
+    // The slots in closed form are written together once the run's length is known.
+    ClosedRuns closed;
     int s = from;
     {
         float* ph = g.getPhaseWritePointer (0);
@@ -694,7 +717,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
                 n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
                 wrapped = (double) n >= untilWrap;
             }
-            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            closed.add (ph + from, base, step);
             float next = base + (float) (j0 + n) * step;
             if (wrapped)
                 next = next >= 1.0f ? next - 1.0f : 0.0f;
@@ -737,7 +760,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
         {
             const int n = s - from;
             const float base = b.runBase[(size_t) i];
-            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            closed.add (ph + from, base, step);
             const float next = base + (float) (j0 + n) * step;
             phase = next - (float) (int) next;
         }
@@ -757,6 +780,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
         b.runEnd[(size_t) i] = phase;
         // Only slot 0 has increments (they choose the band-limited table).
     }
+    closedFormPhases (closed, offsets + from, s - from, j0);
     b.runLength += s - from;
     b.runOpen = ! wrapped;
     g.restartFlag = false;
