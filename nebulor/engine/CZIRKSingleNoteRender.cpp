@@ -5,9 +5,9 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/CZIRKWaveTableEffects.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
+#include "nebulor/engine/ZIRKPhaseRuns.h"
 
 #include <cmath>
-#include <immintrin.h>
 #include <limits>
 #include <type_traits>
 
@@ -32,75 +32,20 @@ inline float wrapPhase (float q) noexcept
     return q >= 1.0f ? 0.0f : q;
 }
 
-// phase j = frac (base + j x step + offset j) for phases, increments and offsets that keep q
-// below 2^31, for each of a run's slots in closed form (outs, bases, steps; all n samples long).
-// The AVX2 build computes the same operations eight lanes at a time (no fused multiply-add), so
-// both give the same phases.
-struct ClosedRuns
-{
-    float* outs[CZIRKSingleNote::maxUnison];
-    float bases[CZIRKSingleNote::maxUnison], steps[CZIRKSingleNote::maxUnison];
-    int count = 0;
-    void add (float* out, float base, float step) noexcept
-    {
-        outs[count] = out;
-        bases[count] = base;
-        steps[count++] = step;
-    }
-};
+static_assert (zirkphases::maxRuns >= CZIRKSingleNote::maxUnison);
 
-void closedFormPhasesScalar (const ClosedRuns& r, const float* off, int n, int j0) noexcept
-{
-    for (int k = 0; k < r.count; ++k)
-        for (int j = 0; j < n; ++j)
-        {
-            const float q = r.bases[k] + (float) (j0 + j) * r.steps[k] + off[j];
-            r.outs[k][j] = q - (float) (int) q;
-        }
-}
-
-__attribute__ ((target ("avx2"))) inline __m256 closedFormLanes (__m256 base, __m256 step, __m256 j, __m256 off) noexcept
-{
-    const __m256 q = _mm256_add_ps (_mm256_add_ps (base, _mm256_mul_ps (j, step)), off);
-    return _mm256_sub_ps (q, _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (q)));
-}
-
-// Runs are short (a cycle of a high note, or the samples up to the next tick): all slots in one
-// call, their offsets and sample numbers loaded once, the last samples written with masks.
-__attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (const ClosedRuns& r, const float* off, int n, int j0) noexcept
-{
-    const __m256i lane = _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i j = _mm256_add_epi32 (_mm256_set1_epi32 (j0), lane);
-    int s = 0;
-    for (; s + 8 <= n; s += 8)
-    {
-        const __m256 o = _mm256_loadu_ps (off + s), jf = _mm256_cvtepi32_ps (j);
-        for (int k = 0; k < r.count; ++k)
-            _mm256_storeu_ps (r.outs[k] + s, closedFormLanes (_mm256_set1_ps (r.bases[k]), _mm256_set1_ps (r.steps[k]), jf, o));
-        j = _mm256_add_epi32 (j, _mm256_set1_epi32 (8));
-    }
-    if (s < n)
-    {
-        const __m256i mask = _mm256_cmpgt_epi32 (_mm256_set1_epi32 (n - s), lane);
-        const __m256 o = _mm256_maskload_ps (off + s, mask), jf = _mm256_cvtepi32_ps (j);
-        for (int k = 0; k < r.count; ++k)
-            _mm256_maskstore_ps (r.outs[k] + s, mask,
-                                 closedFormLanes (_mm256_set1_ps (r.bases[k]), _mm256_set1_ps (r.steps[k]), jf, o));
-    }
-}
-
-void closedFormPhases (const ClosedRuns& r, const float* off, int n, int j0) noexcept
+// j0: samples of the run already written (a run that an earlier call began).
+void closedFormPhases (const zirkphases::ClosedRuns& r, const float* off, int n, int j0) noexcept
 {
     static const bool avx2 = __builtin_cpu_supports ("avx2");
     if (r.count <= 0)
         return;
     if (avx2)
-        closedFormPhasesAvx2 (r, off, n, j0);
+        zirkphases::closedFormPhasesAvx2 (r, off, n, j0);
     else
-        closedFormPhasesScalar (r, off, n, j0);
+        zirkphases::closedFormPhasesScalar (r, off, n, j0);
 }
 
-// j0: samples of the run already written (a run that an earlier call began).
 // The exciter walk's step per control cell: it moves, per second, as it did with one step per
 // 512-sample call at 44.1 kHz (decay and spread of a step scaled to the number of cells).
 struct WalkStep
@@ -694,7 +639,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
     const int j0 = b.runLength;
 
     // The slots in closed form are written together once the run's length is known.
-    ClosedRuns closed;
+    zirkphases::ClosedRuns closed;
     int s = from;
     {
         float* ph = g.getPhaseWritePointer (0);
