@@ -5,6 +5,7 @@
 #include "nebulor/engine/CZIRKSettings.h"
 #include "nebulor/engine/CZIRKWaveTableEffects.h"
 #include "nebulor/engine/ZIRKBlockBuffers.h"
+#include "nebulor/engine/ZIRKPhaseRuns.h"
 
 #include <cmath>
 #include <limits>
@@ -31,29 +32,20 @@ inline float wrapPhase (float q) noexcept
     return q >= 1.0f ? 0.0f : q;
 }
 
-// phase j = frac (base + j x step + offset j) for phases, increments and offsets that keep q
-// below 2^31. The AVX2 build computes the same operations eight lanes at a time (no fused
-// multiply-add), so both give the same phases.
-void closedFormPhasesScalar (float* out, const float* off, int n, float base, float step, int j0) noexcept
-{
-    for (int j = 0; j < n; ++j)
-    {
-        const float q = base + (float) (j0 + j) * step + off[j];
-        out[j] = q - (float) (int) q;
-    }
-}
-
-__attribute__ ((target ("avx2"))) void closedFormPhasesAvx2 (float* out, const float* off, int n, float base,
-                                                             float step, int j0) noexcept
-{
-    for (int j = 0; j < n; ++j)
-    {
-        const float q = base + (float) (j0 + j) * step + off[j];
-        out[j] = q - (float) (int) q;
-    }
-}
+static_assert (zirkphases::maxRuns >= CZIRKSingleNote::maxUnison);
 
 // j0: samples of the run already written (a run that an earlier call began).
+void closedFormPhases (const zirkphases::ClosedRuns& r, const float* off, int n, int j0) noexcept
+{
+    static const bool avx2 = __builtin_cpu_supports ("avx2");
+    if (r.count <= 0)
+        return;
+    if (avx2)
+        zirkphases::closedFormPhasesAvx2 (r, off, n, j0);
+    else
+        zirkphases::closedFormPhasesScalar (r, off, n, j0);
+}
+
 // The exciter walk's step per control cell: it moves, per second, as it did with one step per
 // 512-sample call at 44.1 kHz (decay and spread of a step scaled to the number of cells).
 struct WalkStep
@@ -66,14 +58,6 @@ WalkStep exciterWalkStep (double rate) noexcept
     return { (float) std::pow (0.99999, 1.0 / cellsPerReferenceStep), (float) (1.0 / std::sqrt (cellsPerReferenceStep)) };
 }
 
-void closedFormPhases (float* out, const float* off, int n, float base, float step, int j0) noexcept
-{
-    static const bool avx2 = __builtin_cpu_supports ("avx2");
-    if (avx2)
-        closedFormPhasesAvx2 (out, off, n, base, step, j0);
-    else
-        closedFormPhasesScalar (out, off, n, base, step, j0);
-}
 } // namespace
 
 //==============================================================================
@@ -654,6 +638,8 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
     }
     const int j0 = b.runLength;
 
+    // The slots in closed form are written together once the run's length is known.
+    zirkphases::ClosedRuns closed;
     int s = from;
     {
         float* ph = g.getPhaseWritePointer (0);
@@ -676,7 +662,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
                 n = (int) juce::jlimit (1.0, (double) (limit - from), untilWrap);
                 wrapped = (double) n >= untilWrap;
             }
-            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            closed.add (ph + from, base, step);
             float next = base + (float) (j0 + n) * step;
             if (wrapped)
                 next = next >= 1.0f ? next - 1.0f : 0.0f;
@@ -704,6 +690,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[0] = phase;
+        b.runEnd[0] = phase;
         std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
     }
 
@@ -718,7 +705,7 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
         {
             const int n = s - from;
             const float base = b.runBase[(size_t) i];
-            closedFormPhases (ph + from, offsets + from, n, base, step, j0);
+            closed.add (ph + from, base, step);
             const float next = base + (float) (j0 + n) * step;
             phase = next - (float) (int) next;
         }
@@ -734,12 +721,13 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[(size_t) i] = phase;
+        // Kept with the phase: a copy of the phases after the loop waits for their scalar stores.
+        b.runEnd[(size_t) i] = phase;
         // Only slot 0 has increments (they choose the band-limited table).
     }
+    closedFormPhases (closed, offsets + from, s - from, j0);
     b.runLength += s - from;
     b.runOpen = ! wrapped;
-    for (int i = 0; i < count; ++i)
-        b.runEnd[(size_t) i] = g.phase[(size_t) i];
     g.restartFlag = false;
     return s;
 }

@@ -210,6 +210,7 @@ struct CyclePlace
 {
     alignas (32) int at[8];
     __m256 f, atEnd;
+    bool anyAtEnd; // rare (one index in N): the other reads skip the broadcasts and blends
 };
 
 __attribute__ ((target ("avx2"))) inline void findPlace (CyclePlace& c, const float* ph, bool full, __m256i lanes) noexcept
@@ -220,19 +221,39 @@ __attribute__ ((target ("avx2"))) inline void findPlace (CyclePlace& c, const fl
     c.f = _mm256_sub_ps (x, _mm256_cvtepi32_ps (i));
     const __m256i wrapped = _mm256_and_si256 (i, mask);
     _mm256_store_si256 (reinterpret_cast<__m256i*> (c.at), _mm256_min_epi32 (wrapped, _mm256_set1_epi32 (N - 2)));
+    // The indices are read back from memory: eight loads cost less than eight lane extractions,
+    // which the compiler picks otherwise.
+    asm ("" : "+m" (c.at));
     c.atEnd = _mm256_castsi256_ps (_mm256_cmpeq_epi32 (wrapped, mask));
+    c.anyAtEnd = _mm256_movemask_ps (c.atEnd) != 0;
 }
 
-// The same operations as interpolate(), times the voice's gain.
+// The same operations as interpolate(), times the voice's gain; a gain of 1 leaves the value
+// as the multiplication would (also a denormal: the sums it goes into read it as zero).
+template <bool UnitGain = false>
 __attribute__ ((target ("avx2"))) inline __m256 readBand (const float* table, const CyclePlace& c, __m256 g) noexcept
 {
-    auto pair = [table, &c] (int j) { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + c.at[j]))); };
+    // Two samples' neighbours in one register: the second pair loaded straight into the high half.
+    auto pairs = [table, &c] (int j, int k)
+    {
+        const __m128 first = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + c.at[j])));
+        return _mm_loadh_pi (first, reinterpret_cast<const __m64*> (table + c.at[k]));
+    };
     // lo: A0 B0 A1 B1 | A4 B4 A5 B5, hi: A2 B2 A3 B3 | A6 B6 A7 B7
-    const __m256 lo = _mm256_set_m128 (_mm_movelh_ps (pair (4), pair (5)), _mm_movelh_ps (pair (0), pair (1)));
-    const __m256 hi = _mm256_set_m128 (_mm_movelh_ps (pair (6), pair (7)), _mm_movelh_ps (pair (2), pair (3)));
-    const __m256 A = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0x88), _mm256_set1_ps (table[N - 1]), c.atEnd);
-    const __m256 B = _mm256_blendv_ps (_mm256_shuffle_ps (lo, hi, 0xDD), _mm256_set1_ps (table[0]), c.atEnd);
-    return _mm256_mul_ps (_mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (c.f, A)), _mm256_mul_ps (c.f, B)), g);
+    const __m256 lo = _mm256_set_m128 (pairs (4, 5), pairs (0, 1));
+    const __m256 hi = _mm256_set_m128 (pairs (6, 7), pairs (2, 3));
+    __m256 A = _mm256_shuffle_ps (lo, hi, 0x88);
+    __m256 B = _mm256_shuffle_ps (lo, hi, 0xDD);
+    if (c.anyAtEnd)
+    {
+        A = _mm256_blendv_ps (A, _mm256_set1_ps (table[N - 1]), c.atEnd);
+        B = _mm256_blendv_ps (B, _mm256_set1_ps (table[0]), c.atEnd);
+    }
+    const __m256 v = _mm256_add_ps (_mm256_sub_ps (A, _mm256_mul_ps (c.f, A)), _mm256_mul_ps (c.f, B));
+    if constexpr (UnitGain)
+        return v;
+    else
+        return _mm256_mul_ps (v, g);
 }
 
 // A voice alone or the middle one of an odd count goes to both sides at 0.707, the others
@@ -291,6 +312,22 @@ __attribute__ ((target ("avx2"))) void addUnisonAvx2 (const float* table, const 
     }
 }
 
+// One unison voice's reads of all T bands added into the sums of its side (Side 2: both sides).
+// The sides and the tables are known here, so the sums stay in registers.
+template <int T, int Side, bool UnitGain>
+__attribute__ ((target ("avx2"))) inline void addVoiceReads (__m256 (&sum)[T][2], const FusedTables& ft,
+                                                             const CyclePlace& c, __m256 g) noexcept
+{
+    for (int t = 0; t < T; ++t)
+    {
+        const __m256 v = readBand<UnitGain> (ft.tables[t], c, g);
+        if constexpr (Side != 1)
+            sum[t][0] = _mm256_add_ps (sum[t][0], v);
+        if constexpr (Side != 0)
+            sum[t][1] = _mm256_add_ps (sum[t][1], v);
+    }
+}
+
 // Plain: one read and nothing to mix, its sums go to the output as they are. Buffered: some
 // reads' sums are in buffers already (ft.buffered).
 template <int T, bool Plain = false, bool Buffered = false>
@@ -306,28 +343,26 @@ __attribute__ ((target ("avx2"))) void renderFusedAvx2 (const VoiceMix& m, const
     {
         const bool full = n - s >= 8;
         const __m256i lanes = laneMask (n - s);
-        __m256 acc[(size_t) T + 1][2];
-        for (auto& a : acc)
+        __m256 sum[T][2];
+        for (auto& a : sum)
             a[0] = a[1] = _mm256_setzero_ps();
         for (int u = 0; u < numUnison; ++u)
         {
             findPlace (c, phases[u] + start + s, full, lanes);
             const auto route = unisonRoute (u, numUnison, invert);
             const __m256 g = _mm256_set1_ps (route.gain);
-            for (int t = 0; t < T; ++t)
-            {
-                const __m256 v = readBand (ft.tables[t], c, g);
-                if (route.both)
-                {
-                    acc[t][0] = _mm256_add_ps (acc[t][0], v);
-                    acc[t][1] = _mm256_add_ps (acc[t][1], v);
-                }
-                else
-                {
-                    acc[t][route.side] = _mm256_add_ps (acc[t][route.side], v);
-                }
-            }
+            if (route.both)
+                addVoiceReads<T, 2, false> (sum, ft, c, g);
+            else if (route.gain == 1.0f)
+                route.side == 0 ? addVoiceReads<T, 0, true> (sum, ft, c, g) : addVoiceReads<T, 1, true> (sum, ft, c, g);
+            else
+                route.side == 0 ? addVoiceReads<T, 0, false> (sum, ft, c, g) : addVoiceReads<T, 1, false> (sum, ft, c, g);
         }
+        // The mix picks its reads by index: there the sums go to memory, with a silent one last.
+        __m256 acc[(size_t) T + 1][2];
+        for (int t = 0; t < T; ++t)
+            acc[t][0] = sum[t][0], acc[t][1] = sum[t][1];
+        acc[T][0] = acc[T][1] = _mm256_setzero_ps();
 
         if constexpr (Plain)
         {

@@ -265,3 +265,70 @@ TEST_F (Render, AChangedPositionWaitsForALaterBlockWhileAnotherThreadHoldsTheTab
     EXPECT_TRUE (next->isPositionUpToDate (0));
     EXPECT_NEAR (out.getSample (0, 0), 0.707f * expected (wt.getNaiveTable (0), ph.data[0][0]), 2e-4f);
 }
+
+// The voices' reads made eight samples at a time sum, per sample and side, what reading one voice
+// after the other gives: the same values to the bit, for every unison count and gain (inverted,
+// both sides, one side), in calls that start and end inside a vector, with lanes at the cycle's
+// end; samples outside the call are left as they were.
+TEST_F (Render, VectorReadsGiveTheVoiceByVoiceSumsToTheBit)
+{
+    wt.addPosition();
+    auto shape = wttest::sine (1, 0.6f);
+    const auto third = wttest::sine (3, 0.3f);
+    for (int i = 0; i < N; ++i)
+        shape[(size_t) i] += third[(size_t) i];
+    wt.setNaiveTable (0, shape, true, 0);
+    constexpr float increment = 0.0061f;
+
+    struct Call
+    {
+        int start, n;
+    };
+    const Call calls[] = { { 0, block }, { 3, 29 }, { 5, 1 }, { 0, 8 }, { 11, 53 }, { 56, 7 } };
+    for (int unison = 1; unison <= 5; ++unison)
+        for (bool invert : { false, true })
+            for (const auto& call : calls)
+            {
+                SCOPED_TRACE (testing::Message() << "unison " << unison << " invert " << invert << " start "
+                                                 << call.start << " n " << call.n);
+                wttest::Phases ph (unison, block, increment, 0.41f);
+                // Some lanes of every voice read between the cycle's last sample and its first.
+                for (int u = 0; u < unison; ++u)
+                    for (int s = u; s < block; s += 5)
+                        ph.data[(size_t) u][(size_t) s] = (2047.0f + 0.125f * (float) (s % 8)) / 2048.0f;
+
+                out.clear();
+                ASSERT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), unison, out, call.start, call.n, invert,
+                                                  0, 0, 0, true, true, 0.0f, 0.0f, 0, block, block, nullptr, regenerated,
+                                                  false));
+                CZIRKWaveTablePosition* rec = nullptr;
+                ASSERT_TRUE (wt.getPosition (0, rec));
+                const float* band = nullptr;
+                for (int b = 0; b < rec->numWaveTableFreqs && band == nullptr; ++b)
+                    if (rec->wavetableFreqs[(size_t) b].rangeBottom < increment && increment <= rec->wavetableFreqs[(size_t) b].rangeTop)
+                        band = rec->wavetableFreqs[(size_t) b].samples();
+                ASSERT_NE (band, nullptr);
+
+                for (int s = 0; s < block; ++s)
+                {
+                    float sum[2] = { 0.0f, 0.0f };
+                    if (s >= call.start && s < call.start + call.n)
+                        for (int u = 0; u < unison; ++u)
+                        {
+                            const bool both = unison == 1 || (u == 0 && unison % 2 == 1);
+                            const float gain = (u == 0 && invert ? -1.0f : 1.0f) * (both ? 0.707f : 1.0f);
+                            const float x = 2048.0f * ph.data[(size_t) u][(size_t) s];
+                            const int i = (int) x;
+                            const float f = x - (float) i;
+                            const float A = band[i & (N - 1)], B = band[(i + 1) & (N - 1)];
+                            const float v = (A - f * A + f * B) * gain;
+                            if (both || u % 2 == 0)
+                                sum[0] += v;
+                            if (both || u % 2 == 1)
+                                sum[1] += v;
+                        }
+                    for (int ch = 0; ch < 2; ++ch)
+                        ASSERT_EQ (out.getSample (ch, s), sum[ch]) << "channel " << ch << " sample " << s;
+                }
+            }
+}
