@@ -378,7 +378,7 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
     }
     else
     {
-        auto& memo = rangeMemo[(size_t) slot0][(size_t) juce::jlimit (0, maxVoices - 1, (int) c.voiceNo)];
+        auto& memo = rangeMemo[(size_t) slot0][memoIndex (t)];
         const bool skew = legacyModMatrixSkew.load (std::memory_order_relaxed);
         if (memo.destination != d || ! (memo.raw == raw) || ! (memo.t == t) || ! (memo.amount == amount0)
             || memo.polarity != polarity0 || memo.skew != skew)
@@ -476,7 +476,7 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
 
     g = std::isnan (g) ? -1.0f : juce::jlimit (-1.0f, 1.0f, g);
     double y;
-    auto& memo = curveMemo[(size_t) k][(size_t) voice];
+    auto& memo = curveMemo[(size_t) k][memoIndex (g)];
     if (remember && memo.input == g && memo.curve == curve)
     {
         y = memo.output;

@@ -433,10 +433,7 @@ void CZIRKSingleNote::updateBankPhaseAndMorph (int k, int startSample)
 
 void CZIRKSingleNote::recomputeBankFrequencies (int k)
 {
-    auto& g = pitchGenerators[k];
-    const int count = bankState[(size_t) k].unisonCount;
-    for (int i = 0; i < count; ++i)
-        g.updateSlotFrequency (i);
+    pitchGenerators[k].updateSlotFrequencies (bankState[(size_t) k].unisonCount);
 }
 
 bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump, bool forcedRefresh)
