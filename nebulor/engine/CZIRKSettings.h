@@ -192,6 +192,10 @@ public:
     // reads another source or a NaN value. Leaves the memos and the display values alone.
     bool evaluateWithLFOValues (const std::atomic<float>* value, int destination, int voice,
                                 const float* lfoValues, float& result) noexcept;
+    // out[j] = the destination's value for the voice at sample from + j, j < n: what n
+    // evaluations give, the sources read for the run in one pass. `modulated` as above.
+    void evaluateRun (const std::atomic<float>* value, int destination, int voice, int from, int n, float* out,
+                      bool* modulated = nullptr) noexcept;
     void updateModMatrixRouting() noexcept;
     void bindModMatrixSlot (int slot);
     void bindAllModMatrixSlots();
@@ -278,7 +282,7 @@ private:
         bool skew = false, ranged = false;
         float raw = 0.0f, t = 0.0f, amount = 0.0f, result = 0.0f;
     };
-    static constexpr int memoBits = 7;
+    static constexpr int memoBits = 5;
     static size_t memoIndex (float key) noexcept
     {
         uint32_t bits;
