@@ -370,24 +370,49 @@ void CZIRKMSEGEnvelope::renderSamples (float* buffer, int offset, int count, boo
             double b, c;
             levels (b, c, true);
             const double coeff = e->segmentCoeff, base = e->segmentBase;
+            // stepPosition's steps with the position, level and counters in registers; the
+            // shared state takes them where the run ends (or before a restart reads it).
+            const bool up = rising.load (std::memory_order_relaxed);
+            double p = position.load (std::memory_order_relaxed);
+            double v = 0.0;
+            int steps = 0;
+            bool stepped = false, bad = false;
             for (int s = segmentSample.load (std::memory_order_relaxed);;)
             {
-                bool bad = false;
-                const double v = stepPosition (coeff, base, b, c, bad);
-                if (bad)
+                double q = p * coeff + base;
+                if (std::isnan (q))
                 {
-                    restartNow();
-                    out[n] = 0.0f;
+                    bad = true;
                     break;
                 }
-                value.store (v, std::memory_order_relaxed);
+                if (up)
+                {
+                    q = juce::jmin (q, 1.0);
+                    v = b + (c - b) * q;
+                }
+                else
+                {
+                    q = juce::jmax (q, 0.0);
+                    v = b - (b - c) * (1.0 - q);
+                }
+                p = q;
+                stepped = true;
                 out[n] = (float) v;
                 if (n + 1 >= count || s + 1 >= length)
                     break;
                 ++n;
                 ++s;
-                bump (sampleCounter);
-                bump (segmentSample);
+                ++steps;
+            }
+            position.store (p, std::memory_order_relaxed);
+            if (stepped)
+                value.store (v, std::memory_order_relaxed);
+            sampleCounter.store (sampleCounter.load (std::memory_order_relaxed) + steps, std::memory_order_relaxed);
+            segmentSample.store (segmentSample.load (std::memory_order_relaxed) + steps, std::memory_order_relaxed);
+            if (bad)
+            {
+                restartNow();
+                out[n] = 0.0f;
             }
             continue;
         }

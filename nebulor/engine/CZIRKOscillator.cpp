@@ -192,6 +192,43 @@ void CZIRKOscillator::updateSlotFrequency (int i)
     increment[s] = sampleRate > 0 ? frequency[s] / (float) sampleRate : 0.0f;
 }
 
+void CZIRKOscillator::updateSlotFrequencies (int count)
+{
+    // updateSlotFrequency for slots 0..count-1, with what the slots share worked out once.
+    count = juce::jlimit (0, maxSlots, count);
+    const bool exciter = bankParameter (0) == 1.0f;
+    float b = baseFrequency;
+    if (! running && portamento() > 0.0f)
+        b = glide.getCurrentValue();
+    const float o = cents * (1.0f / 1200.0f) + (float) octave;
+    const float common = b * pitchFactor1 * pitchFactor2 * (1.0f + pitchModulation);
+    const float rate = (float) sampleRate;
+    if (wave == pitchGenerator)
+    {
+        const float scaled = settings.fastPowerOfTwo (o) * common;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto s = (size_t) i;
+            if (! exciter)
+                drift[s] = 0.0f;
+            frequency[s] = scaled * ratio[s] + drift[s] + fmOffset;
+            increment[s] = sampleRate > 0 ? frequency[s] / rate : 0.0f;
+        }
+    }
+    else
+    {
+        const float f = std::pow (2.0f, o) * common;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto s = (size_t) i;
+            if (! exciter)
+                drift[s] = 0.0f;
+            frequency[s] = f + drift[s];
+            increment[s] = sampleRate > 0 ? frequency[s] / rate : 0.0f;
+        }
+    }
+}
+
 void CZIRKOscillator::stepExciterWalk (int count, platform::Random15& random, float decay, float scale) noexcept
 {
     if (bankParameter (0) != 1.0f)

@@ -40,6 +40,7 @@ public:
     void setParameters (int sampleRate, int wave, int slotCount, float frequencyParameter, int octave, float cents);
     void setNote (int note);
     void updateSlotFrequency (int i);
+    void updateSlotFrequencies (int count);
     void resetSlot (int i);
     void restartSlot (int i, bool shouldRun);
     bool getNextSample (float& out);

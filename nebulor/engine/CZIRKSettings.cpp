@@ -6,6 +6,8 @@
 #include "nebulor/engine/ZIRKNameTables.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -378,7 +380,7 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
     }
     else
     {
-        auto& memo = rangeMemo[(size_t) slot0][(size_t) juce::jlimit (0, maxVoices - 1, (int) c.voiceNo)];
+        auto& memo = rangeMemo[(size_t) slot0][memoIndex (t)];
         const bool skew = legacyModMatrixSkew.load (std::memory_order_relaxed);
         if (memo.destination != d || ! (memo.raw == raw) || ! (memo.t == t) || ! (memo.amount == amount0)
             || memo.polarity != polarity0 || memo.skew != skew)
@@ -397,6 +399,116 @@ float CZIRKSettings::evaluate (const std::atomic<float>* value, int d, const ZIR
     if (modulated != nullptr && amount0 != 0.0f && ranged)
         *modulated = true;
     return result;
+}
+
+void CZIRKSettings::evaluateRun (const std::atomic<float>* value, int d, int voice, int from, int n, float* out,
+                                bool* modulated) noexcept
+{
+    if (n <= 0)
+        return;
+    const auto plain = [&]
+    {
+        for (int j = 0; j < n; ++j)
+            out[j] = evaluate (value, d, { voice, from + j }, modulated, 0, true);
+    };
+    if (value == nullptr || d < 0 || d >= numMatrixDestinations
+        || ! destinationRouted[(size_t) d].load (std::memory_order_relaxed) || processor == nullptr)
+        return plain();
+
+    constexpr int maxRun = 64;
+    if (n > maxRun)
+    {
+        for (int done = 0; done < n; done += maxRun)
+            evaluateRun (value, d, voice, from + done, juce::jmin (maxRun, n - done), out + done, modulated);
+        return;
+    }
+
+    // The slots' plain amounts hold over the run; a slot whose amount the matrix moves takes
+    // the per-sample evaluation.
+    const uint32_t slots = destinationSlots[(size_t) d].load (std::memory_order_relaxed);
+    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
+    {
+        const int k = __builtin_ctz (rest);
+        if (isModMatrixDestinationRouted (firstSlotAmountDestination + k))
+            return plain();
+    }
+
+    const float raw = value->load();
+    const int v = juce::jlimit (0, maxVoices - 1, voice);
+    float t[maxRun], g[maxRun];
+    double y[maxRun];
+    std::fill (t, t + n, 1.0f);
+    int polarity0 = -1;
+    float amount0 = 0.0f;
+    bool first = true;
+
+    for (uint32_t rest = slots; rest != 0; rest &= rest - 1)
+    {
+        const int k = __builtin_ctz (rest);
+        if (! modMatrixSlots[(size_t) k].isBound())
+            continue;
+        const auto& slot = modMatrixSlots[(size_t) k];
+        const int polarity = slot.getPolarity();
+        if (slot.getDestination() != d)
+            continue;
+        const float a = slot.value->load();
+        const float curve = slot.getCurve();
+        const int source = slot.getSource();
+        const bool silent = slot.getValue() == 0.0f;
+        for (int j = 0; j < n; ++j)
+            g[j] = silent ? 0.0f : readSource (k, source, { voice, from + j });
+        if (source >= 0 && source < numMatrixSources)
+            lastSourceValues[k][source][v] = g[n - 1];
+        if (a == 0.0f)
+            continue;
+
+        // applyBiasCurve, the same operations, side by side over the run.
+        const double bias = ((double) curve + 100.0) * (double) 0.005f;
+        const double diff = std::abs (bias - 0.5);
+        const bool identity = diff <= DBL_MIN || diff <= std::max (std::abs (bias), 0.5) * DBL_EPSILON;
+        for (int j = 0; j < n; ++j)
+        {
+            const float h = std::isnan (g[j]) ? -1.0f : juce::jlimit (-1.0f, 1.0f, g[j]);
+            y[j] = std::clamp ((double) (h + 1.0f) * 0.5, 0.0, 1.0);
+        }
+        if (! identity)
+        {
+            if (! (bias > 1e-6))
+                std::fill (y, y + n, 0.0);
+            else if (bias >= 0.999999)
+                std::fill (y, y + n, 1.0);
+            else
+                for (int r = 0; r < 5; ++r)
+                    for (int j = 0; j < n; ++j)
+                        y[j] = 2.0 * y[j] * (1.0 - y[j]) * bias + y[j] * y[j];
+        }
+
+        if (first)
+        {
+            first = false;
+            polarity0 = polarity;
+            amount0 = a;
+            for (int j = 0; j < n; ++j)
+                t[j] = (float) (polarity == 1 ? 2.0 * y[j] - 1.0 : y[j]);
+        }
+        else
+        {
+            const float scale = std::abs (a) * 0.01f + 1.0f;
+            for (int j = 0; j < n; ++j)
+            {
+                const float sv = (float) (polarity == 1 ? 2.0 * y[j] - 1.0 : y[j]);
+                t[j] = (a * 0.01f * sv + t[j]) / scale;
+                if (polarity0 == 0)
+                    t[j] = juce::jlimit (0.0f, 1.0f, t[j]);
+            }
+        }
+    }
+
+    bool ranged = false;
+    for (int j = 0; j < n; ++j)
+        out[j] = mapIntoRange (d, raw, t[j], amount0, polarity0, ranged);
+    if (modulated != nullptr && amount0 != 0.0f && ranged)
+        *modulated = true;
 }
 
 float CZIRKSettings::mapIntoRange (int d, float raw, float t, float amount0, int polarity0, bool& ranged) const noexcept
@@ -476,7 +588,7 @@ void CZIRKSettings::slotSourceValue (int k, float& amount, float& sourceValue, i
 
     g = std::isnan (g) ? -1.0f : juce::jlimit (-1.0f, 1.0f, g);
     double y;
-    auto& memo = curveMemo[(size_t) k][(size_t) voice];
+    auto& memo = curveMemo[(size_t) k][memoIndex (g)];
     if (remember && memo.input == g && memo.curve == curve)
     {
         y = memo.output;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -191,6 +192,10 @@ public:
     // reads another source or a NaN value. Leaves the memos and the display values alone.
     bool evaluateWithLFOValues (const std::atomic<float>* value, int destination, int voice,
                                 const float* lfoValues, float& result) noexcept;
+    // out[j] = the destination's value for the voice at sample from + j, j < n: what n
+    // evaluations give, the sources read for the run in one pass. `modulated` as above.
+    void evaluateRun (const std::atomic<float>* value, int destination, int voice, int from, int n, float* out,
+                      bool* modulated = nullptr) noexcept;
     void updateModMatrixRouting() noexcept;
     void bindModMatrixSlot (int slot);
     void bindAllModMatrixSlots();
@@ -261,10 +266,11 @@ private:
 
 
     // Most sources hold still for many samples (velocity, wheels, pressure, an envelope's
-    // sustain), and voices read the same destination per sample: each slot and voice remembers
-    // its last curve input and result, and each destination (by the first slot that moves it)
-    // and voice its last mapping into the range, so the same inputs skip the arithmetic and
-    // give the same result. Written only by evaluations on the audio thread.
+    // sustain), and voices whose LFOs started together, or that read a global one, meet the
+    // same source values at the same samples: each slot remembers the curve results of the
+    // inputs it met lately, and each destination (by the first slot that moves it) its mappings
+    // into the range, in small tables hashed on the input, so the same inputs skip the
+    // arithmetic and give the same result. Written only by evaluations on the audio thread.
     struct CurveMemo
     {
         float input = 0.0f, curve = std::numeric_limits<float>::quiet_NaN();
@@ -276,8 +282,15 @@ private:
         bool skew = false, ranged = false;
         float raw = 0.0f, t = 0.0f, amount = 0.0f, result = 0.0f;
     };
-    std::array<std::array<CurveMemo, maxVoices>, numMatrixSlots> curveMemo {};
-    std::array<std::array<RangeMemo, maxVoices>, numMatrixSlots> rangeMemo {};
+    static constexpr int memoBits = 5;
+    static size_t memoIndex (float key) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &key, sizeof (bits));
+        return (size_t) (((bits ^ (bits >> 16)) * 0x9e3779b1u) >> (32 - memoBits));
+    }
+    std::array<std::array<CurveMemo, (size_t) 1 << memoBits>, numMatrixSlots> curveMemo {};
+    std::array<std::array<RangeMemo, (size_t) 1 << memoBits>, numMatrixSlots> rangeMemo {};
     std::array<std::atomic<float>*, numMSEGs> msegPolarity {};
     std::array<std::atomic<float>*, numLFOs> lfoPerVoice {}, lfoPolarity {};
 

@@ -171,9 +171,13 @@ void CZIRKSingleNote::renderNextBlock (ZIRKBlockBuffers& pool, int startSample, 
         if (gainBuffer.getNumSamples() < end)
             gainBuffer.setSize (1, end, false, false, true);
         float* gain = gainBuffer.getWritePointer (0);
+        // The targets go through the buffer first, each read back before its gain is written.
+        const bool gainRouted = p.voiceGain != nullptr && settings->isModMatrixDestinationRouted (voiceGainDestination);
+        if (gainRouted)
+            settings->evaluateRun (p.voiceGain, voiceGainDestination, voice, startSample, end - startSample, gain + startSample);
         for (int s = startSample; s < end; ++s)
         {
-            const float target = modulated (p.voiceGain, voiceGainDestination, s) * 0.01f;
+            const float target = (gainRouted ? gain[s] : modulated (p.voiceGain, voiceGainDestination, s)) * 0.01f;
             if (firstBlock != 0 && s == startSample)
                 voiceGainSmoother.setCurrentAndTargetValue (target);
             else
@@ -417,10 +421,7 @@ void CZIRKSingleNote::updateBankPhaseAndMorph (int k, int startSample)
 
 void CZIRKSingleNote::recomputeBankFrequencies (int k)
 {
-    auto& g = pitchGenerators[k];
-    const int count = bankState[(size_t) k].unisonCount;
-    for (int i = 0; i < count; ++i)
-        g.updateSlotFrequency (i);
+    pitchGenerators[k].updateSlotFrequencies (bankState[(size_t) k].unisonCount);
 }
 
 bool CZIRKSingleNote::updateBankPitch (int k, int samples, int sample, bool jump, bool forcedRefresh)
@@ -886,11 +887,15 @@ void CZIRKSingleNote::renderBank (int k, juce::AudioBuffer<float>& output, int s
         }
         else
         {
+            // The modulated offsets go through the buffer first; the smoother then takes them in order.
+            if (routed)
+                settings->evaluateRun (phaseValue, dest, voice, startSample, end - startSample,
+                                       phaseOffsets.data() + startSample);
             for (int s = startSample; s < end; ++s)
             {
                 if (routed)
                 {
-                    const float v = modulated (phaseValue, dest, s);
+                    const float v = phaseOffsets[(size_t) s];
                     if (forced)
                         ps.setCurrentAndTargetValue (v);
                     else
@@ -1109,6 +1114,12 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool pitchMoves, bo
     float base = phase;
     bool closed = false;
     wrapped = false;
+    // The position targets of the run, read in one pass where the matrix moves them.
+    float posTargets[ZIRKBlockBuffers::controlCell];
+    const bool posRun = posValue != nullptr && to - from <= ZIRKBlockBuffers::controlCell
+                        && settings->isModMatrixDestinationRouted (posDest);
+    if (posRun)
+        settings->evaluateRun (posValue, posDest, getVoiceNumber(), from, to - from, posTargets);
 
     // One loop for each case, so a pitch that stands still keeps its increment in a register.
     auto run = [&] (auto movesTag) noexcept
@@ -1118,7 +1129,7 @@ int CZIRKSingleNote::runPlainTicks (int k, int from, int to, bool pitchMoves, bo
         while (s < to)
         {
             g.advanceGlide (1);
-            b.positionSmoother.setTargetValue (modulated (posValue, posDest, s) * 0.01f);
+            b.positionSmoother.setTargetValue ((posRun ? posTargets[s - from] : modulated (posValue, posDest, s)) * 0.01f);
             b.position = juce::jlimit (0.0f, 1.0f, b.positionSmoother.getNextValue());
             stepWtfxAmount (k, s, false);
 

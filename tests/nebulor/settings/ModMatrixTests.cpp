@@ -5,6 +5,9 @@
 #include "support/AllocationCounter.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -350,4 +353,66 @@ TEST_F (ModMatrix, EditingGoesThroughTheParameters)
     // Out-of-range slot numbers change nothing.
     settings->clearModMatrixSlot (16);
     settings->swapModMatrixSlots (-1, 3);
+}
+
+TEST_F (ModMatrix, RunsOfSamplesGiveWhatEachSampleGives)
+{
+    constexpr int lfo1 = 9, mseg1 = 4, length = 200;
+    settings->prepareModulationBuffers (length);
+    set ("m_bLFOPerVoice_LFO1", 1.0f);
+    set ("m_fOscGain_OscA", 80.0f);
+    const int v = 3;
+    // Values across the source range and past it, a NaN among them, so clamps and the curve ends are met.
+    float* lfo = settings->voiceLFOBuffers[v][0].getWritePointer (0);
+    float* env = settings->voiceMSEGBuffers[v][0].getWritePointer (0);
+    for (int i = 0; i < length; ++i)
+    {
+        lfo[i] = 1.3f * std::sin (0.071f * (float) i);
+        env[i] = 0.5f + 0.6f * std::cos (0.043f * (float) i);
+    }
+    lfo[17] = std::numeric_limits<float>::quiet_NaN();
+
+    struct Slot { int source, destination; float amount; int polarity; float curve; };
+    struct Case { const char* name; std::vector<Slot> slots; int from, n; };
+    const int amount1 = CZIRKSettings::firstSlotAmountDestination;
+    const Case cases[] = {
+        { "one slot, straight", { { lfo1, oscGainA, 40.0f, 1, 0.0f } }, 0, 64 },
+        { "negative amount, unipolar, curved", { { lfo1, oscGainA, -60.0f, 0, 35.0f } }, 5, 40 },
+        { "curve at its ends", { { mseg1, oscGainA, 70.0f, 1, 100.0f }, { lfo1, oscGainA, 30.0f, 1, -100.0f } }, 0, 33 },
+        { "second slot on a unipolar first", { { mseg1, oscGainA, 70.0f, 0, 80.0f }, { lfo1, oscGainA, -30.0f, 1, -20.0f } }, 9, 100 },
+        { "silent first slot", { { mseg1, oscGainA, 0.0f, 1, 10.0f }, { lfo1, oscGainA, 50.0f, 0, -45.0f } }, 1, 31 },
+        { "amount moved by another slot", { { lfo1, oscGainA, 40.0f, 1, 0.0f }, { mseg1, amount1, 60.0f, 1, 25.0f } }, 2, 70 },
+        { "longer than a chunk", { { lfo1, oscGainA, 90.0f, 1, -60.0f } }, 0, length },
+        { "one sample", { { lfo1, oscGainA, 90.0f, 0, 60.0f } }, 18, 1 },
+    };
+    const auto bits = [] (float x) { uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int n = 1; n <= CZIRKSettings::numMatrixSlots; ++n)
+            set (ZIRKModMatrixSlot::destinationId (n), 0.0f);
+        int n = 1;
+        for (const auto& s : c.slots)
+            route (n++, s.source, s.destination, s.amount, s.polarity, s.curve);
+
+        std::vector<float> run ((size_t) c.n, -1.0f);
+        bool runFlag = false;
+        settings->evaluateRun (gain, oscGainA, v, c.from, c.n, run.data(), &runFlag);
+        bool sampleFlag = false;
+        int moved = 0;
+        for (int j = 0; j < c.n; ++j)
+        {
+            const float one = gainValue ({ v, c.from + j }, &sampleFlag);
+            ASSERT_EQ (bits (run[(size_t) j]), bits (one)) << j << " " << run[(size_t) j] << " " << one;
+            moved += one != 80.0f ? 1 : 0;
+        }
+        EXPECT_EQ (runFlag, sampleFlag);
+        EXPECT_GT (moved, c.n / 2);
+    }
+
+    // An unrouted destination gives its plain value throughout.
+    std::vector<float> plain (10, 0.0f);
+    settings->evaluateRun (gain, oscGainA + 1, v, 0, 10, plain.data());
+    for (float x : plain)
+        EXPECT_EQ (x, 80.0f);
 }
