@@ -1028,12 +1028,17 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
         ahead.cursor = done;
         return;
     }
-    // An even share of what is left in each call before the one the amount is taken in.
+    const bool filtered = before.started != 0 && before.type == type;
+    // An even share of what is left in each call before the one the amount is taken in. The
+    // list is still growing in the first calls (notes with long cycles ask late), so the share
+    // is of what the amount before asked for when that is more: the early calls build what is
+    // asked already instead of leaving most of it to the last call.
     if (ahead.call != callStart)
     {
         ahead.call = callStart;
         const int64_t calls = std::max<int64_t> (1, (deadline - callStart) / callLength);
-        ahead.budget = (int) (((int64_t) (d.count - ahead.cursor) + calls - 1) / calls);
+        const int expected = std::max (d.count, filtered ? before.count : 0);
+        ahead.budget = (int) (((int64_t) (expected - ahead.cursor) + calls - 1) / calls);
     }
     if (ahead.budget <= 0 || ahead.cursor >= d.count)
         return;
@@ -1041,7 +1046,6 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
     if (! tableLock.isLocked())
         return;
     auto& built = *builtBands;
-    const bool filtered = before.started != 0 && before.type == type;
     while (ahead.budget > 0 && ahead.cursor < d.count)
     {
         const int key = d.keys[ahead.cursor++];
