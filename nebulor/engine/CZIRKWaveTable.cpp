@@ -761,6 +761,7 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     {
         std::fill (slot.cycle, slot.cycle + N, 0.0f);
         std::fill (slot.bins, slot.bins + ZIRKRealFFT::numBins, std::complex<float> {});
+        slot.topBin = 0;
         return slot;
     }
     std::copy (rec.naiveTable.begin(), rec.naiveTable.begin() + N, slot.cycle);
@@ -782,6 +783,14 @@ const CZIRKWaveTable::EffectSpectrum& CZIRKWaveTable::effectSpectrum (const CZIR
     }
     bins[0] = {};
     bins[N / 2] = {};
+    slot.topBin = 0;
+    for (int b = N / 2 - 1; b > 0 && slot.topBin == 0; --b)
+    {
+        uint64_t bits;
+        std::memcpy (&bits, bins + b, sizeof (bits));
+        if (bits != 0)
+            slot.topBin = b;
+    }
     return slot;
 }
 
@@ -799,21 +808,29 @@ void CZIRKWaveTable::forgetEffectSpectra (int position) noexcept
 }
 
 // Fills `out` (memory from ZIRKRealFFT::allocateReal) with the band of the first `harmonics` harmonics, weighted by the mode, where
-// coefficient(k) is bin k of the Hermitian half spectrum (not normalised) of the cycle.
+// coefficient(k) is bin k of the Hermitian half spectrum (not normalised) of the cycle; `plain`,
+// when given, holds those bins as they are.
 template <typename Coefficient>
-void CZIRKWaveTable::synthesiseBand (int n, int wtMode, float* out, Coefficient&& coefficient) noexcept
+void CZIRKWaveTable::synthesiseBand (int n, int wtMode, float* out, Coefficient&& coefficient,
+                                     const std::complex<float>* plain) noexcept
 {
     auto* bins = synthBins.get();
-    std::fill (bins, bins + ZIRKRealFFT::numBins, std::complex<float> {});
+    // Only the bins no case writes are cleared (the inverse transform overwrites its input).
+    bins[0] = {};
+    const int written = wtMode == 1 && n >= 11 ? n - 1 : n;
+    std::fill (bins + written + 1, bins + ZIRKRealFFT::numBins, std::complex<float> {});
     switch (wtMode)
     {
         case 0:
-            for (int k = 1; k <= n; ++k)
-                bins[k] = coefficient (k);
+            if (plain != nullptr)
+                std::memcpy (static_cast<void*> (bins + 1), plain + 1, sizeof (std::complex<float>) * (size_t) n);
+            else
+                for (int k = 1; k <= n; ++k)
+                    bins[k] = coefficient (k);
             break;
         case 1:
         {
-            const int nn = n >= 11 ? n - 1 : n;
+            const int nn = written;
             for (int k = 1; k <= nn; ++k)
             {
                 float g = 1.0f;
@@ -832,6 +849,7 @@ void CZIRKWaveTable::synthesiseBand (int n, int wtMode, float* out, Coefficient&
             break;
         default:
             jassertfalse;
+            std::fill (bins + 1, bins + written + 1, std::complex<float> {});
             break;
     }
     realFFT.inverse (bins, out);
@@ -1028,12 +1046,17 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
         ahead.cursor = done;
         return;
     }
-    // An even share of what is left in each call before the one the amount is taken in.
+    const bool filtered = before.started != 0 && before.type == type;
+    // An even share of what is left in each call before the one the amount is taken in. The
+    // list is still growing in the first calls (notes with long cycles ask late), so the share
+    // is of what the amount before asked for when that is more: the early calls build what is
+    // asked already instead of leaving most of it to the last call.
     if (ahead.call != callStart)
     {
         ahead.call = callStart;
         const int64_t calls = std::max<int64_t> (1, (deadline - callStart) / callLength);
-        ahead.budget = (int) (((int64_t) (d.count - ahead.cursor) + calls - 1) / calls);
+        const int expected = std::max (d.count, filtered ? before.count : 0);
+        ahead.budget = (int) (((int64_t) (expected - ahead.cursor) + calls - 1) / calls);
     }
     if (ahead.budget <= 0 || ahead.cursor >= d.count)
         return;
@@ -1041,7 +1064,6 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
     if (! tableLock.isLocked())
         return;
     auto& built = *builtBands;
-    const bool filtered = before.started != 0 && before.type == type;
     while (ahead.budget > 0 && ahead.cursor < d.count)
     {
         const int key = d.keys[ahead.cursor++];
@@ -1058,7 +1080,7 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
         if (rec.dirty || rec.naiveTable.size() < (size_t) N)
             continue;
         const auto& fx = effectSpectrum (rec, position, type, amount);
-        if (fx.silent || built.findSlot ({ fx.hashA, fx.hashB, harmonics, wtMode }) >= 0)
+        if (fx.silent || built.findSlot (builtBandKey (fx, harmonics, wtMode)) >= 0)
             continue;
         // With every slot held, a build would have nowhere to stay.
         if (built.getNumPinned() >= built.getNumSlots())
@@ -1071,10 +1093,20 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
     }
 }
 
+ZIRKBuiltBands::Key CZIRKWaveTable::builtBandKey (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept
+{
+    // Without roll-off a band reads its bins as they are: the bins above the spectrum's top one
+    // are all zero, so every limit above it makes the same transform and the same samples.
+    if (wtMode == 0)
+        harmonics = std::min (harmonics, fx.topBin);
+    return { fx.hashA, fx.hashB, harmonics, wtMode };
+}
+
 const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics, int wtMode, int& slot) noexcept
 {
     auto& built = *builtBands;
-    const ZIRKBuiltBands::Key key { fx.hashA, fx.hashB, harmonics, wtMode };
+    const auto key = builtBandKey (fx, harmonics, wtMode);
+    harmonics = key.harmonics;
     slot = built.findSlot (key);
     if (slot >= 0)
         return built.samplesOf (slot);
@@ -1083,7 +1115,7 @@ const float* CZIRKWaveTable::effectBand (const EffectSpectrum& fx, int harmonics
     const auto* H = fx.bins;
     slot = built.storeSlot (key);
     auto* out = slot >= 0 ? const_cast<float*> (built.samplesOf (slot)) : synthOut.get();
-    synthesiseBand (harmonics, wtMode, out, [H] (int k) { return H[k]; });
+    synthesiseBand (harmonics, wtMode, out, [H] (int k) { return H[k]; }, H);
     return out;
 }
 

@@ -224,6 +224,7 @@ private:
         float* cycle = nullptr;                 // the position's cycle after the effect
         std::complex<float>* bins = nullptr;    // its spectrum / N, bins below the floor cleared
         bool silent = false;               // a silent cycle under an effect that keeps it silent
+        int topBin = 0;                    // the highest bin that is not zero (0: none)
     };
     static bool keepsSilence (int type) noexcept;
     int effectTransforms = 0;
@@ -231,11 +232,14 @@ private:
     const EffectSpectrum& effectSpectrum (const CZIRKWaveTablePosition& record, int position, int type, float amount) noexcept;
     void forgetEffectSpectra (int position = -1) noexcept;
     template <typename Coefficient>
-    void synthesiseBand (int harmonics, int wtMode, float* out, Coefficient&& coefficient) noexcept;
+    void synthesiseBand (int harmonics, int wtMode, float* out, Coefficient&& coefficient,
+                         const std::complex<float>* plain = nullptr) noexcept;
 
     // The band of an effect spectrum, built or found among the host's built bands; `slot` is
     // where it lies there, or -1 when it was built into synthOut.
     const float* effectBand (const EffectSpectrum& fx, int harmonics, int wtMode, int& slot) noexcept;
+    // The name of that band among the built bands.
+    static ZIRKBuiltBands::Key builtBandKey (const EffectSpectrum& fx, int harmonics, int wtMode) noexcept;
     // A band plays a slot of the built bands instead of a copy of it.
     void shareBuiltBand (CZIRKWaveTableFreq& band, int slot, size_t size) noexcept;
     // A band's samples given to another band: the slot it holds, or a copy of its table.

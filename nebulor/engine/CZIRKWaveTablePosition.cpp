@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <immintrin.h>
 
@@ -33,6 +34,10 @@ __attribute__ ((target ("avx2"))) int findProbeAvx2 (const Probes& p, int count,
     const __m256i vType = _mm256_set1_epi32 (type);
     for (int base = (count - 1) & ~7; base >= 0; base -= 8)
     {
+        // Rounded subtraction keeps order, so no amount of the eight is near enough when the
+        // range's nearer end is not (NaN compares false and is never skipped).
+        if (p.groupLow[base / 8] - amount >= 0.05f || amount - p.groupHigh[base / 8] >= 0.05f)
+            continue;
         const __m256 below = _mm256_cmp_ps (_mm256_load_ps (p.rangeBottom + base), vInc, _CMP_LT_OQ);
         const __m256 above = _mm256_cmp_ps (vInc, _mm256_load_ps (p.rangeTop + base), _CMP_LT_OQ);
         const __m256 sameType = _mm256_castsi256_ps (
@@ -49,6 +54,28 @@ __attribute__ ((target ("avx2"))) int findProbeAvx2 (const Probes& p, int count,
     return -1;
 }
 } // namespace
+
+void CZIRKWaveTablePosition::noteWtfxGroup (int group) noexcept
+{
+    if (group < 0 || group >= WtfxProbes::numGroups)
+        return;
+    const float* v = wtfxProbes.wtfxValue + 8 * group;
+    float low = v[0], high = v[0];
+    bool nan = false;
+    for (int j = 0; j < 8; ++j)
+    {
+        nan = nan || std::isnan (v[j]);
+        low = std::min (low, v[j]);
+        high = std::max (high, v[j]);
+    }
+    if (nan)
+    {
+        low = -std::numeric_limits<float>::infinity();
+        high = std::numeric_limits<float>::infinity();
+    }
+    wtfxProbes.groupLow[group] = low;
+    wtfxProbes.groupHigh[group] = high;
+}
 
 int CZIRKWaveTablePosition::findWtfxProbe (int count, float inc, int type, float amount) const noexcept
 {

@@ -67,6 +67,11 @@ public:
         alignas (32) float rangeTop[maxBands] {};
         alignas (32) float wtfxValue[maxBands] {};
         alignas (32) int wtfxType[maxBands] {};
+        // The lowest and highest amount of each eight entries (written or not): a lookup skips
+        // the eight when its amount is not near that range. Infinite when one of them is NaN.
+        static constexpr int numGroups = maxBands / 8;
+        float groupLow[numGroups] {};
+        float groupHigh[numGroups] {};
     };
     WtfxProbes wtfxProbes;
     // After a cache entry's ranges, amount or type were written.
@@ -79,8 +84,10 @@ public:
             wtfxProbes.rangeTop[i] = entry.rangeTop;
             wtfxProbes.wtfxValue[i] = entry.wtfxValue;
             wtfxProbes.wtfxType[i] = entry.wtfxType;
+            noteWtfxGroup ((int) i / 8);
         }
     }
+    void noteWtfxGroup (int group) noexcept;
     WtfxProbe probeOf (int e) const noexcept
     {
         if (e < maxBands)

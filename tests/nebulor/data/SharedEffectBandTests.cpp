@@ -460,3 +460,77 @@ TEST (SharedEffectBands, BlocksThatChangeAmountAndMovePlayAsOnAStoreOfTheUsualSi
         EXPECT_GT (small.getBuiltBands().getNumRefused(), 0);
     }
 }
+
+// Without roll-off, limits above the highest bin the effect leaves make the same band: it is
+// built once for all of them, and every band still holds exactly the inverse transform of its
+// cycle's bins up to its own limit (a top bin found too low would drop harmonics here).
+TEST (SharedEffectBands, LimitsAboveTheTopBinShareOneBuildOfTheSameSamples)
+{
+    constexpr float amount = 20.0f;
+    const ZIRKRealFFT fft;
+    auto reference = [&] (const std::vector<float>& cycle, int harmonics)
+    {
+        auto real = ZIRKRealFFT::allocateReal();
+        auto bins = ZIRKRealFFT::allocateComplex();
+        std::copy (cycle.begin(), cycle.end(), real.get());
+        CZIRKWaveTable::getWtfxFunction (1) (real.get(), amount);
+        fft.forward (real.get(), bins.get());
+        auto kept = ZIRKRealFFT::allocateComplex();
+        for (int k = 1; k <= harmonics && k < ZIRKRealFFT::numBins - 1; ++k)
+        {
+            const auto v = bins[(size_t) k] * 0.00048828125f;
+            const double re = v.real(), im = v.imag();
+            kept[(size_t) k] = re * re + im * im < 1e-9 ? std::complex<float> {} : v;
+        }
+        fft.inverse (kept.get(), real.get());
+        return std::vector<float> (real.get(), real.get() + wttest::N);
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<float> cycle;
+        bool fewBins; // the bent cycle's bins end far below the highest limits played
+    } cases[] = { { "sine", wttest::sine (1), true }, { "ramp", wttest::ramp(), false }, { "square", squarish(), false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        wttest::Host host;
+        std::vector<int> limits;
+        int64_t builds = 0;
+        // A table of its own for each pitch, so each one rebuilds its band; the store is shared.
+        for (float increment : { 0.0004f, 0.0006f, 0.001f, 0.0015f, 0.004f, 0.02f, 0.07f })
+        {
+            auto wt = makeTable (host, c.cycle);
+            const auto before = host.getBuiltBands().getNumBuilt();
+            wttest::Phases ph (numUnison, block, increment, 0.3f);
+            juce::AudioBuffer<float> buffer (2, block);
+            bool regenerated = false;
+            ASSERT_TRUE (wt->renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, 0, 0,
+                                               true, true, 0.0f, amount, 1, 0, 0, nullptr, regenerated, false));
+            builds += host.getBuiltBands().getNumBuilt() - before;
+            CZIRKWaveTablePosition* rec = nullptr;
+            ASSERT_TRUE (wt->getPosition (0, rec));
+            int rebuilt = 0;
+            for (int b = 0; b < rec->numWaveTableFreqs; ++b)
+            {
+                const auto& band = rec->wavetableFreqs[(size_t) b];
+                if (band.wtfxType != 1 || band.table.size() != (size_t) wttest::N)
+                    continue;
+                const int harmonics = (int) std::min (1024.0f, 1.0f / band.rangeTop);
+                const auto expected = reference (c.cycle, harmonics);
+                EXPECT_EQ (std::memcmp (band.samples(), expected.data(), sizeof (float) * expected.size()), 0)
+                    << "increment " << increment << " harmonics " << harmonics;
+                if (std::find (limits.begin(), limits.end(), harmonics) == limits.end())
+                    limits.push_back (harmonics);
+                ++rebuilt;
+            }
+            EXPECT_EQ (rebuilt, 1) << "increment " << increment;
+        }
+        ASSERT_GE (limits.size(), 6u);
+        if (c.fewBins)
+            EXPECT_LT (builds, (int64_t) limits.size() - 2);
+        else
+            EXPECT_EQ (builds, (int64_t) limits.size());
+    }
+}
