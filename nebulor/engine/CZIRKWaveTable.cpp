@@ -1046,17 +1046,12 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
         ahead.cursor = done;
         return;
     }
-    const bool filtered = before.started != 0 && before.type == type;
-    // An even share of what is left in each call before the one the amount is taken in. The
-    // list is still growing in the first calls (notes with long cycles ask late), so the share
-    // is of what the amount before asked for when that is more: the early calls build what is
-    // asked already instead of leaving most of it to the last call.
+    // An even share of what is left in each call before the one the amount is taken in.
     if (ahead.call != callStart)
     {
         ahead.call = callStart;
         const int64_t calls = std::max<int64_t> (1, (deadline - callStart) / callLength);
-        const int expected = std::max (d.count, filtered ? before.count : 0);
-        ahead.budget = (int) (((int64_t) (expected - ahead.cursor) + calls - 1) / calls);
+        ahead.budget = (int) (((int64_t) (d.count - ahead.cursor) + calls - 1) / calls);
     }
     if (ahead.budget <= 0 || ahead.cursor >= d.count)
         return;
@@ -1064,6 +1059,7 @@ void CZIRKWaveTable::buildEffectAhead (int type, float amount, int64_t deadline,
     if (! tableLock.isLocked())
         return;
     auto& built = *builtBands;
+    const bool filtered = before.started != 0 && before.type == type;
     while (ahead.budget > 0 && ahead.cursor < d.count)
     {
         const int key = d.keys[ahead.cursor++];
