@@ -187,7 +187,11 @@ TEST (NebulorWTEditorCommands, AKnobKeepsOneSnapshotWhileAnotherKnobTakesANewOne
     EXPECT_EQ (wt.getGeneratorBaseWavetable(), first) << "the same knob again: the same snapshot";
 
     // An edit still waiting for the audio thread is part of the next snapshot, so the next
-    // transform starts from it instead of overwriting it.
+    // transform starts from it instead of overwriting it. The knob's transform runs on a job
+    // thread and hands its table over when done: the edit comes after it, as a later click would.
+    for (int i = 0; i < 500 && wt.getPendingEditJobs() > 0; ++i)
+        pump (10);
+    ASSERT_EQ (wt.getPendingEditJobs(), 0);
     wt.changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPosition(); });
     const int pendingPositions = bank.getChangedWavetable()->getNumPositions();
     ASSERT_NE (pendingPositions, bank.getWavetable()->getNumPositions());
