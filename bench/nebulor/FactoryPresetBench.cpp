@@ -1,8 +1,11 @@
 // Every factory preset playing an eight-note chord at 48 kHz in 64-sample blocks: the chord held
 // for three seconds and released for one, through the whole processor (voices, filters, busses).
 // FactoryPresetChord/<preset> reports each preset's real-time factor ("rtf");
-// FactoryPresetChordAll plays them all once and reports the slowest ("min_rtf", named in the
-// label with the next slowest), the tenth percentile and the median.
+// FactoryPresetChordAll plays them all and reports the slowest ("min_rtf", named in the label
+// with the next slowest), the tenth percentile and the median. Each preset's figure is its best of
+// NEBULOR_BENCH_PRESET_ROUNDS plays (default 3, the rounds going through the whole list in turn):
+// a preset's work is the same each time, so the best play is the one least disturbed by the rest
+// of the machine.
 // NEBULOR_BENCH_PRESETS=<folder> plays the presets of another folder (e.g. one build's content
 // with another build's engine).
 #include "RealTimeBench.h"
@@ -110,16 +113,22 @@ void allPresetsChord (benchmark::State& state)
         state.SkipWithError ("no factory presets beside the built bundle");
         return;
     }
+    int rounds = 3;
+    if (const char* text = std::getenv ("NEBULOR_BENCH_PRESET_ROUNDS"))
+        rounds = juce::jmax (1, std::atoi (text));
     std::vector<std::pair<double, juce::String>> factors;
     for (auto _ : state)
     {
         factors.clear();
         for (const auto& file : files)
-        {
-            ChordPlayer player (file);
-            factors.emplace_back (ChordPlayer::audioSeconds() / juce::jmax (player.play(), 1e-9),
-                                  file.getFileNameWithoutExtension());
-        }
+            factors.emplace_back (0.0, file.getFileNameWithoutExtension());
+        for (int round = 0; round < rounds; ++round)
+            for (int i = 0; i < files.size(); ++i)
+            {
+                ChordPlayer player (files[i]);
+                auto& best = factors[(size_t) i].first;
+                best = juce::jmax (best, ChordPlayer::audioSeconds() / juce::jmax (player.play(), 1e-9));
+            }
     }
     std::sort (factors.begin(), factors.end());
     state.counters["presets"] = (double) factors.size();

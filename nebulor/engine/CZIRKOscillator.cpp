@@ -168,34 +168,20 @@ void CZIRKOscillator::setNote (int newNote)
 
 void CZIRKOscillator::updateSlotFrequency (int i)
 {
-    const auto s = (size_t) i;
-    float addedDrift = 0.0f;
-    // The walk itself moves in stepExciterWalk, with time; a frequency update only reads it.
-    if (bankParameter (0) == 1.0f)
-        addedDrift = drift[s];
-    else
-        drift[s] = 0.0f;
-
-    // The glide moves on in advanceGlide only: reading it here per slot would run it faster
-    // the more unison slots there are.
-    float b = baseFrequency;
-    if (! running && portamento() > 0.0f)
-        b = glide.getCurrentValue();
-
-    const float o = cents * (1.0f / 1200.0f) + (float) octave;
-    const float common = b * pitchFactor1 * pitchFactor2 * (1.0f + pitchModulation);
-    if (wave == pitchGenerator)
-        frequency[s] = settings.fastPowerOfTwo (o) * common * ratio[s] + addedDrift + fmOffset;
-    else
-        frequency[s] = std::pow (2.0f, o) * common + addedDrift;
-
-    increment[s] = sampleRate > 0 ? frequency[s] / (float) sampleRate : 0.0f;
+    if (i >= 0 && i < maxSlots)
+        updateSlotRange (i, i + 1);
 }
 
 void CZIRKOscillator::updateSlotFrequencies (int count)
 {
-    // updateSlotFrequency for slots 0..count-1, with what the slots share worked out once.
-    count = juce::jlimit (0, maxSlots, count);
+    updateSlotRange (0, juce::jlimit (0, maxSlots, count));
+}
+
+void CZIRKOscillator::updateSlotRange (int first, int end)
+{
+    // What the slots share is worked out once. The drift walk moves in stepExciterWalk, with time;
+    // a frequency update only reads it. The glide moves on in advanceGlide only: reading it here
+    // per slot would run it faster the more unison slots there are.
     const bool exciter = bankParameter (0) == 1.0f;
     float b = baseFrequency;
     if (! running && portamento() > 0.0f)
@@ -206,7 +192,7 @@ void CZIRKOscillator::updateSlotFrequencies (int count)
     if (wave == pitchGenerator)
     {
         const float scaled = settings.fastPowerOfTwo (o) * common;
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < end; ++i)
         {
             const auto s = (size_t) i;
             if (! exciter)
@@ -218,7 +204,7 @@ void CZIRKOscillator::updateSlotFrequencies (int count)
     else
     {
         const float f = std::pow (2.0f, o) * common;
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < end; ++i)
         {
             const auto s = (size_t) i;
             if (! exciter)

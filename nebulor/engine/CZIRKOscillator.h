@@ -157,6 +157,7 @@ public:
     float fmOffset = 0.0f;
 
 private:
+    void updateSlotRange (int first, int end);
     float nextNoiseValue();
     void updateNoiseFilter();
     float portamento() const noexcept;
