@@ -691,6 +691,9 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[0] = phase;
+        // The register, not g.phase: the compiler copies g.phase into runEnd otherwise, a wide load
+        // that waits for the scalar stores just made.
+        asm ("" : "+x" (phase));
         b.runEnd[0] = phase;
         std::fill (g.getIncrementWritePointer() + from, g.getIncrementWritePointer() + s, step);
     }
@@ -722,7 +725,8 @@ int CZIRKSingleNote::writeBankPhases (int k, int from, int limit, bool& wrapped,
             }
         }
         g.phase[(size_t) i] = phase;
-        // Kept with the phase: a copy of the phases after the loop waits for their scalar stores.
+        // Kept with the phase (from the register, as for slot 0).
+        asm ("" : "+x" (phase));
         b.runEnd[(size_t) i] = phase;
         // Only slot 0 has increments (they choose the band-limited table).
     }

@@ -203,10 +203,12 @@ private:
     };
     // `played` is set to the band the read plays. A read that ends up playing the same samples
     // as `sameAs`, unchanged since, adds nothing and sets `reused`: the caller has those sums already.
+    // `band`, when not -1, is what chooseBand gives for this read now (the caller chose it already).
     bool renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
                               int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert, int wtMode,
                               float amount, int type, bool copyForDisplay, bool& regenerated,
-                              PlayedBand* played = nullptr, const PlayedBand* sameAs = nullptr, bool* reused = nullptr);
+                              PlayedBand* played = nullptr, const PlayedBand* sameAs = nullptr, bool* reused = nullptr,
+                              int band = -1);
     void ensureWorkBuffers (int numSamples);
     // Copies a band table; while rendering, memory only comes from the spare buffers (an empty
     // table when none is left, which the renderer reads as a failed read).

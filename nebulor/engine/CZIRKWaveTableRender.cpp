@@ -428,7 +428,7 @@ void CZIRKWaveTable::ensureWorkBuffers (int numSamples)
 bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* const* phases, const float* increments,
                                           int numUnison, int start, int n, juce::AudioBuffer<float>& dest, bool invert,
                                           int wtMode, float amount, int type, bool copyForDisplay, bool& regenerated,
-                                          PlayedBand* played, const PlayedBand* sameAs, bool* reused)
+                                          PlayedBand* played, const PlayedBand* sameAs, bool* reused, int chosen)
 {
     if (! validIndex (positions, position))
         return false;
@@ -439,7 +439,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
 
     const float inc = increments[start];
     auto& bands = rec->wavetableFreqs;
-    const int b = chooseBand (bands, numBands, bandIndexCache[cache], inc);
+    const int b = chosen >= 0 ? chosen : chooseBand (bands, numBands, bandIndexCache[cache], inc);
     bandIndexCache[cache] = b;
 
     auto* band = &bands[(size_t) b];
@@ -741,8 +741,8 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             ft.numTables = 0;
         };
         // Whether the read would rebuild its band: what renderPositionBlock decides, from the
-        // band it will choose.
-        auto mayRebuild = [&] (const ReadRequest& q)
+        // band it will choose (handed to it, so it is chosen once).
+        auto mayRebuild = [&] (const ReadRequest& q, int& chosen)
         {
             if (! validIndex (positions, q.pos))
                 return false;
@@ -750,15 +750,16 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             const int numBands = std::min (rec.numWaveTableFreqs, (int) rec.wavetableFreqs.size());
             if (numBands <= 0)
                 return false;
-            const auto& band = rec.wavetableFreqs[(size_t) chooseBand (rec.wavetableFreqs, numBands,
-                                                                       bandIndexCache[q.cache], phaseIncrements[start])];
+            chosen = chooseBand (rec.wavetableFreqs, numBands, bandIndexCache[q.cache], phaseIncrements[start]);
+            const auto& band = rec.wavetableFreqs[(size_t) chosen];
             return band.regenerate || band.table.size() < (size_t) N || freqNeedsWtfxUpdate (band, q.amount, q.type);
         };
 
         for (int r = 0; r < numRequests; ++r)
         {
             const auto& q = requests[r];
-            if (ft.numTables > 0 && mayRebuild (q))
+            int chosen = -1;
+            if (ft.numTables > 0 && mayRebuild (q, chosen))
             {
                 if (ownMemory)
                     makeIntoBuffers();
@@ -773,7 +774,7 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
             // With no unison voice to read, this only chooses the band and tells what it plays.
             if (! renderPositionBlock (q.cache, q.pos, unisonPhases, phaseIncrements, 0, start, n, reads[q.which],
                                        invert, wtMode, q.amount, q.type, q.copyForDisplay, regenerated,
-                                       &played[q.which]))
+                                       &played[q.which], nullptr, nullptr, chosen))
             {
                 letGo();
                 output.clear (start, n);
