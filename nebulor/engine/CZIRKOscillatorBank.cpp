@@ -127,10 +127,18 @@ CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::getEditableWavetable (boo
             return pending;
 
         // A forced copy is a fresh object, but of the newest table: an edit the audio thread has
-        // not taken over yet, or is still fading to, is kept, not replaced.
-        auto source = pending != nullptr ? pending : getSoftChangedWavetable();
-        if (source == nullptr)
-            source = getWavetable();
+        // not taken over yet, or is still fading to, is kept, not replaced. Read under the lock,
+        // so a table being taken over already carries its recorded position.
+        WaveTablePtr source;
+        {
+            const juce::ScopedLock sl (bankLock);
+            pending = load (changedWavetable);
+            source = pending != nullptr ? pending : load (softChangedWavetable);
+            if (source == nullptr)
+                source = load (currentWavetable);
+        }
+        if (! forceClone && pending != nullptr)
+            return pending;
         if (source == nullptr)
             return std::make_shared<CZIRKWaveTable> (host);
         auto result = source->getClonedInstance (false, copyGenerated);
