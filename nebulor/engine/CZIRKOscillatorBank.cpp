@@ -374,6 +374,7 @@ bool CZIRKOscillatorBank::undoWavetableChange()
 {
     if (! canUndoWavetableChange())
         return false;
+    ++undoCount;
     setWavetable (load (undoCopyWavetable));
     store (undoPreviousWavetable, nullptr);
     store (undoCopyWavetable, nullptr);

@@ -88,6 +88,8 @@ public:
     void timerCallback() override;
     bool undoWavetableChange();
     bool canUndoWavetableChange() const;
+    // Undos carried out so far: an edit still running when one lands was undone with it.
+    int getUndoCount() const noexcept { return undoCount.load(); }
 
 private:
     WaveTablePtr load (const WaveTablePtr& slot) const;
@@ -124,6 +126,7 @@ private:
     std::atomic<int> recordedPosition { -1 };
     std::atomic<bool> displayFlag { false };
     std::atomic<bool> undoPending { false };
+    std::atomic<int> undoCount { 0 };
     std::atomic<int> preparedBlockSize { 16 };
     std::atomic<bool> effectMemoryWanted { false };
     ZIRKRetiredTables* retiredTables = nullptr;

@@ -672,13 +672,14 @@ void ZIRKWaveTableEditorComponent::applyOrGenerate (int mode, double x, int star
         runEdit (in, *base, *table);
         return;
     }
-    runBankEdit (editedBank, loads,
+    const int bankIndex = editedBank;
+    runBankEdit (bankIndex, loads, processor->getEngine().getPoly().getOscillatorBank (bankIndex).getUndoCount(),
                  std::make_shared<const BankEdit> ([in] (CZIRKWaveTable& target, CZIRKWaveTable& playing)
                                                    { runEdit (in, playing, target); }),
                  0, maxWorkerEditRuns);
 }
 
-void ZIRKWaveTableEditorComponent::runBankEdit (int bankIndex, int loads, std::shared_ptr<const BankEdit> edit,
+void ZIRKWaveTableEditorComponent::runBankEdit (int bankIndex, int loads, int undos, std::shared_ptr<const BankEdit> edit,
                                                 int attempt, int attempts)
 {
     auto& bank = processor->getEngine().getPoly().getOscillatorBank (bankIndex);
@@ -691,12 +692,12 @@ void ZIRKWaveTableEditorComponent::runBankEdit (int bankIndex, int loads, std::s
             // editor's own edits run, finishes it between them.
             ++pendingEditJobs;
             auto token = jobLiveness.getToken();
-            const bool posted = juce::MessageManager::callAsync ([this, token, bankIndex, loads, edit, attempt]
+            const bool posted = juce::MessageManager::callAsync ([this, token, bankIndex, loads, undos, edit, attempt]
             {
                 const ZIRKJobLiveness::Scope scope (token);
                 if (! scope)
                     return;
-                runBankEdit (bankIndex, loads, edit, attempt, attempt + maxWorkerEditRuns);
+                runBankEdit (bankIndex, loads, undos, edit, attempt, attempt + maxWorkerEditRuns);
                 --pendingEditJobs;
             });
             if (! posted)
@@ -714,10 +715,11 @@ void ZIRKWaveTableEditorComponent::runBankEdit (int bankIndex, int loads, std::s
             break;
         if (bank.handBackEditedWavetable (target))
             break;
-        // Another edit replaced the table while this one ran (a forced copy, an undo, a pasted or
-        // loaded table): it stays, and this edit runs again on top of it. An empty slot means a
-        // load or reset took the tables.
-        if (bank.getChangedWavetable() == nullptr)
+        // Another edit replaced the table while this one ran (a forced copy, a pasted or loaded
+        // table): it stays, and this edit runs again on top of it. An undo goes back to before
+        // this edit, as it would had the edit been handed over first; an empty slot means a load
+        // or reset took the tables.
+        if (bank.getChangedWavetable() == nullptr || bank.getUndoCount() != undos)
             break;
     }
     bank.endBackgroundEdit();
@@ -839,7 +841,8 @@ void ZIRKWaveTableEditorComponent::applyFreqDomainJob (FreqDomainBinList& list, 
     const int loads = processor->getCompletedLoadCount();
     const int wtMode = processor->getWTmode();
     auto records = std::make_shared<const FreqDomainBinList> (std::move (list));
-    runBankEdit (juce::jlimit (0, 3, bankIndex), loads,
+    bankIndex = juce::jlimit (0, 3, bankIndex);
+    runBankEdit (bankIndex, loads, processor->getEngine().getPoly().getOscillatorBank (bankIndex).getUndoCount(),
                  std::make_shared<const BankEdit> ([records, clip, wtMode] (CZIRKWaveTable& table, CZIRKWaveTable&)
                  {
                      for (const auto& record : *records)

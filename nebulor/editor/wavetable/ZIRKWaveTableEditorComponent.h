@@ -199,7 +199,8 @@ public:
 
     // One heavy edit of the edited bank's table (mode 0..48) computed from the generator base,
     // the clipboard and the bank's tables, admitted one at a time process-wide; a set table is
-    // edited in place instead (synchronous callers). Runs on the caller's thread.
+    // edited in place instead (synchronous callers). Runs on the caller's thread; an edit that
+    // replaced the bank's table meanwhile is kept and this one runs again on top of it.
     void applyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table, bool fromEditor);
     // Message thread: the same on a detached worker; false when no thread could be started.
     bool startApplyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table,
@@ -300,7 +301,9 @@ private:
     using BankEdit = std::function<void (CZIRKWaveTable& target, CZIRKWaveTable& base)>;
     // Runs the edit and hands the table back; when another edit replaced the table meanwhile,
     // runs it again on the newer one. After `attempts` such runs the message thread takes over.
-    void runBankEdit (int bankIndex, int loads, std::shared_ptr<const BankEdit> edit, int attempt, int attempts);
+    // A load or an undo since the counts were taken drops the edit: it went with them.
+    void runBankEdit (int bankIndex, int loads, int undos, std::shared_ptr<const BankEdit> edit, int attempt,
+                      int attempts);
     static constexpr int maxWorkerEditRuns = 4;
     std::atomic<int> pendingEditJobs { 0 };
     // ---- end frequency-domain editor (members)

@@ -296,3 +296,44 @@ TEST (NebulorWTEditorCommandJobs, AJobWhoseTableIsReplacedOnEveryRunIsFinishedOn
         rig.wt().beforeEditHandOver = nullptr;
     }
 }
+
+TEST (NebulorWTEditorCommandJobs, AnUndoLandingWhileAJobRunsAlsoUndoesTheJob)
+{
+    for (const auto& c : jobCases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        auto& bank = rig.bank();
+        bank.stopTimer();
+        bank.timerCallback();
+        const auto original = rig.newest();
+
+        // One undo step: a position added and played.
+        rig.wt().changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPosition(); });
+        bank.startSoftChange();
+        bank.commitSoftChange (false);
+        bank.timerCallback();
+        ASSERT_EQ (bank.getWavetable()->getNumPositions(), 3);
+
+        juce::WaitableEvent reached, release;
+        rig.wt().beforeEditHandOver = [&] (int attempt)
+        {
+            if (attempt > 0)
+                return;
+            reached.signal();
+            release.wait (10000);
+        };
+        c.start (rig);
+        ASSERT_TRUE (reached.wait (10000)) << "the job never came to its hand-over";
+        ASSERT_TRUE (bank.undoWavetableChange());
+        release.signal();
+        rig.waitForJobs();
+
+        // Had the job been handed over first, the undo would have gone back to before it too.
+        auto newest = rig.wt().getNewestEditedWavetable();
+        EXPECT_EQ (newest->getNumPositions(), 2) << "the undo was lost";
+        EXPECT_EQ (newest->getNaiveTable (0), original) << "the job outlived the undo";
+        EXPECT_EQ (bank.getRunningEditCount(), 0);
+        rig.wt().beforeEditHandOver = nullptr;
+    }
+}
