@@ -64,21 +64,37 @@ void CZIRKOscillatorBank::raiseViewFlags() noexcept
     positionViewChanged = true;
 }
 
-void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
+void CZIRKOscillatorBank::prepareHandedOver (CZIRKWaveTable& table)
 {
     // Sized here, on the editor's thread, so the audio thread never resizes a new table's buffers.
+    table.prepareBlockBuffers (preparedBlockSize.load());
+    table.prepareChangedPositions();
+    table.prepareEffectMemory (effectMemoryWanted.load());
+    if (recordingActive.load())
+        table.prepareAppendedCopy (recordedPosition.load());
+}
+
+void CZIRKOscillatorBank::setWavetable (WaveTablePtr table)
+{
     if (table != nullptr)
-    {
-        table->prepareBlockBuffers (preparedBlockSize.load());
-        table->prepareChangedPositions();
-        table->prepareEffectMemory (effectMemoryWanted.load());
-        if (recordingActive.load())
-            table->prepareAppendedCopy (recordedPosition.load());
-    }
+        prepareHandedOver (*table);
     const juce::ScopedLock sl (bankLock);
     store (changedWavetable, std::move (table));
     raiseViewFlags();
     undoPending = true;
+}
+
+bool CZIRKOscillatorBank::handBackEditedWavetable (const WaveTablePtr& table)
+{
+    if (table == nullptr)
+        return false;
+    prepareHandedOver (*table);
+    const juce::ScopedLock sl (bankLock);
+    if (load (changedWavetable) != table)
+        return false;
+    raiseViewFlags();
+    undoPending = true;
+    return true;
 }
 
 void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
@@ -104,21 +120,39 @@ void CZIRKOscillatorBank::replaceWavetable (WaveTablePtr table)
 
 CZIRKOscillatorBank::WaveTablePtr CZIRKOscillatorBank::getEditableWavetable (bool forceClone, bool copyGenerated)
 {
-    auto pending = getChangedWavetable();
-    if (! forceClone && pending != nullptr)
-        return pending;
-
-    // A forced copy is a fresh object, but of the newest table: an edit the audio thread has not
-    // taken over yet is kept, not replaced.
-    WaveTablePtr result;
-    if (auto source = pending != nullptr ? pending : getWavetable())
+    for (;;)
     {
-        result = source->getClonedInstance (false, copyGenerated);
-        setWavetable (result);
+        auto pending = getChangedWavetable();
+        if (! forceClone && pending != nullptr)
+            return pending;
+
+        // A forced copy is a fresh object, but of the newest table: an edit the audio thread has
+        // not taken over yet, or is still fading to, is kept, not replaced. Read under the lock,
+        // so a table being taken over already carries its recorded position.
+        WaveTablePtr source;
+        {
+            const juce::ScopedLock sl (bankLock);
+            pending = load (changedWavetable);
+            source = pending != nullptr ? pending : load (softChangedWavetable);
+            if (source == nullptr)
+                source = load (currentWavetable);
+        }
+        if (! forceClone && pending != nullptr)
+            return pending;
+        if (source == nullptr)
+            return std::make_shared<CZIRKWaveTable> (host);
+        auto result = source->getClonedInstance (false, copyGenerated);
+        prepareHandedOver (*result);
+        // Registered only if no other thread handed a table over while this one was cloned:
+        // two editors cloning at once would otherwise each drop the other's edit.
+        const juce::ScopedLock sl (bankLock);
+        if (load (changedWavetable) != pending)
+            continue;
+        store (changedWavetable, result);
+        raiseViewFlags();
+        undoPending = true;
+        return result;
     }
-    if (result == nullptr)
-        result = std::make_shared<CZIRKWaveTable> (host);
-    return result;
 }
 
 void CZIRKOscillatorBank::startPositionRecording (int position)
@@ -340,6 +374,7 @@ bool CZIRKOscillatorBank::undoWavetableChange()
 {
     if (! canUndoWavetableChange())
         return false;
+    ++undoCount;
     setWavetable (load (undoCopyWavetable));
     store (undoPreviousWavetable, nullptr);
     store (undoCopyWavetable, nullptr);

@@ -30,6 +30,9 @@ public:
     void setWavetable (WaveTablePtr table);
     void replaceWavetable (WaveTablePtr table);
     WaveTablePtr getEditableWavetable (bool forceClone, bool copyGenerated);
+    // setWavetable only while the table is still the pending one: false when another edit has
+    // replaced it since it was taken (or a load emptied the slot), which is then left alone.
+    bool handBackEditedWavetable (const WaveTablePtr& table);
     void beginBackgroundEdit() noexcept { ++runningEditCount; }
     void endBackgroundEdit() noexcept { --runningEditCount; }
     int getRunningEditCount() const noexcept { return runningEditCount.load(); }
@@ -85,11 +88,14 @@ public:
     void timerCallback() override;
     bool undoWavetableChange();
     bool canUndoWavetableChange() const;
+    // Undos carried out so far: an edit still running when one lands was undone with it.
+    int getUndoCount() const noexcept { return undoCount.load(); }
 
 private:
     WaveTablePtr load (const WaveTablePtr& slot) const;
     void store (WaveTablePtr& slot, WaveTablePtr value);
     void raiseAllNotifications() noexcept;
+    void prepareHandedOver (CZIRKWaveTable& table);
 
     // Serialises this bank's slot accesses; held only for a reference count change or a
     // pointer test, so the audio thread never waits on a sleeping thread. One per bank: the
@@ -120,6 +126,7 @@ private:
     std::atomic<int> recordedPosition { -1 };
     std::atomic<bool> displayFlag { false };
     std::atomic<bool> undoPending { false };
+    std::atomic<int> undoCount { 0 };
     std::atomic<int> preparedBlockSize { 16 };
     std::atomic<bool> effectMemoryWanted { false };
     ZIRKRetiredTables* retiredTables = nullptr;

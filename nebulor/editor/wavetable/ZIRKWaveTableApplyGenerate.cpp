@@ -595,6 +595,58 @@ void runGenerate (Job& job, int mode)
     }
     T.selectSinglePosition (0);
 }
+
+// What one edit needs besides the tables, taken when it starts: a run again on a newer table
+// computes from the same snapshot, clipboard and settings.
+struct EditInputs
+{
+    int mode;
+    double x;
+    int start, end;
+    float c, d;
+    bool fromEditor, snap, stretch;
+    int wtMode, gridMode;
+    std::shared_ptr<CZIRKWaveTable> generatorBase, clipboard;
+};
+
+void runEdit (const EditInputs& in, CZIRKWaveTable& base, CZIRKWaveTable& target)
+{
+    const int count = target.getNumPositions();
+    if (count <= 0)
+        return;
+    // A range outside the cycle or reversed edits nothing.
+    const int s = juce::jlimit (0, N - 1, in.start), e = juce::jlimit (0, N - 1, in.end);
+    Job job { base,
+              target,
+              in.generatorBase.get(),
+              in.clipboard.get(),
+              juce::jlimit (0, count - 1, target.getSelectionStart()),
+              juce::jlimit (0, count - 1, target.getSelectionEnd()),
+              s,
+              e,
+              in.x,
+              in.c,
+              in.d,
+              in.fromEditor,
+              in.snap,
+              in.stretch,
+              in.wtMode,
+              in.gridMode,
+              juce::Random() };
+    if (job.first > job.last || s > e)
+        return;
+    const int mode = in.mode;
+    if (mode <= 11 || (mode >= 32 && mode <= 45))
+        runKnobOrShape (job, mode);
+    else if (mode == 12 || mode == 13)
+        // Normalize (Each) brings every position to its own peak, Normalize (Table) all by the
+        // selection's peak.
+        ZIRKWaveTableEditorComponent::normalizePositions (job.first, job.last, target, base, mode == 13, job.wtMode);
+    else if (mode >= 17 && mode <= 31)
+        runGenerate (job, mode);
+    else
+        runApply (job, mode);
+}
 } // namespace
 
 void ZIRKWaveTableEditorComponent::applyOrGenerate (int mode, double x, int start, int end, float c, float d,
@@ -607,69 +659,70 @@ void ZIRKWaveTableEditorComponent::applyOrGenerate (int mode, double x, int star
         return;
 
     const int loads = processor->getCompletedLoadCount();
-    const int bankIndex = editedBank;
-    auto& bank = processor->getEngine().getPoly().getOscillatorBank (bankIndex);
-
-    WaveTablePtr base, target;
+    WaveTablePtr base;
     if (table != nullptr)
     {
         base = table->getClonedInstance (false, false);
         std::atomic_store (&generatorBaseWavetable, base);
-        target = table;
     }
-    else
+    const EditInputs in { mode, x, start, end, c, d, fromEditor, snap, stretch, processor->getWTmode(),
+                          processor->getWTEditorGridMode(), getGeneratorBaseWavetable(), getCopyPasteWavetable() };
+    if (table != nullptr)
     {
-        bank.beginBackgroundEdit();
-        target = bank.getEditableWavetable (false, false);
-        base = bank.getWavetable();
+        runEdit (in, *base, *table);
+        return;
     }
+    const int bankIndex = editedBank;
+    runBankEdit (bankIndex, loads, processor->getEngine().getPoly().getOscillatorBank (bankIndex).getUndoCount(),
+                 std::make_shared<const BankEdit> ([in] (CZIRKWaveTable& target, CZIRKWaveTable& playing)
+                                                   { runEdit (in, playing, target); }),
+                 0, maxWorkerEditRuns);
+}
 
-    if (base != nullptr && target != nullptr && target->getNumPositions() > 0)
+void ZIRKWaveTableEditorComponent::runBankEdit (int bankIndex, int loads, int undos, std::shared_ptr<const BankEdit> edit,
+                                                int attempt, int attempts)
+{
+    auto& bank = processor->getEngine().getPoly().getOscillatorBank (bankIndex);
+    bank.beginBackgroundEdit();
+    for (;; ++attempt)
     {
-        const int count = target->getNumPositions();
-        const auto S = getGeneratorBaseWavetable();
-        const auto K = getCopyPasteWavetable();
-        // A range outside the cycle or reversed edits nothing.
-        const int s = juce::jlimit (0, N - 1, start), e = juce::jlimit (0, N - 1, end);
-        Job job { *base,
-                  *target,
-                  S.get(),
-                  K.get(),
-                  juce::jlimit (0, count - 1, target->getSelectionStart()),
-                  juce::jlimit (0, count - 1, target->getSelectionEnd()),
-                  s,
-                  e,
-                  x,
-                  c,
-                  d,
-                  fromEditor,
-                  snap,
-                  stretch,
-                  processor->getWTmode(),
-                  processor->getWTEditorGridMode(),
-                  juce::Random() };
-        if (job.first <= job.last && s <= e)
+        if (attempt >= attempts)
         {
-            if (mode <= 11 || (mode >= 32 && mode <= 45))
-                runKnobOrShape (job, mode);
-            else if (mode == 12 || mode == 13)
-                // Normalize (Each) brings every position to its own peak, Normalize (Table) all by the
-                // selection's peak.
-                normalizePositions (job.first, job.last, *target, *base, mode == 13, job.wtMode);
-            else if (mode >= 17 && mode <= 31)
-                runGenerate (job, mode);
-            else
-                runApply (job, mode);
+            // Others keep replacing the table under this thread: the message thread, where the
+            // editor's own edits run, finishes it between them.
+            ++pendingEditJobs;
+            auto token = jobLiveness.getToken();
+            const bool posted = juce::MessageManager::callAsync ([this, token, bankIndex, loads, undos, edit, attempt]
+            {
+                const ZIRKJobLiveness::Scope scope (token);
+                if (! scope)
+                    return;
+                runBankEdit (bankIndex, loads, undos, edit, attempt, attempt + maxWorkerEditRuns);
+                --pendingEditJobs;
+            });
+            if (! posted)
+                --pendingEditJobs;
+            break;
         }
-    }
-
-    if (table == nullptr)
-    {
+        auto target = bank.getEditableWavetable (false, false);
+        auto base = bank.getWavetable();
+        if (target != nullptr && base != nullptr)
+            (*edit) (*target, *base);
+        if (beforeEditHandOver)
+            beforeEditHandOver (attempt);
         // A patch loaded meanwhile has replaced the bank's tables: the result belongs to the old one.
-        if (target != nullptr && processor->getCompletedLoadCount() == loads && ! processor->isLoadInProgress())
-            bank.setWavetable (target);
-        bank.endBackgroundEdit();
+        if (target == nullptr || processor->getCompletedLoadCount() != loads || processor->isLoadInProgress())
+            break;
+        if (bank.handBackEditedWavetable (target))
+            break;
+        // Another edit replaced the table while this one ran (a forced copy, a pasted or loaded
+        // table): it stays, and this edit runs again on top of it. An undo goes back to before
+        // this edit, as it would had the edit been handed over first; an empty slot means a load
+        // or reset took the tables.
+        if (bank.getChangedWavetable() == nullptr || bank.getUndoCount() != undos)
+            break;
     }
+    bank.endBackgroundEdit();
 }
 
 bool ZIRKWaveTableEditorComponent::startEditJob (std::function<void()> job)
@@ -786,18 +839,21 @@ void ZIRKWaveTableEditorComponent::applyFreqDomainJob (FreqDomainBinList& list, 
         return;
     }
     const int loads = processor->getCompletedLoadCount();
-    auto& bank = processor->getEngine().getPoly().getOscillatorBank (juce::jlimit (0, 3, bankIndex));
-    bank.beginBackgroundEdit();
-    if (auto table = bank.getEditableWavetable (false, false))
-    {
-        const int wtMode = processor->getWTmode();
-        for (auto& record : list)
-            if (record.position >= 0 && record.position < table->getNumPositions())
-                table->setFreqDomainTables (record.position, record.bins, true, clip, wtMode);
-        if (processor->getCompletedLoadCount() == loads && ! processor->isLoadInProgress())
-            bank.setWavetable (table);
-    }
-    bank.endBackgroundEdit();
+    const int wtMode = processor->getWTmode();
+    auto records = std::make_shared<const FreqDomainBinList> (std::move (list));
+    bankIndex = juce::jlimit (0, 3, bankIndex);
+    runBankEdit (bankIndex, loads, processor->getEngine().getPoly().getOscillatorBank (bankIndex).getUndoCount(),
+                 std::make_shared<const BankEdit> ([records, clip, wtMode] (CZIRKWaveTable& table, CZIRKWaveTable&)
+                 {
+                     for (const auto& record : *records)
+                         if (record.position >= 0 && record.position < table.getNumPositions())
+                         {
+                             // The table takes its spectrum by reference: a run again needs the original.
+                             auto bins = record.bins;
+                             table.setFreqDomainTables (record.position, bins, true, clip, wtMode);
+                         }
+                 }),
+                 0, maxWorkerEditRuns);
     --freqDomainJobCount;
     list.clear();
 }

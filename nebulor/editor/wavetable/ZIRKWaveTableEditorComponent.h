@@ -199,7 +199,8 @@ public:
 
     // One heavy edit of the edited bank's table (mode 0..48) computed from the generator base,
     // the clipboard and the bank's tables, admitted one at a time process-wide; a set table is
-    // edited in place instead (synchronous callers). Runs on the caller's thread.
+    // edited in place instead (synchronous callers). Runs on the caller's thread; an edit that
+    // replaced the bank's table meanwhile is kept and this one runs again on top of it.
     void applyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table, bool fromEditor);
     // Message thread: the same on a detached worker; false when no thread could be started.
     bool startApplyOrGenerate (int mode, double x, int start, int end, float c, float d, WaveTablePtr table,
@@ -213,6 +214,9 @@ public:
     void applyFreqDomainJob (FreqDomainBinList& list, bool clip, int bank);
     // Jobs started from here that have not ended yet (tests wait for them).
     int getPendingEditJobs() const noexcept { return pendingEditJobs.load(); }
+    // Called with the attempt number (from 0) right before an edit of a bank's table is handed
+    // back, on the thread doing it; tests hold a job there. Set it before any job starts.
+    std::function<void (int attempt)> beforeEditHandOver;
     // ---- end frequency-domain editor
 
     // ---- editor view, header, commands
@@ -293,6 +297,14 @@ private:
     // ---- frequency-domain editor, apply and generate, call-out editors (members)
     // Starts a detached job that runs only while the editor lives.
     bool startEditJob (std::function<void()> job);
+    // An edit of a bank's editable table (target) that may read the table the voices play (base).
+    using BankEdit = std::function<void (CZIRKWaveTable& target, CZIRKWaveTable& base)>;
+    // Runs the edit and hands the table back; when another edit replaced the table meanwhile,
+    // runs it again on the newer one. After `attempts` such runs the message thread takes over.
+    // A load or an undo since the counts were taken drops the edit: it went with them.
+    void runBankEdit (int bankIndex, int loads, int undos, std::shared_ptr<const BankEdit> edit, int attempt,
+                      int attempts);
+    static constexpr int maxWorkerEditRuns = 4;
     std::atomic<int> pendingEditJobs { 0 };
     // ---- end frequency-domain editor (members)
 

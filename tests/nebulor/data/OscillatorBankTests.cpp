@@ -96,6 +96,64 @@ TEST_F (Bank, EditableTableReusesOrClones)
     EXPECT_EQ (bank.getChangedWavetable(), forced);
 }
 
+TEST_F (Bank, AnEditDuringAFadeStartsFromTheTableFadedTo)
+{
+    auto faded = edit ([] (CZIRKWaveTable& w) { w.addPosition(); });
+    bank.startSoftChange();
+    bank.setVoiceFadeFlag (3);
+    ASSERT_TRUE (bank.commitSoftChange (true));
+    ASSERT_EQ (bank.getSoftChangedWavetable(), faded) << "still fading";
+
+    // Both the forced and the plain editable copy carry the position the voices fade to.
+    for (bool force : { false, true })
+    {
+        SCOPED_TRACE (force);
+        bank.beginBackgroundEdit();
+        auto t = bank.getEditableWavetable (force, false);
+        bank.endBackgroundEdit();
+        EXPECT_NE (t, faded);
+        EXPECT_EQ (t->getNumPositions(), 2);
+    }
+    auto next = edit ([] (CZIRKWaveTable& w) { w.addPosition(); });
+    bank.clearVoiceFadeFlag (3);
+    block();
+    block();
+    EXPECT_EQ (bank.getWavetable(), next);
+    EXPECT_EQ (bank.getWavetable()->getNumPositions(), 3);
+}
+
+TEST_F (Bank, HandBackOnlyWhileTheTableIsStillThePendingOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (const CZIRKOscillatorBank::WaveTablePtr&)> meanwhile;
+        bool handedBack;
+    };
+    const Case cases[] = {
+        { "nothing else", [] (auto&) {}, true },
+        { "an edit of the same table", [&] (auto&) { edit ([] (CZIRKWaveTable& w) { w.addPosition(); }); }, true },
+        { "another table handed over", [&] (auto& t) { bank.setWavetable (t->getClonedInstance (false, false)); }, false },
+        { "a forced copy", [&] (auto&) { bank.getEditableWavetable (true, false); }, false },
+        { "a table made current at once", [&] (auto& t) { bank.replaceWavetable (t->getClonedInstance (false, false)); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        block();
+        bank.beginBackgroundEdit();
+        auto t = bank.getEditableWavetable (false, false);
+        c.meanwhile (t);
+        const auto pendingBefore = bank.getChangedWavetable();
+        takeAllFlags();
+        EXPECT_EQ (bank.handBackEditedWavetable (t), c.handedBack);
+        bank.endBackgroundEdit();
+        EXPECT_EQ (bank.getChangedWavetable(), pendingBefore) << "the pending slot is left as it was";
+        EXPECT_EQ (bank.takePositionViewChanged(), c.handedBack);
+    }
+    EXPECT_FALSE (bank.handBackEditedWavetable (nullptr));
+}
+
 TEST_F (Bank, FadeWaitsForVoicesAndEnvelopes)
 {
     auto t = edit ([] (CZIRKWaveTable& w) { w.addPosition(); });

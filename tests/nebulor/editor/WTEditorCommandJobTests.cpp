@@ -173,3 +173,167 @@ TEST (NebulorWTEditorCommandJobs, ApplyNeedsTheClipboardWhereItSaysSoAndGenerate
     const auto filtered = generated->getNaiveTable (10);
     EXPECT_GT (std::abs (filtered[1024] - s[1024]), 0.01f) << "the edge in the middle of the cycle changed";
 }
+
+namespace
+{
+// The edits a job can be given, each started from the message thread on the Rig's table
+// (position 0 selected, the whole cycle selected).
+struct JobCase
+{
+    const char* name;
+    std::function<void (Rig&)> start;
+};
+
+const JobCase jobCases[] = {
+    { "the Level knob", [] (Rig& rig)
+      {
+          auto& knob = *rig.header().c_Level;
+          const auto centre = knob.getLocalBounds().getCentre().toFloat();
+          const auto downTime = juce::Time::getCurrentTime();
+          knob.mouseDown (controltest::event (knob, centre, centre, controltest::left, 1, false, downTime));
+          knob.mouseDrag (controltest::event (knob, centre.translated (0, -60), centre, controltest::left, 1, true, downTime));
+          knob.mouseUp (controltest::event (knob, centre.translated (0, -60), centre, juce::ModifierKeys(), 1, true, downTime));
+      } },
+    { "Normalize (Each)", [] (Rig& rig) { ASSERT_TRUE (rig.wt().startApplyOrGenerate (13, 0.0, 0, 0, 0, 0, nullptr, true)); } },
+    { "a frequency-domain edit", [] (Rig& rig)
+      {
+          // The fundamental moved to the third harmonic.
+          auto bins = rig.bank().getWavetable()->getFreqDomainBuffer (0);
+          std::swap (bins[1], bins[3]);
+          ZIRKWaveTableEditorComponent::FreqDomainBinList list;
+          list.push_back ({ 0, bins });
+          ASSERT_TRUE (rig.wt().startFreqDomainJob (std::move (list), true));
+      } },
+};
+
+// Another edit of the bank that replaces its pending table, as deleting positions or an undo does.
+void addPositionOnAFreshCopy (CZIRKOscillatorBank& bank)
+{
+    ZIRKWaveTableEditorComponent::changeWavetable (bank, true, true, [] (CZIRKWaveTable& t) { t.addPosition(); });
+}
+} // namespace
+
+TEST (NebulorWTEditorCommandJobs, AnEditLandingWhileAJobRunsIsKeptAndTheJobAppliesOnTopOfIt)
+{
+    for (const auto& c : jobCases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        auto& bank = rig.bank();
+        // Undo steps are taken here, not by the bank's one-second clock.
+        bank.stopTimer();
+        bank.timerCallback();
+        const auto original = rig.newest();
+        const auto second = rig.wt().getNewestEditedWavetable()->getNaiveTable (1);
+
+        // The job computes, then waits before its hand-over until the other edit has landed.
+        juce::WaitableEvent reached, release;
+        rig.wt().beforeEditHandOver = [&] (int attempt)
+        {
+            if (attempt > 0)
+                return;
+            reached.signal();
+            release.wait (10000);
+        };
+        c.start (rig);
+        ASSERT_TRUE (reached.wait (10000)) << "the job never came to its hand-over";
+        addPositionOnAFreshCopy (bank);
+        release.signal();
+        rig.waitForJobs();
+
+        auto newest = rig.wt().getNewestEditedWavetable();
+        ASSERT_EQ (newest->getNumPositions(), 3) << "the added position was lost";
+        EXPECT_GT (maxDifference (newest->getNaiveTable (0), original), 0.01f) << "the job's result was lost";
+        EXPECT_EQ (newest->getNaiveTable (1), second) << "the job reached a position it was not given";
+        EXPECT_EQ (bank.getRunningEditCount(), 0);
+
+        // Both land in the next block and make one undo step, which goes back to before both.
+        bank.startSoftChange();
+        bank.commitSoftChange (false);
+        ASSERT_EQ (bank.getWavetable(), newest);
+        bank.timerCallback();
+        ASSERT_TRUE (bank.undoWavetableChange());
+        bank.startSoftChange();
+        bank.commitSoftChange (false);
+        EXPECT_EQ (bank.getWavetable()->getNumPositions(), 2);
+        EXPECT_EQ (bank.getWavetable()->getNaiveTable (0), original);
+        rig.wt().beforeEditHandOver = nullptr;
+    }
+}
+
+TEST (NebulorWTEditorCommandJobs, AJobWhoseTableIsReplacedOnEveryRunIsFinishedOnTheMessageThread)
+{
+    for (const auto& c : jobCases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        auto& bank = rig.bank();
+        const auto original = rig.newest();
+
+        // Every run on the worker finds its table replaced by then; the message thread's does not.
+        std::atomic<int> replaced { 0 };
+        std::atomic<bool> lastOnMessageThread { false };
+        rig.wt().beforeEditHandOver = [&] (int)
+        {
+            lastOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            if (! lastOnMessageThread)
+            {
+                addPositionOnAFreshCopy (bank);
+                ++replaced;
+            }
+        };
+        c.start (rig);
+        for (int i = 0; i < 1000 && (rig.wt().getPendingEditJobs() > 0 || ZIRKWavetableJobs::running() > 0); ++i)
+            pump (5);
+        ASSERT_EQ (rig.wt().getPendingEditJobs(), 0) << "a job never ended";
+        EXPECT_TRUE (lastOnMessageThread.load());
+
+        auto newest = rig.wt().getNewestEditedWavetable();
+        EXPECT_EQ (newest->getNumPositions(), 2 + replaced.load()) << "an added position was lost";
+        EXPECT_GT (replaced.load(), 1);
+        EXPECT_GT (maxDifference (newest->getNaiveTable (0), original), 0.01f) << "the job's result was lost";
+        EXPECT_EQ (bank.getRunningEditCount(), 0);
+        rig.wt().beforeEditHandOver = nullptr;
+    }
+}
+
+TEST (NebulorWTEditorCommandJobs, AnUndoLandingWhileAJobRunsAlsoUndoesTheJob)
+{
+    for (const auto& c : jobCases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        auto& bank = rig.bank();
+        bank.stopTimer();
+        bank.timerCallback();
+        const auto original = rig.newest();
+
+        // One undo step: a position added and played.
+        rig.wt().changeEditedWavetable ([] (CZIRKWaveTable& t) { t.addPosition(); });
+        bank.startSoftChange();
+        bank.commitSoftChange (false);
+        bank.timerCallback();
+        ASSERT_EQ (bank.getWavetable()->getNumPositions(), 3);
+
+        juce::WaitableEvent reached, release;
+        rig.wt().beforeEditHandOver = [&] (int attempt)
+        {
+            if (attempt > 0)
+                return;
+            reached.signal();
+            release.wait (10000);
+        };
+        c.start (rig);
+        ASSERT_TRUE (reached.wait (10000)) << "the job never came to its hand-over";
+        ASSERT_TRUE (bank.undoWavetableChange());
+        release.signal();
+        rig.waitForJobs();
+
+        // Had the job been handed over first, the undo would have gone back to before it too.
+        auto newest = rig.wt().getNewestEditedWavetable();
+        EXPECT_EQ (newest->getNumPositions(), 2) << "the undo was lost";
+        EXPECT_EQ (newest->getNaiveTable (0), original) << "the job outlived the undo";
+        EXPECT_EQ (bank.getRunningEditCount(), 0);
+        rig.wt().beforeEditHandOver = nullptr;
+    }
+}
