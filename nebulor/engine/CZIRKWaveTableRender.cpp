@@ -519,6 +519,12 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
             }
             if (found >= 0)
             {
+                // A band built here for another amount or voice goes to the cache first: voices of
+                // other harmonics on one band, and a cycle's start and end amounts, take turns on it.
+                if (band->lentFrom < 0 && band->wtfxType == type && type != CZIRKWaveTableEffects::fmFromNextType
+                    && ! band->regenerate && ! band->holdsSilence && band->table.size() == (size_t) N
+                    && rec->numWtfxFreqs < maxBands)
+                    handBandToWtfxCache (*rec, b, false);
                 const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
                 jassert (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
                          && entry.wtfxValue == amount && harmonicsBelow (entry.rangeTop) == harmonics);
