@@ -12,7 +12,7 @@ using Probes = CZIRKWaveTablePosition::WtfxProbes;
 
 bool probeMatches (const Probes& p, int e, float inc, int type, float amount) noexcept
 {
-    return p.rangeBottom[e] < inc && inc < p.rangeTop[e] && p.wtfxType[e] == type && std::abs (p.wtfxValue[e] - amount) < 0.05f;
+    return p.rangeBottom[e] < inc && inc < p.rangeTop[e] && p.wtfxType[e] == type && p.wtfxValue[e] == amount;
 }
 
 int findProbeScalar (const Probes& p, int count, float inc, int type, float amount) noexcept
@@ -29,22 +29,19 @@ __attribute__ ((target ("avx2"))) int findProbeAvx2 (const Probes& p, int count,
 {
     const __m256 vInc = _mm256_set1_ps (inc);
     const __m256 vAmount = _mm256_set1_ps (amount);
-    const __m256 tolerance = _mm256_set1_ps (0.05f);
-    const __m256 magnitude = _mm256_castsi256_ps (_mm256_set1_epi32 (0x7FFFFFFF));
     const __m256i vType = _mm256_set1_epi32 (type);
     for (int base = (count - 1) & ~7; base >= 0; base -= 8)
     {
-        // Rounded subtraction keeps order, so no amount of the eight is near enough when the
-        // range's nearer end is not (NaN compares false and is never skipped).
-        if (p.groupLow[base / 8] - amount >= 0.05f || amount - p.groupHigh[base / 8] >= 0.05f)
+        // No amount of the eight is the one asked for when it lies outside their range (NaN
+        // compares false and is never skipped).
+        if (p.groupLow[base / 8] > amount || amount > p.groupHigh[base / 8])
             continue;
         const __m256 below = _mm256_cmp_ps (_mm256_load_ps (p.rangeBottom + base), vInc, _CMP_LT_OQ);
         const __m256 above = _mm256_cmp_ps (vInc, _mm256_load_ps (p.rangeTop + base), _CMP_LT_OQ);
         const __m256 sameType = _mm256_castsi256_ps (
             _mm256_cmpeq_epi32 (_mm256_load_si256 (reinterpret_cast<const __m256i*> (p.wtfxType + base)), vType));
-        const __m256 distance = _mm256_and_ps (_mm256_sub_ps (_mm256_load_ps (p.wtfxValue + base), vAmount), magnitude);
-        const __m256 near = _mm256_cmp_ps (distance, tolerance, _CMP_LT_OQ);
-        auto bits = (unsigned) _mm256_movemask_ps (_mm256_and_ps (_mm256_and_ps (below, above), _mm256_and_ps (sameType, near)));
+        const __m256 same = _mm256_cmp_ps (_mm256_load_ps (p.wtfxValue + base), vAmount, _CMP_EQ_OQ);
+        auto bits = (unsigned) _mm256_movemask_ps (_mm256_and_ps (_mm256_and_ps (below, above), _mm256_and_ps (sameType, same)));
         const int valid = count - base;
         if (valid < 8)
             bits &= (1u << valid) - 1u;

@@ -96,7 +96,7 @@ public:
         return { entry.rangeBottom, entry.rangeTop, entry.wtfxValue, entry.wtfxType };
     }
     // The newest of the first `count` (at most maxBands) entries that serves increment `inc`
-    // at about `amount` of effect `type`, or -1.
+    // at exactly `amount` of effect `type`, or -1.
     int findWtfxProbe (int count, float inc, int type, float amount) const noexcept;
     // A copy holding only the valid cache entries.
     void copyGeneratedFrom (const CZIRKWaveTablePosition& other);

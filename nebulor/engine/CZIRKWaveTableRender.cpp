@@ -40,6 +40,28 @@ void addInterpolatedScalar (const float* table, const float* ph, int n, float ga
     }
 }
 
+// The harmonics of an effect band built with its top at `top`, as createWaveTableFreqHeld counts them.
+int harmonicsBelow (float top) noexcept
+{
+    return juce::jlimit (0, 1024, top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024);
+}
+
+// The harmonics band `band` would be built with for increment inc at an effect: a band or cache
+// entry built for another voice's increment with other harmonics plays other samples, and which
+// voice built it last depends on how the host's blocks order the voices' reads.
+int effectHarmonicsFor (const CZIRKWaveTableFreq& band, float inc) noexcept
+{
+    return harmonicsBelow ((2.0f * inc < band.rangeBottom) ? band.rangeTop : 2.0f * inc);
+}
+
+bool bandNeedsEffectBuild (const CZIRKWaveTableFreq& band, float amount, int type, float inc) noexcept
+{
+    if (CZIRKWaveTable::freqNeedsWtfxUpdate (band, amount, type))
+        return true;
+    return type > 0 && type != CZIRKWaveTableEffects::fmFromNextType
+           && harmonicsBelow (band.rangeTop) != effectHarmonicsFor (band, inc);
+}
+
 // The band that serves increment inc, searched from band b (the one used last).
 int chooseBand (const std::vector<CZIRKWaveTableFreq>& bands, int numBands, int b, float inc) noexcept
 {
@@ -446,7 +468,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
     // While another thread reads or changes the table (a state save, the editor) the band plays
     // as it is and is rebuilt at a later block: the audio thread never waits for that lock.
     const bool needsBuild = band->regenerate || band->table.size() < (size_t) N;
-    const juce::ScopedTryLock tableLock (lock, needsBuild || freqNeedsWtfxUpdate (*band, amount, type));
+    const juce::ScopedTryLock tableLock (lock, needsBuild || bandNeedsEffectBuild (*band, amount, type, inc));
     if (tableLock.isLocked() && needsBuild)
     {
         ++bandRebuilds;
@@ -473,23 +495,39 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
         }
         if (type > 0 && band->wtfxType == type && rec->numWtfxFreqs > 0)
         {
-            // The newest entry that serves this increment at about this amount.
+            // The newest entry that serves this increment at this very amount with the harmonics
+            // a build would give it: it plays what the build would.
+            const int harmonics = effectHarmonicsFor (*band, inc);
             auto matches = [&] (const CZIRKWaveTablePosition::WtfxProbe& probe)
             {
                 return probe.rangeBottom < inc && inc < probe.rangeTop && probe.wtfxType == type
-                       && std::abs (probe.wtfxValue - amount) < 0.05f;
+                       && probe.wtfxValue == amount && harmonicsBelow (probe.rangeTop) == harmonics;
             };
             int found = -1;
             for (int e = rec->numWtfxFreqs - 1; e >= maxBands && found < 0; --e)
                 if (matches (rec->probeOf (e)))
                     found = e;
-            if (found < 0)
-                found = rec->findWtfxProbe (rec->numWtfxFreqs, inc, type, amount);
+            for (int below = std::min (rec->numWtfxFreqs, (int) maxBands); found < 0 && below > 0;)
+            {
+                const int e = rec->findWtfxProbe (below, inc, type, amount);
+                if (e < 0 || harmonicsBelow (rec->probeOf (e).rangeTop) == harmonics)
+                {
+                    found = e;
+                    break;
+                }
+                below = e;
+            }
             if (found >= 0)
             {
+                // A band built here for another amount or voice goes to the cache first: voices of
+                // other harmonics on one band, and a cycle's start and end amounts, take turns on it.
+                if (band->lentFrom < 0 && band->wtfxType == type && type != CZIRKWaveTableEffects::fmFromNextType
+                    && ! band->regenerate && ! band->holdsSilence && band->table.size() == (size_t) N
+                    && rec->numWtfxFreqs < maxBands)
+                    handBandToWtfxCache (*rec, b, false);
                 const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
                 jassert (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
-                         && std::abs (entry.wtfxValue - amount) < 0.05f);
+                         && entry.wtfxValue == amount && harmonicsBelow (entry.rangeTop) == harmonics);
                 restoreCachedBand (*rec, b, found);
                 if (copyForDisplay)
                 {
@@ -752,7 +790,8 @@ bool CZIRKWaveTable::renderVoiceBlock (const float* const* unisonPhases, const f
                 return false;
             chosen = chooseBand (rec.wavetableFreqs, numBands, bandIndexCache[q.cache], phaseIncrements[start]);
             const auto& band = rec.wavetableFreqs[(size_t) chosen];
-            return band.regenerate || band.table.size() < (size_t) N || freqNeedsWtfxUpdate (band, q.amount, q.type);
+            return band.regenerate || band.table.size() < (size_t) N
+                   || bandNeedsEffectBuild (band, q.amount, q.type, phaseIncrements[start]);
         };
 
         for (int r = 0; r < numRequests; ++r)

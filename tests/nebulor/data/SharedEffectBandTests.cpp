@@ -534,3 +534,57 @@ TEST (SharedEffectBands, LimitsAboveTheTopBinShareOneBuildOfTheSameSamples)
             EXPECT_EQ (builds, (int64_t) limits.size());
     }
 }
+
+// Voices of other increments on one band, or at amounts a step apart, take turns on it: each
+// block plays exactly what the voice plays on a table of its own, whichever voice read before.
+TEST (SharedEffectBands, AVoicePlaysWhatItPlaysAloneWhateverVoiceReadTheBandBefore)
+{
+    struct Voice
+    {
+        float increment, amount;
+    };
+    struct Case
+    {
+        const char* name;
+        Voice voices[2];
+    };
+    // 0.004 and 0.0046 lie in one band of the ramp's table, built with 125 and 108 harmonics.
+    const Case cases[] = {
+        { "same amount, other harmonics", { { 0.004f, 30.0f }, { 0.0046f, 30.0f } } },
+        { "same increment, amounts a step apart", { { 0.004f, 30.0f }, { 0.004f, 30.0f + 1.0f / 128.0f } } },
+        { "both apart", { { 0.0046f, 30.0f }, { 0.004f, 30.0f + 3.0f / 128.0f } } },
+        { "same harmonics, other increments", { { 0.004f, 30.0f }, { 0.00401f, 30.0f } } },
+    };
+    auto blockOf = [] (CZIRKWaveTable& wt, int voice, const Voice& v)
+    {
+        wttest::Phases ph (numUnison, block, v.increment, 0.1f * (float) voice);
+        juce::AudioBuffer<float> buffer (2, block);
+        buffer.clear();
+        bool regenerated = false;
+        EXPECT_TRUE (wt.renderVoiceBlock (ph.ptrs.data(), ph.inc.data(), numUnison, buffer, 0, block, false, 0, voice, 0,
+                                          true, true, 0.0f, v.amount, 1, 0, 0, nullptr, regenerated, false));
+        return std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<float> alone[2];
+        for (int v = 0; v < 2; ++v)
+        {
+            wttest::Host host;
+            auto own = makeTable (host, wttest::ramp());
+            alone[v] = blockOf (*own, v, c.voices[v]);
+        }
+        ASSERT_NE (alone[0], alone[1]);
+
+        wttest::Host host;
+        auto shared = makeTable (host, wttest::ramp());
+        for (int round = 0; round < 200; ++round)
+            for (int v = 0; v < 2; ++v)
+            {
+                SCOPED_TRACE (round);
+                ASSERT_EQ (blockOf (*shared, v, c.voices[v]), alone[v]) << "voice " << v;
+                ASSERT_TRUE (shared->isConsistent());
+            }
+    }
+}

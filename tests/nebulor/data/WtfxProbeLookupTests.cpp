@@ -1,5 +1,5 @@
-// The effect cache lookup skips groups of eight entries whose amounts are all too far from the
-// one asked for; it must find exactly the entry a plain newest-first scan finds.
+// The effect cache lookup skips groups of eight entries whose amounts all differ from the one
+// asked for; it must find exactly the entry a plain newest-first scan finds.
 #include "nebulor/engine/CZIRKWaveTablePosition.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ int plainScan (const CZIRKWaveTablePosition& rec, int count, float inc, int type
     for (int e = std::min (count, (int) CZIRKWaveTablePosition::maxBands) - 1; e >= 0; --e)
     {
         const auto p = rec.probeOf (e);
-        if (p.rangeBottom < inc && inc < p.rangeTop && p.wtfxType == type && std::abs (p.wtfxValue - amount) < 0.05f)
+        if (p.rangeBottom < inc && inc < p.rangeTop && p.wtfxType == type && p.wtfxValue == amount)
             return e;
     }
     return -1;
@@ -67,13 +67,17 @@ TEST (WtfxProbeLookup, FindsWhatAPlainScanFinds)
         SCOPED_TRACE (c.name);
         CZIRKWaveTablePosition rec;
         fill (rec, c.written, c.amountOf);
-        // Asked at every written amount, near it, at the edges of its tolerance and far away.
+        // Asked at every written amount, a float step and a little more off it, and far away.
         std::vector<float> amounts { 0.0f, -0.0f, 1000.0f, -1000.0f, nan, inf, -inf };
         for (int e = 0; e < c.written; ++e)
         {
             const float v = c.amountOf (e);
-            for (float d : { 0.0f, 0.049f, -0.049f, 0.05f, -0.05f, std::nextafter (0.05f, 0.0f), wobble (random) })
+            for (float d : { 0.0f, 0.049f, -0.049f, wobble (random) })
                 amounts.push_back (v + d);
+            amounts.push_back (std::nextafter (v, inf));
+            amounts.push_back (std::nextafter (v, -inf));
+            for (int twice = 0; twice < 2; ++twice)
+                amounts.push_back (v);
         }
         for (int count : { c.written, c.written / 2, 1, 0 })
             for (float amount : amounts)
@@ -88,7 +92,7 @@ TEST (WtfxProbeLookup, FindsWhatAPlainScanFinds)
                     }
     }
     // The cases reach both answers often.
-    EXPECT_GT (found, asked / 20);
+    EXPECT_GT (found, asked / 40); // only the exact amounts can be found
     EXPECT_LT (found, asked - asked / 20);
 }
 
