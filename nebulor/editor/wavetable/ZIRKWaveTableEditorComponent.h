@@ -55,8 +55,8 @@ public:
 
     // One change of a bank's wavetable as the audio thread expects it: the bank's
     // background-edit count is up while the change runs on the bank's editable copy, which is
-    // then handed back. forceCopy starts from a fresh copy of the table the voices play,
-    // dropping a change not yet taken over. Any thread.
+    // then handed back. forceCopy starts from a fresh copy of the newest table (a change not
+    // yet taken over included). Any thread.
     static void changeWavetable (CZIRKOscillatorBank& bank, bool forceCopy, bool copyGenerated,
                                  const std::function<void (CZIRKWaveTable&)>& change);
     // The same on the edited bank.
