@@ -1143,8 +1143,10 @@ void CZIRKWaveTable::handBandToWtfxCache (CZIRKWaveTablePosition& record, int ba
 {
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
         return;
+    // A full cache keeps what it holds and takes no more. Clearing it would make what plays next
+    // depend on when it filled, which follows how the host's blocks interleave the voices' reads.
     if (record.numWtfxFreqs >= maxBands)
-        record.clearWtfxCache();
+        return;
 
     // The same entry cacheFreqForWtfx makes, with the band's table (and the position's effect
     // cycle, when the rebuild replaces it) handed over instead of copied: the rebuild refills
@@ -1212,8 +1214,10 @@ void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandI
     if (bandIndex < 0 || (size_t) bandIndex >= record.wavetableFreqs.size())
         return;
     const juce::ScopedLock sl (lock);
+    // A full cache keeps what it holds and takes no more. Clearing it would make what plays next
+    // depend on when it filled, which follows how the host's blocks interleave the voices' reads.
     if (record.numWtfxFreqs >= maxBands)
-        record.clearWtfxCache();
+        return;
     fillPendingWtfxCycle (record);
     auto& band = record.wavetableFreqs[(size_t) bandIndex];
     band.materialise();

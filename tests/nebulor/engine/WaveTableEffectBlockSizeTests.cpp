@@ -12,6 +12,8 @@ struct EffectCase
     const char* name;
     int notes, unison;
     bool movePosition; // LFO 1 on the position too
+    double seconds;
+    double spacing; // between the notes' starts
 };
 
 juce::AudioBuffer<float> render (int block, const EffectCase& c)
@@ -40,11 +42,11 @@ juce::AudioBuffer<float> render (int block, const EffectCase& c)
     if (c.movePosition)
         route (9, "m_fOscWTPos_OscA");
     engine.getPoly().getOscillatorBank (0).prepareEffectMemory (true);
-    // Notes a whole tone apart share bands; ones that start inside a block of every size.
+    // Notes a whole tone apart share bands; spaced ones start inside a block of every size.
     std::vector<playrig::Note> notes;
     for (int k = 0; k < c.notes; ++k)
-        notes.push_back ({ 36 + 2 * k, 0.0031 * k, -1.0 });
-    return p.play (notes, 0.3);
+        notes.push_back ({ 36 + 2 * k, c.spacing * k, -1.0 });
+    return p.play (notes, c.seconds);
 }
 } // namespace
 
@@ -52,8 +54,10 @@ TEST (WaveTableEffectBlockSize, AModulatedEffectAmountRendersTheSameAtEveryBlock
 {
     const testsupport::NestedScratchHome home ("NEBULOR_HOME");
     const EffectCase cases[] = {
-        { "one note, one voice", 1, 1, false },
-        { "four notes, unison 2, position moving", 4, 2, true },
+        { "one note, one voice", 1, 1, false, 0.3, 0.0031 },
+        { "four notes, unison 2, position moving", 4, 2, true, 0.3, 0.0031 },
+        // Voices at one amount all along, for long enough that the positions' effect caches fill up.
+        { "eight notes together, position moving, past a full cache", 8, 1, true, 1.0, 0.0 },
     };
     for (const auto& c : cases)
     {
