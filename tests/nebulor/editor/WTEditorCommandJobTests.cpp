@@ -211,6 +211,35 @@ void addPositionOnAFreshCopy (CZIRKOscillatorBank& bank)
 {
     ZIRKWaveTableEditorComponent::changeWavetable (bank, true, true, [] (CZIRKWaveTable& t) { t.addPosition(); });
 }
+// Starts a job and holds it at its first hand-over until released.
+class HeldJob
+{
+public:
+    HeldJob (Rig& r, const JobCase& c) : rig (r)
+    {
+        rig.wt().beforeEditHandOver = [this] (int attempt)
+        {
+            if (attempt > 0)
+                return;
+            reached.signal();
+            released.wait (10000);
+        };
+        c.start (rig);
+    }
+    // A test that stops early still lets its job end before the hook goes.
+    ~HeldJob()
+    {
+        released.signal();
+        rig.waitForJobs();
+        rig.wt().beforeEditHandOver = nullptr;
+    }
+    bool reachedHandOver() { return reached.wait (10000); }
+    void release() { released.signal(); }
+
+private:
+    Rig& rig;
+    juce::WaitableEvent reached, released;
+};
 } // namespace
 
 TEST (NebulorWTEditorCommandJobs, AnEditLandingWhileAJobRunsIsKeptAndTheJobAppliesOnTopOfIt)
@@ -227,18 +256,10 @@ TEST (NebulorWTEditorCommandJobs, AnEditLandingWhileAJobRunsIsKeptAndTheJobAppli
         const auto second = rig.wt().getNewestEditedWavetable()->getNaiveTable (1);
 
         // The job computes, then waits before its hand-over until the other edit has landed.
-        juce::WaitableEvent reached, release;
-        rig.wt().beforeEditHandOver = [&] (int attempt)
-        {
-            if (attempt > 0)
-                return;
-            reached.signal();
-            release.wait (10000);
-        };
-        c.start (rig);
-        ASSERT_TRUE (reached.wait (10000)) << "the job never came to its hand-over";
+        HeldJob held (rig, c);
+        ASSERT_TRUE (held.reachedHandOver()) << "the job never came to its hand-over";
         addPositionOnAFreshCopy (bank);
-        release.signal();
+        held.release();
         rig.waitForJobs();
 
         auto newest = rig.wt().getNewestEditedWavetable();
@@ -315,18 +336,10 @@ TEST (NebulorWTEditorCommandJobs, AnUndoLandingWhileAJobRunsAlsoUndoesTheJob)
         bank.timerCallback();
         ASSERT_EQ (bank.getWavetable()->getNumPositions(), 3);
 
-        juce::WaitableEvent reached, release;
-        rig.wt().beforeEditHandOver = [&] (int attempt)
-        {
-            if (attempt > 0)
-                return;
-            reached.signal();
-            release.wait (10000);
-        };
-        c.start (rig);
-        ASSERT_TRUE (reached.wait (10000)) << "the job never came to its hand-over";
+        HeldJob held (rig, c);
+        ASSERT_TRUE (held.reachedHandOver()) << "the job never came to its hand-over";
         ASSERT_TRUE (bank.undoWavetableChange());
-        release.signal();
+        held.release();
         rig.waitForJobs();
 
         // Had the job been handed over first, the undo would have gone back to before it too.
