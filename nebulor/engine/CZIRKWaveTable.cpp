@@ -901,8 +901,8 @@ void CZIRKWaveTable::createWaveTableFreqHeld (int position, int length, float ra
         rec.wtfxPendingAmount = wtfxAmount;
         rec.wtfxTableChanged = true;
         rec.wtfxTableValid = true;
-        top = (2.0f * phaseIncrement < rangeBottom) ? rangeTop : 2.0f * phaseIncrement;
-        n = top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024;
+        top = effectBandTop (rangeBottom, rangeTop, phaseIncrement);
+        n = harmonicsBelow (top);
         // The effect's spectrum is anti-Hermitian (S[k] = i·conj X[k] / N), so the half needed is X / N.
         silentBuild = fx.silent;
         if (! silentBuild)
@@ -1223,6 +1223,16 @@ void CZIRKWaveTable::cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandI
     band.materialise();
     storeBand (record, band.tableLength, band.table, band.rangeBottom, band.rangeTop, band.numHarmonics, band.stale,
                band.regenerate, band.wtfxValue, band.wtfxType, true, record.naiveTableWtfx);
+}
+
+float CZIRKWaveTable::effectBandTop (float rangeBottom, float rangeTop, float inc) noexcept
+{
+    return (2.0f * inc < rangeBottom) ? rangeTop : 2.0f * inc;
+}
+
+int CZIRKWaveTable::harmonicsBelow (float top) noexcept
+{
+    return juce::jlimit (0, 1024, top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024);
 }
 
 bool CZIRKWaveTable::freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept

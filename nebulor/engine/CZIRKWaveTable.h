@@ -127,6 +127,10 @@ public:
                            float rangeTop, int harmonics, bool stale, float wtfxAmount, int wtfxType);
     void cacheFreqForWtfx (CZIRKWaveTablePosition& record, int bandIndex);
     static bool freqNeedsWtfxUpdate (const CZIRKWaveTableFreq& band, float amount, int type) noexcept;
+    // An effect band's top for a read at increment inc (the band's own top while twice the
+    // increment lies below the band), and the harmonics a band of that top is built with.
+    static float effectBandTop (float rangeBottom, float rangeTop, float inc) noexcept;
+    static int harmonicsBelow (float top) noexcept;
     void invalidateFreqTables();
     bool isConsistent() const;
     // Builds ahead, a share per call, the effect bands and spectra that `amount` of effect `type`

@@ -40,18 +40,12 @@ void addInterpolatedScalar (const float* table, const float* ph, int n, float ga
     }
 }
 
-// The harmonics of an effect band built with its top at `top`, as createWaveTableFreqHeld counts them.
-int harmonicsBelow (float top) noexcept
-{
-    return juce::jlimit (0, 1024, top > 0.0f ? (int) std::min (1024.0f, 1.0f / top) : 1024);
-}
-
 // The harmonics band `band` would be built with for increment inc at an effect: a band or cache
 // entry built for another voice's increment with other harmonics plays other samples, and which
 // voice built it last depends on how the host's blocks order the voices' reads.
 int effectHarmonicsFor (const CZIRKWaveTableFreq& band, float inc) noexcept
 {
-    return harmonicsBelow ((2.0f * inc < band.rangeBottom) ? band.rangeTop : 2.0f * inc);
+    return CZIRKWaveTable::harmonicsBelow (CZIRKWaveTable::effectBandTop (band.rangeBottom, band.rangeTop, inc));
 }
 
 bool bandNeedsEffectBuild (const CZIRKWaveTableFreq& band, float amount, int type, float inc) noexcept
@@ -59,7 +53,7 @@ bool bandNeedsEffectBuild (const CZIRKWaveTableFreq& band, float amount, int typ
     if (CZIRKWaveTable::freqNeedsWtfxUpdate (band, amount, type))
         return true;
     return type > 0 && type != CZIRKWaveTableEffects::fmFromNextType
-           && harmonicsBelow (band.rangeTop) != effectHarmonicsFor (band, inc);
+           && CZIRKWaveTable::harmonicsBelow (band.rangeTop) != effectHarmonicsFor (band, inc);
 }
 
 // The band that serves increment inc, searched from band b (the one used last).
@@ -522,8 +516,7 @@ bool CZIRKWaveTable::renderPositionBlock (int cache, int position, const float* 
                 // A band built here for another amount or voice goes to the cache first: voices of
                 // other harmonics on one band, and a cycle's start and end amounts, take turns on it.
                 if (band->lentFrom < 0 && band->wtfxType == type && type != CZIRKWaveTableEffects::fmFromNextType
-                    && ! band->regenerate && ! band->holdsSilence && band->table.size() == (size_t) N
-                    && rec->numWtfxFreqs < maxBands)
+                    && ! band->regenerate && ! band->holdsSilence && band->table.size() == (size_t) N)
                     handBandToWtfxCache (*rec, b, false);
                 const auto& entry = rec->wavetableFreqsWtfx[(size_t) found];
                 jassert (entry.rangeBottom < inc && inc < entry.rangeTop && entry.wtfxType == type
